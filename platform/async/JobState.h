@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/async/Executor.h"
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace pelmora {
+
+enum class JobOutcome { Running, Succeeded, Failed, Cancelled };
+
+// The shared state of one launched task: its cancellation flag and handlers, and its outcome.
+// Any thread may cancel; handlers run on the cancelling thread, outside the lock.
+class JobState {
+ public:
+  using HandlerId = std::uint64_t;
+
+  bool isCancelled() const;
+  bool isCompleted() const;
+  std::string cancelMessage() const;
+  JobOutcome outcome() const;
+  std::exception_ptr failure() const;
+
+  // Registers work to run once when the job is cancelled. Returns 0, registering nothing, when the
+  // job is cancelled already.
+  HandlerId onCancel(Work handler);
+  void removeCancelHandler(HandlerId id);
+  // Registers work to run once when the job completes. Returns 0, registering nothing, when it has.
+  HandlerId onComplete(Work handler);
+  void removeCompletionHandler(HandlerId id);
+
+  // Idempotent: only the first call sets the message and runs the handlers.
+  void cancel(const std::string& message = {});
+  void complete(JobOutcome outcome, std::exception_ptr failure = nullptr);
+
+ private:
+  mutable std::mutex mutex_;
+  bool cancelled_ = false;
+  std::string cancelMessage_;
+  JobOutcome outcome_ = JobOutcome::Running;
+  std::exception_ptr failure_;
+  HandlerId nextId_ = 1;
+  std::map<HandlerId, Work> cancelHandlers_;
+  std::map<HandlerId, Work> completionHandlers_;
+};
+
+}  // namespace pelmora
