@@ -57,6 +57,12 @@ Task<void> onEachStep(std::function<Task<void>(T)> action, std::function<Task<vo
   co_await downstream(std::move(value));
 }
 
+template <class T>
+Task<void> filterStep(std::function<bool(const T&)> predicate, std::function<Task<void>(T)> downstream, T value) {
+  if (!predicate(value)) co_return;
+  co_await downstream(std::move(value));
+}
+
 template <class T, class R, class F>
 Task<void> mapStep(F transform, std::function<Task<void>(R)> downstream, T value) {
   co_await downstream(transform(std::move(value)));
@@ -133,6 +139,16 @@ class Flow {
     return Flow<R>([upstream, transform](std::function<Task<void>(R)> downstream) {
       return detail::runSource<T>(upstream, [transform, downstream](T value) {
         return detail::mapStep<T, R, F>(transform, downstream, std::move(value));
+      });
+    });
+  }
+
+  // Passes on only the values that satisfy `predicate`.
+  Flow filter(std::function<bool(const T&)> predicate) const {
+    auto upstream = source_;
+    return Flow([upstream, predicate](Collector downstream) {
+      return detail::runSource<T>(upstream, [predicate, downstream](T value) {
+        return detail::filterStep<T>(predicate, downstream, std::move(value));
       });
     });
   }

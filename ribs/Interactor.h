@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/async/StateStream.h"
+#include "platform/async/SupervisorScope.h"
+#include "ribs/Interactable.h"
+
+#include <memory>
+
+namespace pelmora {
+
+// Holds a unit's logic and state. While active it owns a task scope in which all the unit's
+// asynchronous work runs; resigning cancels that work. Each task launched in the scope keeps the
+// interactor alive while it runs, so a unit detached from inside its own task finishes its step.
+class Interactor : public virtual Interactable, public std::enable_shared_from_this<Interactor> {
+ public:
+  Interactor() = default;
+  ~Interactor() override;
+  Interactor(const Interactor&) = delete;
+  Interactor& operator=(const Interactor&) = delete;
+
+  bool isActive() const final { return active_.value(); }
+  StateView<bool> isActiveStream() const final { return activeView_; }
+  void activate() final;
+  void deactivate() final;
+
+  // Valid between didBecomeActive() and willResignActive(), both included.
+  SupervisorScope& activeScope() const;
+
+ protected:
+  virtual void didBecomeActive() {}
+  virtual void willResignActive() {}
+
+ private:
+  StateStream<bool> active_{false};
+  StateView<bool> activeView_ = active_.view();
+  std::shared_ptr<SupervisorScope> activeScope_;
+};
+
+// An interactor paired with a presenter; its listener is the parent's interactor, held weakly.
+template <class P, class L>
+class PresentableInteractor : public Interactor {
+ public:
+  explicit PresentableInteractor(std::shared_ptr<P> presenter) : presenter_(std::move(presenter)) {}
+
+  const std::shared_ptr<P>& presenter() const { return presenter_; }
+  std::shared_ptr<L> listener() const { return listener_.lock(); }
+  void setListener(std::weak_ptr<L> listener) { listener_ = std::move(listener); }
+
+ private:
+  std::shared_ptr<P> presenter_;
+  std::weak_ptr<L> listener_;
+};
+
+// Turns the interactor's calls into view models and forwards the view's events to the interactor,
+// its listener, which it holds weakly.
+template <class V, class L>
+class Presenter : public virtual Presentable {
+ public:
+  explicit Presenter(std::shared_ptr<V> view) : view_(std::move(view)) {}
+
+  const std::shared_ptr<V>& view() const { return view_; }
+  std::shared_ptr<L> listener() const { return listener_.lock(); }
+  void setListener(std::weak_ptr<L> listener) { listener_ = std::move(listener); }
+
+ private:
+  std::shared_ptr<V> view_;
+  std::weak_ptr<L> listener_;
+};
+
+}  // namespace pelmora
