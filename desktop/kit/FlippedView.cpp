@@ -1,0 +1,7 @@
+#include "desktop/kit/FlippedView.h"
+
+namespace pelmora {
+
+FlippedView::FlippedView(QWidget* parent) : QWidget(parent) {}
+
+} // namespace pelmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace pelmora {
+
+// What a drawn kit view tells assistive technology. Kit widgets that draw themselves inherit this
+// next to QWidget; one accessibility factory turns any such widget into an interface that reads
+// these answers live, so a changed title or value is what a screen reader hears next.
+class TamselAccessible {
+public:
+    TamselAccessible();
+    virtual ~TamselAccessible();
+    TamselAccessible(const TamselAccessible&) = delete;
+    TamselAccessible& operator=(const TamselAccessible&) = delete;
+
+    virtual QAccessible::Role accessibleRole() const = 0;
+    virtual QString accessibleLabel() const = 0;
+    virtual QString accessibleValue() const { return {}; }
+    // Set for controls with an on/off state.
+    virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+    // Controls that act when pressed by assistive technology return true when they acted.
+    virtual bool hasAccessiblePress() const { return false; }
+    virtual bool accessiblePress() { return false; }
+
+    // Tells a listening screen reader that the label or state changed.
+    static void announceNameChange(QWidget* widget);
+    static void announceStateChange(QWidget* widget);
+
+    // The interface reads through this handle; it is cleared first thing on destruction, so a
+    // screen reader asking while the widget is torn down gets plain widget answers.
+    const std::shared_ptr<TamselAccessible*>& handle() const { return handle_; }
+
+private:
+    std::shared_ptr<TamselAccessible*> handle_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+
+#include <QColor>
+#include <QWidget>
+
+namespace pelmora {
+
+class SymbolView;
+class TamselLabel;
+
+// A tinted message box with a status symbol; it grows taller as its text wraps.
+class TamselBanner : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    enum class Status { good, warning, danger, info };
+
+    TamselBanner(Status status, const QString& text, QWidget* parent = nullptr);
+
+    Status status() const { return status_; }
+    static const QColor& statusColor(Status status);
+    static QString statusSymbol(Status status);
+    SymbolView* symbolView() const { return symbol_; }
+    TamselLabel* textView() const { return text_; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::AlertMessage; }
+    QString accessibleLabel() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Status status_;
+    SymbolView* symbol_;
+    TamselLabel* text_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,224 @@
+#include "desktop/kit/TamselButton.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPaint.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+
+struct SizeMetrics {
+    int height;
+    int padding;
+    int strongPixels;  // primary and destructive titles, semibold
+    int softPixels;    // secondary titles, medium
+};
+
+SizeMetrics metricsFor(TamselSize size)
+{
+    switch (size) {
+    case TamselSize::small:
+        return {30, 24, 14, 13};
+    case TamselSize::regular:
+        return {40, 32, 16, 15};
+    case TamselSize::large:
+        return {48, 40, 18, 17};
+    }
+    return {40, 32, 16, 15};
+}
+
+struct Face {
+    const Tamsel::ColorList& gradient;
+    const QColor& shadowFill;
+    const QColor& border;
+    QColor dropShadow;
+    qreal blur;
+    const QColor& title;
+};
+
+Face faceFor(TamselButtonVariant variant)
+{
+    using TamselShade::withAlpha;
+    switch (variant) {
+    case TamselButtonVariant::secondary:
+        return {Tamsel::creamFace(), Tamsel::faceBot(), Tamsel::faceLine(),
+                withAlpha(TamselShade::black(), 0.1), 1, Tamsel::ink()};
+    case TamselButtonVariant::destructive:
+        return {Tamsel::redFace(), Tamsel::redBot(), Tamsel::redLine(),
+                withAlpha(TamselShade::destructiveShadow(), 0.35), 2, TamselShade::white()};
+    case TamselButtonVariant::primary:
+        break;
+    }
+    return {Tamsel::blueFace(), Tamsel::blueBot(), Tamsel::blueLine(),
+            withAlpha(TamselShade::primaryShadow(), 0.35), 2, TamselShade::white()};
+}
+
+constexpr qreal kRadius = 5;
+constexpr qreal kGlossHeight = 22;
+
+} // namespace
+
+TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size,
+                           bool fullWidth, std::function<void()> onClick, QWidget* parent)
+    : QWidget(parent), title_(title), variant_(variant), size_(size), fullWidth_(fullWidth),
+      onClick_(std::move(onClick))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TamselButton::setTitle(const QString& title)
+{
+    title_ = title;
+    announceNameChange(this);
+    updateGeometry();
+    update();
+}
+
+TamselTextFont TamselButton::titleFont(TamselButtonVariant variant, TamselSize size)
+{
+    const SizeMetrics m = metricsFor(size);
+    if (variant == TamselButtonVariant::secondary) {
+        return TamselFont::system(m.softPixels, QFont::Medium);
+    }
+    return TamselFont::system(m.strongPixels, QFont::DemiBold);
+}
+
+TamselTextFont TamselButton::titleFont() const
+{
+    return titleFont(variant_, size_);
+}
+
+QSizeF TamselButton::intrinsicSize() const
+{
+    const SizeMetrics m = metricsFor(size_);
+    if (fullWidth_) {
+        return QSizeF(kNoIntrinsicMetric, m.height);
+    }
+    return QSizeF(std::ceil(TamselLabel::textWidth(title_, titleFont())) + m.padding, m.height);
+}
+
+QSize TamselButton::sizeHint() const
+{
+    const QSizeF natural = intrinsicSize();
+    // A full-width button asks for nothing across; its owner's layout decides.
+    const int width = natural.width() < 0 ? 0 : static_cast<int>(natural.width());
+    return QSize(width, static_cast<int>(natural.height()));
+}
+
+QSize TamselButton::minimumSizeHint() const
+{
+    return QSize(fullWidth_ ? 0 : sizeHint().width(), sizeHint().height());
+}
+
+bool TamselButton::accessiblePress()
+{
+    if (!isEnabled()) {
+        return false;
+    }
+    if (onClick_) {
+        onClick_();
+    }
+    return true;
+}
+
+void TamselButton::setPressed(bool pressed)
+{
+    if (pressed_ == pressed) {
+        return;
+    }
+    pressed_ = pressed;
+    update();
+}
+
+void TamselButton::mousePressEvent(QMouseEvent* event)
+{
+    if (!isEnabled() || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    tracking_ = true;
+    setPressed(true);
+}
+
+void TamselButton::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isEnabled() || !tracking_) {
+        return;
+    }
+    setPressed(rect().contains(event->position().toPoint()));
+}
+
+void TamselButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!isEnabled() || !tracking_ || event->button() != Qt::LeftButton) {
+        return;
+    }
+    tracking_ = false;
+    setPressed(false);
+    if (rect().contains(event->position().toPoint()) && onClick_) {
+        // Copied so a handler that replaces the callback (or schedules this button's deletion)
+        // runs to its end.
+        const auto handler = onClick_;
+        handler();
+    }
+}
+
+void TamselButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            // A press cut short by disabling ends without a click and without a stuck face.
+            tracking_ = false;
+            pressed_ = false;
+        }
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TamselButton::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(alphaValue());
+    paintFace(painter, QRectF(rect()).adjusted(1, 2, -1, -2));
+}
+
+void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
+{
+    const Face look = faceFor(variant_);
+    const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
+
+    TamselPaint::shadow(painter, path, look.dropShadow, look.blur, QPointF(0, 1));
+    painter.fillPath(path, look.shadowFill);
+
+    painter.save();
+    painter.setClipPath(path);
+    painter.fillRect(face, TamselPaint::vertical(face, look.gradient));
+    const QRectF gloss(face.left(), face.top(), face.width(), kGlossHeight);
+    painter.fillRect(gloss, TamselPaint::vertical(gloss, {TamselShade::withAlpha(TamselShade::white(), 0.35),
+                                                          TamselShade::clear()}));
+    painter.restore();
+
+    painter.setPen(QPen(look.border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(TamselPaint::roundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
+
+    if (pressed_) {
+        painter.save();
+        painter.setClipPath(path);
+        painter.fillRect(face, TamselShade::withAlpha(TamselShade::black(), 0.1));
+        painter.restore();
+    }
+    TamselLabel::drawLine(painter, face, title_, titleFont(), look.title, Qt::AlignHCenter);
+}
+
+} // namespace pelmora

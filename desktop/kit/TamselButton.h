@@ -1,0 +1,68 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselFont.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+enum class TamselButtonVariant { primary, secondary, destructive };
+enum class TamselSize { small, regular, large };
+
+// The kit's push button: a glossy gradient face drawn in code, with its own press tracking. A click
+// is a press that starts on the button and is released inside it.
+class TamselButton : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
+                 std::function<void()> onClick = {}, QWidget* parent = nullptr);
+
+    const QString& title() const { return title_; }
+    void setTitle(const QString& title);
+    TamselButtonVariant variant() const { return variant_; }
+    TamselSize buttonSize() const { return size_; }
+    bool isFullWidth() const { return fullWidth_; }
+    bool isPressed() const { return pressed_; }
+    void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+    // 1.0 when enabled, 0.55 when disabled: the whole face is drawn at this opacity.
+    qreal alphaValue() const { return isEnabled() ? 1.0 : 0.55; }
+
+    // Width kNoIntrinsicMetric when full-width.
+    QSizeF intrinsicSize() const;
+    TamselTextFont titleFont() const;
+    static TamselTextFont titleFont(TamselButtonVariant variant, TamselSize size);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleLabel() const override { return title_; }
+    bool hasAccessiblePress() const override { return true; }
+    bool accessiblePress() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setPressed(bool pressed);
+    void paintFace(QPainter& painter, const QRectF& face) const;
+
+    QString title_;
+    TamselButtonVariant variant_;
+    TamselSize size_;
+    bool fullWidth_;
+    std::function<void()> onClick_;
+    bool pressed_ = false;
+    // A press that began on this button; only such a press can end in a click.
+    bool tracking_ = false;
+};
+
+} // namespace pelmora

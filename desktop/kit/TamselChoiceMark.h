@@ -1,0 +1,53 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselFont.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace pelmora {
+
+// What check boxes and radio buttons share: a 20 px mark at the left, vertically centred, an
+// optional label 8 px after it, a value that changes on mouse-down and one change callback.
+class TamselChoiceMark : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    bool isOn() const { return isOn_; }
+    // Does not redraw by itself; the owner asks for it when it wants.
+    void setOn(bool on) { isOn_ = on; }
+    const std::optional<QString>& label() const { return label_; }
+    void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
+    static TamselTextFont labelFont();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QString accessibleLabel() const override;
+    std::optional<bool> accessibleChecked() const override { return isOn_; }
+    bool hasAccessiblePress() const override { return true; }
+    bool accessiblePress() override;
+
+protected:
+    TamselChoiceMark(bool isOn, std::optional<QString> label, std::function<void(bool)> onChange,
+                     QWidget* parent);
+
+    // The new value a click gives, or nothing when a click changes nothing.
+    virtual std::optional<bool> clickedValue() const = 0;
+    virtual void paintMark(QPainter& painter, const QRectF& square) const = 0;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool click();
+
+    bool isOn_;
+    std::optional<QString> label_;
+    std::function<void(bool)> onChange_;
+};
+
+} // namespace pelmora

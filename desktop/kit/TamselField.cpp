@@ -1,0 +1,90 @@
+#include "desktop/kit/TamselField.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselPaint.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kFieldHeight = 42;
+
+// A line edit that draws only its text on the box its owner paints.
+QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* owner)
+{
+    auto* edit = new QLineEdit(owner);
+    edit->setFrame(false);
+    edit->setFont(TamselFont::system(pixelSize).font);
+    edit->setPlaceholderText(placeholder);
+    edit->setAccessibleName(placeholder);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, TamselShade::clear());
+    palette.setColor(QPalette::Window, TamselShade::clear());
+    palette.setColor(QPalette::Text, Tamsel::ink());
+    palette.setColor(QPalette::PlaceholderText, Tamsel::muted());
+    edit->setPalette(palette);
+    edit->setAutoFillBackground(false);
+    edit->setTextMargins(0, 0, 0, 0);
+    return edit;
+}
+
+} // namespace
+
+TamselField::TamselField(const QString& placeholder, bool error, bool password, QWidget* parent)
+    : QWidget(parent), field_(makeBareLineEdit(placeholder, 16, this)), error_(error)
+{
+    if (password) {
+        field_->setEchoMode(QLineEdit::Password);
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->addWidget(field_, 1, Qt::AlignVCenter);
+    setFixedHeight(kFieldHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(field_);
+}
+
+QSize TamselField::sizeHint() const
+{
+    return QSize(240, kFieldHeight);
+}
+
+QSize TamselField::minimumSizeHint() const
+{
+    return QSize(48, kFieldHeight);
+}
+
+void TamselField::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), error_ ? Tamsel::badge() : Tamsel::inputLine());
+}
+
+TamselSearchField::TamselSearchField(const QString& placeholder, QWidget* parent)
+    : QWidget(parent), field_(makeBareLineEdit(placeholder, 14, this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->addWidget(field_, 1, Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(field_);
+}
+
+QSize TamselSearchField::sizeHint() const
+{
+    return QSize(240, 30);
+}
+
+void TamselSearchField::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    TamselPaint::panel(painter, QRectF(rect()), cornerRadius(), Tamsel::panel(), Tamsel::inputLine());
+}
+
+} // namespace pelmora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace pelmora {
+
+// The kit's single-line text input: a white rounded box, 42 px high, with a grey border (red when
+// made in its error style) around a plain line edit. The owner reads and writes the text through
+// `field()`. A password field masks what is typed.
+class TamselField : public QWidget {
+    Q_OBJECT
+
+public:
+    TamselField(const QString& placeholder, bool error, bool password = false, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    bool isError() const { return error_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLineEdit* field_;
+    bool error_;
+};
+
+// A pill-shaped search input: its corners are always half its height.
+class TamselSearchField : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TamselSearchField(const QString& placeholder, QWidget* parent = nullptr);
+
+    QLineEdit* field() const { return field_; }
+    qreal cornerRadius() const { return height() / 2.0; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLineEdit* field_;
+};
+
+} // namespace pelmora

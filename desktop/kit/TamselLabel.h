@@ -1,0 +1,79 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselFont.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QPainter;
+
+namespace pelmora {
+
+// The kit's only text view. A one-line label cuts its text at the tail with "…" when it is given
+// less room than the text needs; a multi-line label wraps by words and reports the height it needs
+// for any width, so layouts can place it. Components that draw text inside their own face use the
+// static drawing helpers, which measure and draw exactly as the label does.
+class TamselLabel : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    TamselLabel(const QString& text, const TamselTextFont& font, const QColor& color,
+                Qt::Alignment align = Qt::AlignLeft, bool multiline = false,
+                std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
+
+    const QString& text() const { return text_; }
+    void setText(const QString& text);
+    const TamselTextFont& textFont() const { return font_; }
+    const QColor& textColor() const { return color_; }
+    void setTextColor(const QColor& color);
+    Qt::Alignment alignment() const { return align_; }
+    bool isMultiline() const { return multiline_; }
+    std::optional<qreal> maxWidth() const { return maxWidth_; }
+
+    // What a one-line label shows at its current width, and how many lines a multi-line one uses.
+    QString displayedText() const;
+    int lineCount() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return multiline_; }
+    int heightForWidth(int width) const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+    QString accessibleLabel() const override { return text_; }
+
+    // Drawing helpers shared by every component that writes text.
+    static qreal textWidth(const QString& text, const TamselTextFont& font);
+    static qreal lineHeight(const TamselTextFont& font);
+    static QString elided(const QString& text, const TamselTextFont& font, qreal width);
+    // One line, cut to the rectangle's width, centred vertically on it, placed horizontally by
+    // the alignment.
+    static void drawLine(QPainter& painter, const QRectF& rect, const QString& text,
+                         const TamselTextFont& font, const QColor& color, Qt::Alignment align);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal naturalWidth() const;
+    qreal wrapWidth(qreal width) const;
+    qreal wrappedHeight(qreal width) const;
+    void paintWrapped(QPainter& painter) const;
+    void textChanged();
+
+    QString text_;
+    TamselTextFont font_;
+    QColor color_;
+    Qt::Alignment align_;
+    bool multiline_;
+    std::optional<qreal> maxWidth_;
+    mutable std::optional<qreal> naturalWidth_;
+    mutable int cachedWrapWidth_ = -1;
+    mutable int cachedWrapHeight_ = 0;
+};
+
+} // namespace pelmora

@@ -1,0 +1,154 @@
+#include "desktop/kit/TamselListRow.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselLabel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+constexpr qreal kSide = 14;
+constexpr qreal kVertical = 11;
+constexpr qreal kLineGap = 2;
+constexpr qreal kValueGap = 8;
+} // namespace
+
+TamselListRow::TamselListRow(const QString& title, const std::optional<QString>& subtitle,
+                             const std::optional<QString>& value, std::function<void()> onTap,
+                             QWidget* parent)
+    : QWidget(parent), title_(title), subtitle_(subtitle), value_(value), onTap_(std::move(onTap))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (value_) {
+        valueWidth_ = std::ceil(TamselLabel::textWidth(*value_, valueFont())) + 2;
+    }
+    if (onTap_) {
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+TamselTextFont TamselListRow::titleFont()
+{
+    return TamselFont::system(15, QFont::DemiBold);
+}
+
+TamselTextFont TamselListRow::subtitleFont()
+{
+    return TamselFont::system(13);
+}
+
+TamselTextFont TamselListRow::valueFont()
+{
+    return TamselFont::monospacedDigits(15);
+}
+
+qreal TamselListRow::textColumnRight() const
+{
+    const qreal right = width() - kSide;
+    return value_ ? right - valueWidth_ - kValueGap : right;
+}
+
+QRectF TamselListRow::titleRect() const
+{
+    const qreal height = std::ceil(TamselLabel::lineHeight(titleFont()));
+    return QRectF(kSide, kVertical, std::max<qreal>(0, textColumnRight() - kSide), height);
+}
+
+QRectF TamselListRow::subtitleRect() const
+{
+    if (!subtitle_) {
+        return {};
+    }
+    const QRectF title = titleRect();
+    const qreal height = std::ceil(TamselLabel::lineHeight(subtitleFont()));
+    return QRectF(kSide, title.bottom() + kLineGap, title.width(), height);
+}
+
+QRectF TamselListRow::valueRect() const
+{
+    if (!value_) {
+        return {};
+    }
+    const qreal lineHeight = std::ceil(TamselLabel::lineHeight(valueFont()));
+    return QRectF(width() - kSide - valueWidth_, (height() - lineHeight) / 2, valueWidth_, lineHeight);
+}
+
+QString TamselListRow::displayedTitle() const
+{
+    return TamselLabel::elided(title_, titleFont(), titleRect().width());
+}
+
+QSize TamselListRow::sizeHint() const
+{
+    if (!sizeHint_.isEmpty()) {
+        return sizeHint_;
+    }
+    qreal textHeight = std::ceil(TamselLabel::lineHeight(titleFont()));
+    qreal textWidth = std::ceil(TamselLabel::textWidth(title_, titleFont()));
+    if (subtitle_) {
+        textHeight += kLineGap + std::ceil(TamselLabel::lineHeight(subtitleFont()));
+        textWidth = std::max(textWidth, std::ceil(TamselLabel::textWidth(*subtitle_, subtitleFont())));
+    }
+    const qreal valuePart = value_ ? kValueGap + valueWidth_ : 0;
+    sizeHint_ = QSize(static_cast<int>(kSide + textWidth + valuePart + kSide),
+                      static_cast<int>(kVertical + textHeight + kVertical));
+    return sizeHint_;
+}
+
+QSize TamselListRow::minimumSizeHint() const
+{
+    const qreal valuePart = value_ ? kValueGap + valueWidth_ : 0;
+    return QSize(static_cast<int>(2 * kSide + valuePart), sizeHint().height());
+}
+
+void TamselListRow::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    TamselLabel::drawLine(painter, titleRect(), title_, titleFont(), Tamsel::ink(), Qt::AlignLeft);
+    if (subtitle_) {
+        TamselLabel::drawLine(painter, subtitleRect(), *subtitle_, subtitleFont(), Tamsel::muted(), Qt::AlignLeft);
+    }
+    if (value_) {
+        TamselLabel::drawLine(painter, valueRect(), *value_, valueFont(), Tamsel::inkSoft(), Qt::AlignLeft);
+    }
+}
+
+bool TamselListRow::accessiblePress()
+{
+    if (!onTap_) {
+        return false;
+    }
+    const auto handler = onTap_;
+    handler();
+    return true;
+}
+
+void TamselListRow::mousePressEvent(QMouseEvent* event)
+{
+    if (!onTap_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    tracking_ = true;
+}
+
+void TamselListRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!onTap_ || !tracking_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    tracking_ = false;
+    if (rect().contains(event->position().toPoint())) {
+        const auto handler = onTap_;
+        handler();
+    }
+}
+
+} // namespace pelmora

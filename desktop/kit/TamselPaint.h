@@ -1,0 +1,28 @@
+#pragma once
+
+#include "desktop/kit/Tamsel.h"
+
+#include <QColor>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRectF>
+
+class QPainter;
+
+namespace pelmora::TamselPaint {
+
+// A gradient over the rectangle with the list's colours spread evenly, the first at the top.
+QLinearGradient vertical(const QRectF& rect, const Tamsel::ColorList& colors);
+
+QPainterPath roundedRect(const QRectF& rect, qreal radius);
+
+// A rounded panel: filled, then outlined by a hairline drawn inside the edge.
+void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
+           const QColor& border, qreal borderWidth = 1.0);
+
+// A soft shadow of the path: the path filled with the colour, moved by the offset and blurred by
+// about `blur` pixels. It is drawn where the painter paints, so the caller leaves room for it.
+void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal blur,
+            QPointF offset);
+
+} // namespace pelmora::TamselPaint

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "desktop/kit/TamselChoiceMark.h"
+
+namespace pelmora {
+
+// A radio button: a circle that a click turns on and never off; owners that group several turn
+// the others off themselves.
+class TamselRadio final : public TamselChoiceMark {
+    Q_OBJECT
+
+public:
+    TamselRadio(bool isOn, std::optional<QString> label = std::nullopt,
+                std::function<void(bool)> onChange = {}, QWidget* parent = nullptr)
+        : TamselChoiceMark(isOn, std::move(label), std::move(onChange), parent)
+    {
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::RadioButton; }
+
+protected:
+    std::optional<bool> clickedValue() const override
+    {
+        return isOn() ? std::nullopt : std::optional<bool>(true);
+    }
+    void paintMark(QPainter& painter, const QRectF& square) const override;
+};
+
+} // namespace pelmora

@@ -1,0 +1,95 @@
+#include "desktop/kit/TamselSegmentedControl.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPaint.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pelmora {
+
+TamselSegmentedControl::TamselSegmentedControl(const QStringList& segments, int selection,
+                                               std::function<void(int)> onChange, QWidget* parent)
+    : QWidget(parent), segments_(segments), selection_(selection), onChange_(std::move(onChange))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+int TamselSegmentedControl::segmentIndex(qreal x, qreal width, int count)
+{
+    if (count <= 0) {
+        return -1;
+    }
+    // Written so that a zero width or a pointer outside the control still lands on a segment.
+    const qreal position = width > 0 ? x / (width / count) : 0;
+    if (!(position >= 1)) {
+        return 0;
+    }
+    if (position >= count - 1) {
+        return count - 1;
+    }
+    return static_cast<int>(std::trunc(position));
+}
+
+QSize TamselSegmentedControl::sizeHint() const
+{
+    return QSize(0, 32);
+}
+
+QString TamselSegmentedControl::accessibleLabel() const
+{
+    return segments_.join(QStringLiteral(", "));
+}
+
+QString TamselSegmentedControl::accessibleValue() const
+{
+    return selection_ >= 0 && selection_ < segments_.size() ? segments_.at(selection_) : QString();
+}
+
+void TamselSegmentedControl::mousePressEvent(QMouseEvent* event)
+{
+    const int index = segmentIndex(event->position().x(), width(), static_cast<int>(segments_.size()));
+    if (index < 0 || index == selection_) {
+        return;
+    }
+    selection_ = index;
+    update();
+    announceStateChange(this);
+    if (onChange_) {
+        const auto handler = onChange_;
+        handler(index);
+    }
+}
+
+void TamselSegmentedControl::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    painter.fillPath(TamselPaint::roundedRect(bounds, 5), Tamsel::alt());
+    const auto count = segments_.size();
+    const qreal w = count > 0 ? bounds.width() / static_cast<qreal>(count) : 0;
+    const TamselTextFont font = TamselFont::system(13, QFont::Medium);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QRectF segment(static_cast<qreal>(i) * w, 0, w, bounds.height());
+        const bool selected = i == selection_;
+        if (selected) {
+            const QRectF inset = segment.adjusted(2, 2, -2, -2);
+            painter.save();
+            painter.setClipPath(TamselPaint::roundedRect(inset, 3));
+            painter.fillRect(inset, TamselPaint::vertical(inset, Tamsel::selectFace()));
+            painter.restore();
+        }
+        TamselLabel::drawLine(painter, segment, segments_.at(i), font,
+                              selected ? TamselShade::white() : Tamsel::ink(), Qt::AlignHCenter);
+    }
+    painter.setPen(QPen(Tamsel::inputLine(), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(TamselPaint::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 5));
+}
+
+} // namespace pelmora

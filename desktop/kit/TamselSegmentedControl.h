@@ -1,0 +1,46 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+// Labelled segments of equal width, one of them selected. Selects on mouse-down.
+class TamselSegmentedControl : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    TamselSegmentedControl(const QStringList& segments, int selection,
+                           std::function<void(int)> onChange = {}, QWidget* parent = nullptr);
+
+    const QStringList& segments() const { return segments_; }
+    int selection() const { return selection_; }
+    // Does not redraw by itself; the owner asks for it when it wants.
+    void setSelection(int selection) { selection_ = selection; }
+    void setOnChange(std::function<void(int)> onChange) { onChange_ = std::move(onChange); }
+
+    // The segment under x for a control of that width; -1 when there are no segments.
+    static int segmentIndex(qreal x, qreal width, int count);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QStringList segments_;
+    int selection_;
+    std::function<void(int)> onChange_;
+};
+
+} // namespace pelmora

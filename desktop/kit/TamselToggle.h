@@ -1,0 +1,45 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+// An on/off switch; flips on mouse-down.
+class TamselToggle : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    TamselToggle(bool isOn, std::function<void(bool)> onChange = {}, QWidget* parent = nullptr);
+
+    bool isOn() const { return isOn_; }
+    // Does not redraw by itself; the owner asks for it when it wants.
+    void setOn(bool on) { isOn_ = on; }
+    void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
+    // Where the knob's left edge sits for a toggle of that width.
+    static qreal knobLeft(bool on, qreal width) { return on ? width - 24 : 2; }
+
+    QSize sizeHint() const override { return QSize(44, 26); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleLabel() const override { return accessibleName(); }
+    std::optional<bool> accessibleChecked() const override { return isOn_; }
+    bool hasAccessiblePress() const override { return true; }
+    bool accessiblePress() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void flip();
+
+    bool isOn_;
+    std::function<void(bool)> onChange_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,210 @@
+#include "desktop/kit/OverlapRowLayout.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAvatar.h"
+#include "desktop/kit/TamselBadge.h"
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselCheckbox.h"
+#include "desktop/kit/TamselDivider.h"
+#include "desktop/kit/TamselEmptyState.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselList.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselProgressBar.h"
+#include "desktop/kit/TamselRadio.h"
+#include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/kit/TamselSpinner.h"
+#include "desktop/kit/TamselStat.h"
+#include "desktop/kit/TamselSwatch.h"
+#include "desktop/kit/TamselTag.h"
+#include "desktop/kit/TamselToggle.h"
+#include "tests/kit/KitTestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace pelmora {
+namespace {
+
+using Builder = std::function<void(QVBoxLayout&)>;
+
+QHBoxLayout* rowOf(std::initializer_list<QWidget*> widgets, int spacing = 12)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    for (QWidget* widget : widgets) {
+        row->addWidget(widget, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+void buttons(QVBoxLayout& page)
+{
+    using V = TamselButtonVariant;
+    for (V variant : {V::primary, V::secondary, V::destructive}) {
+        page.addLayout(rowOf({new TamselButton(QStringLiteral("Small"), variant, TamselSize::small, false),
+                              new TamselButton(QStringLiteral("Regular"), variant, TamselSize::regular, false),
+                              new TamselButton(QStringLiteral("Large button"), variant, TamselSize::large, false)}));
+    }
+    auto* pressed = new TamselButton(QStringLiteral("Pressed"), V::primary, TamselSize::regular, false);
+    testing::press(pressed, QPointF(5, 5));
+    auto* disabled = new TamselButton(QStringLiteral("Disabled"), V::primary, TamselSize::regular, false);
+    disabled->setEnabled(false);
+    page.addLayout(rowOf({pressed, disabled}));
+    page.addWidget(new TamselButton(QStringLiteral("Full width"), V::primary, TamselSize::large, true));
+}
+
+void labels(QVBoxLayout& page)
+{
+    page.addWidget(TamselFont::captionLabel(QStringLiteral("This month")));
+    page.addWidget(new TamselLabel(QStringLiteral("Good evening, the house is quiet"),
+                                   TamselFont::system(22, QFont::DemiBold), Tamsel::ink()));
+    auto* cut = new TamselLabel(QStringLiteral("A one-line label that is far too long for the room it was given"),
+                                TamselFont::system(15), Tamsel::ink());
+    cut->setFixedWidth(260);
+    page.addWidget(cut);
+    page.addWidget(new TamselLabel(
+        QStringLiteral("A multi-line label wraps its words at its preferred width and tells the layout "
+                       "how tall it needs to be for any width it is given."),
+        TamselFont::system(14), Tamsel::inkSoft(), Qt::AlignLeft, true, 280));
+    for (const char* figure : {"$1,111.11", "$8,808.00", "$10.71"}) {
+        page.addWidget(new TamselLabel(QString::fromLatin1(figure), TamselFont::monospacedDigits(15),
+                                       Tamsel::inkSoft(), Qt::AlignRight));
+    }
+}
+
+void fields(QVBoxLayout& page)
+{
+    page.addWidget(new TamselField(QStringLiteral("Email"), false));
+    auto* password = new TamselField(QStringLiteral("Password"), false, true);
+    password->field()->setText(QStringLiteral("secret"));
+    page.addWidget(password);
+    auto* filled = new TamselField(QStringLiteral("Item"), true);
+    filled->field()->setText(QStringLiteral("Oat milk"));
+    page.addWidget(filled);
+    page.addWidget(new TamselSearchField(QStringLiteral("Search places")));
+}
+
+void controls(QVBoxLayout& page)
+{
+    page.addWidget(new TamselSegmentedControl({QStringLiteral("Expense"), QStringLiteral("Income")}, 0));
+    page.addWidget(new TamselSegmentedControl({QStringLiteral("100 m"), QStringLiteral("250 m"),
+                                               QStringLiteral("500 m")}, 1));
+    page.addLayout(rowOf({new TamselToggle(true), new TamselToggle(false)}));
+    page.addLayout(rowOf({new TamselCheckbox(true, QStringLiteral("Done")), new TamselCheckbox(false, QStringLiteral("Later")),
+                          new TamselCheckbox(true)}));
+    page.addLayout(rowOf({new TamselRadio(true, QStringLiteral("Weekly")), new TamselRadio(false, QStringLiteral("Monthly"))}));
+}
+
+void status(QVBoxLayout& page)
+{
+    using S = TamselBanner::Status;
+    page.addWidget(new TamselBanner(S::good, QStringLiteral("Saved.")));
+    page.addWidget(new TamselBanner(S::warning, QStringLiteral("Location access is off.")));
+    page.addWidget(new TamselBanner(S::danger, QStringLiteral("Couldn't load the list. The service answered with an "
+                                                              "error; check your connection and try again.")));
+    page.addWidget(new TamselBanner(S::info, QStringLiteral("Invites last seven days.")));
+    page.addLayout(rowOf({new TamselSpinner}));
+    auto* low = new TamselProgressBar(0.3);
+    auto* full = new TamselProgressBar(1.0);
+    page.addWidget(low);
+    page.addWidget(full);
+    page.addWidget(new TamselEmptyState(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
+                                        QStringLiteral("Add what the household needs and tick it off in the shop."),
+                                        new TamselButton(QStringLiteral("Add item"), TamselButtonVariant::primary,
+                                                         TamselSize::regular, false)));
+}
+
+void lists(QVBoxLayout& page)
+{
+    page.addWidget(new TamselList({new TamselListRow(QStringLiteral("Groceries"), QStringLiteral("Today · Card"),
+                                                     QStringLiteral("\u2212$42.10"), [] {}),
+                                   new TamselListRow(QStringLiteral("Salary"), std::nullopt, QStringLiteral("$3,200.00")),
+                                   new TamselListRow(QStringLiteral("A title long enough that it has to be cut before "
+                                                                    "the value column on the right"),
+                                                     QStringLiteral("Subtitle"), QStringLiteral("$1.00")),
+                                   new TamselListRow(QStringLiteral("Only a title"))}));
+    page.addWidget(new TamselList({}));
+}
+
+void cards(QVBoxLayout& page)
+{
+    page.addWidget(new TamselCard(18, new TamselLabel(QStringLiteral("A card holds a block of content."),
+                                                      TamselFont::system(15), Tamsel::ink())));
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(12);
+    stats->addWidget(new TamselStat(QStringLiteral("Spent"), QStringLiteral("$1,240"), QStringLiteral("+12%"), false));
+    stats->addWidget(new TamselStat(QStringLiteral("Saved"), QStringLiteral("$310"), QStringLiteral("+4%"), true));
+    stats->addWidget(new TamselStat(QStringLiteral("Events"), QStringLiteral("7"), std::nullopt, true));
+    page.addLayout(stats);
+    auto* avatars = new QWidget;
+    auto* overlap = new OverlapRowLayout(avatars, -10);
+    for (const char* name : {"ada", "Ben", "cleo", "Dev"}) {
+        overlap->addWidget(new TamselAvatar(QString::fromLatin1(name), 34));
+    }
+    page.addLayout(rowOf({avatars, new TamselBadge(7), new TamselBadge(1234),
+                          new TamselTag(QStringLiteral("Shared"), Tamsel::good()),
+                          new TamselTag(QStringLiteral("Overdue"), Tamsel::danger())}));
+    page.addWidget(new TamselDivider);
+    page.addLayout(rowOf({new TamselSwatch(QStringLiteral("ink"), Tamsel::ink()),
+                          new TamselSwatch(QStringLiteral("link"), Tamsel::link()),
+                          new TamselSwatch(QStringLiteral("good"), Tamsel::good())}));
+}
+
+struct Group {
+    const char* name;
+    Builder build;
+    int width;
+};
+
+class GalleryTest : public ::testing::TestWithParam<Group> {};
+
+TEST_P(GalleryTest, RendersGroupIntoPng)
+{
+    const Group& group = GetParam();
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Tamsel::alt());
+    page.setPalette(palette);
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    group.build(*column);
+    column->addStretch(1);
+    page.resize(group.width, 100);
+    page.show();
+    QApplication::processEvents();
+    const int height = page.layout()->heightForWidth(group.width) > 0 ? page.layout()->heightForWidth(group.width)
+                                                                       : page.sizeHint().height();
+    const QImage image = testing::renderAt(page, QSize(group.width, height));
+
+    const QString path = QDir(QStringLiteral(PELMORA_GALLERY_DIR)).filePath(QStringLiteral("kit-%1.png").arg(group.name));
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&file, "PNG"));
+    ASSERT_TRUE(file.commit());
+    EXPECT_FALSE(image.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, GalleryTest,
+                         ::testing::Values(Group{"buttons", buttons, 520}, Group{"labels", labels, 420},
+                                           Group{"fields", fields, 420}, Group{"controls", controls, 420},
+                                           Group{"status", status, 460}, Group{"lists", lists, 460},
+                                           Group{"cards", cards, 520}),
+                         [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace pelmora
