@@ -104,14 +104,19 @@ class SuspendAwaiter {
       });
       if (cancelId_ == 0) return false;
     }
+    // Once the operation starts it may finish and resume the task on another thread, which ends
+    // this awaiter: from here on only locals are touched.
+    Starter<T> start = std::move(start_);
+    std::shared_ptr<Completion<T>> completion = completion_;
+    std::shared_ptr<JobState> job = job_;
+    const JobState::HandlerId cancelId = cancelId_;
     Canceller<T> canceller;
     try {
-      canceller = start_(completion_);
+      canceller = start(completion);
     } catch (...) {
-      if (job_) job_->removeCancelHandler(cancelId_);
-      cancelId_ = 0;
-      if (completion_->claim()) throw;
-      // Already resumed through the cancellation; the failure has nowhere to go.
+      if (job) job->removeCancelHandler(cancelId);
+      // Resumes with the failure, unless the cancellation resumed the task first.
+      completion->fail(std::current_exception());
       return true;
     }
     bool cancelledMeanwhile;

@@ -1,0 +1,368 @@
+#include "platform/http/CurlTransport.h"
+
+#include "platform/async/CancellationError.h"
+#include "platform/http/HttpError.h"
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+namespace pelmora {
+
+namespace {
+
+// Upper bound on one wait of the transport thread; commands wake it at once anyway.
+constexpr int kIdleWaitMs = 1000;
+
+void initialiseCurlOnce() {
+  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (result != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
+}
+
+std::exception_ptr abandoned() {
+  return std::make_exception_ptr(CancellationError("The request was abandoned."));
+}
+
+// Runs a callback without letting it take the transport thread down.
+template <class Callback, class Value>
+void deliver(const Callback& callback, Value value) noexcept {
+  try {
+    if (callback) callback(std::move(value));
+  } catch (...) {
+  }
+}
+
+struct Transfer {
+  CurlTransport::TransferId id = 0;
+  HttpRequest request;
+  CurlTransport::OnResponse onResponse;
+  CurlTransport::OnFailure onFailure;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  HttpResponse response;
+
+  Transfer() = default;
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headerList);
+  }
+};
+
+bool isTokenChar(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// A value with CR or LF would end the header early and let its text forge further headers; a
+// value such as a token comes from outside, so it is checked rather than trusted.
+bool isSendable(const HttpHeader& header) {
+  if (header.name.empty()) return false;
+  for (char c : header.name) {
+    if (!isTokenChar(c)) return false;
+  }
+  for (unsigned char c : header.value) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  }
+  return true;
+}
+
+bool appendHeader(curl_slist*& list, const std::string& line) {
+  curl_slist* grown = curl_slist_append(list, line.c_str());
+  if (!grown) return false;
+  list = grown;
+  return true;
+}
+
+// Builds the header list: the caller's fields, then the defaults the caller did not set.
+bool buildHeaderList(Transfer& transfer, bool sendsBodyField) {
+  const HttpHeaders& headers = transfer.request.headers;
+  for (const HttpHeader& header : headers.entries()) {
+    // libcurl sends "Name;" as a field with an empty value; "Name:" would remove the field.
+    std::string line = header.value.empty() ? header.name + ";" : header.name + ": " + header.value;
+    if (!appendHeader(transfer.headerList, line)) return false;
+  }
+  if (!headers.contains("Accept") && !appendHeader(transfer.headerList, "Accept: application/json")) return false;
+  if (!headers.contains("Content-Type")) {
+    // Without a body, the form type libcurl would add to an empty POST is removed.
+    const char* line = transfer.request.body ? "Content-Type: application/json" : "Content-Type:";
+    if (sendsBodyField && !appendHeader(transfer.headerList, line)) return false;
+  }
+  return appendHeader(transfer.headerList, "Expect:");
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->response.body.append(data, size * count);
+  return size * count;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto& response = static_cast<Transfer*>(user)->response;
+  std::string_view line(data, size * count);
+  // Each status line opens a new block (after a 1xx answer); only the final block is kept.
+  if (line.starts_with("HTTP/")) {
+    response.headers = {};
+    return size * count;
+  }
+  auto colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    response.headers.add(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+  }
+  return size * count;
+}
+
+bool sendsBodyField(const HttpRequest& request) {
+  // POST, PUT and PATCH always carry a length, even when empty, as servers expect.
+  return request.body || request.method == HttpMethod::Post || request.method == HttpMethod::Put ||
+         request.method == HttpMethod::Patch;
+}
+
+bool configure(Transfer& transfer) {
+  const HttpRequest& request = transfer.request;
+  CURL* easy = transfer.easy;
+  bool withBodyField = sendsBodyField(request);
+  if (!buildHeaderList(transfer, withBodyField)) return false;
+  bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  if (withBodyField) {
+    static const std::string empty;
+    const std::string& body = request.body ? *request.body : empty;
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+  }
+  // libcurl's own choice is GET, or POST once a body field is set; anything else is named.
+  bool implied = request.method == (withBodyField ? HttpMethod::Post : HttpMethod::Get);
+  if (!implied) {
+    // libcurl keeps its own copy of the name.
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
+  }
+  return ok;
+}
+
+HttpError errorFor(CURLcode code) {
+  switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return HttpError::invalidAddress();
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+      return HttpError::insecure();
+    default:
+      return HttpError::unreachable();
+  }
+}
+
+struct Command {
+  CurlTransport::TransferId id = 0;
+  std::unique_ptr<Transfer> transfer;  // set for a start, empty for a cancel
+};
+
+}  // namespace
+
+struct CurlTransport::Impl {
+  CURLM* multi = nullptr;
+  std::thread thread;
+
+  std::mutex mutex;
+  std::deque<Command> commands;
+  bool stopping = false;
+  TransferId nextId = 1;
+
+  // Owned by the transport thread alone.
+  std::map<TransferId, std::unique_ptr<Transfer>> active;
+
+  ~Impl() {
+    if (multi) curl_multi_cleanup(multi);
+  }
+
+  void run();
+  void begin(std::unique_ptr<Transfer> transfer);
+  void abort(TransferId id);
+  void finishCompleted();
+  void abandonAll();
+  bool takeCommands(std::deque<Command>& out);
+};
+
+CurlTransport::CurlTransport() : impl_(std::make_shared<Impl>()) {
+  initialiseCurlOnce();
+  impl_->multi = curl_multi_init();
+  if (!impl_->multi) throw std::runtime_error("libcurl could not make a multi handle");
+  // The thread holds the state too, so stopping from the thread itself cannot pull it away.
+  impl_->thread = std::thread([impl = impl_] { impl->run(); });
+}
+
+CurlTransport::~CurlTransport() { stop(); }
+
+CurlTransport::TransferId CurlTransport::start(HttpRequest request, OnResponse onResponse, OnFailure onFailure) {
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = std::move(request);
+  transfer->onResponse = std::move(onResponse);
+  transfer->onFailure = std::move(onFailure);
+  TransferId id;
+  {
+    std::lock_guard lock(impl_->mutex);
+    id = impl_->nextId++;
+    if (!impl_->stopping) {
+      transfer->id = id;
+      impl_->commands.push_back({id, std::move(transfer)});
+    }
+  }
+  if (transfer) {
+    deliver(transfer->onFailure, abandoned());
+    return id;
+  }
+  curl_multi_wakeup(impl_->multi);
+  return id;
+}
+
+void CurlTransport::cancel(TransferId id) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) return;
+    impl_->commands.push_back({id, nullptr});
+  }
+  curl_multi_wakeup(impl_->multi);
+}
+
+void CurlTransport::stop() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) return;
+    impl_->stopping = true;
+  }
+  curl_multi_wakeup(impl_->multi);
+  if (impl_->thread.get_id() == std::this_thread::get_id()) {
+    impl_->thread.detach();
+    return;
+  }
+  impl_->thread.join();
+}
+
+bool CurlTransport::Impl::takeCommands(std::deque<Command>& out) {
+  std::lock_guard lock(mutex);
+  out.swap(commands);
+  return stopping;
+}
+
+void CurlTransport::Impl::run() {
+  std::deque<Command> batch;
+  for (;;) {
+    bool stop = takeCommands(batch);
+    for (Command& command : batch) {
+      if (command.transfer) {
+        begin(std::move(command.transfer));
+      } else {
+        abort(command.id);
+      }
+    }
+    batch.clear();
+    if (stop) break;
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    finishCompleted();
+    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+  }
+  abandonAll();
+}
+
+void CurlTransport::Impl::begin(std::unique_ptr<Transfer> transfer) {
+  for (const HttpHeader& header : transfer->request.headers.entries()) {
+    if (!isSendable(header)) {
+      deliver(transfer->onFailure, std::make_exception_ptr(HttpError::invalidRequest()));
+      return;
+    }
+  }
+  transfer->easy = curl_easy_init();
+  if (transfer->easy && !configure(*transfer)) {
+    deliver(transfer->onFailure, std::make_exception_ptr(HttpError::invalidAddress()));
+    return;
+  }
+  if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+    deliver(transfer->onFailure, std::make_exception_ptr(HttpError::unreachable()));
+    return;
+  }
+  TransferId id = transfer->id;
+  active.emplace(id, std::move(transfer));
+}
+
+void CurlTransport::Impl::abort(TransferId id) {
+  auto it = active.find(id);
+  if (it == active.end()) return;
+  // Removing an unfinished transfer closes its connection, so the server sees the client go.
+  curl_multi_remove_handle(multi, it->second->easy);
+  active.erase(it);
+}
+
+void CurlTransport::Impl::finishCompleted() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    char* privateData = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+    auto* raw = reinterpret_cast<Transfer*>(privateData);
+    CURLcode result = message->data.result;
+    curl_multi_remove_handle(multi, message->easy_handle);  // invalidates `message`
+    auto it = active.find(raw->id);
+    std::unique_ptr<Transfer> transfer = std::move(it->second);
+    active.erase(it);
+    if (result != CURLE_OK) {
+      deliver(transfer->onFailure, std::make_exception_ptr(errorFor(result)));
+      continue;
+    }
+    long status = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer->response.status = static_cast<int>(status);
+    deliver(transfer->onResponse, std::move(transfer->response));
+  }
+}
+
+void CurlTransport::Impl::abandonAll() {
+  auto remaining = std::move(active);
+  active.clear();
+  for (auto& [id, transfer] : remaining) {
+    curl_multi_remove_handle(multi, transfer->easy);
+    deliver(transfer->onFailure, abandoned());
+  }
+  // Starts that were queued after the last pass never began.
+  std::deque<Command> late;
+  takeCommands(late);
+  for (Command& command : late) {
+    if (command.transfer) deliver(command.transfer->onFailure, abandoned());
+  }
+}
+
+}  // namespace pelmora

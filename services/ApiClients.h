@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/http/HttpClient.h"
+
+#include <string>
+
+namespace pelmora {
+
+// What every service needs of a client: the HTTP client to send with and the full address of a path.
+class UnauthenticatedApiClient {
+ public:
+  virtual ~UnauthenticatedApiClient() = default;
+  virtual HttpClient& http() = 0;
+  // The base URL followed directly by `path`, no separator added or removed.
+  virtual std::string url(const std::string& path) const = 0;
+};
+
+// The same for the signed-in user: requests to the API host carry the bearer token, and a 401 is
+// answered by one token renewal and one repeat.
+class AuthenticatedApiClient {
+ public:
+  virtual ~AuthenticatedApiClient() = default;
+  virtual HttpClient& http() = 0;
+  virtual std::string url(const std::string& path) const = 0;
+};
+
+}  // namespace pelmora
