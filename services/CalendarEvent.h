@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace pelmora {
+
+// One event of the shared calendar. `date` is "YYYY-MM-DD" and `time` "HH:MM" (24-hour), as the
+// server sent them and never checked here; an empty or blank time is an all-day event.
+struct CalendarEvent {
+  CalendarEvent() = default;
+  CalendarEvent(std::string id, std::string title, std::string date, std::string time, std::string notes)
+      : id(std::move(id)),
+        title(std::move(title)),
+        date(std::move(date)),
+        time(std::move(time)),
+        notes(std::move(notes)) {}
+
+  std::string id;
+  std::string title;
+  std::string date;
+  std::string time;
+  std::string notes;
+
+  bool operator==(const CalendarEvent&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,25 @@
+#include "services/DeviceLocation.h"
+
+#include "services/RecordText.h"
+
+namespace pelmora {
+
+using record_text::numberText;
+
+std::string DeviceLocation::toString() const {
+  return "DeviceLocation(latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) +
+         ", speedMetersPerSecond=" + record_text::orNull(speedMetersPerSecond) +
+         ", timestampMillis=" + numberText(timestampMillis) + ")";
+}
+
+}  // namespace pelmora
+
+std::size_t std::hash<pelmora::DeviceLocation>::operator()(const pelmora::DeviceLocation& location) const {
+  using pelmora::record_text::hashInto;
+  std::size_t seed = 0;
+  hashInto(seed, location.latitude);
+  hashInto(seed, location.longitude);
+  hashInto(seed, location.speedMetersPerSecond);
+  hashInto(seed, location.timestampMillis);
+  return seed;
+}

@@ -1,0 +1,23 @@
+#include "services/Household.h"
+
+#include "services/RecordText.h"
+
+namespace pelmora {
+
+using record_text::listText;
+
+std::string Household::toString() const {
+  return "Household(members=" + listText(members) + ", places=" + listText(places) + ", alerts=" + listText(alerts) +
+         ")";
+}
+
+}  // namespace pelmora
+
+std::size_t std::hash<pelmora::Household>::operator()(const pelmora::Household& household) const {
+  using pelmora::record_text::hashInto;
+  std::size_t seed = 0;
+  hashInto(seed, household.members);
+  hashInto(seed, household.places);
+  hashInto(seed, household.alerts);
+  return seed;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace pelmora {
+
+// A saved place with a circular geofence of `radiusMeters` whole metres around its centre.
+struct Place {
+  Place() = default;
+  Place(std::string id, std::string name, std::optional<std::string> address, double latitude, double longitude,
+        std::int32_t radiusMeters)
+      : id(std::move(id)),
+        name(std::move(name)),
+        address(std::move(address)),
+        latitude(latitude),
+        longitude(longitude),
+        radiusMeters(radiusMeters) {}
+
+  std::string id;
+  std::string name;
+  std::optional<std::string> address;
+  double latitude = 0;
+  double longitude = 0;
+  std::int32_t radiusMeters = 0;
+
+  bool operator==(const Place&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora
+
+template <>
+struct std::hash<pelmora::Place> {
+  std::size_t operator()(const pelmora::Place& place) const;
+};

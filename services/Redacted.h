@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace pelmora {
+
+// How a password or token appears in a record's text form: never its value, only whether it is
+// empty, which is all a log reader or a failed test needs.
+inline std::string redacted(const std::string& secret) { return secret.empty() ? std::string() : "<redacted>"; }
+
+}  // namespace pelmora

@@ -1,0 +1,21 @@
+#include "services/TrailPoint.h"
+
+#include "services/RecordText.h"
+
+namespace pelmora {
+
+using record_text::numberText;
+
+std::string TrailPoint::toString() const {
+  return "TrailPoint(latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) + ")";
+}
+
+}  // namespace pelmora
+
+std::size_t std::hash<pelmora::TrailPoint>::operator()(const pelmora::TrailPoint& point) const {
+  using pelmora::record_text::hashInto;
+  std::size_t seed = 0;
+  hashInto(seed, point.latitude);
+  hashInto(seed, point.longitude);
+  return seed;
+}
