@@ -24,9 +24,9 @@ class LocationUploadThrottle {
   bool worthUploading(const DeviceLocation& fix) const;
 
   std::mutex mutex_;
-  std::optional<double> lastLatitude_;
-  std::optional<double> lastLongitude_;
-  std::int64_t lastMillis_ = 0;
+  std::optional<double> lastPushLatitude_;
+  std::optional<double> lastPushLongitude_;
+  std::int64_t lastPushMillis_ = 0;
 };
 
 }  // namespace pelmora

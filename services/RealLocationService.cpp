@@ -61,12 +61,12 @@ class RealLocationService::Core final : public LocationUpdatesListener,
     std::optional<double> speed;
     if (!(speedMetersPerSecond < 0)) speed = speedMetersPerSecond;
     DeviceLocation location(latitude, longitude, speed, timestampMillis);
-    myLocation.set(location);
+    myLocationState.set(location);
     if (!throttle.admit(location)) return;
     scope.launch(ignoringFailure(pushLocation(shared_from_this(), location)));
   }
 
-  void onAuthStatus(LocationAuthStatus status) override { authStatus.set(status); }
+  void onAuthStatus(LocationAuthStatus status) override { authStatusState.set(status); }
 
   std::optional<std::string> userId() const {
     std::lock_guard lock(userIdMutex);
@@ -83,11 +83,11 @@ class RealLocationService::Core final : public LocationUpdatesListener,
 
   const std::shared_ptr<AuthenticatedApiClient> api;
   SupervisorScope scope;
-  StateStream<LocationAuthStatus> authStatus{LocationAuthStatus::NOT_DETERMINED};
-  StateStream<std::optional<DeviceLocation>> myLocation{std::nullopt};
-  StateStream<std::vector<HouseholdMember>> members;
-  StateStream<std::vector<Place>> places;
-  StateStream<std::vector<LocationAlert>> alerts;
+  StateStream<LocationAuthStatus> authStatusState{LocationAuthStatus::NOT_DETERMINED};
+  StateStream<std::optional<DeviceLocation>> myLocationState{std::nullopt};
+  StateStream<std::vector<HouseholdMember>> membersState;
+  StateStream<std::vector<Place>> placesState;
+  StateStream<std::vector<LocationAlert>> alertsState;
   LocationUploadThrottle throttle;
 
  private:
@@ -109,7 +109,7 @@ class RealLocationService::Core final : public LocationUpdatesListener,
     std::lock_guard lock(placesMutex);
     if (ticket < placesApplied) return;
     placesApplied = ticket;
-    places.set(std::move(list));
+    placesState.set(std::move(list));
   }
 
   mutable std::mutex userIdMutex;
@@ -149,7 +149,7 @@ Task<void> RealLocationService::Core::fetchHousehold(std::shared_ptr<Core> core)
   }
   // The id goes first, so a collector that sees the new members can already read it.
   if (me) core->setUserId(std::move(*me));
-  core->members.set(std::move(others));
+  core->membersState.set(std::move(others));
 }
 
 Task<void> RealLocationService::Core::fetchPlaces(std::shared_ptr<Core> core) {
@@ -170,7 +170,7 @@ Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> 
   std::vector<LocationAlert> list;
   list.reserve(rows.size());
   for (const GeofenceEventDto& row : rows) list.push_back(row.toAlert());
-  core->alerts.set(std::move(list));
+  core->alertsState.set(std::move(list));
 }
 
 Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request) {
@@ -200,24 +200,24 @@ RealLocationService::~RealLocationService() {
 }
 
 Flow<std::vector<HouseholdMember>> RealLocationService::members() const {
-  return combine(core_->members.flow(), core_->myLocation.flow(), withMe);
+  return combine(core_->membersState.flow(), core_->myLocationState.flow(), withMe);
 }
 
 Flow<Household> RealLocationService::household() const {
   using Members = std::vector<HouseholdMember>;
   using Places = std::vector<Place>;
-  auto withPlaces = combine(members(), core_->places.flow(),
+  auto withPlaces = combine(members(), core_->placesState.flow(),
                             [](const Members& members, const Places& places) { return std::pair(members, places); });
-  return combine(withPlaces, core_->alerts.flow(),
+  return combine(withPlaces, core_->alertsState.flow(),
                  [](const std::pair<Members, Places>& both, const std::vector<LocationAlert>& alerts) {
                    return Household(both.first, both.second, alerts);
                  });
 }
 
-StateView<LocationAuthStatus> RealLocationService::authStatus() const { return core_->authStatus.view(); }
+StateView<LocationAuthStatus> RealLocationService::authStatus() const { return core_->authStatusState.view(); }
 
 StateView<std::optional<DeviceLocation>> RealLocationService::myLocation() const {
-  return core_->myLocation.view();
+  return core_->myLocationState.view();
 }
 
 void RealLocationService::requestAuthorization() { controller_->requestAuthorization(); }
@@ -262,7 +262,7 @@ Task<void> RealLocationService::deletePlace(std::string placeId) {
   return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)));
 }
 
-Flow<std::vector<Place>> RealLocationService::places() const { return core_->places.flow(); }
+Flow<std::vector<Place>> RealLocationService::places() const { return core_->placesState.flow(); }
 
 Task<void> RealLocationService::refreshPlaces() { return Core::fetchPlaces(core_); }
 
