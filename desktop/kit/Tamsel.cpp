@@ -1,6 +1,7 @@
 #include "desktop/kit/Tamsel.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace pelmora {
 
@@ -26,14 +27,15 @@ int hexDigit(QChar c)
 QColor colorFromHex(const QString& text)
 {
     const qsizetype start = text.startsWith(u'#') ? 1 : 0;
-    // Unsigned arithmetic wraps instead of overflowing; only the low 32 bits are read anyway.
+    // A number too large for 64 bits reads as the largest one (white), not as its wrapped tail.
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
     for (qsizetype i = start; i < text.size(); ++i) {
         const int digit = hexDigit(text.at(i));
         if (digit < 0) {
             break;
         }
-        value = (value << 4) | static_cast<std::uint64_t>(digit);
+        value = value > (kLargest >> 4) ? kLargest : (value << 4) | static_cast<std::uint64_t>(digit);
     }
     const auto low = static_cast<std::uint32_t>(value);
     const int red = static_cast<int>((low >> 16) & 0xff);

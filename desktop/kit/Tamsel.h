@@ -9,7 +9,8 @@ namespace pelmora {
 
 // Reads six hexadecimal digits (red, green, blue), optionally after one leading "#". Reading stops at
 // the first character that is not a hexadecimal digit; no digit at all gives black. Only the low
-// 32 bits of the number count, so longer texts keep their last eight digits. Always opaque sRGB.
+// 32 bits of the number count, so texts of up to sixteen digits keep their last eight; a number
+// too large for 64 bits reads as the largest 64-bit value (white). Always opaque sRGB.
 QColor colorFromHex(const QString& text);
 
 // Marks a size component that a view leaves to its owner's layout.

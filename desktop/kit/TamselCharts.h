@@ -49,6 +49,10 @@ public:
     static QRectF barRect(const QRectF& plot, double groupCentre, double value, double maximum, bool first);
 
     const std::vector<TamselBarPoint>& points() const { return points_; }
+    const QString& seriesAName() const { return seriesA_.name; }
+    const QString& seriesBName() const { return seriesB_.name; }
+    const QColor& seriesAColor() const { return seriesA_.color; }
+    const QColor& seriesBColor() const { return seriesB_.color; }
     bool abbreviateX() const { return abbreviateX_; }
 
     QSize sizeHint() const override;

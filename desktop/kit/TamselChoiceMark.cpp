@@ -58,8 +58,13 @@ bool TamselChoiceMark::click()
     return true;
 }
 
-void TamselChoiceMark::mousePressEvent(QMouseEvent* /*event*/)
+void TamselChoiceMark::mousePressEvent(QMouseEvent* event)
 {
+    // Only the primary button acts; a context click must not change the value.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     click();
 }
 

@@ -52,6 +52,11 @@ QString TamselSegmentedControl::accessibleValue() const
 
 void TamselSegmentedControl::mousePressEvent(QMouseEvent* event)
 {
+    // Only the primary button chooses; a context click must not change the value.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     const int index = segmentIndex(event->position().x(), width(), static_cast<int>(segments_.size()));
     if (index < 0 || index == selection_) {
         return;

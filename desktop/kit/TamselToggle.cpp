@@ -26,8 +26,13 @@ void TamselToggle::flip()
     }
 }
 
-void TamselToggle::mousePressEvent(QMouseEvent* /*event*/)
+void TamselToggle::mousePressEvent(QMouseEvent* event)
 {
+    // Only the primary button flips; a context click must not change the value.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
     flip();
 }
 

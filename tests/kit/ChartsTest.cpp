@@ -105,8 +105,13 @@ TEST(BarChart, BarsHaveRoundedTopsNoTallerThanTheBar)
 
 TEST(BarChart, HasNoWidthOfItsOwnAndAFixedHeight)
 {
-    TamselBarChart chart({}, "In", "Out", Qt::green, Qt::red, false);
+    TamselBarChart chart({}, "In", "Out", Qt::green, Qt::red, true);
     EXPECT_EQ(chart.sizeHint(), QSize(0, 280));
+    EXPECT_EQ(chart.seriesAName(), "In");
+    EXPECT_EQ(chart.seriesBName(), "Out");
+    EXPECT_EQ(chart.seriesAColor(), QColor(Qt::green));
+    EXPECT_EQ(chart.seriesBColor(), QColor(Qt::red));
+    EXPECT_TRUE(chart.abbreviateX());
     EXPECT_EQ(chart.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
 }
 

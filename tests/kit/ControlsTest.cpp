@@ -6,6 +6,8 @@
 #include "desktop/kit/TamselToggle.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -111,6 +113,27 @@ TEST(TamselRadioTest, TurnsOnButNeverOff)
     testing::press(&radio, QPointF(5, 5));
     EXPECT_TRUE(radio.isOn());
     EXPECT_EQ(changes, std::vector<bool>{true});
+}
+
+TEST(ChoiceControlsTest, OnlyThePrimaryButtonActs)
+{
+    int calls = 0;
+    TamselSegmentedControl segments({QStringLiteral("A"), QStringLiteral("B")}, 0, [&calls](int) { ++calls; });
+    TamselToggle toggle(false, [&calls](bool) { ++calls; });
+    TamselCheckbox box(false, std::nullopt, [&calls](bool) { ++calls; });
+    TamselRadio radio(false, std::nullopt, [&calls](bool) { ++calls; });
+    for (QWidget* control : std::initializer_list<QWidget*>{&segments, &toggle, &box, &radio}) {
+        testing::settle(*control, QSize(200, 32));
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            QTest::mousePress(control, button, {}, QPoint(150, 10));
+            QTest::mouseRelease(control, button, {}, QPoint(150, 10));
+        }
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(segments.selection(), 0);
+    EXPECT_FALSE(toggle.isOn());
+    EXPECT_FALSE(box.isOn());
+    EXPECT_FALSE(radio.isOn());
 }
 
 } // namespace

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Kit, HexReaderTest,
                                            HexCase{"#", 0, 0, 0}, HexCase{"zz2b2b", 0, 0, 0},
                                            HexCase{" 2b2b2b", 0, 0, 0}, HexCase{"ff2b2b2b", 43, 43, 43},
                                            HexCase{"2b2bzz", 0, 43, 43}, HexCase{"2F6FB0", 47, 111, 176},
-                                           HexCase{"123456789abcdef012345678", 0x34, 0x56, 0x78}));
+                                           HexCase{"123456789abcdef012345678", 255, 255, 255},
+                                           HexCase{"0000000000000000000000002b2b2b", 43, 43, 43}));
 
 TEST(TamselTokensTest, SharedValuesStaySeparateTokens)
 {
