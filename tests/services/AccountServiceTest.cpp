@@ -4,6 +4,7 @@
 #include "services/HttpAuthenticatedApiClient.h"
 #include "services/SessionExpiryService.h"
 #include "services/SessionManager.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 #include "tests/support/RecordingStores.h"
@@ -18,6 +19,7 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::failureOf;
 using testing::runMain;
 
 Task<int> countValues(Flow<Unit> flow) {
@@ -25,16 +27,6 @@ Task<int> countValues(Flow<Unit> flow) {
   auto collection = flow.collect([count](Unit) { ++*count; });
   co_await std::move(collection);
   co_return *count;
-}
-
-std::string failureOf(const Flow<Unit>& flow) {
-  try {
-    (void)runMain(flow.first());
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "the stream did not fail";
-  return {};
 }
 
 TEST(AccountServiceTest, DeletesWithOneDeleteAndYieldsOnceOn204Or200) {

@@ -7,6 +7,7 @@
 #include "services/ServiceError.h"
 #include "services/TokenDtos.h"
 #include "services/UnicodeWhitespace.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 
@@ -20,6 +21,7 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::failureOf;
 using testing::runMain;
 
 template <class T>
@@ -31,17 +33,6 @@ Task<std::vector<T>> collectAll(Flow<T> flow) {
 }
 
 // The message a one-shot stream fails with; a stream that yields fails the test.
-template <class T>
-std::string failureOf(const Flow<T>& flow) {
-  try {
-    (void)runMain(flow.first());
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  ADD_FAILURE() << "the stream did not fail";
-  return {};
-}
-
 constexpr const char* kLoginAnswer =
     R"({"user":{"userId":"u-7","email":"Ann@Example.test","plan":"free"},"accessToken":"fake-access-1","refreshToken":"fake-refresh-1","expiresIn":900})";
 constexpr const char* kSignUpAnswer =

@@ -3,6 +3,7 @@
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
 #include "services/ServiceError.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 
@@ -19,6 +20,7 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::failureOf;
 using testing::runMain;
 
 constexpr const char* kSummaryBody =
@@ -27,16 +29,6 @@ constexpr const char* kSummaryBody =
     R"("trend":[{"month":"2024-02","spentCents":1,"incomeCents":2}],"extra":{"a":1}})";
 constexpr const char* kTransactionBody =
     R"({"id":"t-1","amountCents":1234,"type":"expense","category":"Food","merchant":"Deli","occurredOn":"2024-03-05","note":null})";
-
-template <class T>
-std::string failureOf(const Flow<T>& flow) {
-  try {
-    runMain(flow.first());
-  } catch (const ServiceError& error) {
-    return error.what();
-  }
-  return "no failure";
-}
 
 class BudgetServiceTest : public ::testing::Test {
  protected:

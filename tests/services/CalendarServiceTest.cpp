@@ -3,6 +3,7 @@
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
 #include "services/ServiceError.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 
@@ -18,21 +19,12 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::failureOf;
+using testing::kDetailsText;
+using testing::kSessionText;
 using testing::runMain;
 
-constexpr const char* kSessionText = "Your session expired. Please sign in again.";
-constexpr const char* kDetailsText = "Please check the details and try again.";
 constexpr const char* kEventBody = R"({"id":"e1","title":"Dinner","date":"2024-03-05","time":"19:00","notes":"n"})";
-
-template <class T>
-std::string failureOf(Task<T> task) {
-  try {
-    runMain(std::move(task));
-  } catch (const ServiceError& error) {
-    return error.what();
-  }
-  return "no failure";
-}
 
 struct Operation {
   std::string name;

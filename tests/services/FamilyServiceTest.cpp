@@ -4,6 +4,7 @@
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
 #include "services/ServiceError.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 #include "tests/support/LoopbackServer.h"
@@ -20,21 +21,13 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::LoopbackApi;
+using testing::failureOf;
 using testing::runMain;
 
 constexpr const char* kFamilyBody =
     R"({"id":"hh-1","name":"Home","myRole":"owner","plan":"free","members":[)"
     R"({"userId":"u-1","name":"Ana","role":"owner","isYou":true},{"userId":"u-2","name":"Ben","role":"member","isYou":false}]})";
-
-template <class T>
-std::string failureOf(Task<T> task) {
-  try {
-    runMain(std::move(task));
-  } catch (const ServiceError& error) {
-    return error.what();
-  }
-  return "no failure";
-}
 
 Task<void> discard(Task<Family> task) { (void)co_await std::move(task); }
 Task<void> discard(Task<FamilyInvite> task) { (void)co_await std::move(task); }
@@ -166,17 +159,6 @@ TEST(FamilyServiceTest, ReadsTheHouseholdAndItsDerivedValues) {
   api.transport().failTransport();
   EXPECT_THROW(runMain(service.leave()), HttpError);
 }
-
-class LoopbackApi final : public AuthenticatedApiClient {
- public:
-  explicit LoopbackApi(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
-  HttpClient& http() override { return client_; }
-  std::string url(const std::string& path) const override { return baseUrl_ + path; }
-
- private:
-  std::string baseUrl_;
-  CurlHttpClient client_;
-};
 
 TEST(FamilyServiceTest, TalksToARealServer) {
   testing::LoopbackServer server;

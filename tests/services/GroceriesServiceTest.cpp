@@ -4,6 +4,7 @@
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
 #include "services/ServiceError.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 #include "tests/support/LoopbackServer.h"
@@ -20,20 +21,11 @@ namespace pelmora {
 namespace {
 
 using testing::FakeApiClient;
+using testing::LoopbackApi;
+using testing::failureOf;
+using testing::kDetailsText;
+using testing::kSessionText;
 using testing::runMain;
-
-constexpr const char* kSessionText = "Your session expired. Please sign in again.";
-constexpr const char* kDetailsText = "Please check the details and try again.";
-
-template <class T>
-std::string failureOf(Task<T> task) {
-  try {
-    runMain(std::move(task));
-  } catch (const ServiceError& error) {
-    return error.what();
-  }
-  return "no failure";
-}
 
 struct Operation {
   std::string name;
@@ -155,18 +147,6 @@ TEST(GroceriesServiceTest, IdsStayOneSegmentOfThePath) {
   EXPECT_EQ(api.transport().request(1).url, api.url("/groceries/%2E%2E"));
   EXPECT_EQ(api.transport().request(2).url, api.url("/groceries/completed"));
 }
-
-// The services over real libcurl: what the server receives is what the fake transport records.
-class LoopbackApi final : public AuthenticatedApiClient {
- public:
-  explicit LoopbackApi(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
-  HttpClient& http() override { return client_; }
-  std::string url(const std::string& path) const override { return baseUrl_ + path; }
-
- private:
-  std::string baseUrl_;
-  CurlHttpClient client_;
-};
 
 TEST(GroceriesServiceTest, TalksToARealServer) {
   testing::LoopbackServer server;
