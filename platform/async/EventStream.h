@@ -124,8 +124,15 @@ Task<void> collectEvents(std::shared_ptr<EventCore<T>> core, std::function<Task<
     ~Leave() { core->unsubscribe(subscriber); }
   } leave{core, subscriber};
   for (;;) {
-    while (auto value = core->take(*subscriber)) co_await collector(std::move(*value));
-    co_await core->awaitEvent(subscriber);
+    std::optional<T> value = core->take(*subscriber);
+    if (!value) {
+      co_await core->awaitEvent(subscriber);
+      continue;
+    }
+    // Taking a kept event is a receive like waiting for one: a cancelled collection ends here
+    // instead of handing on what the stream buffered for it.
+    co_await ensureActive();
+    co_await collector(std::move(*value));
   }
 }
 

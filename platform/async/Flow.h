@@ -68,17 +68,44 @@ Task<void> mapStep(F transform, std::function<Task<void>(R)> downstream, T value
   co_await downstream(transform(std::move(value)));
 }
 
+// Carries a failure of the collector up through the operators above it, so that a catchError
+// there lets it pass: catchError handles failures of its upstream only.
+struct DownstreamFailure {
+  std::exception_ptr error;
+};
+
 template <class T>
-Task<void> catchImpl(std::function<Task<void>(std::function<Task<void>(T)>)> source,
-                     std::function<void(std::exception_ptr)> handler, std::function<Task<void>(T)> downstream) {
+Task<void> shieldDownstream(std::function<Task<void>(T)> downstream, T value) {
   std::exception_ptr failure;
   try {
-    co_await source(std::move(downstream));
+    co_await downstream(std::move(value));
   } catch (const CancellationError&) {
     throw;
   } catch (...) {
     failure = std::current_exception();
   }
+  if (failure) throw DownstreamFailure{failure};
+}
+
+template <class T>
+Task<void> catchImpl(std::function<Task<void>(std::function<Task<void>(T)>)> source,
+                     std::function<void(std::exception_ptr)> handler, std::function<Task<void>(T)> downstream) {
+  std::exception_ptr failure;
+  std::exception_ptr passOn;
+  try {
+    std::function<Task<void>(T)> shielded = [downstream](T value) {
+      return shieldDownstream<T>(downstream, std::move(value));
+    };
+    auto collection = source(std::move(shielded));
+    co_await std::move(collection);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (const DownstreamFailure& fromBelow) {
+    passOn = fromBelow.error;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (passOn) std::rethrow_exception(passOn);
   if (failure) handler(failure);
 }
 

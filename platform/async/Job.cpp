@@ -4,9 +4,10 @@
 
 namespace pelmora {
 
-Task<void> Job::join() const {
-  if (!state_ || state_->isCompleted()) co_return;
-  auto state = state_;
+namespace {
+
+Task<void> joinState(std::shared_ptr<JobState> state) {
+  if (!state || state->isCompleted()) co_return;
   auto wait = suspendUntil<Unit>([state](std::shared_ptr<Completion<Unit>> completion) -> Canceller<Unit> {
     auto id = state->onComplete([completion] { completion->resolve(Unit{}); });
     if (id == 0) {
@@ -17,5 +18,10 @@ Task<void> Job::join() const {
   });
   co_await std::move(wait);
 }
+
+}  // namespace
+
+// Not a coroutine itself: the returned task may be awaited after this handle is gone or reused.
+Task<void> Job::join() const { return joinState(state_); }
 
 }  // namespace pelmora

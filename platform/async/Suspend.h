@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace pelmora {
 
@@ -48,8 +49,10 @@ class Completion {
     }
     executor_->dispatch([handle = handle_] { handle.resume(); });
   }
+  // Hands the outcome over to the resumed task, so that the operation's thread, which may hold this
+  // completion longer, never ends up owning the failure.
   T take() {
-    if (error_) std::rethrow_exception(error_);
+    if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
     return std::move(*value_);
   }
 
@@ -69,10 +72,13 @@ using Starter = std::function<Canceller<T>(std::shared_ptr<Completion<T>>)>;
 namespace detail {
 
 // Holds the operation's canceller, which arrives only after the operation started, against a
-// cancellation that may come from another thread in the meantime.
+// cancellation that may come from another thread in the meantime. Until `started` is set the
+// awaiter is still running on the task's thread and reading its own frame, so a cancellation only
+// marks the slot and leaves resuming the task to the awaiter.
 struct CancelSlot {
   std::mutex mutex;
   std::function<void()> canceller;
+  bool started = false;
   bool cancelled = false;
 };
 
@@ -96,6 +102,7 @@ class SuspendAwaiter {
         {
           std::lock_guard lock(slot->mutex);
           slot->cancelled = true;
+          if (!slot->started) return;
           cancelOperation = slot->canceller;
         }
         if (!completion->claim()) return;
@@ -108,24 +115,29 @@ class SuspendAwaiter {
     // this awaiter: from here on only locals are touched.
     Starter<T> start = std::move(start_);
     std::shared_ptr<Completion<T>> completion = completion_;
-    std::shared_ptr<JobState> job = job_;
-    const JobState::HandlerId cancelId = cancelId_;
     Canceller<T> canceller;
+    std::exception_ptr startFailure;
     try {
       canceller = start(completion);
     } catch (...) {
-      if (job) job->removeCancelHandler(cancelId);
-      // Resumes with the failure, unless the cancellation resumed the task first.
-      completion->fail(std::current_exception());
-      return true;
+      startFailure = std::current_exception();
     }
     bool cancelledMeanwhile;
     {
       std::lock_guard lock(slot->mutex);
+      slot->started = true;
       cancelledMeanwhile = slot->cancelled;
-      if (!cancelledMeanwhile) slot->canceller = canceller;
+      slot->canceller = canceller;
     }
-    if (cancelledMeanwhile && canceller) canceller();
+    if (cancelledMeanwhile) {
+      // The cancellation left resuming to us; a result that claimed the completion first resumes
+      // the task itself (as a cancellation all the same).
+      if (!completion->claim()) return true;
+      if (canceller) canceller();
+      return false;
+    }
+    // Resumes with the failure, unless a cancellation resumed the task first.
+    if (startFailure) completion->fail(startFailure);
     return true;
   }
 

@@ -22,10 +22,10 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::post(Work work) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(work));
-  }
+  // Notified under the lock: once it is released the work may run, and whoever waits for it may
+  // then destroy the pool, so the pool must not be touched after that.
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(work));
   wake_.notify_one();
 }
 

@@ -29,6 +29,14 @@ std::exception_ptr abandoned() {
   return std::make_exception_ptr(CancellationError("The request was abandoned."));
 }
 
+// Makes the failure handed to a waiting task. The error built by `make` is a temporary whose
+// message text the stored copy shares; it ends here, before the failure reaches another thread,
+// so that the last owner of that text is the task that catches it.
+template <class Make>
+std::exception_ptr failure(Make make) {
+  return std::make_exception_ptr(make());
+}
+
 // Runs a callback without letting it take the transport thread down.
 template <class Callback, class Value>
 void deliver(const Callback& callback, Value value) noexcept {
@@ -302,17 +310,17 @@ void CurlTransport::Impl::run() {
 void CurlTransport::Impl::begin(std::unique_ptr<Transfer> transfer) {
   for (const HttpHeader& header : transfer->request.headers.entries()) {
     if (!isSendable(header)) {
-      deliver(transfer->onFailure, std::make_exception_ptr(HttpError::invalidRequest()));
+      deliver(transfer->onFailure, failure(&HttpError::invalidRequest));
       return;
     }
   }
   transfer->easy = curl_easy_init();
   if (transfer->easy && !configure(*transfer)) {
-    deliver(transfer->onFailure, std::make_exception_ptr(HttpError::invalidAddress()));
+    deliver(transfer->onFailure, failure(&HttpError::invalidAddress));
     return;
   }
   if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
-    deliver(transfer->onFailure, std::make_exception_ptr(HttpError::unreachable()));
+    deliver(transfer->onFailure, failure(&HttpError::unreachable));
     return;
   }
   TransferId id = transfer->id;
@@ -340,7 +348,7 @@ void CurlTransport::Impl::finishCompleted() {
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     active.erase(it);
     if (result != CURLE_OK) {
-      deliver(transfer->onFailure, std::make_exception_ptr(errorFor(result)));
+      deliver(transfer->onFailure, failure([result] { return errorFor(result); }));
       continue;
     }
     long status = 0;

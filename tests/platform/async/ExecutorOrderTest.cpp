@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +20,14 @@ namespace pelmora {
 namespace {
 
 using testing::mainQueue;
+using namespace std::chrono_literals;
+
+// For work that ends on other threads without posting anything to the main queue.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  return done();
+}
 
 Task<void> record(std::vector<std::string>* log, std::string name, StateStream<int> trigger) {
   log->push_back(name + ":start");
@@ -99,6 +111,29 @@ TEST(Cancellation, AResultPostedBeforeCancelResumesAsACancellation) {
   mainQueue().runPending();
   EXPECT_FALSE(gotValue);
   EXPECT_TRUE(gotCancellation);
+  EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
+}
+
+// The starter cancels its own job from another thread and then looks whether the task already
+// ended, as it could on the pool's other thread while the awaiter was still reading its frame.
+Task<void> cancelWhileStarting(std::shared_ptr<std::atomic<bool>> endedDuringStart) {
+  TaskContext context = co_await currentContext();
+  std::shared_ptr<JobState> job = context.job;
+  auto wait = suspendUntil<Unit>([job, endedDuringStart](std::shared_ptr<Completion<Unit>>) -> Canceller<Unit> {
+    std::thread([job] { job->cancel(); }).join();
+    endedDuringStart->store(waitUntil([job] { return job->isCompleted(); }, 300ms));
+    return {};
+  });
+  co_await std::move(wait);
+}
+
+TEST(Cancellation, ACancelWhileTheOperationStartsResumesTheTaskOnlyOnceTheStartReturned) {
+  ThreadPool pool(2);
+  SupervisorScope scope(pool);
+  auto endedDuringStart = std::make_shared<std::atomic<bool>>(false);
+  Job job = scope.launch(cancelWhileStarting(endedDuringStart));
+  ASSERT_TRUE(waitUntil([&] { return job.isCompleted(); }, 5s));
+  EXPECT_FALSE(endedDuringStart->load());
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
 }
 
@@ -211,6 +246,20 @@ TEST(ResumeOn, MovesTheFrameToThePoolAndReturnsToMainForTheAwaiter) {
   EXPECT_EQ(after, std::this_thread::get_id());
 }
 
+TEST(ThreadPool, MayBeDestroyedAsSoonAsTheWorkPostedToItHasRun) {
+  // The poster may still be inside post() when its work has run; ThreadSanitizer reports that on
+  // every run, elsewhere it is a rare use of a destroyed pool.
+  for (int i = 0; i < 100; ++i) {
+    auto pool = std::make_unique<ThreadPool>(1);
+    ThreadPool* target = pool.get();
+    std::atomic<bool> ran{false};
+    std::thread poster([target, &ran] { target->post([&ran] { ran = true; }); });
+    ASSERT_TRUE(waitUntil([&] { return ran.load(); }, 5s));
+    pool.reset();
+    poster.join();
+  }
+}
+
 TEST(Job, JoinWaitsForCompletion) {
   testing::VirtualTime time;
   SupervisorScope scope(MainExecutor::immediate());
@@ -223,6 +272,24 @@ TEST(Job, JoinWaitsForCompletion) {
   time.advanceBy(29);
   EXPECT_FALSE(joined);
   time.advanceBy(1);
+  EXPECT_TRUE(joined);
+}
+
+Task<void> joinThenMark(Task<void> join, bool* joined) {
+  co_await std::move(join);
+  *joined = true;
+}
+
+TEST(Job, JoinWaitsForTheJobItWasCalledOnEvenWhenTheHandleIsReused) {
+  testing::VirtualTime time;
+  SupervisorScope scope(MainExecutor::immediate());
+  Job worker = scope.launch(delay(30));
+  Task<void> join = worker.join();
+  worker = Job();
+  bool joined = false;
+  scope.launch(joinThenMark(std::move(join), &joined));
+  EXPECT_FALSE(joined);
+  time.advanceBy(30);
   EXPECT_TRUE(joined);
 }
 

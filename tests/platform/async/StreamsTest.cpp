@@ -96,6 +96,25 @@ TEST(EventStream, ReplayGivesLateCollectorsTheLatestEventAndEmitWithoutCollector
   EXPECT_TRUE(late.empty());
 }
 
+TEST(EventStream, ACollectionCancelledByItsOwnActionTakesNoFurtherBufferedEvent) {
+  SupervisorScope scope(MainExecutor::immediate());
+  EventStream<int> events(0, 8);
+  std::vector<int> seen;
+  Job collection;
+  collection = scope.launch(events.collect([&](int v) {
+    seen.push_back(v);
+    collection.cancel();
+  }));
+  // Both are emitted inside one step, so the second waits in the buffer while the first is handled.
+  scope.launch([](EventStream<int> events) -> Task<void> {
+    events.tryEmit(1);
+    events.tryEmit(2);
+    co_return;
+  }(events));
+  EXPECT_EQ(seen, std::vector<int>{1});
+  EXPECT_EQ(collection.outcome(), JobOutcome::Cancelled);
+}
+
 TEST(EventStream, EmitFromManyThreadsDeliversEveryAcceptedEventOnMain) {
   SupervisorScope scope(MainExecutor::immediate());
   EventStream<int> events(0, 100000);
@@ -155,6 +174,15 @@ TEST(Flow, OperatorsMapOnEachFirstAndCatchThatNeverSeesACancellation) {
   job.cancel();
   EXPECT_FALSE(handlerCalled);
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
+}
+
+TEST(Flow, CatchLetsFailuresOfItsCollectorPass) {
+  bool handled = false;
+  auto guarded = Flow<int>::of({1, 2}).catchError([&](std::exception_ptr) { handled = true; });
+  auto throwing = guarded.map([](int v) { return v; }).catchError([&](std::exception_ptr) { handled = true; });
+  EXPECT_THROW(testing::runMain(throwing.collect([](int) { throw std::runtime_error("collector"); })),
+               std::runtime_error);
+  EXPECT_FALSE(handled);
 }
 
 TEST(Flow, FirstStopsTheUpstreamEvenThroughCatch) {
