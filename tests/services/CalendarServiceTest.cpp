@@ -26,15 +26,7 @@ using testing::runMain;
 
 constexpr const char* kEventBody = R"({"id":"e1","title":"Dinner","date":"2024-03-05","time":"19:00","notes":"n"})";
 
-struct Operation {
-  std::string name;
-  std::function<Task<void>(CalendarService&)> call;
-  HttpMethod method;
-  std::string path;
-  std::optional<std::string> body;
-  std::vector<int> successes;
-  std::vector<std::pair<int, std::string>> refusals;
-};
+using Operation = testing::ServiceOperation<CalendarService>;
 
 Task<void> discard(Task<std::vector<CalendarEvent>> task) { (void)co_await std::move(task); }
 Task<void> discard(Task<std::optional<CalendarEvent>> task) { (void)co_await std::move(task); }
@@ -80,28 +72,14 @@ std::vector<Operation> operations() {
 }
 
 TEST(CalendarServiceTest, EachOperationSendsItsRequestAndAcceptsOnlyItsStatuses) {
-  for (const Operation& op : operations()) {
-    SCOPED_TRACE(op.name);
-    for (int status : op.successes) {
-      FakeApiClient api;
-      CalendarService service(api);
-      api.transport().respond(status, op.method == HttpMethod::Get && op.path == "/events" ? "[]" : kEventBody);
-      EXPECT_EQ(failureOf(op.call(service)), "no failure") << status;
-      HttpRequest sent = api.transport().request(0);
-      EXPECT_EQ(sent.method, op.method);
-      EXPECT_EQ(sent.url, api.url(op.path));
-      EXPECT_EQ(sent.body, op.body);
-    }
-    std::vector<std::pair<int, std::string>> refusals = op.refusals;
-    refusals.emplace_back(401, kSessionText);
-    refusals.emplace_back(422, kDetailsText);
-    for (const auto& [status, text] : refusals) {
-      FakeApiClient api;
-      CalendarService service(api);
-      api.transport().respond(status, kEventBody);
-      EXPECT_EQ(failureOf(op.call(service)), text);
-    }
+  std::vector<Operation> rows = operations();
+  for (Operation& op : rows) {
+    op.refusals.emplace_back(401, kSessionText);
+    op.refusals.emplace_back(422, kDetailsText);
   }
+  testing::expectStatusTable<CalendarService>(rows, [](const Operation& op) {
+    return op.method == HttpMethod::Get && op.path == "/events" ? std::string("[]") : std::string(kEventBody);
+  });
 }
 
 TEST(CalendarServiceTest, FetchKeepsTheServersOrderAndDefaultsTimeAndNotes) {

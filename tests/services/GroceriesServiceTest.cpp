@@ -27,15 +27,7 @@ using testing::kDetailsText;
 using testing::kSessionText;
 using testing::runMain;
 
-struct Operation {
-  std::string name;
-  std::function<Task<void>(GroceriesService&)> call;
-  HttpMethod method;
-  std::string path;
-  std::optional<std::string> body;
-  std::vector<int> successes;
-  std::vector<std::pair<int, std::string>> refusals;
-};
+using Operation = testing::ServiceOperation<GroceriesService>;
 
 std::vector<Operation> operations() {
   return {
@@ -78,28 +70,12 @@ std::vector<Operation> operations() {
 }
 
 TEST(GroceriesServiceTest, EachChangeSendsItsRequestAndAcceptsOnlyItsStatuses) {
-  for (const Operation& op : operations()) {
-    SCOPED_TRACE(op.name);
-    for (int status : op.successes) {
-      FakeApiClient api;
-      GroceriesService service(api);
-      api.transport().respond(status, R"({"ignored":true})");
-      EXPECT_EQ(failureOf(op.call(service)), "no failure") << status;
-      HttpRequest sent = api.transport().request(0);
-      EXPECT_EQ(sent.method, op.method);
-      EXPECT_EQ(sent.url, api.url(op.path));
-      EXPECT_EQ(sent.body, op.body);
-    }
-    std::vector<std::pair<int, std::string>> refusals = op.refusals;
-    refusals.emplace_back(401, kSessionText);
-    refusals.emplace_back(422, kDetailsText);
-    for (const auto& [status, text] : refusals) {
-      FakeApiClient api;
-      GroceriesService service(api);
-      api.transport().respond(status);
-      EXPECT_EQ(failureOf(op.call(service)), text);
-    }
+  std::vector<Operation> rows = operations();
+  for (Operation& op : rows) {
+    op.refusals.emplace_back(401, kSessionText);
+    op.refusals.emplace_back(422, kDetailsText);
   }
+  testing::expectStatusTable<GroceriesService>(rows, [](const Operation&) { return std::string(R"({"ignored":true})"); });
 }
 
 TEST(GroceriesServiceTest, FetchReadsTheListInTheServersOrderWithDefaults) {

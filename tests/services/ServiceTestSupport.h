@@ -5,10 +5,16 @@
 #include "platform/http/CurlHttpClient.h"
 #include "services/ApiClients.h"
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/support/FakeApiClient.h"
+
+#include <gtest/gtest.h>
 
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pelmora::testing {
 
@@ -29,6 +35,45 @@ std::string failureOf(Task<T> task) {
 template <class T>
 std::string failureOf(const Flow<T>& flow) {
   return failureOf(flow.first());
+}
+
+// One row of a service's status table: the request an operation sends, the statuses it accepts and
+// the text each refused status fails with.
+template <class Service>
+struct ServiceOperation {
+  std::string name;
+  std::function<Task<void>(Service&)> call;
+  HttpMethod method;
+  std::string path;
+  std::optional<std::string> body;
+  std::vector<int> successes;
+  std::vector<std::pair<int, std::string>> refusals;
+};
+
+// Runs each row against a fresh fake client: every accepted status ends without a failure and the
+// request carries the row's method, path and body; every refused status fails with its text.
+template <class Service>
+void expectStatusTable(const std::vector<ServiceOperation<Service>>& operations,
+                       const std::function<std::string(const ServiceOperation<Service>&)>& answer) {
+  for (const ServiceOperation<Service>& op : operations) {
+    SCOPED_TRACE(op.name);
+    for (int status : op.successes) {
+      FakeApiClient api;
+      Service service(api);
+      api.transport().respond(status, answer(op));
+      EXPECT_EQ(failureOf(op.call(service)), "no failure") << status;
+      HttpRequest sent = api.transport().request(0);
+      EXPECT_EQ(sent.method, op.method);
+      EXPECT_EQ(sent.url, api.url(op.path));
+      EXPECT_EQ(sent.body, op.body);
+    }
+    for (const auto& [status, text] : op.refusals) {
+      FakeApiClient api;
+      Service service(api);
+      api.transport().respond(status, answer(op));
+      EXPECT_EQ(failureOf(op.call(service)), text) << status;
+    }
+  }
 }
 
 // A client over real libcurl, so a test sees what a server actually receives.
