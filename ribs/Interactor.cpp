@@ -23,7 +23,6 @@ void Interactor::deactivate() {
   auto self = weak_from_this().lock();
   willResignActive();
   auto scope = std::move(activeScope_);
-  activeScope_.reset();
   if (scope) scope->cancel();
   active_.set(false);
 }

@@ -19,7 +19,7 @@ class Interactor : public virtual Interactable, public std::enable_shared_from_t
   Interactor& operator=(const Interactor&) = delete;
 
   bool isActive() const final { return active_.value(); }
-  StateView<bool> isActiveStream() const final { return activeView_; }
+  StateView<bool> isActiveStream() const final { return active_.view(); }
   void activate() final;
   void deactivate() final;
 
@@ -32,7 +32,6 @@ class Interactor : public virtual Interactable, public std::enable_shared_from_t
 
  private:
   StateStream<bool> active_{false};
-  StateView<bool> activeView_ = active_.view();
   std::shared_ptr<SupervisorScope> activeScope_;
 };
 

@@ -111,8 +111,6 @@ HttpRequest withBearer(HttpRequest request, const std::optional<std::string>& ac
   return request;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return HttpHeaders::namesEqual(a, b); }
-
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
 // The auth schemes named by one WWW-Authenticate value. Challenges and their parameters are both
@@ -145,7 +143,7 @@ bool invitesRenewal(const HttpHeaders& headers) {
   bool anyScheme = false;
   for (const std::string& value : headers.getAll("WWW-Authenticate")) {
     for (const std::string& scheme : challengeSchemes(value)) {
-      if (equalsIgnoringCase(scheme, "Bearer")) return true;
+      if (HttpHeaders::namesEqual(scheme, "Bearer")) return true;
       anyScheme = true;
     }
   }

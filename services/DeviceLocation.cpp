@@ -15,11 +15,6 @@ std::string DeviceLocation::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::DeviceLocation>::operator()(const pelmora::DeviceLocation& location) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, location.latitude);
-  hashInto(seed, location.longitude);
-  hashInto(seed, location.speedMetersPerSecond);
-  hashInto(seed, location.timestampMillis);
-  return seed;
+  return pelmora::record_text::hashOf(
+      location.latitude, location.longitude, location.speedMetersPerSecond, location.timestampMillis);
 }

@@ -14,10 +14,5 @@ std::string Household::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::Household>::operator()(const pelmora::Household& household) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, household.members);
-  hashInto(seed, household.places);
-  hashInto(seed, household.alerts);
-  return seed;
+  return pelmora::record_text::hashOf(household.members, household.places, household.alerts);
 }

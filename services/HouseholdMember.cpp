@@ -14,13 +14,6 @@ std::string HouseholdMember::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::HouseholdMember>::operator()(const pelmora::HouseholdMember& member) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, member.id);
-  hashInto(seed, member.name);
-  hashInto(seed, member.initial);
-  hashInto(seed, member.latitude);
-  hashInto(seed, member.longitude);
-  hashInto(seed, member.status);
-  return seed;
+  return pelmora::record_text::hashOf(
+      member.id, member.name, member.initial, member.latitude, member.longitude, member.status);
 }

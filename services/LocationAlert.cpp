@@ -12,11 +12,5 @@ std::string LocationAlert::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::LocationAlert>::operator()(const pelmora::LocationAlert& alert) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, alert.id);
-  hashInto(seed, alert.text);
-  hashInto(seed, alert.timeLabel);
-  hashInto(seed, alert.epochMillis);
-  return seed;
+  return pelmora::record_text::hashOf(alert.id, alert.text, alert.timeLabel, alert.epochMillis);
 }

@@ -15,13 +15,6 @@ std::string Place::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::Place>::operator()(const pelmora::Place& place) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, place.id);
-  hashInto(seed, place.name);
-  hashInto(seed, place.address);
-  hashInto(seed, place.latitude);
-  hashInto(seed, place.longitude);
-  hashInto(seed, place.radiusMeters);
-  return seed;
+  return pelmora::record_text::hashOf(
+      place.id, place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
 }

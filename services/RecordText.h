@@ -48,4 +48,12 @@ void hashInto(std::size_t& seed, const std::vector<T>& values) {
   for (const T& value : values) hashInto(seed, value);
 }
 
+// One hash over all of a record's fields, in order.
+template <class... Fields>
+std::size_t hashOf(const Fields&... fields) {
+  std::size_t seed = 0;
+  (hashInto(seed, fields), ...);
+  return seed;
+}
+
 }  // namespace pelmora::record_text

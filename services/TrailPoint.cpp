@@ -13,9 +13,5 @@ std::string TrailPoint::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::TrailPoint>::operator()(const pelmora::TrailPoint& point) const {
-  using pelmora::record_text::hashInto;
-  std::size_t seed = 0;
-  hashInto(seed, point.latitude);
-  hashInto(seed, point.longitude);
-  return seed;
+  return pelmora::record_text::hashOf(point.latitude, point.longitude);
 }
