@@ -111,7 +111,7 @@ class ZoneGuard {
 // Virtual time, UTC, a clock standing at Tuesday 2024-03-05 noon, and a fake API client whose
 // transport answers from a script. Tasks run on the manual main queue; settle() runs what is queued.
 class PlannerTest : public ::testing::Test {
- protected:
+ public:
   void settle() { mainQueue().runPending(); }
   ScriptedTransport& transport() { return api->transport(); }
   std::vector<std::string> requests() { return requestLines(*api); }
