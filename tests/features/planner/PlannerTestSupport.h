@@ -67,6 +67,17 @@ class WeakDelegateView : public View {
   std::weak_ptr<Delegate> delegate_;
 };
 
+// Keeps every view it made, newest last.
+template <class Factory, class Made, class View>
+class RecordingFactory final : public Factory {
+ public:
+  std::shared_ptr<Made> create() override {
+    views.push_back(std::make_shared<View>());
+    return views.back();
+  }
+  std::vector<std::shared_ptr<View>> views;
+};
+
 // "GET /groceries", "PUT /groceries/g-1 {…}": the requests the transport received, with the base URL
 // cut off and the body after a space.
 inline std::vector<std::string> requestLines(FakeApiClient& api) {
