@@ -2,8 +2,6 @@
 
 #include "features/planner/util/DateFormat.h"
 
-#include <exception>
-
 namespace pelmora {
 
 AddCalendarEventInteractor::AddCalendarEventInteractor(std::shared_ptr<AddCalendarEventPresentable> presenter,
@@ -19,7 +17,7 @@ AddCalendarEventInteractor::AddCalendarEventInteractor(std::shared_ptr<AddCalend
 void AddCalendarEventInteractor::didBecomeActive() { presentState(); }
 
 // Deactivation cancels a running save; a later activation may save again.
-void AddCalendarEventInteractor::willResignActive() { saving_ = false; }
+void AddCalendarEventInteractor::willResignActive() { save_.reset(); }
 
 void AddCalendarEventInteractor::presentState() {
   presenter()->present(year_, month_, day_, hour_, minute_, allDay_);
@@ -45,27 +43,13 @@ void AddCalendarEventInteractor::setAllDay(bool allDay) {
 }
 
 void AddCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
-  if (!isActive() || saving_ || !isDateYear(year_)) return;
-  saving_ = true;
+  if (!isActive() || !isDateYear(year_) || !save_.begin()) return;
   std::string time = allDay_ ? "" : hhmm(hour_, minute_);
-  activeScope().launch(saveTask(title, isoDate(year_, month_, day_), std::move(time), notes));
+  auto add = calendarService_->add(title, isoDate(year_, month_, day_), std::move(time), notes);
+  activeScope().launch(save_.run(std::move(add), [this] { finish(); }));
 }
 
 void AddCalendarEventInteractor::cancel() { finish(); }
-
-Task<void> AddCalendarEventInteractor::saveTask(std::string title, std::string date, std::string time,
-                                                std::string notes) {
-  try {
-    auto request = calendarService_->add(std::move(title), std::move(date), std::move(time), std::move(notes));
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    // The form shows no error: it stays open as it was.
-    saving_ = false;
-    co_return;
-  }
-  saving_ = false;
-  finish();
-}
 
 void AddCalendarEventInteractor::finish() {
   auto target = listener();

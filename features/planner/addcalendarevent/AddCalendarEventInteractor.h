@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planner/addcalendarevent/AddCalendarEventContracts.h"
-#include "platform/async/Task.h"
+#include "features/planner/util/SingleRequest.h"
 #include "ribs/Interactor.h"
 
 #include <cstdint>
@@ -36,7 +36,6 @@ class AddCalendarEventInteractor final
 
  private:
   void presentState();
-  Task<void> saveTask(std::string title, std::string date, std::string time, std::string notes);
   void finish();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
@@ -47,8 +46,7 @@ class AddCalendarEventInteractor final
   std::int32_t hour_ = 9;
   std::int32_t minute_ = 0;
   bool allDay_ = false;
-  // One add at a time: a second click while the first runs must not add the event twice.
-  bool saving_ = false;
+  SingleRequest save_;
 };
 
 }  // namespace pelmora

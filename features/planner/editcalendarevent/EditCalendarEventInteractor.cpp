@@ -22,7 +22,7 @@ EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCal
 void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditCalendarEventInteractor::willResignActive() { busy_ = false; }
+void EditCalendarEventInteractor::willResignActive() { request_.reset(); }
 
 void EditCalendarEventInteractor::presentState() {
   presenter()->present(title_, notes_, year_, month_, day_, hour_, minute_, allDay_);
@@ -81,10 +81,10 @@ void EditCalendarEventInteractor::setAllDay(bool allDay) {
 }
 
 void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
-  if (!isActive() || busy_ || !found_ || !isDateYear(year_)) return;
-  busy_ = true;
+  if (!isActive() || !found_ || !isDateYear(year_) || !request_.begin()) return;
   std::string time = allDay_ ? "" : hhmm(hour_, minute_);
-  activeScope().launch(run(calendarService_->update(eventId_, title, isoDate(year_, month_, day_), time, notes)));
+  auto update = calendarService_->update(eventId_, title, isoDate(year_, month_, day_), std::move(time), notes);
+  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -93,24 +93,11 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 
 // The confirmation is the view's business: the delete goes out whether or not it was shown.
 void EditCalendarEventInteractor::deleteEvent() {
-  if (!isActive() || busy_) return;
-  busy_ = true;
-  activeScope().launch(run(calendarService_->deleteEvent(eventId_)));
+  if (!isActive() || !request_.begin()) return;
+  activeScope().launch(request_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }
-
-Task<void> EditCalendarEventInteractor::run(Task<void> request) {
-  try {
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    // The form shows no error: it stays open as it was, the confirmation included.
-    busy_ = false;
-    co_return;
-  }
-  busy_ = false;
-  finish();
-}
 
 void EditCalendarEventInteractor::finish() {
   auto target = listener();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
+#include "features/planner/util/SingleRequest.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
@@ -43,7 +44,6 @@ class EditCalendarEventInteractor final
   void presentState();
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
-  Task<void> run(Task<void> request);
   void finish();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
@@ -60,8 +60,7 @@ class EditCalendarEventInteractor final
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
-  // One save or delete at a time: a second click while a request runs is ignored.
-  bool busy_ = false;
+  SingleRequest request_;
 };
 
 }  // namespace pelmora

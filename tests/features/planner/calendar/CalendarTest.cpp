@@ -48,11 +48,7 @@ class CalendarTest : public testing::PlannerTest {
   std::shared_ptr<CalendarViewDelegate> delegate() { return view().requireDelegate(); }
   void forgetStart() {
     view().renders.take();
-    sentBefore = transport().requestCount();
-  }
-  std::vector<std::string> newRequests() {
-    std::vector<std::string> all = requests();
-    return {all.begin() + static_cast<std::ptrdiff_t>(sentBefore), all.end()};
+    markRequests();
   }
 
   CallLog log = testing::makeCallLog();
@@ -61,7 +57,6 @@ class CalendarTest : public testing::PlannerTest {
       std::make_shared<testing::FakeCalendarDependency>(factory, api, clock);
   std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
   std::shared_ptr<CalendarRouting> router;
-  std::size_t sentBefore = 0;
 };
 
 TEST_F(CalendarTest, LoadsOnAttachInThreeRendersWithTheRowLabels) {
@@ -186,7 +181,7 @@ TEST_P(CalendarEvents, SendRenderAndRouteAsTheRowSays) {
   c.answers(transport());
   c.event(*delegate());
   settle();
-  EXPECT_EQ(newRequests(), c.requests);
+  EXPECT_EQ(requestsSinceMark(), c.requests);
   EXPECT_EQ(describe(view().renders.take()), c.renders);
   EXPECT_EQ(*log, c.calls);
   EXPECT_EQ(transport().remainingSteps(), 0u);
@@ -255,7 +250,7 @@ TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
     log->clear();
     c.close(*this);
     settle();
-    EXPECT_EQ(newRequests(), c.requests);
+    EXPECT_EQ(requestsSinceMark(), c.requests);
     EXPECT_EQ(*log, c.calls);
     EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
     EXPECT_EQ(router->children().size(), 0u);
@@ -293,7 +288,7 @@ TEST_F(CalendarTest, LeavingTheTabCancelsItsRequestsAndRendersNothingMore) {
   delegate()->didPullToRefresh();
   settle();
   EXPECT_EQ(view().renders.count(), 0u);
-  EXPECT_EQ(newRequests().size(), 1u);
+  EXPECT_EQ(requestsSinceMark().size(), 1u);
 }
 
 }  // namespace
