@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planner/addcalendarevent/AddCalendarEventContracts.h"
+#include "features/planner/util/EventSchedule.h"
 #include "features/planner/util/SingleRequest.h"
 #include "ribs/Interactor.h"
 
@@ -40,12 +41,7 @@ class AddCalendarEventInteractor final
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<AddCalendarEventRouting> router_;
-  std::int32_t year_;
-  std::int32_t month_;
-  std::int32_t day_;
-  std::int32_t hour_ = 9;
-  std::int32_t minute_ = 0;
-  bool allDay_ = false;
+  EventSchedule schedule_;
   SingleRequest save_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
+#include "features/planner/util/EventSchedule.h"
 #include "features/planner/util/SingleRequest.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
@@ -51,12 +52,7 @@ class EditCalendarEventInteractor final
   const std::string eventId_;
   std::string title_;
   std::string notes_;
-  std::int32_t year_;
-  std::int32_t month_;
-  std::int32_t day_;
-  std::int32_t hour_ = 9;
-  std::int32_t minute_ = 0;
-  bool allDay_ = false;
+  EventSchedule schedule_;
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
