@@ -14,19 +14,4 @@ class BasePresentable : public virtual Presentable {
   virtual void hideLoading(std::function<void()> callback = {}) = 0;
 };
 
-// Events a view sends about itself.
-class ViewLifecycle {
- public:
-  virtual ~ViewLifecycle() = default;
-  virtual void didAppear() = 0;
-  virtual void willDisappear() = 0;
-};
-
-// A tab with screens of its own goes back to its first screen.
-class TabContentRoot {
- public:
-  virtual ~TabContentRoot() = default;
-  virtual void popToRoot() = 0;
-};
-
 }  // namespace pelmora
