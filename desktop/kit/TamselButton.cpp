@@ -1,9 +1,12 @@
 #include "desktop/kit/TamselButton.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselShadow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -70,7 +73,7 @@ TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, Ta
       onClick_(std::move(onClick))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+    TamselFocus::makeTabStop(this);
     setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -138,14 +141,36 @@ void TamselButton::setPressed(bool pressed)
     update();
 }
 
-void TamselButton::mousePressEvent(QMouseEvent* event)
+bool TamselButton::beginPress()
 {
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    if (!isEnabled()) {
+        return false;
     }
     tracking_ = true;
     setPressed(true);
+    return true;
+}
+
+void TamselButton::endPress(bool inside)
+{
+    if (!isEnabled() || !tracking_) {
+        return;
+    }
+    tracking_ = false;
+    setPressed(false);
+    if (inside && onClick_) {
+        // Copied so a handler that replaces the callback (or schedules this button's deletion)
+        // runs to its end.
+        const auto handler = onClick_;
+        handler();
+    }
+}
+
+void TamselButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !beginPress()) {
+        event->ignore();
+    }
 }
 
 void TamselButton::mouseMoveEvent(QMouseEvent* event)
@@ -158,17 +183,47 @@ void TamselButton::mouseMoveEvent(QMouseEvent* event)
 
 void TamselButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!isEnabled() || !tracking_ || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         return;
     }
-    tracking_ = false;
-    setPressed(false);
-    if (rect().contains(event->position().toPoint()) && onClick_) {
-        // Copied so a handler that replaces the callback (or schedules this button's deletion)
-        // runs to its end.
-        const auto handler = onClick_;
-        handler();
+    endPress(rect().contains(event->position().toPoint()));
+}
+
+void TamselButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool space = TamselFocus::isSpace(event);
+    if (!space && !TamselFocus::isReturn(event)) {
+        QWidget::keyPressEvent(event);
+        return;
     }
+    // A held key repeats; only its first press counts.
+    if (event->isAutoRepeat()) {
+        return;
+    }
+    if (beginPress() && !space) {
+        endPress(true);
+    }
+}
+
+void TamselButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::isSpace(event)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        endPress(true);
+    }
+}
+
+void TamselButton::focusOutEvent(QFocusEvent* event)
+{
+    // Space held while focus moves away: the press ends without a click, as a drag out would.
+    if (tracking_) {
+        tracking_ = false;
+        setPressed(false);
+    }
+    QWidget::focusOutEvent(event);
 }
 
 void TamselButton::changeEvent(QEvent* event)
@@ -189,7 +244,10 @@ void TamselButton::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alphaValue());
-    paintFace(painter, QRectF(rect()).adjusted(1, 2, -1, -2));
+    const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
+    paintFace(painter, face);
+    // Over the face's edge, one pixel outside it: the button keeps its size.
+    TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
 }
 
 void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
@@ -197,7 +255,7 @@ void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
     const Face look = faceFor(variant_);
     const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
 
-    TamselPaint::shadow(painter, path, look.dropShadow, look.blur, QPointF(0, 1));
+    TamselShadow::paint(painter, face, kRadius, look.dropShadow, look.blur, QPointF(0, 1));
     painter.fillPath(path, look.shadowFill);
 
     painter.save();

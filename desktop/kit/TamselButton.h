@@ -13,7 +13,8 @@ enum class TamselButtonVariant { primary, secondary, destructive };
 enum class TamselSize { small, regular, large };
 
 // The kit's push button: a glossy gradient face drawn in code, with its own press tracking. A click
-// is a press that starts on the button and is released inside it.
+// is a press that starts on the button and is released inside it. From the keyboard, Space is a
+// press released with the key and Return a whole click; both go through the mouse's path.
 class TamselButton : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -49,9 +50,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    bool beginPress();
+    void endPress(bool inside);
     void setPressed(bool pressed);
     void paintFace(QPainter& painter, const QRectF& face) const;
 

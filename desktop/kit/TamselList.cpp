@@ -6,16 +6,37 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QSpacerItem>
 
 namespace pelmora {
 
 namespace {
+
 constexpr int kDivider = 1;
+
+class ListBorder final : public QWidget {
+public:
+    explicit ListBorder(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter painter(this);
+        TamselPaint::panel(painter, QRectF(rect()), TamselList::kRadius, TamselShade::clear(), Tamsel::line());
+    }
+};
+
 } // namespace
 
 TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent)
-    : QWidget(parent), stack_(new ColumnLayout(this, 0, 0))
+    : QWidget(parent), stack_(new ColumnLayout(this, 0, 0)), border_(new ListBorder(this))
 {
     bool first = true;
     for (QWidget* row : rows) {
@@ -28,12 +49,23 @@ TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent)
         stack_->addWidget(row);
         first = false;
     }
+    border_->raise();
+}
+
+void TamselList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    border_->setGeometry(rect());
+    border_->raise();
+    // A mask is the one clip a widget imposes on its children; its edge is hard, and the border
+    // drawn over it smooths the corners again.
+    setMask(QRegion(TamselPaint::roundedRect(QRectF(rect()), kRadius).toFillPolygon().toPolygon()));
 }
 
 void TamselList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    TamselPaint::panel(painter, QRectF(rect()), 6, Tamsel::panel(), Tamsel::line());
+    TamselPaint::panel(painter, QRectF(rect()), kRadius, Tamsel::panel(), Tamsel::line(), 0);
     for (int i = 0; i < stack_->count(); ++i) {
         QLayoutItem* item = stack_->itemAt(i);
         if (item->spacerItem() != nullptr && event->rect().intersects(item->geometry())) {

@@ -3,6 +3,7 @@
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAvatar.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
@@ -10,6 +11,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -61,6 +63,7 @@ NavControl::NavControl(QString label, std::function<void()> onClick, QWidget* pa
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TamselFocus::makeTabStop(this);
 }
 
 bool NavControl::accessiblePress()
@@ -77,6 +80,24 @@ void NavControl::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     fire();
+}
+
+void NavControl::keyPressEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::isSpace(event) && !TamselFocus::isReturn(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The mouse acts on the press, so the keyboard does too; a held key's repeats are not presses.
+    if (!event->isAutoRepeat() && isEnabled()) {
+        fire();
+    }
+}
+
+void NavControl::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()), 5);
 }
 
 void NavControl::fire()

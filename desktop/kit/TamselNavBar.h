@@ -19,7 +19,8 @@ class TamselLabel;
 TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight, QWidget* parent = nullptr);
 
 // The common part of the bar's controls: a button for assistive technology that acts at once on
-// a press of the primary mouse button, without waiting for the release.
+// a press of the primary mouse button, without waiting for the release, and likewise on Space or
+// Return when it has the keyboard focus.
 class NavControl : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ protected:
     NavControl(QString label, std::function<void()> onClick, QWidget* parent);
 
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fire();

@@ -20,9 +20,4 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius);
 void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
            const QColor& border, qreal borderWidth = 1.0);
 
-// A soft shadow of the path: the path filled with the colour, moved by the offset and blurred by
-// about `blur` pixels. It is drawn where the painter paints, so the caller leaves room for it.
-void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal blur,
-            QPointF offset);
-
 } // namespace pelmora::TamselPaint
