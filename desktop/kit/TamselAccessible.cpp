@@ -230,33 +230,59 @@ TamselAccessible::~TamselAccessible()
     *handle_ = nullptr;
 }
 
+namespace {
+
+TamselAccessible::AnnouncementSink& sink()
+{
+    static TamselAccessible::AnnouncementSink installed;
+    return installed;
+}
+
+void announce(QAccessibleEvent& event)
+{
+    if (sink()) {
+        sink()(event);
+        return;
+    }
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
+void TamselAccessible::setAnnouncementSink(AnnouncementSink sink)
+{
+    ::pelmora::sink() = std::move(sink);
+}
+
 void TamselAccessible::announceNameChange(QWidget* widget)
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() && !sink()) {
         return;
     }
     QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    announce(event);
 }
 
 void TamselAccessible::announceAlert(QWidget* widget)
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() && !sink()) {
         return;
     }
     QAccessibleEvent event(widget, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    announce(event);
 }
 
 void TamselAccessible::announceStateChange(QWidget* widget)
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() && !sink()) {
         return;
     }
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(widget, changed);
-    QAccessible::updateAccessibility(&event);
+    announce(event);
 }
 
 } // namespace pelmora

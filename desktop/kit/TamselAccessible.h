@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,11 @@ public:
     static void announceStateChange(QWidget* widget);
     // Asks a screen reader to speak the widget now, as an alert (a banner that appears).
     static void announceAlert(QWidget* widget);
+
+    // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
+    // here (a test's listener) takes every announcement instead; an empty one restores the bridge.
+    using AnnouncementSink = std::function<void(QAccessibleEvent& event)>;
+    static void setAnnouncementSink(AnnouncementSink sink);
 
     // The interface reads through this handle; it is cleared first thing on destruction, so a
     // screen reader asking while the widget is torn down gets plain widget answers.

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/ColumnLayout.h"
 #include "desktop/kit/PinEdges.h"
+#include "desktop/kit/TamselScrollBar.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -19,6 +20,7 @@ TamselScroll::TamselScroll(int padding, int spacing, QWidget* parent)
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setVerticalScrollBar(new TamselScrollBar(Qt::Vertical));
     // The column sizes the document itself: as wide as the visible area, as tall as its rows.
     scroll_->setWidgetResizable(false);
     scroll_->viewport()->setAutoFillBackground(false);
