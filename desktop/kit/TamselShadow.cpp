@@ -109,8 +109,9 @@ NineSlice build(qreal radius, qreal blur, const QColor& color, qreal dpr)
 {
     ++built;
     const int reach = TamselShadow::reach(blur);
-    // The corner slice covers the blur outside the shape, the rounded corner and one flat pixel.
-    const qreal corner = reach + std::ceil(radius) + 1;
+    // The corner slice covers the blur outside the shape, the rounded corner, and the blur inside
+    // it: only then are the edges and the middle flat, and can be stretched.
+    const qreal corner = 2 * reach + std::ceil(radius) + 1;
     const int cornerPixels = static_cast<int>(std::ceil(corner * dpr));
     const int middlePixels = std::max(1, static_cast<int>(std::lround(dpr)));
     const int side = 2 * cornerPixels + middlePixels;
@@ -164,31 +165,37 @@ void TamselShadow::paint(QPainter& painter, const QRectF& shape, qreal radius, c
     if (shape.isEmpty() || color.alpha() == 0) {
         return;
     }
-    const qreal dpr = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const NineSlice& look = lookFor(radius, blur, color, dpr);
+    const qreal deviceRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const NineSlice& look = lookFor(radius, blur, color, deviceRatio);
     const int r = reach(blur);
     const QRectF target = shape.translated(offset).adjusted(-r, -r, r, r);
 
     painter.save();
     // The slices are flat along their stretch: nearest sampling is exact and leaves no seams.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const qreal c = look.corner;
-    if (target.width() < 2 * c || target.height() < 2 * c) {
-        // Too small for its corners: the whole image squeezed is close enough at that size.
-        painter.drawImage(target, look.image);
-        painter.restore();
-        return;
-    }
-    const qreal xs[4] = {target.left(), target.left() + c, target.right() - c, target.right()};
-    const qreal ys[4] = {target.top(), target.top() + c, target.bottom() - c, target.bottom()};
-    const int cp = look.cornerPixels;
-    const int mp = look.middlePixels;
-    const int sx[4] = {0, cp, cp + mp, 2 * cp + mp};
+    // A shadow smaller than two corners takes the outer part of each corner.
+    const qreal cx = std::min(look.corner, target.width() / 2);
+    const qreal cy = std::min(look.corner, target.height() / 2);
+    const qreal xs[4] = {target.left(), target.left() + cx, target.right() - cx, target.right()};
+    const qreal ys[4] = {target.top(), target.top() + cy, target.bottom() - cy, target.bottom()};
+    const qreal side = look.image.width();
+    const qreal dpr = look.image.devicePixelRatio();
+    const qreal cp = look.cornerPixels;
+    const qreal sx[4] = {0, cx * dpr, side - cx * dpr, side};
+    const qreal sy[4] = {0, cy * dpr, side - cy * dpr, side};
+    const qreal mx[4] = {0, cp, cp + look.middlePixels, side};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const QRectF to(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            const QRectF from(QPointF(sx[col], sx[row]), QPointF(sx[col + 1], sx[row + 1]));
-            painter.drawImage(to, look.image, from);
+            if (to.width() <= 0 || to.height() <= 0) {
+                continue;
+            }
+            // The middle slices come from the flat strip; the corners from the image's corners.
+            const qreal left = col == 1 ? mx[1] : sx[col];
+            const qreal right = col == 1 ? mx[2] : sx[col + 1];
+            const qreal top = row == 1 ? mx[1] : sy[row];
+            const qreal bottom = row == 1 ? mx[2] : sy[row + 1];
+            painter.drawImage(to, look.image, QRectF(QPointF(left, top), QPointF(right, bottom)));
         }
     }
     painter.restore();
