@@ -3,6 +3,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNineSlice.h"
 #include "desktop/kit/TamselPaint.h"
 #include "desktop/kit/TamselShadow.h"
 
@@ -11,6 +12,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace pelmora {
 
@@ -244,15 +247,35 @@ void TamselButton::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alphaValue());
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    faceImage(variant_, height(), pressed_, ratio).draw(painter, QRectF(rect()));
     const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
-    paintFace(painter, face);
+    TamselLabel::drawLine(painter, face, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
     // Over the face's edge, one pixel outside it: the button keeps its size.
     TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
 }
 
-void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
+const TamselNineSlice& TamselButton::faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio)
 {
-    const Face look = faceFor(variant_);
+    // A face is flat along its width: each look is drawn once, as wide as its two rounded ends,
+    // and stretched across any button of its height.
+    using Key = std::tuple<int, int, bool, int>;
+    static std::map<Key, TamselNineSlice> faces;
+    const Key key{static_cast<int>(variant), height, pressed, static_cast<int>(std::lround(ratio * 100))};
+    auto found = faces.find(key);
+    if (found == faces.end()) {
+        const qreal cap = 1 + kRadius + TamselShadow::reach(faceFor(variant).blur) + 1;
+        auto look = TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
+            paintFace(p, QRectF(QPointF(), size).adjusted(1, 2, -1, -2), variant, pressed);
+        });
+        found = faces.emplace(key, std::move(look)).first;
+    }
+    return found->second;
+}
+
+void TamselButton::paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed)
+{
+    const Face look = faceFor(variant);
     const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
 
     TamselShadow::paint(painter, face, kRadius, look.dropShadow, look.blur, QPointF(0, 1));
@@ -270,13 +293,12 @@ void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(TamselPaint::roundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
 
-    if (pressed_) {
+    if (pressed) {
         painter.save();
         painter.setClipPath(path);
         painter.fillRect(face, TamselShade::withAlpha(TamselShade::black(), 0.1));
         painter.restore();
     }
-    TamselLabel::drawLine(painter, face, title_, titleFont(), look.title, Qt::AlignHCenter);
 }
 
 } // namespace pelmora

@@ -9,6 +9,8 @@
 
 namespace pelmora {
 
+class TamselNineSlice;
+
 enum class TamselButtonVariant { primary, secondary, destructive };
 enum class TamselSize { small, regular, large };
 
@@ -59,7 +61,10 @@ private:
     bool beginPress();
     void endPress(bool inside);
     void setPressed(bool pressed);
-    void paintFace(QPainter& painter, const QRectF& face) const;
+    // The face without its title: drop shadow, gradient, gloss, border and the pressed shade,
+    // drawn once per look and pixel ratio.
+    static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
+    static void paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed);
 
     QString title_;
     TamselButtonVariant variant_;

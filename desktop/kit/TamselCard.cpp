@@ -35,7 +35,7 @@ protected:
         const QRectF card = QRectF(rect()).adjusted(reach, reach - TamselCard::kShadowOffset, -reach,
                                                     -reach - TamselCard::kShadowOffset);
         TamselShadow::paint(painter, card, TamselCard::kRadius, TamselShade::withAlpha(TamselShade::black(), 0.1),
-                            TamselCard::kShadowBlur, QPointF(0, TamselCard::kShadowOffset));
+                            TamselCard::kShadowBlur, QPointF(0, TamselCard::kShadowOffset), true);
     }
 };
 

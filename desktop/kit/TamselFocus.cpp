@@ -3,6 +3,8 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -16,9 +18,54 @@ constexpr qreal kBand = 2;
 constexpr qreal kHalo = 1;
 } // namespace
 
+namespace {
+
+constexpr const char* kRingProperty = "tamselRingShown";
+
+// Notes, for every Tab stop, why it last got the focus. One filter for the application: the
+// controls themselves then need no focus handling of their own.
+class FocusReasons final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType() ||
+            !watched->property(kRingProperty).isValid()) {
+            return false;
+        }
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            watched->setProperty(kRingProperty, true);
+            break;
+        case Qt::ActiveWindowFocusReason:
+            break;
+        default:
+            watched->setProperty(kRingProperty, false);
+            break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 void makeTabStop(QWidget* control)
 {
     control->setFocusPolicy(Qt::TabFocus);
+    control->setProperty(kRingProperty, false);
+    static FocusReasons* reasons = [] {
+        auto* filter = new FocusReasons;
+        QCoreApplication::instance()->installEventFilter(filter);
+        return filter;
+    }();
+    (void)reasons;
+}
+
+bool showsRing(const QWidget& control)
+{
+    return control.hasFocus() && control.property(kRingProperty).toBool();
 }
 
 bool isSpace(const QKeyEvent* event)
@@ -67,7 +114,9 @@ void paintRing(QPainter& painter, const QRectF& rect, qreal radius)
 
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius)
 {
-    if (widget.hasFocus()) {
+    // Text fields are not Tab stops of the kit's: they show their focus however it came.
+    const bool tabStop = widget.property(kRingProperty).isValid();
+    if (tabStop ? showsRing(widget) : widget.hasFocus()) {
         paintRing(painter, rect, radius);
     }
 }

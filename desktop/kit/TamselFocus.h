@@ -12,6 +12,11 @@ namespace pelmora::TamselFocus {
 // never pulls the keyboard away from the field being typed in.
 void makeTabStop(QWidget* control);
 
+// Whether a Tab stop shows its ring: while it has the focus, when that focus came from the
+// keyboard (Tab, a shortcut) or from the program, not when the window merely handed its first
+// focus to it on opening. Coming back to the window keeps what it showed before.
+bool showsRing(const QWidget& control);
+
 // The keys that act like a click. Auto-repeats of a held key are not a new press.
 bool isSpace(const QKeyEvent* event);
 bool isReturn(const QKeyEvent* event);
@@ -24,7 +29,7 @@ int arrowStep(const QKeyEvent* event);
 // Drawn inside the control: a widget cannot paint outside its own bounds.
 void paintRing(QPainter& painter, const QRectF& rect, qreal radius);
 
-// Draws the ring when the widget has the keyboard focus.
+// Draws the ring when the widget shows it (see showsRing).
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);
 
 } // namespace pelmora::TamselFocus

@@ -94,10 +94,23 @@ void NavControl::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void NavControl::paintEvent(QPaintEvent* /*event*/)
+void NavControl::focusInEvent(QFocusEvent* event)
 {
-    QPainter painter(this);
-    TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()), 5);
+    QWidget::focusInEvent(event);
+    updateRing();
+}
+
+void NavControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    updateRing();
+}
+
+void NavControl::updateRing()
+{
+    if (parentWidget() != nullptr) {
+        parentWidget()->update(TamselNavBar::ringRect(this));
+    }
 }
 
 void NavControl::fire()
@@ -271,6 +284,12 @@ void TamselNavBar::arrange()
                         natural.height());
 }
 
+QRect TamselNavBar::ringRect(const QWidget* control)
+{
+    constexpr int kOutset = 4;
+    return control->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset);
+}
+
 void TamselNavBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -280,6 +299,14 @@ void TamselNavBar::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(gloss, TamselPaint::vertical(gloss, {TamselShade::withAlpha(TamselShade::white(), 0.16),
                                                           TamselShade::withAlpha(TamselShade::white(), 0)}));
     painter.fillRect(QRectF(0, height() - 1, width(), 1), Tamsel::navBlueBevel());
+    for (QWidget* control : {static_cast<QWidget*>(back_), trailing_.data()}) {
+        if (control != nullptr && control->isVisible() && TamselFocus::showsRing(*control)) {
+            // Round around the square icon and avatar buttons, rounded around text.
+            const QRect ring = ringRect(control);
+            const bool square = ring.width() == ring.height();
+            TamselFocus::paintRing(painter, QRectF(ring), square ? ring.width() / 2.0 : 6);
+        }
+    }
 }
 
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #include "desktop/kit/TamselShadow.h"
 
+#include "desktop/kit/TamselNineSlice.h"
 #include "desktop/kit/TamselPaint.h"
 
 #include <QImage>
@@ -29,17 +30,10 @@ struct Key {
     }
 };
 
-struct NineSlice {
-    QImage image;      // device pixels, device pixel ratio set
-    int cornerPixels;  // device pixels of each corner slice
-    int middlePixels;  // device pixels of the stretched middle
-    qreal corner;      // logical size of each corner slice
-};
-
 // A few looks exist (the button variants and the card): the cache never needs evicting.
-std::map<Key, NineSlice>& cache()
+std::map<Key, TamselNineSlice>& cache()
 {
-    static std::map<Key, NineSlice> looks;
+    static std::map<Key, TamselNineSlice> looks;
     return looks;
 }
 
@@ -105,30 +99,22 @@ void gaussianAlpha(QImage& alpha, qreal sigma)
     }
 }
 
-NineSlice build(qreal radius, qreal blur, const QColor& color, qreal dpr)
+TamselNineSlice build(qreal radius, qreal blur, const QColor& color, qreal dpr)
 {
     ++built;
     const int reach = TamselShadow::reach(blur);
     // The corner slice covers the blur outside the shape, the rounded corner, and the blur inside
     // it: only then are the edges and the middle flat, and can be stretched.
     const qreal corner = 2 * reach + std::ceil(radius) + 1;
-    const int cornerPixels = static_cast<int>(std::ceil(corner * dpr));
-    const int middlePixels = std::max(1, static_cast<int>(std::lround(dpr)));
-    const int side = 2 * cornerPixels + middlePixels;
-
-    QImage alpha(side, side, QImage::Format_Alpha8);
-    alpha.fill(0);
-    {
-        QPainter p(&alpha);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        const qreal logicalSide = side / dpr;
-        const QRectF shape(reach, reach, logicalSide - 2 * reach, logicalSide - 2 * reach);
-        p.fillPath(TamselPaint::roundedRect(shape, radius), Qt::black);
-    }
+    const TamselNineSlice shape = TamselNineSlice::square(corner, dpr, [reach, radius](QPainter& p, QSizeF size) {
+        const QRectF inside(reach, reach, size.width() - 2 * reach, size.height() - 2 * reach);
+        p.fillPath(TamselPaint::roundedRect(inside, radius), Qt::black);
+    });
+    QImage alpha = shape.image().convertToFormat(QImage::Format_Alpha8);
+    alpha.setDevicePixelRatio(1);
     gaussianAlpha(alpha, blur / 2 * dpr);
 
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(alpha.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(color);
     {
         QPainter p(&image);
@@ -136,10 +122,11 @@ NineSlice build(qreal radius, qreal blur, const QColor& color, qreal dpr)
         p.drawImage(0, 0, alpha);
     }
     image.setDevicePixelRatio(dpr);
-    return {image, cornerPixels, middlePixels, cornerPixels / dpr};
+    const int cornerPixels = static_cast<int>(std::ceil(corner * dpr));
+    return TamselNineSlice(image, QMargins(cornerPixels, cornerPixels, cornerPixels, cornerPixels));
 }
 
-const NineSlice& lookFor(qreal radius, qreal blur, const QColor& color, qreal dpr)
+const TamselNineSlice& lookFor(qreal radius, qreal blur, const QColor& color, qreal dpr)
 {
     const Key key{static_cast<int>(std::lround(radius * 4)), static_cast<int>(std::lround(blur * 4)), color.rgba(),
                   static_cast<int>(std::lround(dpr * 100))};
@@ -160,45 +147,23 @@ int TamselShadow::reach(qreal blur)
 }
 
 void TamselShadow::paint(QPainter& painter, const QRectF& shape, qreal radius, const QColor& color, qreal blur,
-                         QPointF offset)
+                         QPointF offset, bool underOpaqueShape)
 {
     if (shape.isEmpty() || color.alpha() == 0) {
         return;
     }
     const qreal deviceRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    const NineSlice& look = lookFor(radius, blur, color, deviceRatio);
     const int r = reach(blur);
     const QRectF target = shape.translated(offset).adjusted(-r, -r, r, r);
-
-    painter.save();
-    // The slices are flat along their stretch: nearest sampling is exact and leaves no seams.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // A shadow smaller than two corners takes the outer part of each corner.
-    const qreal cx = std::min(look.corner, target.width() / 2);
-    const qreal cy = std::min(look.corner, target.height() / 2);
-    const qreal xs[4] = {target.left(), target.left() + cx, target.right() - cx, target.right()};
-    const qreal ys[4] = {target.top(), target.top() + cy, target.bottom() - cy, target.bottom()};
-    const qreal side = look.image.width();
-    const qreal dpr = look.image.devicePixelRatio();
-    const qreal cp = look.cornerPixels;
-    const qreal sx[4] = {0, cx * dpr, side - cx * dpr, side};
-    const qreal sy[4] = {0, cy * dpr, side - cy * dpr, side};
-    const qreal mx[4] = {0, cp, cp + look.middlePixels, side};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const QRectF to(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            if (to.width() <= 0 || to.height() <= 0) {
-                continue;
-            }
-            // The middle slices come from the flat strip; the corners from the image's corners.
-            const qreal left = col == 1 ? mx[1] : sx[col];
-            const qreal right = col == 1 ? mx[2] : sx[col + 1];
-            const qreal top = row == 1 ? mx[1] : sy[row];
-            const qreal bottom = row == 1 ? mx[2] : sy[row + 1];
-            painter.drawImage(to, look.image, QRectF(QPointF(left, top), QPointF(right, bottom)));
-        }
+    const TamselNineSlice& look = lookFor(radius, blur, color, deviceRatio);
+    if (!underOpaqueShape) {
+        look.draw(painter, target);
+        return;
     }
-    painter.restore();
+    // The two largest rectangles inside the rounded shape, a cross: all of it is hidden.
+    const qreal inset = std::ceil(radius);
+    look.draw(painter, target, TamselNineSlice::Middle::skip, QColor(),
+              {shape.adjusted(inset, 0, -inset, 0), shape.adjusted(0, inset, 0, -inset)});
 }
 
 int TamselShadow::cachedLooks()

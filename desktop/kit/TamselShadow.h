@@ -16,9 +16,10 @@ class TamselShadow final {
 public:
     // The shadow of the rounded rectangle `shape` (corner radius `radius`), moved by `offset` and
     // blurred by about `blur` pixels (a Gaussian of deviation blur / 2). It reaches `reach(blur)`
-    // beyond the moved shape on every side; the caller leaves room for it.
+    // beyond the moved shape on every side; the caller leaves room for it. A caller that paints
+    // the shape opaque over the shadow says so, and what it hides is not painted at all.
     static void paint(QPainter& painter, const QRectF& shape, qreal radius, const QColor& color, qreal blur,
-                      QPointF offset);
+                      QPointF offset, bool underOpaqueShape = false);
 
     static int reach(qreal blur);
 

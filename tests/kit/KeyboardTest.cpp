@@ -1,6 +1,7 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselRadio.h"
@@ -271,6 +272,30 @@ TEST(KeyboardTest, FocusedControlsWearTheAccentRingAndOthersDoNot)
     save->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(ringAt(field->grab().toImage(), QPoint(150, 2)));
     EXPECT_TRUE(ringAt(save->grab().toImage(), QPoint(150, 1)));
+}
+
+TEST(KeyboardTest, RingShowsForKeyboardFocusNotForTheWindowsFirstFocusOrAClick)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* first = new TamselButton(QStringLiteral("First"), TamselButtonVariant::secondary, TamselSize::regular, true);
+    auto* second = new TamselToggle(false);
+    column->addWidget(first);
+    column->addWidget(second);
+    testing::settle(form, QSize(200, 120));
+    first->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(TamselFocus::showsRing(*first));
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(TamselFocus::showsRing(*second));
+    first->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(TamselFocus::showsRing(*first));
+    EXPECT_FALSE(TamselFocus::showsRing(*second));
+    second->setFocus(Qt::ActiveWindowFocusReason);  // back to the window: as it was before
+    EXPECT_TRUE(TamselFocus::showsRing(*second));
+    first->setFocus(Qt::BacktabFocusReason);
+    EXPECT_TRUE(TamselFocus::showsRing(*first));
+    EXPECT_FALSE(TamselFocus::showsRing(*second));
 }
 
 } // namespace
