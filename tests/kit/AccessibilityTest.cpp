@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -31,6 +34,11 @@ struct RoleCase {
     QAccessible::Role role;
     const char* label;
 };
+
+void PrintTo(const RoleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class KitAccessibilityTest : public ::testing::TestWithParam<RoleCase> {};
 

@@ -34,6 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <functional>
 #include <memory>
 
@@ -223,6 +226,11 @@ struct Group {
     Builder build;
     int width;
 };
+
+void PrintTo(const Group& g, std::ostream* out)
+{
+    *out << g.name;
+}
 
 class GalleryTest : public ::testing::TestWithParam<Group> {};
 

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include <functional>
 #include <memory>
 
@@ -68,6 +71,11 @@ const ControlCase kControls[] = {
      "nav.person.2.fill", "person.2.fill"},
     {"avatar", [](Pressed& p) { return new AvatarButton("dana", p.callback()); }, "nav.avatar", "Account"},
 };
+
+void PrintTo(const ControlCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class BarControl : public ::testing::TestWithParam<ControlCase> {
 protected:
