@@ -194,28 +194,15 @@ void TamselButton::mouseReleaseEvent(QMouseEvent* event)
 
 void TamselButton::keyPressEvent(QKeyEvent* event)
 {
-    const bool space = TamselFocus::isSpace(event);
-    if (!space && !TamselFocus::isReturn(event)) {
+    if (!TamselFocus::pressKey(event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); })) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    // A held key repeats; only its first press counts.
-    if (event->isAutoRepeat()) {
-        return;
-    }
-    if (beginPress() && !space) {
-        endPress(true);
     }
 }
 
 void TamselButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!TamselFocus::isSpace(event)) {
+    if (!TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
         QWidget::keyReleaseEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        endPress(true);
     }
 }
 

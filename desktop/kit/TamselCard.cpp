@@ -2,6 +2,7 @@
 
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselDecoration.h"
 #include "desktop/kit/TamselPaint.h"
 #include "desktop/kit/TamselShadow.h"
 
@@ -17,27 +18,15 @@ int shadowReach()
     return TamselShadow::reach(TamselCard::kShadowBlur);
 }
 
-// Paints the card's shadow around the card's rectangle, which sits `reach` inside its own.
-class CardShadow final : public QWidget {
-public:
-    explicit CardShadow(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        const int reach = shadowReach();
-        const QRectF card = QRectF(rect()).adjusted(reach, reach - TamselCard::kShadowOffset, -reach,
-                                                    -reach - TamselCard::kShadowOffset);
-        TamselShadow::paint(painter, card, TamselCard::kRadius, TamselShade::withAlpha(TamselShade::black(), 0.1),
-                            TamselCard::kShadowBlur, QPointF(0, TamselCard::kShadowOffset), true);
-    }
-};
+// The shadow around the card's rectangle, which sits `reach` inside the decoration's bounds.
+void paintShadow(QPainter& painter, const QRect& bounds)
+{
+    const int reach = shadowReach();
+    const QRectF card = QRectF(bounds).adjusted(reach, reach - TamselCard::kShadowOffset, -reach,
+                                                -reach - TamselCard::kShadowOffset);
+    TamselShadow::paint(painter, card, TamselCard::kRadius, TamselShade::withAlpha(TamselShade::black(), 0.1),
+                        TamselCard::kShadowBlur, QPointF(0, TamselCard::kShadowOffset), true);
+}
 
 } // namespace
 
@@ -63,7 +52,7 @@ void TamselCard::followParent()
         return;
     }
     if (shadow_ == nullptr) {
-        shadow_ = new CardShadow(parent);
+        shadow_ = new TamselDecoration(&paintShadow, parent);
     } else if (shadow_->parentWidget() != parent) {
         shadow_->setParent(parent);
     }

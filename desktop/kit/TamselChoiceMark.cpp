@@ -73,12 +73,8 @@ void TamselChoiceMark::mousePressEvent(QMouseEvent* event)
 
 void TamselChoiceMark::keyPressEvent(QKeyEvent* event)
 {
-    if (!TamselFocus::isSpace(event)) {
+    if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat() && isEnabled()) {
-        click();
     }
 }
 

@@ -96,6 +96,40 @@ int arrowStep(const QKeyEvent* event)
     }
 }
 
+bool pressKey(const QKeyEvent* event, const std::function<bool()>& begin, const std::function<void(bool)>& end)
+{
+    const bool space = isSpace(event);
+    if (!space && !isReturn(event)) {
+        return false;
+    }
+    if (!event->isAutoRepeat() && begin() && !space) {
+        end(true);
+    }
+    return true;
+}
+
+bool releaseKey(const QKeyEvent* event, const std::function<void(bool)>& end)
+{
+    if (!isSpace(event)) {
+        return false;
+    }
+    if (!event->isAutoRepeat()) {
+        end(true);
+    }
+    return true;
+}
+
+bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act)
+{
+    if (!isSpace(event)) {
+        return false;
+    }
+    if (!event->isAutoRepeat()) {
+        act();
+    }
+    return true;
+}
+
 void paintRing(QPainter& painter, const QRectF& rect, qreal radius)
 {
     painter.save();

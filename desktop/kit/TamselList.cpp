@@ -2,6 +2,7 @@
 
 #include "desktop/kit/ColumnLayout.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselDecoration.h"
 #include "desktop/kit/TamselPaint.h"
 
 #include <QPaintEvent>
@@ -16,27 +17,15 @@ namespace {
 
 constexpr int kDivider = 1;
 
-class ListBorder final : public QWidget {
-public:
-    explicit ListBorder(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* /*event*/) override
-    {
-        QPainter painter(this);
-        TamselPaint::panel(painter, QRectF(rect()), TamselList::kRadius, TamselShade::clear(), Tamsel::line());
-    }
-};
+void paintBorder(QPainter& painter, const QRect& bounds)
+{
+    TamselPaint::panel(painter, QRectF(bounds), TamselList::kRadius, TamselShade::clear(), Tamsel::line());
+}
 
 } // namespace
 
 TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent)
-    : QWidget(parent), stack_(new ColumnLayout(this, 0, 0)), border_(new ListBorder(this))
+    : QWidget(parent), stack_(new ColumnLayout(this, 0, 0)), border_(new TamselDecoration(&paintBorder, this))
 {
     bool first = true;
     for (QWidget* row : rows) {

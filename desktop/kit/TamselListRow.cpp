@@ -173,27 +173,17 @@ void TamselListRow::mouseReleaseEvent(QMouseEvent* event)
 
 void TamselListRow::keyPressEvent(QKeyEvent* event)
 {
-    const bool space = TamselFocus::isSpace(event);
-    if (!onTap_ || (!space && !TamselFocus::isReturn(event))) {
+    const bool handled = onTap_ && TamselFocus::pressKey(event, [this] { return beginPress(); },
+                                                         [this](bool inside) { endPress(inside); });
+    if (!handled) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (event->isAutoRepeat()) {
-        return;
-    }
-    if (beginPress() && !space) {
-        endPress(true);
     }
 }
 
 void TamselListRow::keyReleaseEvent(QKeyEvent* event)
 {
-    if (!onTap_ || !TamselFocus::isSpace(event)) {
+    if (!onTap_ || !TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
         QWidget::keyReleaseEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        endPress(true);
     }
 }
 

@@ -41,12 +41,8 @@ void TamselToggle::mousePressEvent(QMouseEvent* event)
 
 void TamselToggle::keyPressEvent(QKeyEvent* event)
 {
-    if (!TamselFocus::isSpace(event)) {
+    if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat() && isEnabled()) {
-        flip();
     }
 }
 
