@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselPaint.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -41,6 +42,15 @@ QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* 
 bool isFocusChange(QEvent* event)
 {
     return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+}
+
+// A click into a field means the user is on the mouse again: the window's controls stop showing
+// focus rings until the next Tab (which sets the flag again).
+void noteMouseFocus(QLineEdit* edit, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        edit->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
 }
 
 } // namespace
@@ -79,6 +89,7 @@ void TamselField::paintEvent(QPaintEvent* /*event*/)
 bool TamselField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == field_ && isFocusChange(event)) {
+        noteMouseFocus(field_, event);
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -109,6 +120,7 @@ void TamselSearchField::paintEvent(QPaintEvent* /*event*/)
 bool TamselSearchField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == field_ && isFocusChange(event)) {
+        noteMouseFocus(field_, event);
         update();
     }
     return QWidget::eventFilter(watched, event);

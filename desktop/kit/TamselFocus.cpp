@@ -3,8 +3,6 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselPaint.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -18,54 +16,14 @@ constexpr qreal kBand = 2;
 constexpr qreal kHalo = 1;
 } // namespace
 
-namespace {
-
-constexpr const char* kRingProperty = "tamselRingShown";
-
-// Notes, for every Tab stop, why it last got the focus. One filter for the application: the
-// controls themselves then need no focus handling of their own.
-class FocusReasons final : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::FocusIn || !watched->isWidgetType() ||
-            !watched->property(kRingProperty).isValid()) {
-            return false;
-        }
-        switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason:
-            watched->setProperty(kRingProperty, true);
-            break;
-        case Qt::ActiveWindowFocusReason:
-            break;
-        default:
-            watched->setProperty(kRingProperty, false);
-            break;
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 void makeTabStop(QWidget* control)
 {
     control->setFocusPolicy(Qt::TabFocus);
-    control->setProperty(kRingProperty, false);
-    static FocusReasons* reasons = [] {
-        auto* filter = new FocusReasons;
-        QCoreApplication::instance()->installEventFilter(filter);
-        return filter;
-    }();
-    (void)reasons;
 }
 
 bool showsRing(const QWidget& control)
 {
-    return control.hasFocus() && control.property(kRingProperty).toBool();
+    return control.hasFocus() && control.window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 bool isSpace(const QKeyEvent* event)
@@ -148,9 +106,9 @@ void paintRing(QPainter& painter, const QRectF& rect, qreal radius)
 
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius)
 {
-    // Text fields are not Tab stops of the kit's: they show their focus however it came.
-    const bool tabStop = widget.property(kRingProperty).isValid();
-    if (tabStop ? showsRing(widget) : widget.hasFocus()) {
+    // Text fields show their focus however it came: a click into one is where typing goes.
+    const bool textField = (widget.focusPolicy() & Qt::ClickFocus) != 0;
+    if (textField ? widget.hasFocus() : showsRing(widget)) {
         paintRing(painter, rect, radius);
     }
 }

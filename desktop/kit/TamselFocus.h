@@ -14,9 +14,9 @@ namespace pelmora::TamselFocus {
 // never pulls the keyboard away from the field being typed in.
 void makeTabStop(QWidget* control);
 
-// Whether a Tab stop shows its ring: while it has the focus, when that focus came from the
-// keyboard (Tab, a shortcut) or from the program, not when the window merely handed its first
-// focus to it on opening. Coming back to the window keeps what it showed before.
+// Whether a Tab stop shows its ring: while it has the focus and the keyboard moved the focus last
+// in its window (the window's keyboard-focus-change flag, which Tab sets and a click into a text
+// field clears). The focus a window hands out on opening shows none; coming back keeps what it showed.
 bool showsRing(const QWidget& control);
 
 // The keys that act like a click. Auto-repeats of a held key are not a new press.

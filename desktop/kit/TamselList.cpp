@@ -17,6 +17,23 @@ namespace {
 
 constexpr int kDivider = 1;
 
+// The rounded rectangle as a region: a cross of two rectangles and a disc in each corner. Built
+// from small pieces, it costs the same for a list of five rows as for five hundred.
+QRegion roundedRegion(const QRect& r, int radius)
+{
+    if (r.width() < 2 * radius || r.height() < 2 * radius) {
+        return QRegion(r);
+    }
+    const int d = 2 * radius;
+    QRegion region(r.adjusted(radius, 0, -radius, 0));
+    region += r.adjusted(0, radius, 0, -radius);
+    for (const QPoint& corner : {r.topLeft(), QPoint(r.right() + 1 - d, r.top()), QPoint(r.left(), r.bottom() + 1 - d),
+                                 QPoint(r.right() + 1 - d, r.bottom() + 1 - d)}) {
+        region += QRegion(QRect(corner, QSize(d, d)), QRegion::Ellipse);
+    }
+    return region;
+}
+
 void paintBorder(QPainter& painter, const QRect& bounds)
 {
     TamselPaint::panel(painter, QRectF(bounds), TamselList::kRadius, TamselShade::clear(), Tamsel::line());
@@ -48,7 +65,7 @@ void TamselList::resizeEvent(QResizeEvent* event)
     border_->raise();
     // A mask is the one clip a widget imposes on its children; its edge is hard, and the border
     // drawn over it smooths the corners again.
-    setMask(QRegion(TamselPaint::roundedRect(QRectF(rect()), kRadius).toFillPolygon().toPolygon()));
+    setMask(roundedRegion(rect(), static_cast<int>(kRadius)));
 }
 
 void TamselList::paintEvent(QPaintEvent* event)

@@ -269,33 +269,36 @@ TEST(KeyboardTest, FocusedControlsWearTheAccentRingAndOthersDoNot)
     EXPECT_TRUE(testing::sameColor(image.pixelColor(150, 0), Tamsel::badge(), 6)) << "the border keeps its colour";
     EXPECT_FALSE(ringAt(save->grab().toImage(), QPoint(150, 2)));
 
-    save->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field->field(), Qt::Key_Tab);
+    ASSERT_TRUE(save->hasFocus());
     EXPECT_FALSE(ringAt(field->grab().toImage(), QPoint(150, 2)));
     EXPECT_TRUE(ringAt(save->grab().toImage(), QPoint(150, 1)));
 }
 
-TEST(KeyboardTest, RingShowsForKeyboardFocusNotForTheWindowsFirstFocusOrAClick)
+TEST(KeyboardTest, RingShowsAfterTabNotForTheWindowsFirstFocusNorAfterAClick)
 {
     QWidget form;
     auto* column = new QVBoxLayout(&form);
     auto* first = new TamselButton(QStringLiteral("First"), TamselButtonVariant::secondary, TamselSize::regular, true);
     auto* second = new TamselToggle(false);
+    auto* field = new TamselField(QStringLiteral("Note"), false);
     column->addWidget(first);
     column->addWidget(second);
-    testing::settle(form, QSize(200, 120));
+    column->addWidget(field);
+    testing::settle(form, QSize(200, 160));
+    QApplication::setActiveWindow(&form);
     first->setFocus(Qt::ActiveWindowFocusReason);
     ASSERT_TRUE(first->hasFocus());
     EXPECT_FALSE(TamselFocus::showsRing(*first));
-    second->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
     EXPECT_TRUE(TamselFocus::showsRing(*second));
-    first->setFocus(Qt::MouseFocusReason);
-    EXPECT_FALSE(TamselFocus::showsRing(*first));
-    EXPECT_FALSE(TamselFocus::showsRing(*second));
-    second->setFocus(Qt::ActiveWindowFocusReason);  // back to the window: as it was before
-    EXPECT_TRUE(TamselFocus::showsRing(*second));
-    first->setFocus(Qt::BacktabFocusReason);
-    EXPECT_TRUE(TamselFocus::showsRing(*first));
-    EXPECT_FALSE(TamselFocus::showsRing(*second));
+
+    QTest::mouseClick(field->field(), Qt::LeftButton);
+    ASSERT_TRUE(field->field()->hasFocus());
+    first->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(TamselFocus::showsRing(*first)) << "the last focus change came from the mouse";
 }
 
 } // namespace

@@ -23,6 +23,8 @@ bool saveGallery(QWidget& sheet, const QString& group, const QColor& background)
     if (auto* focus = sheet.findChild<QWidget*>(QStringLiteral("gallery.focus"))) {
         QApplication::setActiveWindow(&sheet);
         focus->setFocus(Qt::TabFocusReason);
+        // As if the Tab key had brought it there, which is when the ring shows.
+        sheet.setAttribute(Qt::WA_KeyboardFocusChange);
         QApplication::processEvents();
     }
     const QImage plain = renderAtRatio(sheet, 1, background);
