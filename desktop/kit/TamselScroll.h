@@ -16,12 +16,16 @@ namespace pelmora {
 class ColumnLayout;
 
 // A vertically scrolling column of rows, as wide as its visible area (it never scrolls sideways),
-// its content starting at the top. The rows are replaced all at once.
+// its content starting at the top, with the kit's thin scroll bar. The rows are replaced all at once.
 class TamselScroll : public QWidget {
     Q_OBJECT
 
 public:
     TamselScroll(int padding, int spacing, QWidget* parent = nullptr);
+    // Borrowed rows go back to their owners first (see setRows).
+    ~TamselScroll() override;
+    TamselScroll(const TamselScroll&) = delete;
+    TamselScroll& operator=(const TamselScroll&) = delete;
 
     // Replaces the rows, in order. Who owns a row is told by its parent when it is first passed:
     // - A row passed WITHOUT a parent is adopted: the column owns it. When a later setRows leaves it
@@ -36,10 +40,6 @@ public:
     // repeats are skipped. The keyboard's Tab order follows the order of the rows.
     void setRows(const std::vector<QWidget*>& rows);
     void setRows(std::initializer_list<QWidget*> rows) { setRows(std::vector<QWidget*>(rows)); }
-
-    ~TamselScroll() override;
-    TamselScroll(const TamselScroll&) = delete;
-    TamselScroll& operator=(const TamselScroll&) = delete;
 
     QScrollArea* scroll() const { return scroll_; }
     FlippedView* doc() const { return doc_; }

@@ -141,6 +141,18 @@ TEST(TamselScrollOwnershipTest, BorrowedRowOutlivesTheColumnAndDiesWithItsOwner)
     EXPECT_TRUE(row.isNull());
 }
 
+TEST(TamselScrollOwnershipTest, ScreenOwningBothTheColumnAndAShownRowGoesCleanly)
+{
+    auto* screen = new QWidget;
+    auto* scroll = new TamselScroll(24, 16, screen);
+    QPointer<QWidget> row = rowOf(10, 20);
+    row->setParent(screen);
+    scroll->setRows({row.data()});
+    testing::settle(*screen, QSize(300, 200));
+    delete screen;
+    EXPECT_TRUE(row.isNull());
+}
+
 TEST(TamselScrollOwnershipTest, OwnerDeletingAShownRowLeavesTheColumnSound)
 {
     QWidget owner;
@@ -174,6 +186,26 @@ TEST(TamselScrollFocusTest, TabFollowsTheRowsAfterAKeptRowMoves)
     EXPECT_EQ(QApplication::focusWidget(), kept);
     QTest::keyClick(kept, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), last);
+}
+
+TEST(TamselScrollFocusTest, TabIntoARowBelowTheFoldScrollsItIntoView)
+{
+    TamselScroll scroll(24, 16);
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(new TamselButton(QStringLiteral("Row %1").arg(i), TamselButtonVariant::secondary,
+                                        TamselSize::regular, true));
+    }
+    scroll.setRows(rows);
+    testing::settle(scroll, QSize(300, 200));
+    QApplication::setActiveWindow(&scroll);
+    rows[2]->setFocus(Qt::TabFocusReason);
+    for (int i = 2; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), rows[10]);
+    const QRect inViewport(rows[10]->mapTo(scroll.scroll()->viewport(), QPoint(0, 0)), rows[10]->size());
+    EXPECT_TRUE(scroll.scroll()->viewport()->rect().contains(inViewport));
 }
 
 TEST_F(TamselScrollTest, ScrollBarIsTheKitsThinBarAndWidensUnderThePointer)
