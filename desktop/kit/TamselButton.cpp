@@ -247,17 +247,14 @@ const TamselNineSlice& TamselButton::faceImage(TamselButtonVariant variant, int 
     // A face is flat along its width: each look is drawn once, as wide as its two rounded ends,
     // and stretched across any button of its height.
     using Key = std::tuple<int, int, bool, int>;
-    static std::map<Key, TamselNineSlice> faces;
+    static TamselNineSliceCache<Key> faces;
     const Key key{static_cast<int>(variant), height, pressed, static_cast<int>(std::lround(ratio * 100))};
-    auto found = faces.find(key);
-    if (found == faces.end()) {
+    return faces.get(key, [&] {
         const qreal cap = 1 + kRadius + TamselShadow::reach(faceFor(variant).blur) + 1;
-        auto look = TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
+        return TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
             paintFace(p, QRectF(QPointF(), size).adjusted(1, 2, -1, -2), variant, pressed);
         });
-        found = faces.emplace(key, std::move(look)).first;
-    }
-    return found->second;
+    });
 }
 
 void TamselButton::paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed)

@@ -5,7 +5,9 @@
 #include <QMargins>
 #include <QRectF>
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -47,6 +49,33 @@ private:
     QImage image_;
     qreal ratio_;
     QMargins corners_;
+};
+
+// Looks made on first use and kept for the run. A cache that fills up anyway (a component resized
+// through many heights) starts over rather than growing without bound, so a reference it hands
+// out is good until the next lookup only.
+template <typename Key>
+class TamselNineSliceCache final {
+public:
+    template <typename Make>
+    const TamselNineSlice& get(const Key& key, Make make)
+    {
+        auto found = looks_.find(key);
+        if (found != looks_.end()) {
+            return found->second;
+        }
+        if (looks_.size() >= kLimit) {
+            looks_.clear();
+        }
+        return looks_.emplace(key, make()).first->second;
+    }
+
+    size_t size() const { return looks_.size(); }
+    void clear() { looks_.clear(); }
+
+private:
+    static constexpr size_t kLimit = 64;
+    std::map<Key, TamselNineSlice> looks_;
 };
 
 } // namespace pelmora

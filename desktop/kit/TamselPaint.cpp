@@ -72,18 +72,15 @@ void paintPanel(QPainter& painter, const QRectF& rect, qreal radius, const QColo
 const TamselNineSlice& panelLook(qreal radius, const QColor& fill, const QColor& border, qreal borderWidth,
                                  qreal ratio)
 {
-    static std::map<PanelKey, TamselNineSlice> looks;
+    static TamselNineSliceCache<PanelKey> looks;
     const PanelKey key{static_cast<int>(std::lround(radius * 4)), fill.rgba(), border.rgba(),
                        static_cast<int>(std::lround(borderWidth * 4)), static_cast<int>(std::lround(ratio * 100))};
-    auto found = looks.find(key);
-    if (found == looks.end()) {
+    return looks.get(key, [&] {
         const qreal corner = std::ceil(std::max(radius, borderWidth)) + 1;
-        auto look = TamselNineSlice::square(corner, ratio, [&](QPainter& p, QSizeF size) {
+        return TamselNineSlice::square(corner, ratio, [&](QPainter& p, QSizeF size) {
             paintPanel(p, QRectF(QPointF(), size), radius, fill, border, borderWidth);
         });
-        found = looks.emplace(key, std::move(look)).first;
-    }
-    return found->second;
+    });
 }
 
 } // namespace

@@ -31,9 +31,9 @@ struct Key {
 };
 
 // A few looks exist (the button variants and the card): the cache never needs evicting.
-std::map<Key, TamselNineSlice>& cache()
+TamselNineSliceCache<Key>& cache()
 {
-    static std::map<Key, TamselNineSlice> looks;
+    static TamselNineSliceCache<Key> looks;
     return looks;
 }
 
@@ -130,12 +130,7 @@ const TamselNineSlice& lookFor(qreal radius, qreal blur, const QColor& color, qr
 {
     const Key key{static_cast<int>(std::lround(radius * 4)), static_cast<int>(std::lround(blur * 4)), color.rgba(),
                   static_cast<int>(std::lround(dpr * 100))};
-    auto& looks = cache();
-    auto found = looks.find(key);
-    if (found == looks.end()) {
-        found = looks.emplace(key, build(radius, blur, color, dpr)).first;
-    }
-    return found->second;
+    return cache().get(key, [&] { return build(radius, blur, color, dpr); });
 }
 
 } // namespace
