@@ -8,7 +8,6 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,12 +48,8 @@ TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight
 {
     auto* label = new TamselLabel(text, TamselFont::system(size, weight), TamselShade::white(),
                                   Qt::AlignLeft, false, std::nullopt, parent);
-    // Half a pixel down and barely blurred: an engraving, not a drop shadow.
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(TamselShade::withAlpha(TamselShade::black(), 0.35));
-    shadow->setOffset(0, 0.5);
-    shadow->setBlurRadius(1.0);
-    label->setGraphicsEffect(shadow);
+    // Half a pixel down: an engraving, not a drop shadow.
+    label->setEngraving({TamselShade::withAlpha(TamselShade::black(), 0.35), QPointF(0, 0.5)});
     return label;
 }
 

@@ -17,13 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
-
 #include <algorithm>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {

@@ -8,10 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
-
-#include <cmath>
 
 namespace pelmora {
 namespace {

@@ -10,11 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
-
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {

@@ -34,11 +34,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
-
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {

@@ -13,11 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
-
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pelmora::testing {
 namespace {
@@ -126,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(NavBar, BarControl, ::testing::ValuesIn(kControls),
                          [](const ::testing::TestParamInfo<ControlCase>& info) {
                              return QString(info.param.what).replace(' ', '_').toStdString();
                          });
+
+TEST(NavBar, TitleIsEngravedByItsOwnPaintNotAnImageEffect)
+{
+    TamselNavBar bar(QStringLiteral("Groceries"));
+    TamselLabel* title = bar.titleLabel();
+    EXPECT_EQ(title->graphicsEffect(), nullptr);
+    ASSERT_TRUE(title->engraving().has_value());
+    EXPECT_EQ(title->engraving()->offset, QPointF(0, 0.5));
+    EXPECT_EQ(title->engraving()->color, TamselShade::withAlpha(TamselShade::black(), 0.35));
+}
 
 TEST(NavBar, ShowsABackButtonOnlyWithBothATitleAndAnAction)
 {
