@@ -9,7 +9,7 @@ namespace pelmora {
 DetailsComponent::DetailsComponent(std::shared_ptr<DetailsDependency> dependency)
     : Component(std::move(dependency)), viewFactory_(this->dependency()->detailsViewFactory()) {}
 
-std::shared_ptr<DetailTabViewFactory> DetailsComponent::detailTabViewFactory() {
+std::shared_ptr<DetailTabViewFactory> DetailsComponent::detailTabViewFactory() const {
   if (!tabViewFactory_) tabViewFactory_ = viewFactory_->detailTabViewFactory();
   return tabViewFactory_;
 }
@@ -18,7 +18,7 @@ std::shared_ptr<DetailTabBuildable> DetailsComponent::detailTabBuilder() {
   return std::make_shared<DetailTabBuilder>(std::shared_ptr<DetailTabDependency>(shared_from_this()));
 }
 
-std::shared_ptr<DetailsRouting> DetailsBuilder::build(std::shared_ptr<DetailsListener> listener, const Item& item) {
+std::shared_ptr<DetailsRouting> DetailsBuilder::build(std::weak_ptr<DetailsListener> listener, const Item& item) {
   auto component = std::make_shared<DetailsComponent>(dependency());
   auto view = component->detailsViewFactory()->create();
   auto presenter = std::make_shared<DetailsPresenter>(view);

@@ -15,12 +15,12 @@ class DetailsComponent final : public Component<DetailsDependency>,
   explicit DetailsComponent(std::shared_ptr<DetailsDependency> dependency);
 
   const std::shared_ptr<DetailsViewFactory>& detailsViewFactory() const { return viewFactory_; }
-  std::shared_ptr<DetailTabViewFactory> detailTabViewFactory() override;
+  std::shared_ptr<DetailTabViewFactory> detailTabViewFactory() const override;
   std::shared_ptr<DetailTabBuildable> detailTabBuilder();
 
  private:
   std::shared_ptr<DetailsViewFactory> viewFactory_;
-  std::shared_ptr<DetailTabViewFactory> tabViewFactory_;
+  mutable std::shared_ptr<DetailTabViewFactory> tabViewFactory_;
 };
 
 class DetailsBuilder final : public Builder<DetailsDependency>, public DetailsBuildable {
@@ -29,7 +29,7 @@ class DetailsBuilder final : public Builder<DetailsDependency>, public DetailsBu
   explicit DetailsBuilder(std::shared_ptr<DetailsDependency> dependency, InsightsOutput output = standardOutputLines())
       : Builder(std::move(dependency)), output_(std::move(output)) {}
 
-  std::shared_ptr<DetailsRouting> build(std::shared_ptr<DetailsListener> listener, const Item& item) override;
+  std::shared_ptr<DetailsRouting> build(std::weak_ptr<DetailsListener> listener, const Item& item) override;
 
  private:
   InsightsOutput output_;

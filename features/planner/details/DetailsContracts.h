@@ -31,7 +31,7 @@ class DetailsRouting;
 class DetailsListener {
  public:
   virtual ~DetailsListener() = default;
-  virtual void didCompleteDetails(DetailsInteractable& child) = 0;
+  virtual void didCompleteDetails(std::shared_ptr<DetailsInteractable> child) = 0;
 };
 
 // A marker for workflows that act on the details page.
@@ -95,13 +95,13 @@ class DetailsViewFactory {
 
 class DetailsDependency : public virtual Dependency {
  public:
-  virtual std::shared_ptr<DetailsViewFactory> detailsViewFactory() = 0;
+  virtual std::shared_ptr<DetailsViewFactory> detailsViewFactory() const = 0;
 };
 
 class DetailsBuildable {
  public:
   virtual ~DetailsBuildable() = default;
-  virtual std::shared_ptr<DetailsRouting> build(std::shared_ptr<DetailsListener> listener, const Item& item) = 0;
+  virtual std::shared_ptr<DetailsRouting> build(std::weak_ptr<DetailsListener> listener, const Item& item) = 0;
 };
 
 }  // namespace pelmora

@@ -62,7 +62,7 @@ void DetailsInteractor::didBecomeActive() {
 }
 
 void DetailsInteractor::close() {
-  if (auto listener = this->listener()) listener->didCompleteDetails(*this);
+  if (auto listener = this->listener()) listener->didCompleteDetails(std::static_pointer_cast<DetailsInteractor>(shared_from_this()));
 }
 
 void DetailsInteractor::openTab(DetailTabKind kind) {

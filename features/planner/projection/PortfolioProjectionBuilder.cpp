@@ -10,7 +10,7 @@ PortfolioProjectionComponent::PortfolioProjectionComponent(std::shared_ptr<Portf
     : Component(std::move(dependency)), viewFactory_(this->dependency()->portfolioProjectionViewFactory()) {}
 
 std::shared_ptr<PortfolioProjectionRouting> PortfolioProjectionBuilder::build(
-    std::shared_ptr<PortfolioProjectionListener> listener) {
+    std::weak_ptr<PortfolioProjectionListener> listener) {
   auto component = std::make_shared<PortfolioProjectionComponent>(dependency());
   auto view = component->portfolioProjectionViewFactory()->create();
   auto presenter = std::make_shared<PortfolioProjectionPresenter>(view);

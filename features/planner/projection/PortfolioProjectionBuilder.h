@@ -18,7 +18,7 @@ class PortfolioProjectionBuilder final : public Builder<PortfolioProjectionDepen
                                          public PortfolioProjectionBuildable {
  public:
   using Builder::Builder;
-  std::shared_ptr<PortfolioProjectionRouting> build(std::shared_ptr<PortfolioProjectionListener> listener) override;
+  std::shared_ptr<PortfolioProjectionRouting> build(std::weak_ptr<PortfolioProjectionListener> listener) override;
 };
 
 }  // namespace pelmora

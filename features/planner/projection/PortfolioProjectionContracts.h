@@ -20,7 +20,7 @@ class PortfolioProjectionRouting;
 class PortfolioProjectionListener {
  public:
   virtual ~PortfolioProjectionListener() = default;
-  virtual void didCancelPortfolioProjection(PortfolioProjectionInteractable& child) = 0;
+  virtual void didCancelPortfolioProjection(std::shared_ptr<PortfolioProjectionInteractable> child) = 0;
 };
 
 class PortfolioProjectionInteractable : public virtual Interactable {
@@ -77,13 +77,13 @@ class PortfolioProjectionViewFactory {
 
 class PortfolioProjectionDependency : public virtual Dependency {
  public:
-  virtual std::shared_ptr<PortfolioProjectionViewFactory> portfolioProjectionViewFactory() = 0;
+  virtual std::shared_ptr<PortfolioProjectionViewFactory> portfolioProjectionViewFactory() const = 0;
 };
 
 class PortfolioProjectionBuildable {
  public:
   virtual ~PortfolioProjectionBuildable() = default;
-  virtual std::shared_ptr<PortfolioProjectionRouting> build(std::shared_ptr<PortfolioProjectionListener> listener) = 0;
+  virtual std::shared_ptr<PortfolioProjectionRouting> build(std::weak_ptr<PortfolioProjectionListener> listener) = 0;
 };
 
 }  // namespace pelmora

@@ -56,7 +56,8 @@ void PortfolioProjectionInteractor::calculate(const ProjectionInputs& inputs) {
 void PortfolioProjectionInteractor::clear() { presenter()->presentClearInputs(); }
 
 void PortfolioProjectionInteractor::close() {
-  if (auto listener = this->listener()) listener->didCancelPortfolioProjection(*this);
+  if (auto listener = this->listener()) listener->didCancelPortfolioProjection(
+        std::static_pointer_cast<PortfolioProjectionInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

@@ -74,7 +74,7 @@ class DetailTabViewFactory {
 
 class DetailTabDependency : public virtual Dependency {
  public:
-  virtual std::shared_ptr<DetailTabViewFactory> detailTabViewFactory() = 0;
+  virtual std::shared_ptr<DetailTabViewFactory> detailTabViewFactory() const = 0;
 };
 
 class DetailTabBuildable {

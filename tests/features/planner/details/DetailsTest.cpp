@@ -46,7 +46,9 @@ struct FakeTabViewFactory final : DetailTabViewFactory {
 struct FakeDetailsDependency final : DetailsDependency,
                                      DetailsViewFactory,
                                      std::enable_shared_from_this<FakeDetailsDependency> {
-  std::shared_ptr<DetailsViewFactory> detailsViewFactory() override { return shared_from_this(); }
+  std::shared_ptr<DetailsViewFactory> detailsViewFactory() const override {
+    return std::const_pointer_cast<FakeDetailsDependency>(shared_from_this());
+  }
   std::shared_ptr<DetailsView> create() override { return view; }
   std::shared_ptr<DetailTabViewFactory> detailTabViewFactory() override {
     ++tabFactoryReads;
@@ -58,7 +60,7 @@ struct FakeDetailsDependency final : DetailsDependency,
 };
 
 struct RecordingDetailsListener final : DetailsListener {
-  void didCompleteDetails(DetailsInteractable& child) override { completed.push_back(&child); }
+  void didCompleteDetails(std::shared_ptr<DetailsInteractable> child) override { completed.push_back(child.get()); }
   std::vector<DetailsInteractable*> completed;
 };
 

@@ -28,15 +28,17 @@ class FakeProjectionView final : public WeakDelegateView<PortfolioProjectionView
 struct FakeProjectionDependency final : PortfolioProjectionDependency,
                                         PortfolioProjectionViewFactory,
                                         std::enable_shared_from_this<FakeProjectionDependency> {
-  std::shared_ptr<PortfolioProjectionViewFactory> portfolioProjectionViewFactory() override {
-    return shared_from_this();
+  std::shared_ptr<PortfolioProjectionViewFactory> portfolioProjectionViewFactory() const override {
+    return std::const_pointer_cast<FakeProjectionDependency>(shared_from_this());
   }
   std::shared_ptr<PortfolioProjectionView> create() override { return view; }
   std::shared_ptr<FakeProjectionView> view = std::make_shared<FakeProjectionView>();
 };
 
 struct RecordingProjectionListener final : PortfolioProjectionListener {
-  void didCancelPortfolioProjection(PortfolioProjectionInteractable& child) override { cancelled.push_back(&child); }
+  void didCancelPortfolioProjection(std::shared_ptr<PortfolioProjectionInteractable> child) override {
+    cancelled.push_back(child.get());
+  }
   std::vector<PortfolioProjectionInteractable*> cancelled;
 };
 
