@@ -222,6 +222,28 @@ TEST_F(BudgetTest, TwoQuickStepsAskForTheSameMonthTwice) {
   settle();
 }
 
+TEST_F(BudgetTest, OverlappingLoadsShowWhicheverFinishesLast) {
+  start();
+  auto januarySummary = transport().hold();
+  auto januaryTransactions = transport().hold();
+  delegate()->didSelectMonth("2024-01");
+  answerMonth(transport(), summaryJson("2024-02"));
+  delegate()->didSelectMonth("2024-02");
+  settle();
+  EXPECT_EQ(view().renders.last().month, "2024-02");
+
+  januarySummary->resolve(HttpResponse(200, {}, summaryJson("2024-01")));
+  januaryTransactions->resolve(HttpResponse(200, {}, "[]"));
+  settle();
+
+  EXPECT_EQ(view().renders.last().month, "2024-01");
+  markRequests();
+  answerMonth(transport(), summaryJson("2024-02"));
+  delegate()->didTapNextMonth();
+  settle();
+  EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=2024-02");
+}
+
 TEST_F(BudgetTest, NavigationBeforeAMonthLoadedSendsNothing) {
   transport().respond(500).respond(500);
   build();
