@@ -1,0 +1,84 @@
+#include "features/planner/addtransaction/AddTransactionPresenter.h"
+
+#include "features/planner/util/BudgetFormat.h"
+#include "features/planner/util/DateFormat.h"
+#include "services/api/RecordText.h"
+#include "services/api/UnicodeWhitespace.h"
+
+namespace pelmora {
+
+std::string AddTransactionViewModel::toString() const {
+  return "AddTransactionViewModel(type=" + type + ", amountDisplay=" + amountDisplay + ", category=" + category +
+         ", merchant=" + merchant + ", occurredOn=" + occurredOn + ", occurredOnLabel=" + occurredOnLabel +
+         ", occurredYear=" + record_text::numberText(occurredYear) +
+         ", occurredMonth=" + record_text::numberText(occurredMonth) +
+         ", occurredDay=" + record_text::numberText(occurredDay) + ", note=" + note +
+         ", canSave=" + record_text::numberText(canSave) + ", isSaving=" + record_text::numberText(isSaving) +
+         ", errorMessage=" + record_text::orNull(errorMessage) + ")";
+}
+
+void AddTransactionPresenter::presentForm(const std::string& type, std::int64_t amountCents,
+                                          const std::string& category, const std::string& merchant,
+                                          const std::string& occurredOn, const std::string& note, bool isSaving,
+                                          const std::optional<std::string>& errorMessage) {
+  AddTransactionViewModel model;
+  model.type = type;
+  // U+2212 MINUS SIGN for an expense.
+  model.amountDisplay = formatSignedCents(type == "income" ? "+" : "\u2212", amountCents);
+  model.category = category;
+  model.merchant = merchant;
+  model.occurredOn = occurredOn;
+  model.occurredOnLabel = isBlank(occurredOn) ? "" : prettyDateFull(occurredOn);
+  if (auto date = parseIsoDate(occurredOn)) {
+    model.occurredYear = date->year;
+    model.occurredMonth = date->month;
+    model.occurredDay = date->day;
+  }
+  model.note = note;
+  model.canSave = amountCents >= 1 && !isSaving && !isBlank(category);
+  model.isSaving = isSaving;
+  model.errorMessage = errorMessage;
+  view()->renderAddTransaction(model);
+}
+
+void AddTransactionPresenter::setType(const std::string& type) {
+  if (auto listener = this->listener()) listener->setType(type);
+}
+
+void AddTransactionPresenter::appendDigit(std::int32_t digit) {
+  if (auto listener = this->listener()) listener->appendDigit(digit);
+}
+
+void AddTransactionPresenter::appendDoubleZero() {
+  if (auto listener = this->listener()) listener->appendDoubleZero();
+}
+
+void AddTransactionPresenter::deleteDigit() {
+  if (auto listener = this->listener()) listener->deleteDigit();
+}
+
+void AddTransactionPresenter::setCategory(const std::string& category) {
+  if (auto listener = this->listener()) listener->setCategory(category);
+}
+
+void AddTransactionPresenter::setMerchant(const std::string& merchant) {
+  if (auto listener = this->listener()) listener->setMerchant(merchant);
+}
+
+void AddTransactionPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (auto listener = this->listener()) listener->setDate(year, month, day);
+}
+
+void AddTransactionPresenter::setNote(const std::string& note) {
+  if (auto listener = this->listener()) listener->setNote(note);
+}
+
+void AddTransactionPresenter::save() {
+  if (auto listener = this->listener()) listener->save();
+}
+
+void AddTransactionPresenter::didTapCancel() {
+  if (auto listener = this->listener()) listener->cancel();
+}
+
+}  // namespace pelmora
