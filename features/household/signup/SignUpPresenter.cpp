@@ -1,0 +1,45 @@
+#include "features/household/signup/SignUpPresenter.h"
+
+#include "services/api/UnicodeWhitespace.h"
+
+namespace pelmora {
+
+void SignUpPresenter::render(SignUpViewModel next) {
+  current_ = std::move(next);
+  view()->renderSignUp(current_);
+}
+
+void SignUpPresenter::presentLoading() {
+  SignUpViewModel next = current_;
+  next.isLoading = true;
+  next.errorMessage.reset();
+  render(std::move(next));
+}
+
+void SignUpPresenter::hideLoading(std::function<void()> callback) {
+  SignUpViewModel next = current_;
+  next.isLoading = false;
+  render(std::move(next));
+  if (callback) callback();
+}
+
+void SignUpPresenter::presentError(const std::string& message) {
+  SignUpViewModel next = current_;
+  next.isLoading = false;
+  next.errorMessage = message;
+  render(std::move(next));
+}
+
+void SignUpPresenter::didSubmitSignUp(const SignUpViewModel& form) {
+  // The password goes on exactly as typed: spaces may be part of it.
+  auto listener = this->listener();
+  if (!listener) return;
+  listener->signup(trimWhitespace(form.name), trimWhitespace(form.email), form.password,
+                   trimWhitespace(form.inviteCode));
+}
+
+void SignUpPresenter::didTapBack() {
+  if (auto listener = this->listener()) listener->back();
+}
+
+}  // namespace pelmora
