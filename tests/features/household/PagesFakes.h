@@ -290,7 +290,7 @@ class FakeHomeViewFactory final : public HomeViewFactory {
 class PagesTest : public HouseholdTest {
  protected:
   PagesTest() {
-    locationService->start();
+    location->start();
     sessions.setSession(Session("ann@example.com", "access", "refresh", "u-ann"));
   }
 
@@ -310,7 +310,7 @@ class PagesTest : public HouseholdTest {
   std::shared_ptr<MockCrashDetectionService> crash = std::make_shared<MockCrashDetectionService>();
   std::shared_ptr<FakeApiClient> locationApi = std::make_shared<FakeApiClient>();
   std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
-  std::shared_ptr<RealLocationService> locationService =
+  std::shared_ptr<RealLocationService> location =
       std::make_shared<RealLocationService>(controller, locationApi, MainExecutor::immediate());
 };
 
