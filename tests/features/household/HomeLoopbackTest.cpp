@@ -22,16 +22,14 @@ class LoggingHomeListener final : public HomeListener {
 };
 
 // Home and its pages over real libcurl against the in-memory household service.
-class HomeLoopbackTest : public PagesTest, public HomeDependency {
+class HomeLoopbackTest : public HomeFixture {
  protected:
   HomeLoopbackTest() {
     server.seedDemo("demo-password");
     sessions.clearSession();
   }
 
-  std::shared_ptr<HomeViewFactory> homeViewFactory() const override { return views; }
   std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessionPtr; }
-  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
   std::shared_ptr<LocationServiceInterface> locationService() const override { return liveLocation; }
   std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return client; }
 
@@ -41,7 +39,7 @@ class HomeLoopbackTest : public PagesTest, public HomeDependency {
     sessions.setSession(runMain(auth.login("demo@example.com", "demo-password").first()));
   }
   bool waitFor(const std::function<bool()>& done) { return pumpUntil(done, std::chrono::seconds(10)); }
-  FakeHomeView& home() { return lastView(views); }
+  FakeHomeView& home() { return view(); }
 
   FakeHouseholdService server;
   std::shared_ptr<HttpClient> http = std::make_shared<CurlHttpClient>();
@@ -50,14 +48,12 @@ class HomeLoopbackTest : public PagesTest, public HomeDependency {
       http, server.baseUrl(), sessionPtr, std::make_shared<SessionExpiryService>());
   std::shared_ptr<RealLocationService> liveLocation =
       std::make_shared<RealLocationService>(controller, client, MainExecutor::immediate());
-  std::shared_ptr<FakeHomeViewFactory> views = std::make_shared<FakeHomeViewFactory>(log);
   std::shared_ptr<LoggingHomeListener> listener = std::make_shared<LoggingHomeListener>();
 };
 
 TEST_F(HomeLoopbackTest, SignInRenameCreateAndDeleteAPlaceThenLeave) {
   signIn();
-  auto router = HomeBuilder({std::shared_ptr<void>(), static_cast<HomeDependency*>(this)}).build(listener);
-  mount(*router);
+  mountHome(listener);
   ASSERT_TRUE(waitFor([&] { return !home().renders.last().reradiGreeting.empty(); }));
   EXPECT_EQ(home().renders.last().welcome, "You're signed in as demo@example.com.");
   EXPECT_EQ(home().renders.last().budgetSummary.rfind("This month \u00B7 ", 0), 0u);
@@ -86,7 +82,6 @@ TEST_F(HomeLoopbackTest, SignInRenameCreateAndDeleteAPlaceThenLeave) {
 
   household.tapLeave();
   ASSERT_TRUE(waitFor([&] { return listener->changes == 1; }));
-  unmount(*router);
 }
 
 }  // namespace

@@ -14,23 +14,11 @@ const HouseholdMember kNoor("u3", "Noor", "N", 3, 4, "");
 const Place kHome("p1", "Home", std::nullopt, 1, 2, 150);
 
 // The home unit with its dashboard answered empty, so only the map's traffic remains.
-class HomeMapTest : public PagesTest, public HomeDependency {
+class HomeMapTest : public HomeFixture {
  protected:
-  std::shared_ptr<HomeViewFactory> homeViewFactory() const override { return views; }
-  std::shared_ptr<SessionManagerInterface> sessionManager() const override {
-    return {std::shared_ptr<void>(), const_cast<SessionManager*>(&sessions)};
-  }
-  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
-  std::shared_ptr<LocationServiceInterface> locationService() const override { return location; }
-  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
-    return {std::shared_ptr<void>(), const_cast<FakeApiClient*>(&api)};
-  }
-
   void mountHome() {
     transport().respond(404).respond(404).respond(404).respond(404);
-    router = HomeBuilder({std::shared_ptr<void>(), static_cast<HomeDependency*>(this)}).build({});
-    mount(*router);
-    settle();
+    HomeFixture::mountHome({});
   }
   // Grants access; the first poll brings these members (the signed-in user's own row marked),
   // places and one arrival.
@@ -44,21 +32,10 @@ class HomeMapTest : public PagesTest, public HomeDependency {
     controller->report(LocationAuthStatus::WHEN_IN_USE);
     settle();
   }
-  void TearDown() override {
-    if (router) unmount(*router);
-  }
-  FakeHomeView& view() { return lastView(views); }
-  const HomeViewModel& shown() { return view().renders.last(); }
-  template <class Event, class... Args>
-  void act(Event event, Args&&... args) {
-    view().act(event, std::forward<Args>(args)...);
-  }
   std::size_t startUpdatingCalls() const {
     return static_cast<std::size_t>(std::count(controller->calls.begin(), controller->calls.end(), "startUpdating"));
   }
 
-  std::shared_ptr<FakeHomeViewFactory> views = std::make_shared<FakeHomeViewFactory>(log);
-  std::shared_ptr<HomeRouting> router;
 };
 
 struct PermissionCase {

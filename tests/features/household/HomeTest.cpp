@@ -29,18 +29,8 @@ class LoggingHomeListener final : public HomeListener {
   std::shared_ptr<CallLog> log_;
 };
 
-class HomeTest : public PagesTest, public HomeDependency {
+class HomeTest : public HomeFixture {
  protected:
-  std::shared_ptr<HomeViewFactory> homeViewFactory() const override { return views; }
-  std::shared_ptr<SessionManagerInterface> sessionManager() const override {
-    return {std::shared_ptr<void>(), const_cast<SessionManager*>(&sessions)};
-  }
-  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
-  std::shared_ptr<LocationServiceInterface> locationService() const override { return location; }
-  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
-    return {std::shared_ptr<void>(), const_cast<FakeApiClient*>(&api)};
-  }
-
   // The four dashboard answers, in the order the load asks.
   void scriptDashboard(bool summary = true, bool events = true, bool items = true, bool transactions = true) {
     summary ? transport().respond(200, kSummary) : transport().respond(500, R"({"error":"down"})");
@@ -48,24 +38,9 @@ class HomeTest : public PagesTest, public HomeDependency {
     items ? transport().respond(200, kItems) : transport().respond(401, "");
     transactions ? transport().respond(200, kTransactions) : transport().respond(200, "not json");
   }
-  void mountHome() {
-    router = HomeBuilder({std::shared_ptr<void>(), static_cast<HomeDependency*>(this)}).build(listener);
-    mount(*router);
-    settle();
-  }
-  void TearDown() override {
-    if (router) unmount(*router);
-  }
-  FakeHomeView& view() { return lastView(views); }
-  const HomeViewModel& shown() { return view().renders.last(); }
-  template <class Event, class... Args>
-  void act(Event event, Args&&... args) {
-    view().act(event, std::forward<Args>(args)...);
-  }
+  void mountHome() { HomeFixture::mountHome(listener); }
 
-  std::shared_ptr<FakeHomeViewFactory> views = std::make_shared<FakeHomeViewFactory>(log);
   std::shared_ptr<LoggingHomeListener> listener = std::make_shared<LoggingHomeListener>(log);
-  std::shared_ptr<HomeRouting> router;
 };
 
 TEST_F(HomeTest, FirstRendersWelcomeTheUserBeforeAnyData) {
