@@ -1,3 +1,4 @@
+#include "features/household/home/HomeContracts.h"
 #include "features/household/settings/SettingsBuilder.h"
 #include "platform/async/SupervisorScope.h"
 #include "ribs/ActiveHelpers.h"
@@ -125,6 +126,22 @@ TEST_F(SettingsTest, AHouseholdChangeIsReportedAndThePageStays) {
   EXPECT_EQ(log->count("listener.didChangeHousehold"), 1u);
   EXPECT_EQ(log->count("settings.hideHousehold"), 0u);
   EXPECT_EQ(router->children().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
+
+namespace pelmora::testing {
+namespace {
+
+TEST(PageRecordsTest, PrintTheirFieldsInOrder) {
+  EXPECT_EQ(SettingsViewModel({"a@b.c", true}).toString(), "SettingsViewModel(email=a@b.c, isDeleting=true)");
+  EXPECT_EQ(JoinFamilyViewModel({false, std::nullopt}).toString(), "JoinFamilyViewModel(isLoading=false, errorMessage=null)");
+  EXPECT_EQ(FamilyInviteViewModel({"C", "L", "E", true, "x"}).toString(),
+            "FamilyInviteViewModel(code=C, link=L, expiresLabel=E, isLoading=true, errorMessage=x)");
+  EXPECT_EQ(MapCenterCommand({3, MapCenterKind::ME, 1.5, -2.0}).toString(),
+            "MapCenterCommand(id=3, kind=ME, latitude=1.5, longitude=-2)");
+  EXPECT_EQ(std::hash<HomeViewModel>{}(HomeViewModel()), std::hash<HomeViewModel>{}(HomeViewModel()));
 }
 
 }  // namespace
