@@ -1,7 +1,8 @@
 #pragma once
 
 #include "features/planner/addcalendarevent/AddCalendarEventContracts.h"
-#include "platform/async/Task.h"
+#include "features/planner/util/EventSchedule.h"
+#include "features/planner/util/SingleRequest.h"
 #include "ribs/Interactor.h"
 
 #include <cstdint>
@@ -36,19 +37,12 @@ class AddCalendarEventInteractor final
 
  private:
   void presentState();
-  Task<void> saveTask(std::string title, std::string date, std::string time, std::string notes);
   void finish();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<AddCalendarEventRouting> router_;
-  std::int32_t year_;
-  std::int32_t month_;
-  std::int32_t day_;
-  std::int32_t hour_ = 9;
-  std::int32_t minute_ = 0;
-  bool allDay_ = false;
-  // One add at a time: a second click while the first runs must not add the event twice.
-  bool saving_ = false;
+  EventSchedule schedule_;
+  SingleRequest save_;
 };
 
 }  // namespace pelmora

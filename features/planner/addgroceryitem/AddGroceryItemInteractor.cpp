@@ -1,7 +1,5 @@
 #include "features/planner/addgroceryitem/AddGroceryItemInteractor.h"
 
-#include <exception>
-
 namespace pelmora {
 
 AddGroceryItemInteractor::AddGroceryItemInteractor(std::shared_ptr<AddGroceryItemPresentable> presenter,
@@ -11,28 +9,14 @@ AddGroceryItemInteractor::AddGroceryItemInteractor(std::shared_ptr<AddGroceryIte
 void AddGroceryItemInteractor::didBecomeActive() { presenter()->present(); }
 
 // Deactivation cancels a running save; a later activation may save again.
-void AddGroceryItemInteractor::willResignActive() { saving_ = false; }
+void AddGroceryItemInteractor::willResignActive() { save_.reset(); }
 
 void AddGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
-  if (!isActive() || saving_) return;
-  saving_ = true;
-  activeScope().launch(saveTask(name, quantity));
+  if (!isActive() || !save_.begin()) return;
+  activeScope().launch(save_.run(groceriesService_->add(name, quantity), [this] { finish(); }));
 }
 
 void AddGroceryItemInteractor::cancel() { finish(); }
-
-Task<void> AddGroceryItemInteractor::saveTask(std::string name, std::string quantity) {
-  try {
-    auto request = groceriesService_->add(std::move(name), std::move(quantity));
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    // The form shows no error: it stays open with what the user typed.
-    saving_ = false;
-    co_return;
-  }
-  saving_ = false;
-  finish();
-}
 
 void AddGroceryItemInteractor::finish() {
   auto target = listener();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planner/addgroceryitem/AddGroceryItemContracts.h"
-#include "platform/async/Task.h"
+#include "features/planner/util/SingleRequest.h"
 #include "ribs/Interactor.h"
 
 #include <memory>
@@ -29,13 +29,11 @@ class AddGroceryItemInteractor final : public PresentableInteractor<AddGroceryIt
   void willResignActive() override;
 
  private:
-  Task<void> saveTask(std::string name, std::string quantity);
   void finish();
 
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<AddGroceryItemRouting> router_;
-  // One add at a time: a second click while the first runs must not add the item twice.
-  bool saving_ = false;
+  SingleRequest save_;
 };
 
 }  // namespace pelmora

@@ -12,20 +12,17 @@ EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCal
                                                          std::string eventId, const Clock& clock)
     : PresentableInteractor(std::move(presenter)),
       calendarService_(std::move(calendarService)),
-      eventId_(std::move(eventId)) {
-  CalendarDate now = today(clock);
-  year_ = now.year;
-  month_ = now.month;
-  day_ = now.day;
-}
+      eventId_(std::move(eventId)),
+      schedule_(EventSchedule::on(today(clock))) {}
 
 void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditCalendarEventInteractor::willResignActive() { busy_ = false; }
+void EditCalendarEventInteractor::willResignActive() { request_.reset(); }
 
 void EditCalendarEventInteractor::presentState() {
-  presenter()->present(title_, notes_, year_, month_, day_, hour_, minute_, allDay_);
+  const EventSchedule& s = schedule_;
+  presenter()->present(title_, notes_, s.year, s.month, s.day, s.hour, s.minute, s.allDay);
 }
 
 Task<void> EditCalendarEventInteractor::loadTask() {
@@ -44,47 +41,32 @@ void EditCalendarEventInteractor::takeOver(const std::optional<CalendarEvent>& e
   found_ = event.has_value();
   title_ = event ? event->title : "";
   notes_ = event ? event->notes : "";
-  if (auto date = parseIsoDate(event ? event->date : "")) {
-    year_ = date->year;
-    month_ = date->month;
-    day_ = date->day;
-  }
+  if (auto date = parseIsoDate(event ? event->date : "")) schedule_.setDate(date->year, date->month, date->day);
   std::string time = event ? event->time : "";
-  if (isBlank(time)) {
-    allDay_ = true;
-    return;
-  }
-  allDay_ = false;
-  if (auto clockTime = parseHhmm(time)) {
-    hour_ = clockTime->hour;
-    minute_ = clockTime->minute;
-  }
+  schedule_.allDay = isBlank(time);
+  if (schedule_.allDay) return;
+  if (auto clockTime = parseHhmm(time)) schedule_.setTime(clockTime->hour, clockTime->minute);
 }
 
 void EditCalendarEventInteractor::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
-  year_ = year;
-  month_ = month;
-  day_ = day;
+  schedule_.setDate(year, month, day);
   presentState();
 }
 
 void EditCalendarEventInteractor::setTime(std::int32_t hour, std::int32_t minute) {
-  hour_ = hour;
-  minute_ = minute;
+  schedule_.setTime(hour, minute);
   presentState();
 }
 
-// The time stays stored while the event is all day, so switching back shows it again.
 void EditCalendarEventInteractor::setAllDay(bool allDay) {
-  allDay_ = allDay;
+  schedule_.allDay = allDay;
   presentState();
 }
 
 void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
-  if (!isActive() || busy_ || !found_ || !isDateYear(year_)) return;
-  busy_ = true;
-  std::string time = allDay_ ? "" : hhmm(hour_, minute_);
-  activeScope().launch(run(calendarService_->update(eventId_, title, isoDate(year_, month_, day_), time, notes)));
+  if (!isActive() || !found_ || !schedule_.hasDate() || !request_.begin()) return;
+  auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);
+  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -93,24 +75,11 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 
 // The confirmation is the view's business: the delete goes out whether or not it was shown.
 void EditCalendarEventInteractor::deleteEvent() {
-  if (!isActive() || busy_) return;
-  busy_ = true;
-  activeScope().launch(run(calendarService_->deleteEvent(eventId_)));
+  if (!isActive() || !request_.begin()) return;
+  activeScope().launch(request_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }
-
-Task<void> EditCalendarEventInteractor::run(Task<void> request) {
-  try {
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    // The form shows no error: it stays open as it was, the confirmation included.
-    busy_ = false;
-    co_return;
-  }
-  busy_ = false;
-  finish();
-}
 
 void EditCalendarEventInteractor::finish() {
   auto target = listener();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
+#include "features/planner/util/EventSchedule.h"
+#include "features/planner/util/SingleRequest.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
@@ -43,7 +45,6 @@ class EditCalendarEventInteractor final
   void presentState();
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
-  Task<void> run(Task<void> request);
   void finish();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
@@ -51,17 +52,11 @@ class EditCalendarEventInteractor final
   const std::string eventId_;
   std::string title_;
   std::string notes_;
-  std::int32_t year_;
-  std::int32_t month_;
-  std::int32_t day_;
-  std::int32_t hour_ = 9;
-  std::int32_t minute_ = 0;
-  bool allDay_ = false;
+  EventSchedule schedule_;
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
-  // One save or delete at a time: a second click while a request runs is ignored.
-  bool busy_ = false;
+  SingleRequest request_;
 };
 
 }  // namespace pelmora

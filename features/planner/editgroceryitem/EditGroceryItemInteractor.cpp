@@ -1,7 +1,5 @@
 #include "features/planner/editgroceryitem/EditGroceryItemInteractor.h"
 
-#include <exception>
-
 namespace pelmora {
 
 EditGroceryItemInteractor::EditGroceryItemInteractor(std::string itemId, std::string initialName,
@@ -18,34 +16,21 @@ EditGroceryItemInteractor::EditGroceryItemInteractor(std::string itemId, std::st
 void EditGroceryItemInteractor::didBecomeActive() { presenter()->present(initialName_, initialQuantity_); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditGroceryItemInteractor::willResignActive() { busy_ = false; }
+void EditGroceryItemInteractor::willResignActive() { request_.reset(); }
 
 void EditGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
-  if (!isActive() || busy_) return;
-  busy_ = true;
+  if (!isActive() || !request_.begin()) return;
   // The whole item goes out, with the mark the form was opened with, so saving never changes it.
-  activeScope().launch(run(groceriesService_->update(itemId_, name, quantity, checked_)));
+  auto update = groceriesService_->update(itemId_, name, quantity, checked_);
+  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
 }
 
 void EditGroceryItemInteractor::deleteItem() {
-  if (!isActive() || busy_) return;
-  busy_ = true;
-  activeScope().launch(run(groceriesService_->deleteItem(itemId_)));
+  if (!isActive() || !request_.begin()) return;
+  activeScope().launch(request_.run(groceriesService_->deleteItem(itemId_), [this] { finish(); }));
 }
 
 void EditGroceryItemInteractor::cancel() { finish(); }
-
-Task<void> EditGroceryItemInteractor::run(Task<void> request) {
-  try {
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    // The form shows no error: it stays open as it was.
-    busy_ = false;
-    co_return;
-  }
-  busy_ = false;
-  finish();
-}
 
 void EditGroceryItemInteractor::finish() {
   auto target = listener();

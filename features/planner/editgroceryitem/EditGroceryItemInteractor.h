@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planner/editgroceryitem/EditGroceryItemContracts.h"
-#include "platform/async/Task.h"
+#include "features/planner/util/SingleRequest.h"
 #include "ribs/Interactor.h"
 
 #include <memory>
@@ -32,7 +32,6 @@ class EditGroceryItemInteractor final
   void willResignActive() override;
 
  private:
-  Task<void> run(Task<void> request);
   void finish();
 
   const std::string itemId_;
@@ -41,8 +40,7 @@ class EditGroceryItemInteractor final
   const bool checked_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<EditGroceryItemRouting> router_;
-  // One save or delete at a time: a second click while a request runs is ignored.
-  bool busy_ = false;
+  SingleRequest request_;
 };
 
 }  // namespace pelmora

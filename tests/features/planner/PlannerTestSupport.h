@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +69,17 @@ class WeakDelegateView : public View {
   std::weak_ptr<Delegate> delegate_;
 };
 
+// Keeps every view it made, newest last.
+template <class Factory, class Made, class View>
+class RecordingFactory final : public Factory {
+ public:
+  std::shared_ptr<Made> create() override {
+    views.push_back(std::make_shared<View>());
+    return views.back();
+  }
+  std::vector<std::shared_ptr<View>> views;
+};
+
 // "GET /groceries", "PUT /groceries/g-1 {…}": the requests the transport received, with the base URL
 // cut off and the body after a space.
 inline std::vector<std::string> requestLines(FakeApiClient& api) {
@@ -115,11 +128,20 @@ class PlannerTest : public ::testing::Test {
   void settle() { mainQueue().runPending(); }
   ScriptedTransport& transport() { return api->transport(); }
   std::vector<std::string> requests() { return requestLines(*api); }
+  // Requests from here on are the ones requestsSinceMark() gives.
+  void markRequests() { mark_ = transport().requestCount(); }
+  std::vector<std::string> requestsSinceMark() {
+    std::vector<std::string> all = requests();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, all.size())), all.end()};
+  }
 
   ZoneGuard zone{"UTC0"};
   VirtualTime time;
   std::shared_ptr<TestClock> clock = std::make_shared<TestClock>(kTuesdayNoonUtc);
   std::shared_ptr<FakeApiClient> api = std::make_shared<FakeApiClient>();
+
+ private:
+  std::size_t mark_ = 0;
 };
 
 }  // namespace pelmora::testing

@@ -22,17 +22,6 @@ class FakeEditGroceryItemView final : public WeakDelegateView<EditGroceryItemVie
   Renders<EditGroceryItemViewModel> renders;
 };
 
-// Keeps every view it made, newest last.
-template <class Factory, class Made, class View>
-class RecordingFactory final : public Factory {
- public:
-  std::shared_ptr<Made> create() override {
-    views.push_back(std::make_shared<View>());
-    return views.back();
-  }
-  std::vector<std::shared_ptr<View>> views;
-};
-
 using FakeAddGroceryItemViewFactory =
     RecordingFactory<AddGroceryItemViewFactory, AddGroceryItemView, FakeAddGroceryItemView>;
 using FakeEditGroceryItemViewFactory =

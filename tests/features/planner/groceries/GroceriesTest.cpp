@@ -47,11 +47,7 @@ class GroceriesTest : public testing::PlannerTest {
   // Requests and renders from here on only.
   void forgetStart() {
     view().renders.take();
-    sentBefore = transport().requestCount();
-  }
-  std::vector<std::string> newRequests() {
-    std::vector<std::string> all = requests();
-    return {all.begin() + static_cast<std::ptrdiff_t>(sentBefore), all.end()};
+    markRequests();
   }
 
   CallLog log = testing::makeCallLog();
@@ -60,7 +56,6 @@ class GroceriesTest : public testing::PlannerTest {
       std::make_shared<testing::FakeGroceriesDependency>(factory, api);
   std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
   std::shared_ptr<GroceriesRouting> router;
-  std::size_t sentBefore = 0;
 };
 
 TEST_F(GroceriesTest, BuildRendersNothingUntilAttachedThenLoadsInThreeRenders) {
@@ -201,7 +196,7 @@ TEST_P(GroceriesEvents, SendRenderAndRouteAsTheRowSays) {
   c.answers(transport());
   c.event(*delegate());
   settle();
-  EXPECT_EQ(newRequests(), c.requests);
+  EXPECT_EQ(requestsSinceMark(), c.requests);
   EXPECT_EQ(describe(view().renders.take()), c.renders);
   EXPECT_EQ(*log, c.calls);
   EXPECT_EQ(transport().remainingSteps(), 0u);
@@ -273,7 +268,7 @@ TEST_F(GroceriesTest, EveryWayOutOfAFormHidesItThenReloads) {
     log->clear();
     c.close(*this);
     settle();
-    EXPECT_EQ(newRequests(), c.requests);
+    EXPECT_EQ(requestsSinceMark(), c.requests);
     EXPECT_EQ(*log, c.calls);
     EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
     EXPECT_EQ(router->children().size(), 0u);
@@ -355,7 +350,7 @@ TEST_F(GroceriesTest, LeavingTheTabCancelsItsRequestsAndRendersNothingMore) {
   delegate()->didTapRetry();
   settle();
   EXPECT_EQ(view().renders.count(), 0u);
-  EXPECT_EQ(newRequests().size(), 1u);
+  EXPECT_EQ(requestsSinceMark().size(), 1u);
 }
 
 TEST_F(GroceriesTest, DuplicateIdsChangeTheFirstItemInPlaceOfBoth) {
