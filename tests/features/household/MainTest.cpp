@@ -129,6 +129,9 @@ TEST_F(MainTest, ChoosingAnotherTabReplacesTheContentAndMovesTheHighlight) {
                                                                 std::string("menu.render ") + tab}));
   }
   EXPECT_NE(views->home->last(), home) << "a tab chosen again after leaving it is built anew";
+  for (const char* factory : {"sideMenu", "home", "calendar", "groceries", "budget"}) {
+    EXPECT_EQ(std::count(views->asks.begin(), views->asks.end(), factory), 1) << factory << " is asked for once and kept";
+  }
 }
 
 TEST_F(MainTest, ChoosingTheOpenTabAgainOnlyTakesItBackToItsFirstScreen) {

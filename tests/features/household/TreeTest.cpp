@@ -443,6 +443,11 @@ TEST_F(TreeTest, TearingTheTreeDownWhileRequestsRunLeavesNoCallback) {
   }
 }
 
+TEST(ShellTextTest, RecordsPrintTheirFieldsInOrder) {
+  EXPECT_EQ(RootViewModel(false).toString(), "RootViewModel(isLoading=false)");
+  EXPECT_EQ(LandingViewModel("Pelmora App", "Tagline").toString(), "LandingViewModel(appName=Pelmora App, tagline=Tagline)");
+}
+
 // The same road through real sockets: libcurl against the stateful fake of the remote service.
 TEST(TreeLoopbackTest, SignInTabsAndSignOutOverHttp) {
   FakeHouseholdService service;
