@@ -1,9 +1,6 @@
 #include "features/household/login/LoginInteractor.h"
 
-#include "platform/async/CancellationError.h"
-
-#include <exception>
-#include <optional>
+#include "features/household/login/SignInProgress.h"
 
 namespace pelmora {
 
@@ -18,23 +15,15 @@ void LoginInteractor::login(const std::string& email, const std::string& passwor
 }
 
 Task<void> LoginInteractor::signIn(std::string email, std::string password) {
-  std::optional<Session> session;
-  std::string failure;
-  try {
-    auto request = authService_->login(email, password).first();
-    session.emplace(co_await std::move(request));
-  } catch (const CancellationError&) {
-    throw;
-  } catch (const std::exception& error) {
-    failure = error.what();
-  } catch (...) {
-  }
+  auto request = authService_->login(email, password);
+  auto attempt = attemptSession(std::move(request));
+  SessionAttempt result = co_await std::move(attempt);
   presenter()->hideLoading();
-  if (!session) {
-    presenter()->presentError(failure.empty() ? kFailureText : failure);
+  if (!result.session) {
+    presenter()->presentError(result.failure.empty() ? kFailureText : result.failure);
     co_return;
   }
-  if (auto listener = this->listener()) listener->didCompleteLogin(*this, *session);
+  if (auto listener = this->listener()) listener->didCompleteLogin(*this, *result.session);
 }
 
 void LoginInteractor::back() {

@@ -1,5 +1,6 @@
 #include "features/household/login/LoginPresenter.h"
 
+#include "features/household/login/SignInProgress.h"
 #include "services/api/UnicodeWhitespace.h"
 
 namespace pelmora {
@@ -9,26 +10,14 @@ void LoginPresenter::render(LoginViewModel next) {
   view()->renderForm(current_);
 }
 
-void LoginPresenter::presentLoading() {
-  LoginViewModel next = current_;
-  next.isLoading = true;
-  next.errorMessage.reset();
-  render(std::move(next));
-}
+void LoginPresenter::presentLoading() { render(withLoading(current_)); }
 
 void LoginPresenter::hideLoading(std::function<void()> callback) {
-  LoginViewModel next = current_;
-  next.isLoading = false;
-  render(std::move(next));
+  render(withoutLoading(current_));
   if (callback) callback();
 }
 
-void LoginPresenter::presentError(const std::string& message) {
-  LoginViewModel next = current_;
-  next.isLoading = false;
-  next.errorMessage = message;
-  render(std::move(next));
-}
+void LoginPresenter::presentError(const std::string& message) { render(withError(current_, message)); }
 
 void LoginPresenter::didSubmit(const LoginViewModel& form) {
   // The password goes on exactly as typed: spaces may be part of it.

@@ -1,9 +1,6 @@
 #include "features/household/signup/SignUpInteractor.h"
 
-#include "platform/async/CancellationError.h"
-
-#include <exception>
-#include <optional>
+#include "features/household/login/SignInProgress.h"
 
 namespace pelmora {
 
@@ -20,25 +17,17 @@ void SignUpInteractor::signup(const std::string& name, const std::string& email,
 
 Task<void> SignUpInteractor::createAccount(std::string name, std::string email, std::string password,
                                            std::string inviteCode) {
-  std::optional<Session> session;
-  std::string failure;
-  try {
-    // The service takes the name last.
-    auto request = authService_->signup(email, password, name).first();
-    session.emplace(co_await std::move(request));
-  } catch (const CancellationError&) {
-    throw;
-  } catch (const std::exception& error) {
-    failure = error.what();
-  } catch (...) {
-  }
+  // The service takes the name last.
+  auto request = authService_->signup(email, password, name);
+  auto attempt = attemptSession(std::move(request));
+  SessionAttempt result = co_await std::move(attempt);
   presenter()->hideLoading();
-  if (!session) {
-    presenter()->presentError(failure.empty() ? kFailureText : failure);
+  if (!result.session) {
+    presenter()->presentError(result.failure.empty() ? kFailureText : result.failure);
     co_return;
   }
   // The code travels only in this report, never with the sign-up request.
-  if (auto listener = this->listener()) listener->didCompleteSignUp(*this, *session, inviteCode);
+  if (auto listener = this->listener()) listener->didCompleteSignUp(*this, *result.session, inviteCode);
 }
 
 void SignUpInteractor::back() {

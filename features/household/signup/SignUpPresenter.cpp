@@ -1,5 +1,6 @@
 #include "features/household/signup/SignUpPresenter.h"
 
+#include "features/household/login/SignInProgress.h"
 #include "services/api/UnicodeWhitespace.h"
 
 namespace pelmora {
@@ -9,26 +10,14 @@ void SignUpPresenter::render(SignUpViewModel next) {
   view()->renderSignUp(current_);
 }
 
-void SignUpPresenter::presentLoading() {
-  SignUpViewModel next = current_;
-  next.isLoading = true;
-  next.errorMessage.reset();
-  render(std::move(next));
-}
+void SignUpPresenter::presentLoading() { render(withLoading(current_)); }
 
 void SignUpPresenter::hideLoading(std::function<void()> callback) {
-  SignUpViewModel next = current_;
-  next.isLoading = false;
-  render(std::move(next));
+  render(withoutLoading(current_));
   if (callback) callback();
 }
 
-void SignUpPresenter::presentError(const std::string& message) {
-  SignUpViewModel next = current_;
-  next.isLoading = false;
-  next.errorMessage = message;
-  render(std::move(next));
-}
+void SignUpPresenter::presentError(const std::string& message) { render(withError(current_, message)); }
 
 void SignUpPresenter::didSubmitSignUp(const SignUpViewModel& form) {
   // The password goes on exactly as typed: spaces may be part of it.
