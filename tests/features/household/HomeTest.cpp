@@ -216,3 +216,25 @@ TEST_F(HomeTest, LeavingTheHouseholdReachesTheUnitAboveHome) {
 
 }  // namespace
 }  // namespace pelmora::testing
+
+namespace pelmora::testing {
+namespace {
+
+TEST_F(HomeTest, JoiningWithACodeClosesTheFormAndReachesTheUnitAboveHome) {
+  scriptDashboard();
+  mountHome();
+  act(&HomeViewDelegate::didTapAccount);
+  transport().respond(200, familyAnswer(Family("f1", "Lees", "owner", {FamilyMember("u1", "Ann", "owner", true)})));
+  lastView(views->settings).tap(&SettingsViewDelegate::didTapHousehold);
+  settle();
+  FakeHouseholdView& household = lastView(views->settings->household);
+  household.tapJoin();
+  transport().respond(200, familyAnswer(Family("f2", "Parks", "member", {FamilyMember("u1", "Ann", "member", true)})));
+  const std::size_t mark = log->size();
+  lastView(views->settings->household->join).submit("PARKS-1");
+  settle();
+  EXPECT_EQ(log->since(mark), (std::vector<std::string>{"join.render", "household.hideJoin", "main.didChangeHousehold"}));
+}
+
+}  // namespace
+}  // namespace pelmora::testing
