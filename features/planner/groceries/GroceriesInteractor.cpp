@@ -40,9 +40,11 @@ void GroceriesInteractor::addItem() {
 }
 
 void GroceriesInteractor::editItem(const std::string& id) {
-  const GroceryItem* item = findItem(items_, id);
-  if (!item) return;
-  if (auto routing = router()) routing->routeToEditItem(*item);
+  const GroceryItem* found = findItem(items_, id);
+  if (!found) return;
+  // A copy: opening the form runs code that must not depend on the list staying as it is.
+  GroceryItem item = *found;
+  if (auto routing = router()) routing->routeToEditItem(item);
 }
 
 void GroceriesInteractor::toggleItem(const std::string& id) {

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -22,6 +23,8 @@ struct DisplayCase {
   std::string full;
   std::string shortForm;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class DateDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 
@@ -55,6 +58,8 @@ struct ParseDateCase {
   const char* text;
   std::optional<CalendarDate> expected;
 };
+
+void PrintTo(const ParseDateCase& c, std::ostream* out) { *out << c.name; }
 
 class ParseIsoDateTest : public ::testing::TestWithParam<ParseDateCase> {};
 
