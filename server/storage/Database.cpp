@@ -59,6 +59,8 @@ void Statement::done() {
   }
 }
 
+int Statement::columns() const { return sqlite3_column_count(statement_); }
+
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }

@@ -47,6 +47,7 @@ class Statement final {
   // Steps to the end, reading nothing.
   void done();
 
+  int columns() const;
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
   double real(int column) const;
