@@ -34,7 +34,8 @@ class HttpFrontend final {
     int port = 0;  // 0: any free port
     std::string basePath = "/api/v1";
     int threads = 24;
-    int keepAliveSeconds = 5;
+    // Also bounds how long stopping waits for an idle kept-alive connection.
+    int keepAliveSeconds = 1;
     // Asked before the routes; a reply it gives answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
     // Told about every request before its answer goes out; called from the serving threads.
