@@ -225,6 +225,10 @@ HouseholdApi::HouseholdApi(Options options) : options_(std::move(options)) {
   db_ = std::make_unique<Database>(options_.dataPath);
   migrate(*db_);
   store_ = std::make_unique<HouseholdStore>(*db_, options_.clock, options_.tokens);
+  if (db_->isFile()) {
+    db_->execute("PRAGMA wal_autocheckpoint = 0");
+    checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, std::chrono::milliseconds(500));
+  }
 }
 
 HouseholdApi::~HouseholdApi() = default;

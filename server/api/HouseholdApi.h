@@ -3,6 +3,7 @@
 #include "server/api/Credentials.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
+#include "server/storage/Checkpointer.h"
 #include "server/storage/Database.h"
 
 #include "platform/time/Clock.h"
@@ -110,6 +111,7 @@ class HouseholdApi final {
   std::mutex mutex_;
   std::unique_ptr<Database> db_;
   std::unique_ptr<HouseholdStore> store_;
+  std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the database closes
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;
 };

@@ -116,14 +116,16 @@ HttpFrontend::HttpFrontend(HouseholdApi& api, Options options) : impl_(std::make
   int threads = std::max(1, impl.options.threads);
   impl.server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   impl.server.set_keep_alive_timeout(impl.options.keepAliveSeconds);
-  impl.server.set_keep_alive_max_count(1000);
+  impl.server.set_keep_alive_max_count(100000);
   impl.server.set_tcp_nodelay(true);
   impl.server.set_payload_max_length(kMaxBodyBytes);
   // The library's default also sets SO_REUSEPORT, which would let a second server share the
   // port and split the requests between two unrelated states; a busy port must fail instead.
-  impl.server.set_socket_options([](socket_t socket) {
+  socket_t listening = INVALID_SOCKET;
+  impl.server.set_socket_options([&listening](socket_t socket) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = socket;
   });
   impl.server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     inFlight = {SteadyClock::now(), false};
@@ -145,6 +147,9 @@ HttpFrontend::HttpFrontend(HouseholdApi& api, Options options) : impl_(std::make
     impl.port = impl.options.port;
   }
   if (impl.port <= 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(impl.options.port));
+  // The library listens with a backlog of five: a few clients connecting at once would overflow
+  // it and wait a second for their connection to be retried. Listening again only widens it.
+  if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
   impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
   // stop() only takes effect once the server runs, so stopping must not come before that.
   auto deadline = SteadyClock::now() + std::chrono::seconds(5);

@@ -93,14 +93,19 @@ Database::Database(const std::string& path) {
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 5000);
   execute("PRAGMA foreign_keys = ON");
-  if (path != ":memory:") {
+  isFile_ = path != ":memory:";
+  if (isFile_) {
     Statement& journal = statement("PRAGMA journal_mode = WAL");
     journal.with();
     if (!journal.next() || journal.text(0) != "wal") throw DatabaseError(SQLITE_ERROR, "cannot switch " + path + " to WAL mode");
     journal.done();
   }
-  // Every acknowledged change reaches the disk before its answer goes out.
-  execute("PRAGMA synchronous = FULL");
+  // In WAL mode, NORMAL writes every commit to the log before its answer goes out, so a crash
+  // or kill of the process loses nothing acknowledged; only a power loss or a crash of the
+  // machine itself may take back the last commits (never corrupting the file). FULL would sync
+  // the disk on every commit, a few milliseconds each, which caps the writes of the whole
+  // household at a few hundred a second.
+  execute("PRAGMA synchronous = NORMAL");
 }
 
 Database::~Database() {

@@ -72,12 +72,14 @@ class Statement final {
   sqlite3_stmt* statement_ = nullptr;
 };
 
-// One SQLite connection: foreign keys on, WAL journal for files, full sync on commit. Not
+// One SQLite connection: foreign keys on, WAL journal for files, commits written through to the
+// file before they return. Not
 // thread-safe: its owner serialises all use.
 class Database final {
  public:
   // ":memory:" opens a private in-memory database.
   explicit Database(const std::string& path);
+  bool isFile() const { return isFile_; }
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -114,6 +116,7 @@ class Database final {
   void rollback() noexcept;
 
   sqlite3* db_ = nullptr;
+  bool isFile_ = false;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 
