@@ -5,7 +5,9 @@
 #include "server/http/AccessLog.h"
 #include "server/http/HttpFrontend.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -136,13 +138,17 @@ bool isLoopback(const std::string& address) {
   return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
 }
 
-// The folder holds password and token hashes: only its owner may look inside.
-void prepareDataFolder(const std::string& dataPath) {
+// The file holds password and token hashes: only its owner may read it. SQLite gives its log
+// files the same permissions as the file.
+void prepareDataFile(const std::string& dataPath) {
   if (dataPath == ":memory:") return;
   std::filesystem::path folder = std::filesystem::path(dataPath).parent_path();
-  if (folder.empty() || std::filesystem::exists(folder)) return;
-  std::filesystem::create_directories(folder);
-  chmod(folder.c_str(), 0700);
+  if (!folder.empty() && !std::filesystem::exists(folder)) {
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0700);
+  }
+  int fd = open(dataPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) close(fd);
 }
 
 void seed(HouseholdApi& api, const std::string& password) {
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
       std::cerr << "pelmora-server: WARNING: listening on " << settings->address
                 << " with plain HTTP: passwords and tokens cross the network unencrypted. Keep it behind a TLS proxy and off untrusted networks.\n";
     }
-    prepareDataFolder(settings->dataPath);
+    prepareDataFile(settings->dataPath);
     HouseholdApi::Options apiOptions;
     apiOptions.dataPath = settings->dataPath;
     HouseholdApi api(apiOptions);

@@ -44,6 +44,8 @@ TEST_F(ServerProgramTest, KeepsEverythingAcrossAStopAndAStart) {
     EXPECT_EQ(server.stop(SIGTERM), 0);
   }
   EXPECT_EQ(std::filesystem::status(dataFile.parent_path()).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(dataFile).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   {
     ServerProcess server(arguments(), errors);
     ApiCaller api(server.baseUrl());
