@@ -3,7 +3,7 @@
 #include "platform/async/Flow.h"
 #include "platform/async/Task.h"
 #include "platform/http/CurlHttpClient.h"
-#include "services/ApiClients.h"
+#include "services/api/ApiClients.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ApiClients.h"
+#include "services/api/ApiClients.h"
 #include "tests/support/ScriptedTransport.h"
 
 #include <string>

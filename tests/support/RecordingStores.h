@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/KeyValueStore.h"
-#include "services/SecureStore.h"
+#include "services/session/KeyValueStore.h"
+#include "services/session/SecureStore.h"
 
 #include <map>
 #include <memory>

@@ -1,0 +1,27 @@
+#include "features/planner/addgroceryitem/AddGroceryItemInteractor.h"
+
+namespace pelmora {
+
+AddGroceryItemInteractor::AddGroceryItemInteractor(std::shared_ptr<AddGroceryItemPresentable> presenter,
+                                                   std::shared_ptr<GroceriesServiceInterface> groceriesService)
+    : PresentableInteractor(std::move(presenter)), groceriesService_(std::move(groceriesService)) {}
+
+void AddGroceryItemInteractor::didBecomeActive() { presenter()->present(); }
+
+// Deactivation cancels a running save; a later activation may save again.
+void AddGroceryItemInteractor::willResignActive() { save_.reset(); }
+
+void AddGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
+  if (!isActive() || !save_.begin()) return;
+  activeScope().launch(save_.run(groceriesService_->add(name, quantity), [this] { finish(); }));
+}
+
+void AddGroceryItemInteractor::cancel() { finish(); }
+
+void AddGroceryItemInteractor::finish() {
+  auto target = listener();
+  if (!target) return;
+  target->didFinishAddItem(std::static_pointer_cast<AddGroceryItemInteractor>(shared_from_this()));
+}
+
+}  // namespace pelmora

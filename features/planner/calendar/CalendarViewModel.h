@@ -1,0 +1,38 @@
+#pragma once
+
+#include "services/calendar/CalendarEvent.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+struct CalendarEventRow {
+  std::string id;
+  std::string title;
+  std::string dateLabel;
+  std::string timeLabel;
+  std::string notes;
+
+  // "Mar 5" and "9:05 AM", or "All day" for an event without a time.
+  static CalendarEventRow of(const CalendarEvent& event);
+
+  bool operator==(const CalendarEventRow&) const = default;
+  std::string toString() const;
+};
+
+inline constexpr const char* kCalendarReradiLine = "A clear month ahead, sir. Shall I pencil in your first engagement?";
+
+struct CalendarViewModel {
+  std::vector<CalendarEventRow> events;
+  bool isLoading = false;
+  bool isRefreshing = false;
+  std::optional<std::string> errorMessage;
+  std::string reradiLine = kCalendarReradiLine;
+
+  bool operator==(const CalendarViewModel&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora

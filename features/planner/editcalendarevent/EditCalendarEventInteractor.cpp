@@ -1,0 +1,90 @@
+#include "features/planner/editcalendarevent/EditCalendarEventInteractor.h"
+
+#include "features/planner/util/DateFormat.h"
+#include "services/api/UnicodeWhitespace.h"
+
+#include <exception>
+
+namespace pelmora {
+
+EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCalendarEventPresentable> presenter,
+                                                         std::shared_ptr<CalendarServiceInterface> calendarService,
+                                                         std::string eventId, const Clock& clock)
+    : PresentableInteractor(std::move(presenter)),
+      calendarService_(std::move(calendarService)),
+      eventId_(std::move(eventId)),
+      schedule_(EventSchedule::on(today(clock))) {}
+
+void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
+
+// Deactivation cancels a running request; a later activation may send again.
+void EditCalendarEventInteractor::willResignActive() { request_.reset(); }
+
+void EditCalendarEventInteractor::presentState() {
+  const EventSchedule& s = schedule_;
+  presenter()->present(title_, notes_, s.year, s.month, s.day, s.hour, s.minute, s.allDay);
+}
+
+Task<void> EditCalendarEventInteractor::loadTask() {
+  std::optional<CalendarEvent> event;
+  try {
+    auto request = calendarService_->event(eventId_);
+    event = co_await std::move(request);
+  } catch (const std::exception&) {
+    // A failed load counts as no event: the form opens with its defaults and no error.
+  }
+  takeOver(event);
+  presentState();
+}
+
+void EditCalendarEventInteractor::takeOver(const std::optional<CalendarEvent>& event) {
+  found_ = event.has_value();
+  title_ = event ? event->title : "";
+  notes_ = event ? event->notes : "";
+  if (auto date = parseIsoDate(event ? event->date : "")) schedule_.setDate(date->year, date->month, date->day);
+  std::string time = event ? event->time : "";
+  schedule_.allDay = isBlank(time);
+  if (schedule_.allDay) return;
+  if (auto clockTime = parseHhmm(time)) schedule_.setTime(clockTime->hour, clockTime->minute);
+}
+
+void EditCalendarEventInteractor::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  schedule_.setDate(year, month, day);
+  presentState();
+}
+
+void EditCalendarEventInteractor::setTime(std::int32_t hour, std::int32_t minute) {
+  schedule_.setTime(hour, minute);
+  presentState();
+}
+
+void EditCalendarEventInteractor::setAllDay(bool allDay) {
+  schedule_.allDay = allDay;
+  presentState();
+}
+
+void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
+  if (!isActive() || !found_ || !schedule_.hasDate() || !request_.begin()) return;
+  auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);
+  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
+}
+
+void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
+
+void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->presentDeleteConfirmation(false); }
+
+// The confirmation is the view's business: the delete goes out whether or not it was shown.
+void EditCalendarEventInteractor::deleteEvent() {
+  if (!isActive() || !request_.begin()) return;
+  activeScope().launch(request_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
+}
+
+void EditCalendarEventInteractor::cancel() { finish(); }
+
+void EditCalendarEventInteractor::finish() {
+  auto target = listener();
+  if (!target) return;
+  target->didFinishEditEvent(std::static_pointer_cast<EditCalendarEventInteractor>(shared_from_this()));
+}
+
+}  // namespace pelmora

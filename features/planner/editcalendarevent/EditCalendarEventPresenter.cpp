@@ -1,0 +1,67 @@
+#include "features/planner/editcalendarevent/EditCalendarEventPresenter.h"
+
+#include "features/planner/util/EventLabels.h"
+#include "services/api/RecordText.h"
+
+namespace pelmora {
+
+std::string EditCalendarEventViewModel::toString() const {
+  using record_text::numberText;
+  return "EditCalendarEventViewModel(title=" + title + ", notes=" + notes + ", year=" + numberText(year) +
+         ", month=" + numberText(month) + ", day=" + numberText(day) + ", hour=" + numberText(hour) +
+         ", minute=" + numberText(minute) + ", allDay=" + numberText(allDay) + ", dateLabel=" + dateLabel +
+         ", timeLabel=" + timeLabel + ", showDeleteConfirmation=" + numberText(showDeleteConfirmation) + ")";
+}
+
+void EditCalendarEventPresenter::render(EditCalendarEventViewModel next) {
+  viewModel_ = std::move(next);
+  view()->renderEditCalendarEvent(viewModel_);
+}
+
+void EditCalendarEventPresenter::present(const std::string& title, const std::string& notes, std::int32_t year,
+                                         std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
+                                         bool allDay) {
+  render(EditCalendarEventViewModel{title, notes, year, month, day, hour, minute, allDay,
+                                    eventDateLabel(year, month, day), eventTimeLabel(allDay, hour, minute),
+                                    viewModel_.showDeleteConfirmation});
+}
+
+void EditCalendarEventPresenter::presentDeleteConfirmation(bool visible) {
+  EditCalendarEventViewModel next = viewModel_;
+  next.showDeleteConfirmation = visible;
+  render(std::move(next));
+}
+
+void EditCalendarEventPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (auto target = listener()) target->setDate(year, month, day);
+}
+
+void EditCalendarEventPresenter::setTime(std::int32_t hour, std::int32_t minute) {
+  if (auto target = listener()) target->setTime(hour, minute);
+}
+
+void EditCalendarEventPresenter::setAllDay(bool allDay) {
+  if (auto target = listener()) target->setAllDay(allDay);
+}
+
+void EditCalendarEventPresenter::didTapSave(const std::string& title, const std::string& notes) {
+  if (auto target = listener()) target->save(title, notes);
+}
+
+void EditCalendarEventPresenter::didTapDelete() {
+  if (auto target = listener()) target->openDeleteConfirmation();
+}
+
+void EditCalendarEventPresenter::didConfirmDelete() {
+  if (auto target = listener()) target->deleteEvent();
+}
+
+void EditCalendarEventPresenter::didCancelDelete() {
+  if (auto target = listener()) target->cancelDeleteConfirmation();
+}
+
+void EditCalendarEventPresenter::didTapCancel() {
+  if (auto target = listener()) target->cancel();
+}
+
+}  // namespace pelmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "features/planner/groceries/GroceriesContracts.h"
+#include "platform/async/Task.h"
+#include "ribs/Interactor.h"
+#include "services/groceries/GroceriesServiceInterface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// The shared shopping list: loads it when active, checks items off at once while the change travels
+// to the server, opens the two forms and reloads whenever one closes.
+class GroceriesInteractor final : public PresentableInteractor<GroceriesPresentable, GroceriesListener>,
+                                  public GroceriesInteractable,
+                                  public GroceriesPresentableListener {
+ public:
+  GroceriesInteractor(std::shared_ptr<GroceriesPresentable> presenter,
+                      std::shared_ptr<GroceriesServiceInterface> groceriesService);
+
+  std::shared_ptr<GroceriesRouting> router() const override { return router_.lock(); }
+  void setRouter(std::weak_ptr<GroceriesRouting> router) override { router_ = std::move(router); }
+
+  void addItem() override;
+  void editItem(const std::string& id) override;
+  void toggleItem(const std::string& id) override;
+  void deleteItem(const std::string& id) override;
+  void clearCompleted() override;
+  void clearAll() override;
+  void refresh() override;
+  void retry() override;
+
+  void didFinishAddItem(std::shared_ptr<AddGroceryItemInteractable> child) override;
+  void didFinishEditItem(std::shared_ptr<EditGroceryItemInteractable> child) override;
+
+ protected:
+  void didBecomeActive() override;
+
+ private:
+  void load();
+  void changeThenReload(Task<void> change, std::string fallback);
+  Task<void> fetchAndShow();
+  Task<void> loadTask();
+  Task<void> changeTask(Task<void> change, std::string fallback);
+  Task<void> updateTask(GroceryItem changed);
+  Task<void> refreshTask();
+
+  std::shared_ptr<GroceriesServiceInterface> groceriesService_;
+  std::weak_ptr<GroceriesRouting> router_;
+  // The list last shown; items are looked up here by id.
+  std::vector<GroceryItem> items_;
+};
+
+}  // namespace pelmora

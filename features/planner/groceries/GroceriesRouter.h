@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/planner/groceries/GroceriesContracts.h"
+#include "ribs/Router.h"
+
+#include <memory>
+
+namespace pelmora {
+
+// Holds each form at most once; a route to a form already open changes nothing.
+class GroceriesRouter final : public ViewableRouter<GroceriesInteractable, GroceriesViewControllable>,
+                              public GroceriesRouting {
+ public:
+  GroceriesRouter(std::shared_ptr<GroceriesInteractable> interactor, std::shared_ptr<GroceriesViewControllable> view,
+                  std::shared_ptr<AddGroceryItemBuildable> addBuilder,
+                  std::shared_ptr<EditGroceryItemBuildable> editBuilder);
+
+  void routeToAddItem() override;
+  void routeAwayFromAddItem() override;
+  void routeToEditItem(const GroceryItem& item) override;
+  void routeAwayFromEditItem() override;
+  std::shared_ptr<GroceriesViewControllable> groceriesViewControllable() const override { return viewController(); }
+
+ private:
+  std::shared_ptr<AddGroceryItemBuildable> addBuilder_;
+  std::shared_ptr<EditGroceryItemBuildable> editBuilder_;
+  std::shared_ptr<AddGroceryItemRouting> addItem_;
+  std::shared_ptr<EditGroceryItemRouting> editItem_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "services/groceries/GroceryItem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+struct GroceryRow {
+  std::string id;
+  std::string name;
+  std::string quantityLabel;
+  bool checked = false;
+
+  static GroceryRow of(const GroceryItem& item);
+
+  bool operator==(const GroceryRow&) const = default;
+  std::string toString() const;
+};
+
+inline constexpr const char* kGroceriesReradiLine =
+    "The pantry's in order, sir. Add the first item whenever you're ready.";
+
+struct GroceriesViewModel {
+  std::vector<GroceryRow> items;
+  bool isLoading = false;
+  bool isRefreshing = false;
+  std::optional<std::string> errorMessage;
+  std::string reradiLine = kGroceriesReradiLine;
+
+  bool operator==(const GroceriesViewModel&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,296 @@
+#include "services/api/BearerHttpClient.h"
+
+#include "platform/async/Suspend.h"
+#include "platform/http/HttpError.h"
+#include "platform/json/JsonText.h"
+#include "services/api/UnicodeWhitespace.h"
+
+#include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+
+namespace {
+
+enum class RenewalKind {
+  Renewed,    // a newer pair is held: repeat the request with it
+  Refused,    // no pair: the 401 stands (the expiry has been reported)
+  Failed,     // the transport failed: the request fails with that error
+  Abandoned,  // the renewing request was cancelled: whoever waited for it tries again
+};
+
+struct RenewalOutcome {
+  RenewalOutcome() = default;
+  RenewalOutcome(RenewalKind kind, std::optional<TokenPairDto> pair = std::nullopt, std::exception_ptr error = nullptr)
+      : kind(kind), pair(std::move(pair)), error(std::move(error)) {}
+
+  RenewalKind kind = RenewalKind::Refused;
+  std::optional<TokenPairDto> pair;
+  std::exception_ptr error;
+};
+
+// One renewal in progress and the requests that wait for its outcome.
+class RenewalFlight {
+ public:
+  static Task<RenewalOutcome> wait(std::shared_ptr<RenewalFlight> self) {
+    return suspendUntil<RenewalOutcome>(
+        [self](std::shared_ptr<Completion<RenewalOutcome>> completion) -> Canceller<RenewalOutcome> {
+          // Once the completion is handed over the task may resume and end this lambda's frame:
+          // only locals from here on.
+          std::shared_ptr<RenewalFlight> flight = self;
+          std::unique_lock lock(flight->mutex_);
+          if (!flight->outcome_) {
+            flight->waiters_.push_back(std::move(completion));
+            return {};
+          }
+          RenewalOutcome outcome = *flight->outcome_;
+          lock.unlock();
+          completion->resolve(std::move(outcome));
+          return {};
+        });
+  }
+
+  void finish(const RenewalOutcome& outcome) {
+    std::vector<std::shared_ptr<Completion<RenewalOutcome>>> waiters;
+    {
+      std::lock_guard lock(mutex_);
+      outcome_ = outcome;
+      waiters.swap(waiters_);
+    }
+    for (auto& waiter : waiters) waiter->resolve(outcome);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<RenewalOutcome> outcome_;
+  std::vector<std::shared_ptr<Completion<RenewalOutcome>>> waiters_;
+};
+
+}  // namespace
+
+namespace detail {
+
+struct BearerState {
+  std::shared_ptr<HttpClient> base;
+  std::string refreshUrl;
+  std::string apiHost;
+  std::shared_ptr<SessionManagerInterface> sessionManager;
+  std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry;
+
+  std::mutex mutex;
+  std::optional<TokenPairDto> pair;
+  std::shared_ptr<RenewalFlight> flight;
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::BearerState;
+
+bool isApiHost(const BearerState& state, const std::string& url) {
+  return !state.apiHost.empty() && urlHost(url) == state.apiHost;
+}
+
+std::optional<TokenPairDto> loadPair(BearerState& state) {
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.pair) return state.pair;
+  }
+  std::optional<Session> session = state.sessionManager->currentSession();
+  if (!session) return std::nullopt;
+  std::lock_guard lock(state.mutex);
+  if (!state.pair) state.pair.emplace(session->accessToken, session->refreshToken);
+  return state.pair;
+}
+
+HttpRequest withBearer(HttpRequest request, const std::optional<std::string>& accessToken) {
+  if (accessToken) request.headers.set("Authorization", "Bearer " + *accessToken);
+  return request;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The auth schemes named by one WWW-Authenticate value. Challenges and their parameters are both
+// comma-separated; an element is a new challenge unless its first word is followed by "=".
+std::vector<std::string> challengeSchemes(std::string_view value) {
+  std::vector<std::string> schemes;
+  std::size_t start = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i <= value.size(); ++i) {
+    const bool end = i == value.size();
+    if (!end && value[i] == '"' && (i == 0 || value[i - 1] != '\\')) quoted = !quoted;
+    if (!end && (quoted || value[i] != ',')) continue;
+    std::string_view element = value.substr(start, i - start);
+    start = i + 1;
+    std::size_t first = 0;
+    while (first < element.size() && isSpace(element[first])) ++first;
+    std::size_t wordEnd = first;
+    while (wordEnd < element.size() && !isSpace(element[wordEnd]) && element[wordEnd] != '=') ++wordEnd;
+    if (wordEnd == first) continue;
+    std::size_t next = wordEnd;
+    while (next < element.size() && isSpace(element[next])) ++next;
+    if (next < element.size() && element[next] == '=') continue;
+    schemes.emplace_back(element.substr(first, wordEnd - first));
+  }
+  return schemes;
+}
+
+// A 401 is worth a renewal unless it challenges only with schemes other than Bearer.
+bool invitesRenewal(const HttpHeaders& headers) {
+  bool anyScheme = false;
+  for (const std::string& value : headers.getAll("WWW-Authenticate")) {
+    for (const std::string& scheme : challengeSchemes(value)) {
+      if (HttpHeaders::namesEqual(scheme, "Bearer")) return true;
+      anyScheme = true;
+    }
+  }
+  return !anyScheme;
+}
+
+// The held pair's refresh token, else the session's; empty when both are blank.
+std::string chooseRefreshToken(BearerState& state) {
+  std::string held;
+  {
+    std::lock_guard lock(state.mutex);
+    if (state.pair) held = state.pair->refreshToken;
+  }
+  if (!isBlank(held)) return held;
+  std::optional<Session> session = state.sessionManager->currentSession();
+  if (session && !isBlank(session->refreshToken)) return session->refreshToken;
+  return {};
+}
+
+RenewalOutcome refuse(BearerState& state) {
+  state.sessionExpiry->reportExpired();
+  return RenewalOutcome(RenewalKind::Refused);
+}
+
+std::optional<TokenPairDto> readPair(const HttpResponse& response) {
+  if (response.status != 200) return std::nullopt;
+  try {
+    return readJson<TokenPairDto>(response.body);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+Task<RenewalOutcome> renew(std::shared_ptr<BearerState> state) {
+  std::string refreshToken = chooseRefreshToken(*state);
+  if (refreshToken.empty()) co_return refuse(*state);
+  std::optional<HttpResponse> response;
+  std::exception_ptr transportFailure;
+  try {
+    HttpRequest request(HttpMethod::Post, state->refreshUrl, {}, writeJson(RefreshRequestDto(refreshToken)));
+    response = co_await state->base->send(std::move(request));
+  } catch (const CancellationError&) {
+    throw;
+  } catch (const HttpError&) {
+    transportFailure = std::current_exception();
+  } catch (...) {
+    // Any other failure to send counts as a refused renewal.
+  }
+  if (transportFailure) co_return RenewalOutcome(RenewalKind::Failed, std::nullopt, transportFailure);
+  std::optional<TokenPairDto> pair;
+  if (response) pair = readPair(*response);
+  if (!pair) co_return refuse(*state);
+  state->sessionManager->updateTokensIfCurrent(refreshToken, pair->accessToken, pair->refreshToken);
+  co_return RenewalOutcome(RenewalKind::Renewed, std::move(pair));
+}
+
+// Ends the flight: a new pair becomes the held one before anyone waiting sees it.
+void land(BearerState& state, const std::shared_ptr<RenewalFlight>& flight, const RenewalOutcome& outcome) {
+  {
+    std::lock_guard lock(state.mutex);
+    if (outcome.kind == RenewalKind::Renewed) state.pair = outcome.pair;
+    if (state.flight == flight) state.flight.reset();
+  }
+  flight->finish(outcome);
+}
+
+Task<RenewalOutcome> lead(std::shared_ptr<BearerState> state, std::shared_ptr<RenewalFlight> flight) {
+  RenewalOutcome outcome;
+  try {
+    outcome = co_await renew(state);
+  } catch (const CancellationError&) {
+    land(*state, flight, RenewalOutcome(RenewalKind::Abandoned));
+    throw;
+  } catch (...) {
+    land(*state, flight, RenewalOutcome(RenewalKind::Failed, std::nullopt, std::current_exception()));
+    throw;
+  }
+  land(*state, flight, outcome);
+  co_return outcome;
+}
+
+// A pair newer than `sentAccess`: the one held already, the result of the renewal in flight, or
+// of a new renewal this request leads.
+Task<RenewalOutcome> obtainNewerPair(std::shared_ptr<BearerState> state, std::optional<std::string> sentAccess) {
+  for (;;) {
+    std::shared_ptr<RenewalFlight> flight;
+    bool leading = false;
+    std::optional<TokenPairDto> newer;
+    {
+      std::lock_guard lock(state->mutex);
+      if (state->pair && sentAccess != state->pair->accessToken) {
+        newer = state->pair;
+      } else if (state->flight) {
+        flight = state->flight;
+      } else {
+        flight = state->flight = std::make_shared<RenewalFlight>();
+        leading = true;
+      }
+    }
+    if (newer) co_return RenewalOutcome(RenewalKind::Renewed, std::move(newer));
+    if (leading) co_return co_await lead(state, flight);
+    auto waiting = RenewalFlight::wait(flight);
+    RenewalOutcome outcome = co_await std::move(waiting);
+    if (outcome.kind != RenewalKind::Abandoned) co_return outcome;
+  }
+}
+
+Task<HttpResponse> sendAuthorized(std::shared_ptr<BearerState> state, HttpRequest request) {
+  if (!isApiHost(*state, request.url)) co_return co_await state->base->send(std::move(request));
+  std::optional<std::string> sentAccess;
+  if (auto pair = loadPair(*state)) sentAccess = pair->accessToken;
+  HttpResponse response = co_await state->base->send(withBearer(request, sentAccess));
+  if (response.status != 401 || !invitesRenewal(response.headers)) co_return response;
+  RenewalOutcome outcome = co_await obtainNewerPair(state, sentAccess);
+  if (outcome.kind == RenewalKind::Failed) std::rethrow_exception(outcome.error);
+  if (!outcome.pair) co_return response;
+  co_return co_await state->base->send(withBearer(std::move(request), outcome.pair->accessToken));
+}
+
+}  // namespace
+
+std::string urlHost(std::string_view url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) return {};
+  std::string_view authority = url.substr(schemeEnd + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority.front() == '[') return std::string(authority.substr(0, authority.find(']') + 1));
+  return std::string(authority.substr(0, authority.find(':')));
+}
+
+BearerHttpClient::BearerHttpClient(std::shared_ptr<HttpClient> base, std::string refreshUrl, std::string apiHost,
+                                   std::shared_ptr<SessionManagerInterface> sessionManager,
+                                   std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry)
+    : state_(std::make_shared<BearerState>()) {
+  state_->base = std::move(base);
+  state_->refreshUrl = std::move(refreshUrl);
+  state_->apiHost = std::move(apiHost);
+  state_->sessionManager = std::move(sessionManager);
+  state_->sessionExpiry = std::move(sessionExpiry);
+}
+
+Task<HttpResponse> BearerHttpClient::send(HttpRequest request) { return sendAuthorized(state_, std::move(request)); }
+
+std::optional<TokenPairDto> BearerHttpClient::heldPair() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->pair;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,68 @@
+#include "services/auth/AuthService.h"
+
+#include "platform/json/JsonText.h"
+#include "services/auth/AuthDtos.h"
+#include "services/api/ServiceError.h"
+#include "services/api/UnicodeWhitespace.h"
+
+#include <utility>
+
+namespace pelmora {
+
+namespace {
+
+ServiceError loginFailure(int status) {
+  if (status == 401) return ServiceError("Invalid email or password.");
+  if (status == 422) return ServiceError("Please enter a valid email and password.");
+  return ServiceError("Sign in failed (" + std::to_string(status) + "). Please try again.");
+}
+
+ServiceError signUpFailure(int status) {
+  if (status == 409) return ServiceError("An account with that email already exists.");
+  if (status == 422 || status == 400) return ServiceError("Enter a valid email and a password of at least 8 characters.");
+  return ServiceError("Sign up failed (" + std::to_string(status) + "). Please try again.");
+}
+
+Task<Session> sendLogin(UnauthenticatedApiClient& api, std::string email, std::string password) {
+  HttpRequest request(HttpMethod::Post, api.url("/auth/login"), {},
+                      writeJson(LoginRequestDto(trimWhitespace(email), std::move(password))));
+  HttpResponse response = co_await api.http().send(std::move(request));
+  if (response.status != 200) throw loginFailure(response.status);
+  auto answer = readJson<LoginResponseDto>(response.body);
+  co_return Session(answer.user.email, answer.accessToken, answer.refreshToken, answer.user.userId);
+}
+
+Task<Session> sendSignUp(UnauthenticatedApiClient& api, std::string email, std::string password, std::string name) {
+  HttpRequest request(HttpMethod::Post, api.url("/auth/signup"), {},
+                      writeJson(SignUpRequestDto(trimWhitespace(name), trimWhitespace(email), std::move(password))));
+  HttpResponse response = co_await api.http().send(std::move(request));
+  if (response.status != 201 && response.status != 200) throw signUpFailure(response.status);
+  auto answer = readJson<SignUpResponseDto>(response.body);
+  co_return Session(answer.email, answer.accessToken, answer.refreshToken, answer.userId);
+}
+
+// The answer does not matter: the sign-out is complete as far as this side goes.
+Task<Unit> sendLogout(UnauthenticatedApiClient& api, std::string accessToken, std::string refreshToken) {
+  HttpRequest request(HttpMethod::Post, api.url("/auth/logout"), {{"Authorization", "Bearer " + accessToken}},
+                      writeJson(LogoutRequestDto(std::move(refreshToken))));
+  co_await api.http().send(std::move(request));
+  co_return Unit{};
+}
+
+}  // namespace
+
+Flow<Session> AuthService::login(const std::string& email, const std::string& password) {
+  return Flow<Session>::fromTask([&api = api_, email, password] { return sendLogin(api, email, password); });
+}
+
+Flow<Session> AuthService::signup(const std::string& email, const std::string& password, const std::string& name) {
+  return Flow<Session>::fromTask(
+      [&api = api_, email, password, name] { return sendSignUp(api, email, password, name); });
+}
+
+Flow<Unit> AuthService::logout(const std::string& accessToken, const std::string& refreshToken) {
+  return Flow<Unit>::fromTask(
+      [&api = api_, accessToken, refreshToken] { return sendLogout(api, accessToken, refreshToken); });
+}
+
+}  // namespace pelmora

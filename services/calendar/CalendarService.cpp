@@ -1,0 +1,85 @@
+#include "services/calendar/CalendarService.h"
+
+#include "platform/json/JsonText.h"
+#include "services/api/ApiRequest.h"
+#include "services/calendar/CalendarEventDto.h"
+#include "services/api/ServiceError.h"
+#include "services/api/UrlEncoding.h"
+
+#include <utility>
+
+namespace pelmora {
+
+namespace {
+
+using Api = AuthenticatedApiClient&;
+
+std::string eventPath(const std::string& id) { return "/events/" + encodePathSegment(id); }
+
+std::string eventBody(std::string title, std::string date, std::string time, std::string notes) {
+  return writeJson(EventBodyDto{std::move(title), std::move(date), std::move(time), std::move(notes)});
+}
+
+std::vector<CalendarEvent> readEvents(const std::string& body) {
+  std::vector<CalendarEvent> events;
+  for (const CalendarEventDto& dto : readJson<std::vector<CalendarEventDto>>(body)) events.push_back(dto.toDomain());
+  return events;
+}
+
+Task<std::vector<CalendarEvent>> fetchEvents(Api api) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/events");
+  if (response.status != 200) throw failure(response.status, "Couldn't load your calendar");
+  co_return readEvents(response.body);
+}
+
+Task<std::vector<CalendarEvent>> fetchUpcoming(Api api) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/events?upcoming=1");
+  if (response.status != 200) co_return std::vector<CalendarEvent>{};
+  co_return readEvents(response.body);
+}
+
+Task<std::optional<CalendarEvent>> fetchEvent(Api api, std::string id) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Get, eventPath(id));
+  if (response.status == 404) co_return std::nullopt;
+  if (response.status != 200) throw failure(response.status, "Couldn't load the event");
+  co_return readJson<CalendarEventDto>(response.body).toDomain();
+}
+
+Task<void> addEvent(Api api, std::string body) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/events", std::move(body));
+  if (response.status != 201 && response.status != 200) throw failure(response.status, "Couldn't save the event");
+}
+
+Task<void> updateEvent(Api api, std::string id, std::string body) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Put, eventPath(id), std::move(body));
+  if (response.status != 200) throw failure(response.status, "Couldn't save the event");
+}
+
+Task<void> removeEvent(Api api, std::string id) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, eventPath(id));
+  if (response.status != 204 && response.status != 200) throw failure(response.status, "Couldn't delete the event");
+}
+
+}  // namespace
+
+CalendarService::CalendarService(AuthenticatedApiClient& api) : api_(api) {}
+
+Task<std::vector<CalendarEvent>> CalendarService::fetch() { return fetchEvents(api_); }
+
+Task<std::vector<CalendarEvent>> CalendarService::upcoming() { return fetchUpcoming(api_); }
+
+Task<std::optional<CalendarEvent>> CalendarService::event(std::string id) { return fetchEvent(api_, std::move(id)); }
+
+Task<void> CalendarService::add(std::string title, std::string date, std::string time, std::string notes) {
+  return addEvent(api_, eventBody(std::move(title), std::move(date), std::move(time), std::move(notes)));
+}
+
+Task<void> CalendarService::update(std::string id, std::string title, std::string date, std::string time,
+                                   std::string notes) {
+  return updateEvent(api_, std::move(id),
+                     eventBody(std::move(title), std::move(date), std::move(time), std::move(notes)));
+}
+
+Task<void> CalendarService::deleteEvent(std::string id) { return removeEvent(api_, std::move(id)); }
+
+}  // namespace pelmora

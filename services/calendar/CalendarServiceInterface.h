@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/async/Task.h"
+#include "services/calendar/CalendarEvent.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// The shared calendar. A refused status fails with a ServiceError whose message is the text to
+// show; transport and reading failures pass through as they are.
+class CalendarServiceInterface {
+ public:
+  virtual ~CalendarServiceInterface() = default;
+
+  // In the server's order.
+  virtual Task<std::vector<CalendarEvent>> fetch() = 0;
+  // For the dashboard's summary line: any refused status gives an empty list instead of a failure.
+  virtual Task<std::vector<CalendarEvent>> upcoming() = 0;
+  // Nothing when the server does not know the id.
+  virtual Task<std::optional<CalendarEvent>> event(std::string id) = 0;
+  virtual Task<void> add(std::string title, std::string date, std::string time, std::string notes) = 0;
+  virtual Task<void> update(std::string id, std::string title, std::string date, std::string time,
+                            std::string notes) = 0;
+  virtual Task<void> deleteEvent(std::string id) = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,69 @@
+#include "services/groceries/GroceriesService.h"
+
+#include "platform/json/JsonText.h"
+#include "services/api/ApiRequest.h"
+#include "services/groceries/GroceryItemDto.h"
+#include "services/api/ServiceError.h"
+#include "services/api/UrlEncoding.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+
+namespace {
+
+using Api = AuthenticatedApiClient&;
+
+std::string itemPath(const std::string& id) { return "/groceries/" + encodePathSegment(id); }
+
+Task<std::vector<GroceryItem>> fetchItems(Api api) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/groceries");
+  if (response.status != 200) throw failure(response.status, "Couldn't load your list");
+  std::vector<GroceryItem> items;
+  for (const GroceryItemDto& dto : readJson<std::vector<GroceryItemDto>>(response.body))
+    items.push_back(dto.toDomain());
+  co_return items;
+}
+
+// Every change answers with a status only; its body is never read. The statuses travel by value:
+// the task starts after the caller's expression has ended.
+Task<void> change(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
+                  std::vector<int> successes, std::string fallback) {
+  HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
+  if (std::find(successes.begin(), successes.end(), response.status) == successes.end()) {
+    throw failure(response.status, fallback);
+  }
+}
+
+}  // namespace
+
+GroceriesService::GroceriesService(AuthenticatedApiClient& api) : api_(api) {}
+
+Task<std::vector<GroceryItem>> GroceriesService::fetch() { return fetchItems(api_); }
+
+Task<void> GroceriesService::add(std::string name, std::string quantity) {
+  std::string body = writeJson(CreateBodyDto{std::move(name), std::move(quantity)});
+  return change(api_, HttpMethod::Post, "/groceries", std::move(body), {201, 200}, "Couldn't add the item");
+}
+
+Task<void> GroceriesService::update(std::string id, std::string name, std::string quantity, bool checked) {
+  std::string body = writeJson(UpdateBodyDto{std::move(name), std::move(quantity), checked});
+  return change(api_, HttpMethod::Put, itemPath(id), std::move(body), {200}, "Couldn't update the item");
+}
+
+Task<void> GroceriesService::deleteItem(std::string id) {
+  return change(api_, HttpMethod::Delete, itemPath(id), std::nullopt, {204, 200}, "Couldn't delete the item");
+}
+
+Task<void> GroceriesService::clearCompleted() {
+  return change(api_, HttpMethod::Delete, "/groceries/completed", std::nullopt, {204, 200},
+                "Couldn't clear completed items");
+}
+
+Task<void> GroceriesService::clearAll() {
+  return change(api_, HttpMethod::Delete, "/groceries", std::nullopt, {204, 200}, "Couldn't clear the list");
+}
+
+}  // namespace pelmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "services/api/ApiClients.h"
+#include "services/groceries/GroceriesServiceInterface.h"
+
+namespace pelmora {
+
+// The shared grocery list on the remote service. Keeps no copy of the list. `api` must outlive every
+// operation started here.
+class GroceriesService final : public GroceriesServiceInterface {
+ public:
+  explicit GroceriesService(AuthenticatedApiClient& api);
+
+  Task<std::vector<GroceryItem>> fetch() override;
+  Task<void> add(std::string name, std::string quantity) override;
+  Task<void> update(std::string id, std::string name, std::string quantity, bool checked) override;
+  Task<void> deleteItem(std::string id) override;
+  Task<void> clearCompleted() override;
+  Task<void> clearAll() override;
+
+ private:
+  AuthenticatedApiClient& api_;
+};
+
+}  // namespace pelmora

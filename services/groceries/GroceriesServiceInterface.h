@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/async/Task.h"
+#include "services/groceries/GroceryItem.h"
+
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// The shared grocery list. Arguments are sent as given, untrimmed. A refused status fails with a
+// ServiceError whose message is the text to show; transport and reading failures pass through.
+class GroceriesServiceInterface {
+ public:
+  virtual ~GroceriesServiceInterface() = default;
+
+  // In the server's order.
+  virtual Task<std::vector<GroceryItem>> fetch() = 0;
+  virtual Task<void> add(std::string name, std::string quantity) = 0;
+  // Sends the whole item, never a partial change.
+  virtual Task<void> update(std::string id, std::string name, std::string quantity, bool checked) = 0;
+  virtual Task<void> deleteItem(std::string id) = 0;
+  // Removes every checked item.
+  virtual Task<void> clearCompleted() = 0;
+  virtual Task<void> clearAll() = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,80 @@
+#include "services/household/FamilyService.h"
+
+#include "platform/json/JsonText.h"
+#include "services/api/ApiRequest.h"
+#include "services/household/FamilyDto.h"
+#include "services/api/ServiceError.h"
+#include "services/api/UnicodeWhitespace.h"
+#include "services/api/UrlEncoding.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace pelmora {
+
+namespace {
+
+using Api = AuthenticatedApiClient&;
+
+// A blank text would leave the screen with an empty error, so it counts as none.
+std::optional<std::string> serverText(const std::string& body) {
+  try {
+    std::optional<std::string> text = readJson<ErrorDto>(body).error;
+    if (text && !isBlank(*text)) return text;
+  } catch (const std::exception&) {
+    // An unreadable body simply has no text of its own.
+  }
+  return std::nullopt;
+}
+
+ServiceError serverError(const HttpResponse& response, const std::string& fallback) {
+  if (auto text = serverText(response.body)) return ServiceError(*text);
+  if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
+  if (response.status == 403) return ServiceError("Only the owner can do that.");
+  return ServiceError(fallback + " (" + std::to_string(response.status) + ").");
+}
+
+Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
+                           std::string fallback) {
+  HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
+  if (response.status != 200) throw serverError(response, fallback);
+  co_return readJson<FamilyDto>(response.body).toDomain();
+}
+
+Task<FamilyInvite> inviteRequest(Api api) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/household/invitations");
+  if (response.status != 201 && response.status != 200) throw serverError(response, "Couldn't create an invite");
+  co_return readJson<InviteDto>(response.body).toDomain();
+}
+
+}  // namespace
+
+FamilyService::FamilyService(AuthenticatedApiClient& api) : api_(api) {}
+
+Task<Family> FamilyService::family() {
+  return familyRequest(api_, HttpMethod::Get, "/household", std::nullopt, "Couldn't load your household");
+}
+
+Task<Family> FamilyService::rename(std::string name) {
+  return familyRequest(api_, HttpMethod::Patch, "/household", writeJson(RenameBodyDto{std::move(name)}),
+                       "Couldn't rename the household");
+}
+
+Task<FamilyInvite> FamilyService::createInvite() { return inviteRequest(api_); }
+
+Task<Family> FamilyService::acceptInvite(std::string code) {
+  return familyRequest(api_, HttpMethod::Post, "/household/invitations/accept",
+                       writeJson(AcceptBodyDto{std::move(code)}), "Couldn't join the household");
+}
+
+Task<Family> FamilyService::leave() {
+  return familyRequest(api_, HttpMethod::Post, "/household/leave", std::nullopt, "Couldn't leave the household");
+}
+
+Task<Family> FamilyService::removeMember(std::string userId) {
+  return familyRequest(api_, HttpMethod::Delete, "/household/members/" + encodePathSegment(userId), std::nullopt,
+                       "Couldn't remove that member");
+}
+
+}  // namespace pelmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "services/location/HouseholdMember.h"
+#include "services/location/LocationAlert.h"
+#include "services/location/Place.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+
+// Everything the map shows at one moment. The lists keep the order they were produced in.
+struct Household {
+  Household() = default;
+  Household(std::vector<HouseholdMember> members, std::vector<Place> places, std::vector<LocationAlert> alerts)
+      : members(std::move(members)), places(std::move(places)), alerts(std::move(alerts)) {}
+
+  std::vector<HouseholdMember> members;
+  std::vector<Place> places;
+  std::vector<LocationAlert> alerts;
+
+  bool operator==(const Household&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora
+
+template <>
+struct std::hash<pelmora::Household> {
+  std::size_t operator()(const pelmora::Household& household) const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/async/Flow.h"
+#include "platform/async/StateStream.h"
+#include "platform/async/Task.h"
+#include "services/location/DeviceLocation.h"
+#include "services/location/Household.h"
+#include "services/location/HouseholdMember.h"
+#include "services/location/LocationAuthStatus.h"
+#include "services/location/Place.h"
+#include "services/location/TrailPoint.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// Location sharing as the household features see it: the members' positions, the places, the
+// arrival and departure feed, the permission, and the place edits. Every stream may be collected
+// any number of times and gives each collector the current value first.
+class LocationServiceInterface {
+ public:
+  virtual ~LocationServiceInterface() = default;
+
+  // The other members, followed by this device's own member once a device position is known.
+  virtual Flow<std::vector<HouseholdMember>> members() const = 0;
+  // Members as in members(), with the places and the alerts.
+  virtual Flow<Household> household() const = 0;
+  virtual StateView<LocationAuthStatus> authStatus() const = 0;
+  // The last fix, or nothing.
+  virtual StateView<std::optional<DeviceLocation>> myLocation() const = 0;
+
+  virtual void requestAuthorization() = 0;
+  // Connects the service to the controller so that status reports arrive.
+  virtual void start() = 0;
+  // Starts position updates and the periodic refresh of members, places and alerts.
+  virtual void startTracking() = 0;
+  virtual void stopTracking() = 0;
+  // Disconnects from the controller and stops all background work for good.
+  virtual void shutdown() = 0;
+
+  virtual Task<void> createPlace(std::string name, std::optional<std::string> address, double latitude,
+                                 double longitude, std::int32_t radiusMeters) = 0;
+  virtual Task<void> updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
+                                 double latitude, double longitude, std::int32_t radiusMeters) = 0;
+  virtual Task<void> deletePlace(std::string placeId) = 0;
+  virtual Flow<std::vector<Place>> places() const = 0;
+  // Reloads the places that places() reports.
+  virtual Task<void> refreshPlaces() = 0;
+  // The member's trail in the server's order.
+  virtual Task<std::vector<TrailPoint>> memberHistory(std::string userId) = 0;
+  // The signed-in user's id as the location data names it; nothing until it is known.
+  virtual std::optional<std::string> myUserId() const = 0;
+};
+
+}  // namespace pelmora

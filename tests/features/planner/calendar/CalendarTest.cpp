@@ -1,0 +1,296 @@
+#include "features/planner/calendar/CalendarBuilder.h"
+
+#include "ribs/ActiveHelpers.h"
+#include "tests/features/planner/PlannerTestSupport.h"
+#include "tests/features/planner/calendar/CalendarFakes.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+using testing::CallLog;
+using testing::describe;
+using testing::eventJson;
+using testing::ScriptedTransport;
+
+const std::string kDentist = eventJson("e-1", "Dentist", "2024-03-05", "09:05", "Bring the card");
+const std::string kPicnic = eventJson("e-2", "Picnic", "2024-07-01", "");
+const std::string kList = "[" + kDentist + "," + kPicnic + "]";
+const std::string kShown = "[Dentist Mar 5 9:05 AM (Bring the card), Picnic Jul 1 All day]";
+const std::string kOnlyPicnic = "[Picnic Jul 1 All day]";
+constexpr const char* kNoMessage = "";
+
+class HostListener final : public CalendarListener {};
+
+// The calendar tab built as its parent builds it, attached over a dentist visit and a picnic.
+class CalendarTest : public testing::PlannerTest {
+ public:
+  void start(const std::string& list = kList) {
+    transport().respond(200, list);
+    router = CalendarBuilder(dependency).build(host);
+    mount(*router);
+    settle();
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+    settle();
+  }
+
+  testing::FakeCalendarView& view() { return *factory->views.at(0); }
+  std::shared_ptr<CalendarViewDelegate> delegate() { return view().requireDelegate(); }
+  void forgetStart() {
+    view().renders.take();
+    markRequests();
+  }
+
+  CallLog log = testing::makeCallLog();
+  std::shared_ptr<testing::FakeCalendarViewFactory> factory = std::make_shared<testing::FakeCalendarViewFactory>(log);
+  std::shared_ptr<testing::FakeCalendarDependency> dependency =
+      std::make_shared<testing::FakeCalendarDependency>(factory, api, clock);
+  std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
+  std::shared_ptr<CalendarRouting> router;
+};
+
+TEST_F(CalendarTest, LoadsOnAttachInThreeRendersWithTheRowLabels) {
+  router = CalendarBuilder(dependency).build(host);
+  EXPECT_EQ(view().renders.count(), 0u);
+  transport().respond(200, kList);
+  mount(*router);
+  settle();
+  EXPECT_EQ(requests(), std::vector<std::string>{"GET /events"});
+  EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{"[] loading", "[]", kShown}));
+}
+
+TEST_F(CalendarTest, RowsLabelDatesAndTimesAndKeepWhatTheyCannotRead) {
+  start("[" + eventJson("a", "Blank time", "2024-03-05", "   ") + "," + eventJson("b", "Night", "soon", "00:30") +
+        "," + eventJson("c", "Noon", "2024-02-29", "noon") + "]");
+  const std::vector<CalendarEventRow> rows = view().renders.last().events;
+  EXPECT_EQ(rows, (std::vector<CalendarEventRow>{{"a", "Blank time", "Mar 5", "All day", ""},
+                                                 {"b", "Night", "soon", "12:30 AM", ""},
+                                                 {"c", "Noon", "Feb 29", "noon", ""}}));
+  EXPECT_EQ(view().renders.last().toString(),
+            "CalendarViewModel(events=[CalendarEventRow(id=a, title=Blank time, dateLabel=Mar 5, timeLabel=All day, "
+            "notes=), CalendarEventRow(id=b, title=Night, dateLabel=soon, timeLabel=12:30 AM, notes=), "
+            "CalendarEventRow(id=c, title=Noon, dateLabel=Feb 29, timeLabel=noon, notes=)], isLoading=false, "
+            "isRefreshing=false, errorMessage=null, reradiLine=A clear month ahead, sir. Shall I pencil in your "
+            "first engagement?)");
+}
+
+TEST_F(CalendarTest, LoadFailuresOnActivation) {
+  struct Case {
+    std::function<void(ScriptedTransport&)> answer;
+    std::vector<std::string> renders;
+  };
+  const Case cases[] = {
+      {[](auto& t) { t.respond(500); }, {"[] loading", "[] error=Couldn't load your calendar (500)."}},
+      {[](auto& t) { t.respond(422); }, {"[] loading", "[] error=Please check the details and try again."}},
+      {[](auto& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); },
+       {"[] loading", "[] error=Couldn't load your calendar."}},
+  };
+  for (const Case& c : cases) {
+    auto views = std::make_shared<testing::FakeCalendarViewFactory>(log);
+    auto unit =
+        CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(views, api, clock)).build(host);
+    c.answer(transport());
+    mount(*unit);
+    settle();
+    EXPECT_EQ(describe(views->views.at(0)->renders.models), c.renders);
+    unmount(*unit);
+  }
+}
+
+struct EventCase {
+  const char* name;
+  std::function<void(CalendarViewDelegate&)> event;
+  std::function<void(ScriptedTransport&)> answers;
+  std::vector<std::string> requests;
+  std::vector<std::string> renders;
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
+
+auto none = [](ScriptedTransport&) {};
+auto status(int code, std::string body = {}) {
+  return [code, body](ScriptedTransport& t) { t.respond(code, body); };
+}
+auto statuses(int first, int second, std::string body = {}) {
+  return [first, second, body](ScriptedTransport& t) {
+    t.respond(first);
+    t.respond(second, body);
+  };
+}
+auto silentFailure() {
+  return [](ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); };
+}
+
+std::vector<EventCase> eventCases() {
+  const std::string onlyPicnic = "[" + kPicnic + "]";
+  return {
+      {"DeleteThenReload", [](auto& d) { d.didDeleteEvent("e-1"); }, statuses(204, 200, onlyPicnic),
+       {"DELETE /events/e-1", "GET /events"}, {kShown + " loading", kShown, kOnlyPicnic}, {}},
+      {"DeleteRefused", [](auto& d) { d.didDeleteEvent("e-1"); }, status(404), {"DELETE /events/e-1"},
+       {kShown + " loading", kShown + " error=Couldn't delete the event (404)."}, {}},
+      {"DeleteWithoutMessage", [](auto& d) { d.didDeleteEvent("e-1"); }, silentFailure(), {"DELETE /events/e-1"},
+       {kShown + " loading", kShown + " error=Couldn't delete the event."}, {}},
+      {"DeleteSucceedsReloadFails", [](auto& d) { d.didDeleteEvent("e-1"); }, statuses(200, 500),
+       {"DELETE /events/e-1", "GET /events"},
+       {kShown + " loading", kShown + " error=Couldn't load your calendar (500)."}, {}},
+      {"PullToRefresh", [](auto& d) { d.didPullToRefresh(); }, status(200, onlyPicnic), {"GET /events"},
+       {kShown + " refreshing", kOnlyPicnic + " refreshing", kOnlyPicnic}, {}},
+      {"RefreshRefused", [](auto& d) { d.didPullToRefresh(); }, status(401), {"GET /events"},
+       {kShown + " refreshing", kShown + " error=Your session expired. Please sign in again."}, {}},
+      {"RefreshWithoutMessage", [](auto& d) { d.didPullToRefresh(); }, silentFailure(), {"GET /events"},
+       {kShown + " refreshing", kShown + " error=Couldn't refresh."}, {}},
+      {"Retry", [](auto& d) { d.didTapRetry(); }, status(200, "[]"), {"GET /events"},
+       {kShown + " loading", kShown, "[]"}, {}},
+      {"AppearAndDisappear",
+       [](auto& d) {
+         d.didAppear();
+         d.willDisappear();
+       },
+       none, {}, {}, {}},
+      {"TapAddEvent", [](auto& d) { d.didTapAddEvent(); }, none, {}, {}, {"showAddEvent"}},
+      {"TapEventLoadsItInTheForm", [](auto& d) { d.didTapEvent("e-2"); }, status(200, kPicnic),
+       {"GET /events/e-2"}, {}, {"showEditEvent"}},
+      {"SecondEventWhileEditing",
+       [](auto& d) {
+         d.didTapEvent("e-1");
+         d.didTapEvent("e-2");
+         d.didTapAddEvent();
+         d.didTapAddEvent();
+       },
+       status(200, kDentist), {"GET /events/e-1"}, {}, {"showEditEvent", "showAddEvent"}},
+  };
+}
+
+class CalendarEvents : public CalendarTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(CalendarEvents, SendRenderAndRouteAsTheRowSays) {
+  const EventCase& c = GetParam();
+  start();
+  forgetStart();
+  c.answers(transport());
+  c.event(*delegate());
+  settle();
+  EXPECT_EQ(requestsSinceMark(), c.requests);
+  EXPECT_EQ(describe(view().renders.take()), c.renders);
+  EXPECT_EQ(*log, c.calls);
+  EXPECT_EQ(transport().remainingSteps(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalendarEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});
+
+TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
+  struct Case {
+    const char* name;
+    std::function<void(CalendarTest&)> close;
+    std::vector<std::string> requests;
+    std::vector<std::string> calls;
+  };
+  auto addForm = [](CalendarTest& t) { return t.factory->addForms->views.back()->requireDelegate(); };
+  auto editForm = [](CalendarTest& t) { return t.factory->editForms->views.back()->requireDelegate(); };
+  const Case cases[] = {
+      {"AddCancelled",
+       [&](CalendarTest& t) {
+         t.delegate()->didTapAddEvent();
+         t.transport().respond(200, kList);
+         addForm(t)->didTapCancel();
+       },
+       {"GET /events"}, {"showAddEvent", "hideAddEvent"}},
+      {"AddSaved",
+       [&](CalendarTest& t) {
+         t.delegate()->didTapAddEvent();
+         t.transport().respond(201).respond(200, kList);
+         addForm(t)->didTapSave("Lunch", "");
+       },
+       {R"(POST /events {"title":"Lunch","date":"2024-03-05","time":"09:00","notes":""})", "GET /events"},
+       {"showAddEvent", "hideAddEvent"}},
+      {"EditSaved",
+       [&](CalendarTest& t) {
+         t.transport().respond(200, kDentist);
+         t.delegate()->didTapEvent("e-1");
+         t.transport().respond(200).respond(200, kList);
+         editForm(t)->didTapSave("Dentist", "Bring the card");
+       },
+       {"GET /events/e-1",
+        R"(PUT /events/e-1 {"title":"Dentist","date":"2024-03-05","time":"09:05","notes":"Bring the card"})",
+        "GET /events"},
+       {"showEditEvent", "hideEditEvent"}},
+      {"EditDeleted",
+       [&](CalendarTest& t) {
+         t.transport().respond(200, kDentist);
+         t.delegate()->didTapEvent("e-1");
+         editForm(t)->didTapDelete();
+         t.transport().respond(204).respond(200, kList);
+         editForm(t)->didConfirmDelete();
+       },
+       {"GET /events/e-1", "DELETE /events/e-1", "GET /events"}, {"showEditEvent", "hideEditEvent"}},
+      {"EditCancelled",
+       [&](CalendarTest& t) {
+         t.transport().respond(200, kDentist);
+         t.delegate()->didTapEvent("e-1");
+         t.transport().respond(200, kList);
+         editForm(t)->didTapCancel();
+       },
+       {"GET /events/e-1", "GET /events"}, {"showEditEvent", "hideEditEvent"}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forgetStart();
+    log->clear();
+    c.close(*this);
+    settle();
+    EXPECT_EQ(requestsSinceMark(), c.requests);
+    EXPECT_EQ(*log, c.calls);
+    EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
+    EXPECT_EQ(router->children().size(), 0u);
+  }
+}
+
+TEST_F(CalendarTest, AFormClosedWhileItsSaveRunsSendsNoCallback) {
+  start();
+  delegate()->didTapAddEvent();
+  auto save = transport().hold();
+  auto form = factory->addForms->views.back()->requireDelegate();
+  form->didTapSave("Lunch", "");
+  settle();
+  ASSERT_TRUE(save->isWaiting());
+  transport().respond(200, kList);
+  form->didTapCancel();
+  settle();
+  EXPECT_TRUE(save->wasCancelled());
+  save->resolve(HttpResponse(201));
+  settle();
+  EXPECT_EQ(*log, (std::vector<std::string>{"showAddEvent", "hideAddEvent"}));
+  EXPECT_EQ(requests().size(), 3u);  // the first load, the add, one reload
+}
+
+TEST_F(CalendarTest, LeavingTheTabCancelsItsRequestsAndRendersNothingMore) {
+  start();
+  forgetStart();
+  auto deletion = transport().hold();
+  delegate()->didDeleteEvent("e-1");
+  view().renders.take();
+  unmount(*router);
+  settle();
+  EXPECT_TRUE(deletion->wasCancelled());
+  deletion->resolve(HttpResponse(204));
+  delegate()->didPullToRefresh();
+  settle();
+  EXPECT_EQ(view().renders.count(), 0u);
+  EXPECT_EQ(requestsSinceMark().size(), 1u);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,369 @@
+#include "features/planner/groceries/GroceriesBuilder.h"
+
+#include "ribs/ActiveHelpers.h"
+#include "tests/features/planner/PlannerTestSupport.h"
+#include "tests/features/planner/groceries/GroceriesFakes.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+using testing::CallLog;
+using testing::describe;
+using testing::itemJson;
+
+const std::string kMilk = itemJson("g-1", "Milk", "2", false);
+const std::string kEggs = itemJson("g-2", "Eggs", "", true);
+const std::string kList = "[" + kMilk + "," + kEggs + "]";
+const std::string kShown = "[Milk 2, Eggs ✓]";
+constexpr const char* kNoMessage = "";
+
+class HostListener final : public GroceriesListener {};
+
+// The groceries tab built as its parent builds it, attached over a list of Milk and Eggs.
+class GroceriesTest : public testing::PlannerTest {
+ public:
+  void start(const std::string& list = kList) {
+    transport().respond(200, list);
+    router = GroceriesBuilder(dependency).build(host);
+    mount(*router);
+    settle();
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+    settle();
+  }
+
+  testing::FakeGroceriesView& view() { return *factory->views.at(0); }
+  std::shared_ptr<GroceriesViewDelegate> delegate() { return view().requireDelegate(); }
+  // Requests and renders from here on only.
+  void forgetStart() {
+    view().renders.take();
+    markRequests();
+  }
+
+  CallLog log = testing::makeCallLog();
+  std::shared_ptr<testing::FakeGroceriesViewFactory> factory = std::make_shared<testing::FakeGroceriesViewFactory>(log);
+  std::shared_ptr<testing::FakeGroceriesDependency> dependency =
+      std::make_shared<testing::FakeGroceriesDependency>(factory, api);
+  std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
+  std::shared_ptr<GroceriesRouting> router;
+};
+
+TEST_F(GroceriesTest, BuildRendersNothingUntilAttachedThenLoadsInThreeRenders) {
+  router = GroceriesBuilder(dependency).build(host);
+  EXPECT_EQ(view().renders.count(), 0u);
+  EXPECT_NE(view().delegate(), nullptr);
+  EXPECT_FALSE(router->interactable()->isActive());
+  transport().respond(200, kList);
+  mount(*router);
+  settle();
+  EXPECT_EQ(requests(), std::vector<std::string>{"GET /groceries"});
+  EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{"[] loading", "[]", kShown}));
+  EXPECT_EQ(view().renders.count(), 0u);
+}
+
+TEST_F(GroceriesTest, LoadFailuresAndAnEmptyListOnActivation) {
+  struct Case {
+    std::function<void(testing::ScriptedTransport&)> answer;
+    std::vector<std::string> renders;
+  };
+  const Case cases[] = {
+      {[](auto& t) { t.respond(200, "[]"); }, {"[] loading", "[]", "[]"}},
+      {[](auto& t) { t.respond(500); }, {"[] loading", "[] error=Couldn't load your list (500)."}},
+      {[](auto& t) { t.respond(401); }, {"[] loading", "[] error=Your session expired. Please sign in again."}},
+      {[](auto& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); },
+       {"[] loading", "[] error=Couldn't load your list."}},
+  };
+  for (const Case& c : cases) {
+    auto views = std::make_shared<testing::FakeGroceriesViewFactory>(log);
+    auto unit = GroceriesBuilder(std::make_shared<testing::FakeGroceriesDependency>(views, api)).build(host);
+    c.answer(transport());
+    mount(*unit);
+    settle();
+    EXPECT_EQ(describe(views->views.at(0)->renders.models), c.renders);
+    for (const auto& model : views->views.at(0)->renders.models) {
+      EXPECT_EQ(model.reradiLine, "The pantry's in order, sir. Add the first item whenever you're ready.");
+    }
+    unmount(*unit);
+  }
+}
+
+// One row: a view event on the loaded list of Milk and Eggs, the answers the server gives, and
+// what follows.
+struct EventCase {
+  const char* name;
+  std::function<void(GroceriesViewDelegate&)> event;
+  std::function<void(testing::ScriptedTransport&)> answers;
+  std::vector<std::string> requests;
+  std::vector<std::string> renders;
+  std::vector<std::string> calls;
+};
+
+void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
+
+auto none = [](testing::ScriptedTransport&) {};
+auto status(int code, std::string body = {}) {
+  return [code, body](testing::ScriptedTransport& t) { t.respond(code, body); };
+}
+auto statuses(int first, int second, std::string body = {}) {
+  return [first, second, body](testing::ScriptedTransport& t) {
+    t.respond(first);
+    t.respond(second, body);
+  };
+}
+auto silentFailure() {
+  return [](testing::ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); };
+}
+
+const std::string kMilkChecked = R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":true})";
+
+std::vector<EventCase> eventCases() {
+  const std::string onlyMilk = "[" + kMilk + "]";
+  return {
+      {"ToggleAnsweredOk", [](auto& d) { d.didToggleItem("g-1"); }, status(200), {kMilkChecked},
+       {"[Milk 2 ✓, Eggs ✓]"}, {}},
+      {"ToggleRefusedFlipsTheItemBack", [](auto& d) { d.didToggleItem("g-1"); }, status(500), {kMilkChecked},
+       {"[Milk 2 ✓, Eggs ✓]", kShown, kShown + " error=Couldn't update the item (500)."}, {}},
+      {"UncheckRefusedWithoutMessage", [](auto& d) { d.didToggleItem("g-2"); }, silentFailure(),
+       {R"(PUT /groceries/g-2 {"name":"Eggs","quantity":"","checked":false})"},
+       {"[Milk 2, Eggs]", kShown, kShown + " error=Couldn't update the item."}, {}},
+      {"ToggleUnknownItem", [](auto& d) { d.didToggleItem("g-9"); }, none, {}, {}, {}},
+      {"DeleteThenReload", [](auto& d) { d.didDeleteItem("g-2"); }, statuses(204, 200, onlyMilk),
+       {"DELETE /groceries/g-2", "GET /groceries"}, {kShown + " loading", kShown, "[Milk 2]"}, {}},
+      {"DeleteRefused", [](auto& d) { d.didDeleteItem("g-2"); }, status(404), {"DELETE /groceries/g-2"},
+       {kShown + " loading", kShown + " error=Couldn't delete the item (404)."}, {}},
+      {"DeleteWithoutMessage", [](auto& d) { d.didDeleteItem("g-2"); }, silentFailure(), {"DELETE /groceries/g-2"},
+       {kShown + " loading", kShown + " error=Couldn't delete the item."}, {}},
+      {"DeleteSucceedsReloadFails", [](auto& d) { d.didDeleteItem("g-2"); }, statuses(200, 500),
+       {"DELETE /groceries/g-2", "GET /groceries"},
+       {kShown + " loading", kShown + " error=Couldn't load your list (500)."}, {}},
+      {"ClearCompleted", [](auto& d) { d.didClearCompleted(); }, statuses(204, 200, onlyMilk),
+       {"DELETE /groceries/completed", "GET /groceries"}, {kShown + " loading", kShown, "[Milk 2]"}, {}},
+      {"ClearCompletedWithoutMessage", [](auto& d) { d.didClearCompleted(); }, silentFailure(),
+       {"DELETE /groceries/completed"}, {kShown + " loading", kShown + " error=Couldn't clear completed items."}, {}},
+      {"ClearAll", [](auto& d) { d.didClearAll(); }, statuses(200, 200, "[]"),
+       {"DELETE /groceries", "GET /groceries"}, {kShown + " loading", kShown, "[]"}, {}},
+      {"ClearAllSessionExpired", [](auto& d) { d.didClearAll(); }, status(401), {"DELETE /groceries"},
+       {kShown + " loading", kShown + " error=Your session expired. Please sign in again."}, {}},
+      {"ClearAllWithoutMessage", [](auto& d) { d.didClearAll(); }, silentFailure(), {"DELETE /groceries"},
+       {kShown + " loading", kShown + " error=Couldn't clear the list."}, {}},
+      {"ClearAllSucceedsReloadFails", [](auto& d) { d.didClearAll(); }, statuses(204, 503),
+       {"DELETE /groceries", "GET /groceries"},
+       {kShown + " loading", kShown + " error=Couldn't load your list (503)."}, {}},
+      {"PullToRefresh", [](auto& d) { d.didPullToRefresh(); }, status(200, onlyMilk), {"GET /groceries"},
+       {kShown + " refreshing", "[Milk 2] refreshing", "[Milk 2]"}, {}},
+      {"RefreshRefused", [](auto& d) { d.didPullToRefresh(); }, status(500), {"GET /groceries"},
+       {kShown + " refreshing", kShown + " error=Couldn't load your list (500)."}, {}},
+      {"RefreshWithoutMessage", [](auto& d) { d.didPullToRefresh(); }, silentFailure(), {"GET /groceries"},
+       {kShown + " refreshing", kShown + " error=Couldn't refresh."}, {}},
+      {"Retry", [](auto& d) { d.didTapRetry(); }, status(200, onlyMilk), {"GET /groceries"},
+       {kShown + " loading", kShown, "[Milk 2]"}, {}},
+      {"AppearAndDisappear",
+       [](auto& d) {
+         d.didAppear();
+         d.willDisappear();
+       },
+       none, {}, {}, {}},
+      {"TapAddItem", [](auto& d) { d.didTapAddItem(); }, none, {}, {}, {"showAddItem"}},
+      {"TapItem", [](auto& d) { d.didTapItem("g-2"); }, none, {}, {}, {"showEditItem"}},
+      {"TapUnknownItem", [](auto& d) { d.didTapItem("g-9"); }, none, {}, {}, {}},
+      {"SecondItemWhileEditing",
+       [](auto& d) {
+         d.didTapItem("g-1");
+         d.didTapItem("g-2");
+         d.didTapAddItem();
+         d.didTapAddItem();
+       },
+       none, {}, {}, {"showEditItem", "showAddItem"}},
+  };
+}
+
+class GroceriesEvents : public GroceriesTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(GroceriesEvents, SendRenderAndRouteAsTheRowSays) {
+  const EventCase& c = GetParam();
+  start();
+  forgetStart();
+  c.answers(transport());
+  c.event(*delegate());
+  settle();
+  EXPECT_EQ(requestsSinceMark(), c.requests);
+  EXPECT_EQ(describe(view().renders.take()), c.renders);
+  EXPECT_EQ(*log, c.calls);
+  EXPECT_EQ(transport().remainingSteps(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GroceriesEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});
+
+TEST_F(GroceriesTest, TheFormsOpenWithTheTappedItemAndRenderOnce) {
+  start();
+  delegate()->didTapItem("g-1");
+  auto& edit = *factory->editForms->views.at(0);
+  EXPECT_EQ(edit.renders.models, std::vector<EditGroceryItemViewModel>{(EditGroceryItemViewModel{"Milk", "2"})});
+  EXPECT_EQ(view().shown, std::static_pointer_cast<ViewControllable>(factory->editForms->views.at(0)));
+  delegate()->didTapAddItem();
+  auto& add = *factory->addForms->views.at(0);
+  EXPECT_EQ(add.renders.models, std::vector<AddGroceryItemViewModel>{AddGroceryItemViewModel{""}});
+}
+
+TEST_F(GroceriesTest, EveryWayOutOfAFormHidesItThenReloads) {
+  struct Case {
+    const char* name;
+    std::function<void(GroceriesTest&)> close;
+    std::vector<std::string> requests;
+    std::vector<std::string> calls;
+  };
+  const std::string added = R"(POST /groceries {"name":"Tea","quantity":""})";
+  const Case cases[] = {
+      {"AddCancelled",
+       [](GroceriesTest& t) {
+         t.delegate()->didTapAddItem();
+         t.transport().respond(200, kList);
+         t.factory->addForms->views.back()->requireDelegate()->didTapCancel();
+       },
+       {"GET /groceries"}, {"showAddItem", "hideAddItem"}},
+      {"AddSaved",
+       [](GroceriesTest& t) {
+         t.delegate()->didTapAddItem();
+         t.transport().respond(201).respond(200, kList);
+         t.factory->addForms->views.back()->requireDelegate()->didTapSave("Tea", "");
+       },
+       {added, "GET /groceries"}, {"showAddItem", "hideAddItem"}},
+      {"EditSaved",
+       [](GroceriesTest& t) {
+         t.delegate()->didTapItem("g-2");
+         t.transport().respond(200).respond(200, kList);
+         t.factory->editForms->views.back()->requireDelegate()->didTapSave("Eggs", "6");
+       },
+       {R"(PUT /groceries/g-2 {"name":"Eggs","quantity":"6","checked":true})", "GET /groceries"},
+       {"showEditItem", "hideEditItem"}},
+      {"EditDeleted",
+       [](GroceriesTest& t) {
+         t.delegate()->didTapItem("g-2");
+         t.transport().respond(204).respond(200, kList);
+         t.factory->editForms->views.back()->requireDelegate()->didTapDelete();
+       },
+       {"DELETE /groceries/g-2", "GET /groceries"}, {"showEditItem", "hideEditItem"}},
+      {"EditCancelled",
+       [](GroceriesTest& t) {
+         t.delegate()->didTapItem("g-2");
+         t.transport().respond(200, kList);
+         t.factory->editForms->views.back()->requireDelegate()->didTapCancel();
+       },
+       {"GET /groceries"}, {"showEditItem", "hideEditItem"}},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    forgetStart();
+    log->clear();
+    c.close(*this);
+    settle();
+    EXPECT_EQ(requestsSinceMark(), c.requests);
+    EXPECT_EQ(*log, c.calls);
+    EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
+    EXPECT_EQ(router->children().size(), 0u);
+  }
+  // A form opens again after it was closed: each route builds a new one.
+  delegate()->didTapAddItem();
+  EXPECT_EQ(factory->addForms->views.size(), 3u);
+}
+
+TEST_F(GroceriesTest, AFailedToggleTakesBackOnlyItsOwnChange) {
+  start();
+  forgetStart();
+  auto milk = transport().hold();
+  auto eggs = transport().hold();
+  delegate()->didToggleItem("g-1");
+  delegate()->didToggleItem("g-2");
+  eggs->resolve(HttpResponse(200, {}, ""));
+  settle();
+  milk->resolve(HttpResponse(500, {}, ""));
+  settle();
+  // Eggs keeps its change, which the server accepted; only Milk flips back.
+  EXPECT_EQ(describe(view().renders.take()),
+            (std::vector<std::string>{"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs]", "[Milk 2, Eggs]",
+                                      "[Milk 2, Eggs] error=Couldn't update the item (500)."}));
+}
+
+TEST_F(GroceriesTest, AFailedToggleDoesNotBringBackAnItemRemovedMeanwhile) {
+  start();
+  forgetStart();
+  auto milk = transport().hold();
+  delegate()->didToggleItem("g-1");
+  transport().respond(200, "[" + kEggs + "]");
+  delegate()->didPullToRefresh();
+  settle();
+  milk->resolve(HttpResponse(500, {}, ""));
+  settle();
+  EXPECT_EQ(describe(view().renders.take()),
+            (std::vector<std::string>{"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs ✓] refreshing", "[Eggs ✓] refreshing",
+                                      "[Eggs ✓]", "[Eggs ✓]", "[Eggs ✓] error=Couldn't update the item (500)."}));
+  // The edit form opens only for items still in the list.
+  delegate()->didTapItem("g-1");
+  EXPECT_TRUE(log->empty());
+}
+
+TEST_F(GroceriesTest, AFormClosedWhileItsSaveRunsSendsNoCallback) {
+  start();
+  delegate()->didTapAddItem();
+  auto save = transport().hold();
+  auto form = factory->addForms->views.back()->requireDelegate();
+  form->didTapSave("Tea", "1");
+  settle();
+  ASSERT_TRUE(save->isWaiting());
+  transport().respond(200, kList);
+  form->didTapCancel();
+  settle();
+  EXPECT_TRUE(save->wasCancelled());
+  save->resolve(HttpResponse(201, {}, ""));
+  settle();
+  EXPECT_EQ(*log, (std::vector<std::string>{"showAddItem", "hideAddItem"}));
+  EXPECT_EQ(requests().size(), 3u);  // the first load, the add, one reload
+  // The closed form's view events reach nothing any more.
+  form->didTapSave("Tea", "1");
+  form->didTapCancel();
+  settle();
+  EXPECT_EQ(requests().size(), 3u);
+  EXPECT_EQ(*log, (std::vector<std::string>{"showAddItem", "hideAddItem"}));
+}
+
+TEST_F(GroceriesTest, LeavingTheTabCancelsItsRequestsAndRendersNothingMore) {
+  start();
+  forgetStart();
+  auto update = transport().hold();
+  delegate()->didToggleItem("g-1");
+  view().renders.take();
+  unmount(*router);
+  settle();
+  EXPECT_TRUE(update->wasCancelled());
+  update->resolve(HttpResponse(500, {}, ""));
+  delegate()->didTapRetry();
+  settle();
+  EXPECT_EQ(view().renders.count(), 0u);
+  EXPECT_EQ(requestsSinceMark().size(), 1u);
+}
+
+TEST_F(GroceriesTest, DuplicateIdsChangeTheFirstItemInPlaceOfBoth) {
+  start("[" + itemJson("g-1", "Milk", "", false) + "," + itemJson("g-1", "Oat milk", "", true) + "]");
+  forgetStart();
+  transport().respond(200);
+  delegate()->didToggleItem("g-1");
+  settle();
+  EXPECT_EQ(describe(view().renders.take()), std::vector<std::string>{"[Milk ✓, Milk ✓]"});
+  delegate()->didTapItem("g-1");
+  EXPECT_EQ(factory->editForms->views.at(0)->renders.last(), (EditGroceryItemViewModel{"Milk", ""}));
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,210 @@
+#include "features/planner/addgroceryitem/AddGroceryItemBuilder.h"
+#include "features/planner/editgroceryitem/EditGroceryItemBuilder.h"
+
+#include "ribs/ActiveHelpers.h"
+#include "services/groceries/GroceriesService.h"
+#include "tests/features/planner/PlannerTestSupport.h"
+#include "tests/features/planner/groceries/GroceriesFakes.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+using testing::CallLog;
+using testing::ScriptedTransport;
+
+// Both item forms over one real groceries service on the scripted transport, each mounted on its
+// own, with a listener that logs the finish calls.
+class GroceryItemFormTest : public testing::PlannerTest {
+ public:
+  void TearDown() override {
+    if (router) unmount(*router);
+    settle();
+  }
+
+  std::shared_ptr<AddGroceryItemViewDelegate> openAdd() {
+    auto dependency = std::make_shared<testing::FakeAddGroceryItemDependency>(service);
+    router = AddGroceryItemBuilder(dependency).build(listener);
+    addFactory = dependency->factory;
+    mount(*router);
+    return addFactory->views.at(0)->requireDelegate();
+  }
+
+  std::shared_ptr<EditGroceryItemViewDelegate> openEdit(bool checked = false, std::string quantity = "2") {
+    auto dependency = std::make_shared<testing::FakeEditGroceryItemDependency>(service);
+    router = EditGroceryItemBuilder(dependency).build(listener, "g-1", "Milk", quantity, checked);
+    editFactory = dependency->factory;
+    mount(*router);
+    return editFactory->views.at(0)->requireDelegate();
+  }
+
+  CallLog log = testing::makeCallLog();
+  std::shared_ptr<testing::RecordingGroceryFormListener> listener =
+      std::make_shared<testing::RecordingGroceryFormListener>(log);
+  std::shared_ptr<GroceriesServiceInterface> service = std::make_shared<GroceriesService>(*api);
+  std::shared_ptr<ViewableRouting> router;
+  std::shared_ptr<testing::FakeAddGroceryItemViewFactory> addFactory;
+  std::shared_ptr<testing::FakeEditGroceryItemViewFactory> editFactory;
+};
+
+struct AddCase {
+  const char* name;
+  std::function<void(AddGroceryItemViewDelegate&)> event;
+  std::function<void(ScriptedTransport&)> answers;
+  std::vector<std::string> requests;
+  std::vector<std::string> calls;
+};
+void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+
+class AddGroceryItemForm : public GroceryItemFormTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddGroceryItemForm, SendsAndFinishesAsTheRowSays) {
+  const AddCase& c = GetParam();
+  auto form = openAdd();
+  c.answers(transport());
+  c.event(*form);
+  settle();
+  EXPECT_EQ(requests(), c.requests);
+  EXPECT_EQ(*log, c.calls);
+  // The form renders once, on activation, and never again: it has no error state.
+  EXPECT_EQ(addFactory->views.at(0)->renders.models, std::vector<AddGroceryItemViewModel>{AddGroceryItemViewModel{""}});
+}
+
+const std::string kPostMilk = R"(POST /groceries {"name":"Milk","quantity":""})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AddGroceryItemForm,
+    ::testing::Values(
+        AddCase{"SavedWith201", [](auto& f) { f.didTapSave("Milk", ""); }, [](auto& t) { t.respond(201); },
+                {kPostMilk}, {"didFinishAddItem"}},
+        AddCase{"SavedWith200", [](auto& f) { f.didTapSave("Milk", ""); }, [](auto& t) { t.respond(200); },
+                {kPostMilk}, {"didFinishAddItem"}},
+        AddCase{"BlankNameSentUntrimmedAndRefused", [](auto& f) { f.didTapSave("  ", " 1 "); },
+                [](auto& t) { t.respond(422); }, {R"(POST /groceries {"name":"  ","quantity":" 1 "})"}, {}},
+        AddCase{"ServerUnreachable", [](auto& f) { f.didTapSave("Milk", ""); }, [](auto& t) { t.failTransport(); },
+                {kPostMilk}, {}},
+        AddCase{"Cancelled", [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, {"didFinishAddItem"}}),
+    testing::CaseName{});
+
+struct EditCase {
+  const char* name;
+  bool checked;
+  std::function<void(EditGroceryItemViewDelegate&)> event;
+  std::function<void(ScriptedTransport&)> answers;
+  std::vector<std::string> requests;
+  std::vector<std::string> calls;
+};
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+
+class EditGroceryItemForm : public GroceryItemFormTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditGroceryItemForm, SendsAndFinishesAsTheRowSays) {
+  const EditCase& c = GetParam();
+  auto form = openEdit(c.checked);
+  c.answers(transport());
+  c.event(*form);
+  settle();
+  EXPECT_EQ(requests(), c.requests);
+  EXPECT_EQ(*log, c.calls);
+  EXPECT_EQ(editFactory->views.at(0)->renders.models,
+            std::vector<EditGroceryItemViewModel>{(EditGroceryItemViewModel{"Milk", "2"})});
+}
+
+const std::string kPutUnchanged = R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":false})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditGroceryItemForm,
+    ::testing::Values(
+        EditCase{"UnchangedSaveStillSendsEverything", false, [](auto& f) { f.didTapSave("Milk", "2"); },
+                 [](auto& t) { t.respond(200); }, {kPutUnchanged}, {"didFinishEditItem"}},
+        EditCase{"CheckedItemKeepsItsMark", true, [](auto& f) { f.didTapSave(" Oat milk ", ""); },
+                 [](auto& t) { t.respond(200); },
+                 {R"(PUT /groceries/g-1 {"name":" Oat milk ","quantity":"","checked":true})"}, {"didFinishEditItem"}},
+        EditCase{"UpdateAnswered204", false, [](auto& f) { f.didTapSave("Milk", "2"); },
+                 [](auto& t) { t.respond(204); }, {kPutUnchanged}, {}},
+        EditCase{"UpdateAnswered201", false, [](auto& f) { f.didTapSave("Milk", "2"); },
+                 [](auto& t) { t.respond(201); }, {kPutUnchanged}, {}},
+        EditCase{"DeleteAnswered204", false, [](auto& f) { f.didTapDelete(); }, [](auto& t) { t.respond(204); },
+                 {"DELETE /groceries/g-1"}, {"didFinishEditItem"}},
+        EditCase{"DeleteAnswered200", false, [](auto& f) { f.didTapDelete(); }, [](auto& t) { t.respond(200); },
+                 {"DELETE /groceries/g-1"}, {"didFinishEditItem"}},
+        EditCase{"DeleteAnswered404", false, [](auto& f) { f.didTapDelete(); }, [](auto& t) { t.respond(404); },
+                 {"DELETE /groceries/g-1"}, {}},
+        EditCase{"Cancelled", false, [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, {"didFinishEditItem"}}),
+    testing::CaseName{});
+
+TEST_F(GroceryItemFormTest, AnEmptyQuantityIsShownEmpty) {
+  openEdit(false, "");
+  EXPECT_EQ(editFactory->views.at(0)->renders.last(), (EditGroceryItemViewModel{"Milk", ""}));
+}
+
+TEST_F(GroceryItemFormTest, AddSendsOneSaveAtATime) {
+  auto form = openAdd();
+  auto first = transport().hold();
+  form->didTapSave("Milk", "");
+  form->didTapSave("Milk", "");
+  settle();
+  EXPECT_EQ(transport().requestCount(), 1u);
+  first->resolve(HttpResponse(500));
+  settle();
+  EXPECT_TRUE(log->empty());
+  // Once the refused save is over, the user can try again.
+  transport().respond(201);
+  form->didTapSave("Milk", "");
+  settle();
+  EXPECT_EQ(transport().requestCount(), 2u);
+  EXPECT_EQ(*log, std::vector<std::string>{"didFinishAddItem"});
+}
+
+TEST_F(GroceryItemFormTest, EditSendsOneSaveOrDeleteAtATime) {
+  auto form = openEdit();
+  auto save = transport().hold();
+  form->didTapSave("Milk", "3");
+  form->didTapDelete();
+  form->didTapSave("Milk", "4");
+  settle();
+  EXPECT_EQ(requests(), std::vector<std::string>{R"(PUT /groceries/g-1 {"name":"Milk","quantity":"3","checked":false})"});
+  save->resolve(HttpResponse(200));
+  settle();
+  EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditItem"});
+}
+
+TEST_F(GroceryItemFormTest, AFormDetachedWhileItsRequestRunsStaysSilent) {
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "edit" : "add");
+    auto held = transport().hold();
+    if (edit) {
+      openEdit()->didTapDelete();
+    } else {
+      openAdd()->didTapSave("Milk", "");
+    }
+    settle();
+    unmount(*router);
+    settle();
+    EXPECT_TRUE(held->wasCancelled());
+    held->resolve(HttpResponse(200));
+    settle();
+    EXPECT_TRUE(log->empty());
+  }
+}
+
+TEST_F(GroceryItemFormTest, AFormThatLostItsListenerFinishesIntoNothing) {
+  auto form = openAdd();
+  listener.reset();
+  form->didTapCancel();
+  transport().respond(201);
+  form->didTapSave("Milk", "");
+  settle();
+  EXPECT_TRUE(log->empty());
+}
+
+}  // namespace
+}  // namespace pelmora

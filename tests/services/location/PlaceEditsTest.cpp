@@ -1,0 +1,109 @@
+#include "platform/async/MainExecutor.h"
+#include "platform/http/HttpError.h"
+#include "platform/json/JsonError.h"
+#include "services/location/RealLocationService.h"
+#include "tests/services/location/LocationFakes.h"
+#include "tests/support/AsyncTestSupport.h"
+#include "tests/support/FakeApiClient.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+using testing::FakeApiClient;
+using testing::runMain;
+
+constexpr const char* kOldPlaces = R"([{"id":"p1","name":"Home","latitude":1,"longitude":2}])";
+constexpr const char* kNewPlaces =
+    R"([{"id":"p1","name":"Home","latitude":1,"longitude":2},{"id":"p2","name":"Gym","address":"1 High St","latitude":3,"longitude":4,"radiusMeters":80}])";
+const std::vector<Place> kOld = {Place("p1", "Home", std::nullopt, 1, 2, 150)};
+const std::vector<Place> kNew = {Place("p1", "Home", std::nullopt, 1, 2, 150), Place("p2", "Gym", "1 High St", 3, 4, 80)};
+
+class PlaceEditsTest : public ::testing::Test {
+ protected:
+  PlaceEditsTest()
+      : api(std::make_shared<FakeApiClient>()),
+        service(std::make_shared<testing::RecordingLocationController>(), api, MainExecutor::immediate()) {}
+
+  testing::ScriptedTransport& transport() { return api->transport(); }
+  std::vector<Place> places() { return runMain(service.places().first()); }
+  HttpRequest request(std::size_t index) { return transport().request(index); }
+  std::string url(const std::string& path) { return api->url(path); }
+
+  testing::VirtualTime time;
+  std::shared_ptr<FakeApiClient> api;
+  RealLocationService service;
+};
+
+TEST_F(PlaceEditsTest, EditsIgnoreTheStatusAndReloadThePlaces) {
+  transport().respond(422).respond(200, kNewPlaces);
+  runMain(service.createPlace("Gym", "1 High St", 3, 4, 80));
+  EXPECT_EQ(request(0), HttpRequest(HttpMethod::Post, url("/places"), {},
+                                    R"({"name":"Gym","address":"1 High St","latitude":3.0,"longitude":4.0,"radiusMeters":80})"));
+  EXPECT_EQ(request(1), HttpRequest(HttpMethod::Get, url("/places")));
+  EXPECT_EQ(places(), kNew);
+
+  transport().respond(404).respond(200, kOldPlaces);
+  runMain(service.updatePlace("a/../b?c#d", "Home", std::nullopt, 1, 2, 150));
+  EXPECT_EQ(request(2), HttpRequest(HttpMethod::Patch, url("/places/a%2F..%2Fb%3Fc%23d"), {},
+                                    R"({"name":"Home","latitude":1.0,"longitude":2.0,"radiusMeters":150})"));
+  EXPECT_EQ(places(), kOld);
+
+  // A reload that fails is swallowed; the places stay as they were.
+  transport().respond(204).respond(500);
+  runMain(service.deletePlace(".."));
+  EXPECT_EQ(request(4), HttpRequest(HttpMethod::Delete, url("/places/%2E%2E")));
+  EXPECT_EQ(transport().requestCount(), 6u);
+  EXPECT_EQ(places(), kOld);
+}
+
+TEST_F(PlaceEditsTest, AnEditThatGetsNoAnswerFailsWithoutReloading) {
+  transport().failTransport();
+  EXPECT_THROW(runMain(service.deletePlace("p1")), HttpError);
+  EXPECT_EQ(transport().requestCount(), 1u);
+}
+
+TEST_F(PlaceEditsTest, RefreshKeepsThePlacesOnAStatusAndFailsOnAnUnreadableBody) {
+  transport().respond(200, kOldPlaces).respond(500, kNewPlaces).respond(200, R"([{"id":"p2"}])");
+  runMain(service.refreshPlaces());
+  runMain(service.refreshPlaces());
+  EXPECT_EQ(places(), kOld);
+  EXPECT_THROW(runMain(service.refreshPlaces()), JsonError);
+  EXPECT_EQ(places(), kOld);
+}
+
+TEST_F(PlaceEditsTest, AStalePollAnswerDoesNotUndoTheReloadAfterAnEdit) {
+  transport().respond(200, "[]");
+  auto polled = transport().hold();
+  service.startTracking();
+  ASSERT_TRUE(polled->isWaiting());
+
+  transport().respond(201).respond(200, kNewPlaces);
+  runMain(service.createPlace("Gym", "1 High St", 3, 4, 80));
+  EXPECT_EQ(places(), kNew);
+
+  transport().respond(200, "[]");
+  polled->resolve(HttpResponse(200, {}, kOldPlaces));
+  testing::mainQueue().runPending();
+  EXPECT_EQ(transport().requestCount(), 5u);
+  EXPECT_EQ(places(), kNew);
+}
+
+TEST_F(PlaceEditsTest, HistoryGivesTheTrailOnlyOn200) {
+  transport()
+      .respond(200, R"([{"latitude":1,"longitude":2,"speedMps":null},{"latitude":3,"longitude":4,"recordedAt":"x"}])")
+      .respond(404, R"([{"latitude":9,"longitude":9}])")
+      .respond(200, "{}");
+  EXPECT_EQ(runMain(service.memberHistory("u 1/2")), (std::vector<TrailPoint>{TrailPoint(1, 2), TrailPoint(3, 4)}));
+  EXPECT_EQ(request(0).url, url("/household/members/u%201%2F2/history"));
+  EXPECT_TRUE(runMain(service.memberHistory("u1")).empty());
+  EXPECT_THROW(runMain(service.memberHistory("u1")), JsonError);
+}
+
+}  // namespace
+}  // namespace pelmora
