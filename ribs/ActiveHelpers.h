@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/CancellationError.h"
+#include "platform/async/Deferred.h"
 #include "platform/async/Job.h"
 #include "platform/async/StateStream.h"
 #include "platform/async/SupervisorScope.h"
@@ -24,47 +25,37 @@ namespace detail {
 
 Task<void> awaitState(StateView<bool> state, bool wanted);
 
-template <class R>
-Task<void> runBlock(std::function<Task<R>()> block, std::shared_ptr<std::optional<R>> out) {
-  auto task = block();
-  out->emplace(co_await std::move(task));
-}
-
-inline Task<void> runBlock(std::function<Task<void>()> block, std::shared_ptr<std::optional<bool>> out) {
-  auto task = block();
-  co_await std::move(task);
-  out->emplace(true);
-}
-
 Task<void> cancelWhenInactive(StateView<bool> active, Job block);
 
 // Runs `block` in a scope of its own that the caller's cancellation reaches; a watcher cancels it
-// once the state turns false.
+// once the state turns false. The caller gets what the block gave: its value, its failure, or the
+// cancellation that ended it.
 template <class R>
 Task<R> whileActive(StateView<bool> active, std::function<Task<R>()> block) {
+  co_await ensureActive();
   TaskContext context = co_await currentContext();
   auto scope = std::make_shared<SupervisorScope>(*context.executor);
   JobState::HandlerId link = context.job ? context.job->onCancel([scope] { scope->cancel(); }) : 0;
+  Deferred<R> result = scope->async(block());
+  Job watcher = scope->launch(cancelWhenInactive(std::move(active), result.job()));
   using Slot = std::conditional_t<std::is_void_v<R>, bool, R>;
-  auto out = std::make_shared<std::optional<Slot>>();
-  Job blockJob = scope->launch(runBlock(std::move(block), out));
-  Job watcher = scope->launch(cancelWhenInactive(active, blockJob));
-  std::exception_ptr callerCancelled;
+  std::optional<Slot> value;
+  std::exception_ptr failure;
   try {
-    auto join = blockJob.join();
-    co_await std::move(join);
+    if constexpr (std::is_void_v<R>) {
+      co_await result;
+      value.emplace(true);
+    } else {
+      value.emplace(co_await result);
+    }
   } catch (...) {
-    callerCancelled = std::current_exception();
+    failure = std::current_exception();
   }
   watcher.cancel();
   if (context.job && link) context.job->removeCancelHandler(link);
-  if (callerCancelled) {
-    scope->cancel();
-    std::rethrow_exception(callerCancelled);
-  }
-  if (auto failure = blockJob.failure()) std::rethrow_exception(failure);
-  if (blockJob.outcome() == JobOutcome::Cancelled) throw CancellationError(blockJob.state()->cancelMessage());
-  if constexpr (!std::is_void_v<R>) co_return std::move(**out);
+  scope->cancel();
+  if (failure) std::rethrow_exception(failure);
+  if constexpr (!std::is_void_v<R>) co_return std::move(*value);
 }
 
 }  // namespace detail
@@ -83,8 +74,9 @@ auto attaching(F factory) -> Task<std::invoke_result_t<F&>> {
   co_return result;
 }
 
-// Runs `block` while the interactable stays active. When it is deactivated first, the block is
-// cancelled and the caller receives a CancellationError "awaitWhileActive: RIB deactivated".
+// Runs `block` while the interactable stays active and fails as the block failed. When the
+// interactable is deactivated first, the block is cancelled and the caller receives a
+// CancellationError "awaitWhileActive: RIB deactivated".
 template <class R>
 Task<R> awaitWhileActive(const InteractorScope& interactable, std::function<Task<R>()> block) {
   return detail::whileActive<R>(interactable.isActiveStream(), std::move(block));

@@ -9,8 +9,10 @@
 namespace pelmora {
 
 // Holds a unit's logic and state. While active it owns a task scope in which all the unit's
-// asynchronous work runs; resigning cancels that work. Each task launched in the scope keeps the
-// interactor alive while it runs, so a unit detached from inside its own task finishes its step.
+// asynchronous work runs; resigning cancels that work, and so does the interactor going away.
+// A task launched in the scope holds the interactor only while one of its steps runs (so a unit
+// detached from inside its own task finishes its step) and weakly while it waits (so a unit whose
+// owners dropped it is freed, and its waiting tasks end cancelled). Main thread only.
 class Interactor : public virtual Interactable, public std::enable_shared_from_this<Interactor> {
  public:
   Interactor() = default;

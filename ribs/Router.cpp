@@ -39,6 +39,8 @@ void iterateSubtree(Routing& router, const std::function<void(Routing&)>& visit)
 
 }  // namespace
 
+std::size_t TreeChange::hash() const noexcept { return std::hash<const Routing*>()(router.get()); }
+
 std::string TreeChange::toString() const {
   const char* name = kind == Kind::Attached ? "Attached" : "Detached";
   return std::string(name) + "(router=" + (router ? router->toString() : "null") + ")";
@@ -49,11 +51,14 @@ RouterBase::RouterBase(std::shared_ptr<Interactable> interactable)
   children_.reserve(10);
 }
 
-RouterBase::~RouterBase() = default;
+// A router that goes away ends its own work (the subtree binding) at once; its interactor, when
+// this was its last owner, cancels its scope in turn.
+RouterBase::~RouterBase() { scope_.cancel(); }
 
 std::string RouterBase::toString() const { return describe(this, typeid(*this)); }
 
 void RouterBase::load() {
+  assertMainThread();
   if (loaded_) return;
   loaded_ = true;
   scope_.launch(bindSubtreeActiveState(weak_from_this(), interactable_->isActiveStream()));
@@ -77,6 +82,7 @@ void RouterBase::setSubtreeActive(Routing& router, bool active) {
 }
 
 void RouterBase::attachChild(std::shared_ptr<Routing> child) {
+  assertMainThread();
   if (std::find(children_.begin(), children_.end(), child) != children_.end()) {
     throw IllegalArgumentError("Child " + child->toString() + " is already attached to " + toString() + ".");
   }
@@ -88,6 +94,7 @@ void RouterBase::attachChild(std::shared_ptr<Routing> child) {
 }
 
 void RouterBase::detachChild(std::shared_ptr<Routing> child) {
+  assertMainThread();
   child->interactable()->deactivate();
   child->deinit();
   auto it = std::find(children_.begin(), children_.end(), child);
@@ -96,6 +103,7 @@ void RouterBase::detachChild(std::shared_ptr<Routing> child) {
 }
 
 void RouterBase::deinit() {
+  assertMainThread();
   interactable_->deactivate();
   auto children = children_;
   for (auto& child : children) detachChild(child);

@@ -4,6 +4,8 @@
 #include "ribs/Interactable.h"
 #include "ribs/ViewControllable.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct TreeChange {
   static TreeChange detached(std::shared_ptr<Routing> router) { return {Kind::Detached, std::move(router)}; }
 
   bool operator==(const TreeChange& other) const { return kind == other.kind && router == other.router; }
+  // Follows the router, like equality.
+  std::size_t hash() const noexcept;
   std::string toString() const;
 };
 
@@ -59,3 +63,8 @@ class LaunchRouting : public virtual ViewableRouting {
 };
 
 }  // namespace pelmora
+
+template <>
+struct std::hash<pelmora::TreeChange> {
+  std::size_t operator()(const pelmora::TreeChange& change) const noexcept { return change.hash(); }
+};

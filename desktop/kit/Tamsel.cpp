@@ -93,6 +93,11 @@ PELMORA_TAMSEL_COLOR(selectTop, "5ba0e2")
 PELMORA_TAMSEL_COLOR(selectBot, "3d80c9")
 PELMORA_TAMSEL_COLOR(selectLine, "2f6cae")
 
+const QColor& accent()
+{
+    return selectBot();
+}
+
 #undef PELMORA_TAMSEL_COLOR
 
 const ColorList& desktop()

@@ -60,6 +60,10 @@ const QColor& selectTop();
 const QColor& selectBot();
 const QColor& selectLine();
 
+// The kit's accent: the colour of the selected face, worn by keyboard focus and by the scroll bars
+// while they are in use. The same value as `selectBot`, kept separate so focus can change alone.
+const QColor& accent();
+
 using ColorList = std::vector<QColor>;
 
 const ColorList& desktop();

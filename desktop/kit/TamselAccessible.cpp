@@ -1,19 +1,151 @@
 #include "desktop/kit/TamselAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWidget>
 
 #include <mutex>
+#include <vector>
 
 namespace pelmora {
 
 namespace {
+
+// One drawn part of a kit widget. It asks the widget's element afresh on every call, so it never
+// answers for a part that is gone.
+class TamselAccessiblePart final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TamselAccessiblePart(QAccessibleInterface* parent, QWidget* widget, std::shared_ptr<TamselAccessible*> handle,
+                         int index)
+        : parent_(parent), widget_(widget), handle_(std::move(handle)), index_(index)
+    {
+    }
+
+    bool isValid() const override
+    {
+        const TamselAccessible* e = element();
+        return e != nullptr && !widget_.isNull() && index_ < e->accessiblePartCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent_->window(); }
+    QAccessibleInterface* parent() const override { return parent_; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const TamselAccessible* e = element();
+        return isValid() && kind == QAccessible::Name ? e->accessiblePartLabel(index_) : QString();
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect local = element()->accessiblePartRect(index_);
+        return QRect(widget_->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::Role role() const override
+    {
+        return isValid() ? element()->accessiblePartRole(index_) : QAccessible::NoRole;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State result;
+        if (!isValid()) {
+            result.invalid = true;
+            return result;
+        }
+        result.selectable = true;
+        result.selected = element()->accessiblePartSelected(index_);
+        result.disabled = !widget_->isEnabled();
+        result.invisible = !widget_->isVisible();
+        return result;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+    void doAction(const QString& name) override
+    {
+        TamselAccessible* e = element();
+        if (name == pressAction() && isValid() && widget_->isEnabled()) {
+            e->accessiblePartPress(index_);
+        }
+    }
+
+private:
+    TamselAccessible* element() const { return *handle_; }
+
+    QAccessibleInterface* parent_;
+    QPointer<QWidget> widget_;
+    std::shared_ptr<TamselAccessible*> handle_;
+    int index_;
+};
 
 class TamselAccessibleWidget final : public QAccessibleWidget {
 public:
     TamselAccessibleWidget(QWidget* widget, TamselAccessible* element)
         : QAccessibleWidget(widget, element->accessibleRole()), handle_(element->handle())
     {
+    }
+
+    ~TamselAccessibleWidget() override
+    {
+        for (QAccessible::Id id : partIds_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    TamselAccessibleWidget(const TamselAccessibleWidget&) = delete;
+    TamselAccessibleWidget& operator=(const TamselAccessibleWidget&) = delete;
+
+    int childCount() const override
+    {
+        const TamselAccessible* e = element();
+        const int parts = e != nullptr ? e->accessiblePartCount() : 0;
+        return parts > 0 ? parts : QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const TamselAccessible* e = element();
+        const int parts = e != nullptr ? e->accessiblePartCount() : 0;
+        if (parts == 0) {
+            return QAccessibleWidget::child(index);
+        }
+        if (index < 0 || index >= parts) {
+            return nullptr;
+        }
+        // Made once per part and kept in the registry, as assistive technology expects of an
+        // interface it has been handed.
+        while (static_cast<int>(partIds_.size()) <= index) {
+            auto* part = new TamselAccessiblePart(const_cast<TamselAccessibleWidget*>(this), widget(), handle_,
+                                                  static_cast<int>(partIds_.size()));
+            partIds_.push_back(QAccessible::registerAccessibleInterface(part));
+        }
+        return QAccessible::accessibleInterface(partIds_[static_cast<size_t>(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (size_t i = 0; i < partIds_.size(); ++i) {
+            if (QAccessible::accessibleInterface(partIds_[i]) == child) {
+                return static_cast<int>(i);
+            }
+        }
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QAccessible::Role role() const override
@@ -72,6 +204,7 @@ private:
     TamselAccessible* element() const { return *handle_; }
 
     std::shared_ptr<TamselAccessible*> handle_;
+    mutable std::vector<QAccessible::Id> partIds_;
 };
 
 QAccessibleInterface* tamselFactory(const QString& /*className*/, QObject* object)
@@ -97,24 +230,59 @@ TamselAccessible::~TamselAccessible()
     *handle_ = nullptr;
 }
 
+namespace {
+
+TamselAccessible::AnnouncementSink& sink()
+{
+    static TamselAccessible::AnnouncementSink installed;
+    return installed;
+}
+
+void announce(QAccessibleEvent& event)
+{
+    if (sink()) {
+        sink()(event);
+        return;
+    }
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
+void TamselAccessible::setAnnouncementSink(AnnouncementSink sink)
+{
+    ::pelmora::sink() = std::move(sink);
+}
+
 void TamselAccessible::announceNameChange(QWidget* widget)
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() && !sink()) {
         return;
     }
     QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    announce(event);
+}
+
+void TamselAccessible::announceAlert(QWidget* widget)
+{
+    if (!QAccessible::isActive() && !sink()) {
+        return;
+    }
+    QAccessibleEvent event(widget, QAccessible::Alert);
+    announce(event);
 }
 
 void TamselAccessible::announceStateChange(QWidget* widget)
 {
-    if (!QAccessible::isActive()) {
+    if (!QAccessible::isActive() && !sink()) {
         return;
     }
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(widget, changed);
-    QAccessible::updateAccessibility(&event);
+    announce(event);
 }
 
 } // namespace pelmora

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,9 +31,26 @@ public:
     virtual bool hasAccessiblePress() const { return false; }
     virtual bool accessiblePress() { return false; }
 
+    // Parts the control draws that assistive technology sees as elements of their own (the
+    // segments of a segmented control as tabs): each has a role, a label, a rectangle in the
+    // widget, a selected state, and a press that chooses it.
+    virtual int accessiblePartCount() const { return 0; }
+    virtual QAccessible::Role accessiblePartRole(int /*index*/) const { return QAccessible::NoRole; }
+    virtual QString accessiblePartLabel(int /*index*/) const { return {}; }
+    virtual QRect accessiblePartRect(int /*index*/) const { return {}; }
+    virtual bool accessiblePartSelected(int /*index*/) const { return false; }
+    virtual bool accessiblePartPress(int /*index*/) { return false; }
+
     // Tells a listening screen reader that the label or state changed.
     static void announceNameChange(QWidget* widget);
     static void announceStateChange(QWidget* widget);
+    // Asks a screen reader to speak the widget now, as an alert (a banner that appears).
+    static void announceAlert(QWidget* widget);
+
+    // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
+    // here (a test's listener) takes every announcement instead; an empty one restores the bridge.
+    using AnnouncementSink = std::function<void(QAccessibleEvent& event)>;
+    static void setAnnouncementSink(AnnouncementSink sink);
 
     // The interface reads through this handle; it is cleared first thing on destruction, so a
     // screen reader asking while the widget is torn down gets plain widget answers.

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShowEvent>
 
 namespace pelmora {
 
@@ -56,6 +57,15 @@ QString TamselBanner::statusSymbol(Status status)
 QString TamselBanner::accessibleLabel() const
 {
     return text_->text();
+}
+
+void TamselBanner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Spontaneous shows are the window coming back, not the banner appearing.
+    if (!event->spontaneous()) {
+        announceAlert(this);
+    }
 }
 
 void TamselBanner::paintEvent(QPaintEvent* /*event*/)

@@ -10,7 +10,8 @@ namespace pelmora {
 class SymbolView;
 class TamselLabel;
 
-// A tinted message box with a status symbol; it grows taller as its text wraps.
+// A tinted message box with a status symbol; it grows taller as its text wraps. Each time it is
+// shown it asks a listening screen reader to speak it, as an alert.
 class TamselBanner : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Status status_;

@@ -1,13 +1,19 @@
 #include "desktop/kit/TamselButton.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNineSlice.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselShadow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace pelmora {
 
@@ -70,7 +76,7 @@ TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, Ta
       onClick_(std::move(onClick))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+    TamselFocus::makeTabStop(this);
     setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -138,14 +144,36 @@ void TamselButton::setPressed(bool pressed)
     update();
 }
 
-void TamselButton::mousePressEvent(QMouseEvent* event)
+bool TamselButton::beginPress()
 {
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    if (!isEnabled()) {
+        return false;
     }
     tracking_ = true;
     setPressed(true);
+    return true;
+}
+
+void TamselButton::endPress(bool inside)
+{
+    if (!isEnabled() || !tracking_) {
+        return;
+    }
+    tracking_ = false;
+    setPressed(false);
+    if (inside && onClick_) {
+        // Copied so a handler that replaces the callback (or schedules this button's deletion)
+        // runs to its end.
+        const auto handler = onClick_;
+        handler();
+    }
+}
+
+void TamselButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !beginPress()) {
+        event->ignore();
+    }
 }
 
 void TamselButton::mouseMoveEvent(QMouseEvent* event)
@@ -158,17 +186,34 @@ void TamselButton::mouseMoveEvent(QMouseEvent* event)
 
 void TamselButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!isEnabled() || !tracking_ || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton) {
         return;
     }
-    tracking_ = false;
-    setPressed(false);
-    if (rect().contains(event->position().toPoint()) && onClick_) {
-        // Copied so a handler that replaces the callback (or schedules this button's deletion)
-        // runs to its end.
-        const auto handler = onClick_;
-        handler();
+    endPress(rect().contains(event->position().toPoint()));
+}
+
+void TamselButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::pressKey(event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); })) {
+        QWidget::keyPressEvent(event);
     }
+}
+
+void TamselButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
+        QWidget::keyReleaseEvent(event);
+    }
+}
+
+void TamselButton::focusOutEvent(QFocusEvent* event)
+{
+    // Space held while focus moves away: the press ends without a click, as a drag out would.
+    if (tracking_) {
+        tracking_ = false;
+        setPressed(false);
+    }
+    QWidget::focusOutEvent(event);
 }
 
 void TamselButton::changeEvent(QEvent* event)
@@ -189,15 +234,35 @@ void TamselButton::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(alphaValue());
-    paintFace(painter, QRectF(rect()).adjusted(1, 2, -1, -2));
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    faceImage(variant_, height(), pressed_, ratio).draw(painter, QRectF(rect()));
+    const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
+    TamselLabel::drawLine(painter, face, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
+    // Over the face's edge, one pixel outside it: the button keeps its size.
+    TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
 }
 
-void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
+const TamselNineSlice& TamselButton::faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio)
 {
-    const Face look = faceFor(variant_);
+    // A face is flat along its width: each look is drawn once, as wide as its two rounded ends,
+    // and stretched across any button of its height.
+    using Key = std::tuple<int, int, bool, int>;
+    static TamselNineSliceCache<Key> faces;
+    const Key key{static_cast<int>(variant), height, pressed, static_cast<int>(std::lround(ratio * 100))};
+    return faces.get(key, [&] {
+        const qreal cap = 1 + kRadius + TamselShadow::reach(faceFor(variant).blur) + 1;
+        return TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
+            paintFace(p, QRectF(QPointF(), size).adjusted(1, 2, -1, -2), variant, pressed);
+        });
+    });
+}
+
+void TamselButton::paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed)
+{
+    const Face look = faceFor(variant);
     const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
 
-    TamselPaint::shadow(painter, path, look.dropShadow, look.blur, QPointF(0, 1));
+    TamselShadow::paint(painter, face, kRadius, look.dropShadow, look.blur, QPointF(0, 1));
     painter.fillPath(path, look.shadowFill);
 
     painter.save();
@@ -212,13 +277,12 @@ void TamselButton::paintFace(QPainter& painter, const QRectF& face) const
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(TamselPaint::roundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
 
-    if (pressed_) {
+    if (pressed) {
         painter.save();
         painter.setClipPath(path);
         painter.fillRect(face, TamselShade::withAlpha(TamselShade::black(), 0.1));
         painter.restore();
     }
-    TamselLabel::drawLine(painter, face, title_, titleFont(), look.title, Qt::AlignHCenter);
 }
 
 } // namespace pelmora

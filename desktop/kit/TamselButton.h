@@ -9,11 +9,14 @@
 
 namespace pelmora {
 
+class TamselNineSlice;
+
 enum class TamselButtonVariant { primary, secondary, destructive };
 enum class TamselSize { small, regular, large };
 
 // The kit's push button: a glossy gradient face drawn in code, with its own press tracking. A click
-// is a press that starts on the button and is released inside it.
+// is a press that starts on the button and is released inside it. From the keyboard, Space is a
+// press released with the key and Return a whole click; both go through the mouse's path.
 class TamselButton : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -49,11 +52,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    bool beginPress();
+    void endPress(bool inside);
     void setPressed(bool pressed);
-    void paintFace(QPainter& painter, const QRectF& face) const;
+    // The face without its title: drop shadow, gradient, gloss, border and the pressed shade,
+    // drawn once per look and pixel ratio.
+    static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
+    static void paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed);
 
     QString title_;
     TamselButtonVariant variant_;

@@ -62,6 +62,13 @@ double roundHalfAway(double value)
     return std::round(value);
 }
 
+// An amount in whole currency units to the cent, without trailing zeros: "$1200", "$12.5", "$-3".
+QString plainAmount(double value)
+{
+    const double cents = std::round(value * 100) / 100;
+    return QStringLiteral("$") + QString::number(cents, 'f', cents == std::round(cents) ? 0 : 2);
+}
+
 } // namespace
 
 TamselBarChart::TamselBarChart(std::vector<TamselBarPoint> points, QString seriesAName,
@@ -72,6 +79,23 @@ TamselBarChart::TamselBarChart(std::vector<TamselBarPoint> points, QString serie
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleDescription(description());
+}
+
+QString TamselBarChart::summary() const
+{
+    return QStringLiteral("%1 and %2").arg(seriesA_.name, seriesB_.name);
+}
+
+QString TamselBarChart::description() const
+{
+    QStringList parts;
+    for (const TamselBarPoint& point : points_) {
+        parts << QStringLiteral("%1: %2 %3, %4 %5.")
+                     .arg(point.label, seriesA_.name, plainAmount(point.seriesA), seriesB_.name,
+                          plainAmount(point.seriesB));
+    }
+    return parts.join(u' ');
 }
 
 QString TamselBarChart::compactCurrency(double value)
@@ -226,11 +250,39 @@ TamselDonutChart::TamselDonutChart(std::vector<TamselDonutSlice> slices, double 
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleDescription(description());
     if (center_ != nullptr) {
         // The hole of the ring is the natural place for a total or a caption.
         center_->setParent(this);
         placeCenter();
     }
+}
+
+QString TamselDonutChart::description() const
+{
+    double total = 0;
+    for (const TamselDonutSlice& slice : slices_) {
+        total += slice.value;
+    }
+    if (!(total > 0)) {
+        return {};
+    }
+    QStringList parts;
+    for (const TamselDonutSlice& slice : slices_) {
+        parts << QStringLiteral("%1: %2 (%3%).")
+                     .arg(slice.label, QString::number(slice.value))
+                     .arg(std::lround(slice.value / total * 100));
+    }
+    return parts.join(u' ');
+}
+
+QString TamselDonutChart::accessibleLabel() const
+{
+    QStringList labels;
+    for (const TamselDonutSlice& slice : slices_) {
+        labels << slice.label;
+    }
+    return labels.join(QStringLiteral(", "));
 }
 
 double TamselDonutChart::gapAngle(double outerRadius)

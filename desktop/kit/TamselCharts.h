@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/kit/TamselAccessible.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QRectF>
@@ -30,7 +32,9 @@ struct TamselDonutSlice final {
 };
 
 // Two money series side by side per point, over a value axis rounded up to a readable maximum.
-class TamselBarChart final : public QWidget {
+// Assistive technology reads it as a chart named after its series whose description lists every
+// point's values.
+class TamselBarChart final : public QWidget, public TamselAccessible {
     Q_OBJECT
 
 public:
@@ -55,8 +59,15 @@ public:
     const QColor& seriesBColor() const { return seriesB_.color; }
     bool abbreviateX() const { return abbreviateX_; }
 
+    // "Income and Spending", and "Jan: Income $1200, Spending $950. Feb: …" for the values.
+    QString summary() const;
+    QString description() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
+    QString accessibleLabel() const override { return summary(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,7 +91,8 @@ private:
 };
 
 // Shares of a whole as a clockwise ring starting at the top, each slice set off by a small gap.
-class TamselDonutChart final : public QWidget {
+// Assistive technology reads it as a chart whose description lists each slice and its share.
+class TamselDonutChart final : public QWidget, public TamselAccessible {
     Q_OBJECT
 
 public:
@@ -101,7 +113,13 @@ public:
     double diameter() const { return diameter_; }
     double innerRatio() const { return innerRatio_; }
 
+    // "Food: 300 (60%). Rent: 200 (40%)."; empty when there is nothing to share.
+    QString description() const;
+
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
+    QString accessibleLabel() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,6 +20,7 @@ public:
 protected:
     std::optional<bool> clickedValue() const override { return !isOn(); }
     void paintMark(QPainter& painter, const QRectF& square) const override;
+    qreal focusRadius() const override { return 4; }
 };
 
 } // namespace pelmora

@@ -1,8 +1,10 @@
 #include "desktop/kit/TamselChoiceMark.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,6 +23,7 @@ TamselChoiceMark::TamselChoiceMark(bool isOn, std::optional<QString> label,
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TamselFocus::makeTabStop(this);
 }
 
 TamselTextFont TamselChoiceMark::labelFont()
@@ -68,6 +71,13 @@ void TamselChoiceMark::mousePressEvent(QMouseEvent* event)
     click();
 }
 
+void TamselChoiceMark::keyPressEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
 bool TamselChoiceMark::accessiblePress()
 {
     if (!isEnabled()) {
@@ -82,7 +92,9 @@ void TamselChoiceMark::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal middle = height() / 2.0;
-    paintMark(painter, QRectF(0, middle - kMark / 2, kMark, kMark));
+    const QRectF square(0, middle - kMark / 2, kMark, kMark);
+    paintMark(painter, square);
+    TamselFocus::paintRingIfFocused(painter, *this, square, focusRadius());
     if (label_) {
         const qreal left = kMark + kLabelGap;
         TamselLabel::drawLine(painter, QRectF(left, 0, width() - left, height()), *label_, labelFont(),

@@ -11,7 +11,8 @@
 namespace pelmora {
 
 // What check boxes and radio buttons share: a 20 px mark at the left, vertically centred, an
-// optional label 8 px after it, a value that changes on mouse-down and one change callback.
+// optional label 8 px after it, a value that changes on mouse-down (or on Space when focused) and
+// one change callback.
 class TamselChoiceMark : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -38,13 +39,17 @@ protected:
     // The new value a click gives, or nothing when a click changes nothing.
     virtual std::optional<bool> clickedValue() const = 0;
     virtual void paintMark(QPainter& painter, const QRectF& square) const = 0;
+    // The corner radius of the focus ring around the 20 px mark.
+    virtual qreal focusRadius() const = 0;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
-private:
+    // The one path every click, key and assistive press takes; false when nothing changed.
     bool click();
 
+private:
     bool isOn_;
     std::optional<QString> label_;
     std::function<void(bool)> onChange_;

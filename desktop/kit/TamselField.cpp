@@ -1,9 +1,12 @@
 #include "desktop/kit/TamselField.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -31,7 +34,23 @@ QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* 
     edit->setPalette(palette);
     edit->setAutoFillBackground(false);
     edit->setTextMargins(0, 0, 0, 0);
+    // The box draws the focus, so it repaints when the edit gains or loses it.
+    edit->installEventFilter(owner);
     return edit;
+}
+
+bool isFocusChange(QEvent* event)
+{
+    return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+}
+
+// A click into a field means the user is on the mouse again: the window's controls stop showing
+// focus rings until the next Tab (which sets the flag again).
+void noteMouseFocus(QLineEdit* edit, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        edit->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    }
 }
 
 } // namespace
@@ -64,6 +83,16 @@ void TamselField::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), error_ ? Tamsel::badge() : Tamsel::inputLine());
+    TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), 4);
+}
+
+bool TamselField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_ && isFocusChange(event)) {
+        noteMouseFocus(field_, event);
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TamselSearchField::TamselSearchField(const QString& placeholder, QWidget* parent)
@@ -85,6 +114,16 @@ void TamselSearchField::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     TamselPaint::panel(painter, QRectF(rect()), cornerRadius(), Tamsel::panel(), Tamsel::inputLine());
+    TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius() - 1);
+}
+
+bool TamselSearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_ && isFocusChange(event)) {
+        noteMouseFocus(field_, event);
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pelmora

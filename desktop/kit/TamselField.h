@@ -8,7 +8,8 @@ namespace pelmora {
 
 // The kit's single-line text input: a white rounded box, 42 px high, with a grey border (red when
 // made in its error style) around a plain line edit. The owner reads and writes the text through
-// `field()`. A password field masks what is typed.
+// `field()`. A password field masks what is typed. While the line edit has the keyboard focus the
+// box shows the kit's focus ring just inside its border; the border itself keeps its colour.
 class TamselField : public QWidget {
     Q_OBJECT
 
@@ -23,13 +24,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* field_;
     bool error_;
 };
 
-// A pill-shaped search input: its corners are always half its height.
+// A pill-shaped search input: its corners are always half its height. Shows focus as the field does.
 class TamselSearchField : public QWidget {
     Q_OBJECT
 
@@ -43,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* field_;

@@ -102,6 +102,12 @@ void TamselLabel::setTextColor(const QColor& color)
     update();
 }
 
+void TamselLabel::setEngraving(const Engraving& engraving)
+{
+    engraving_ = engraving;
+    update();
+}
+
 void TamselLabel::textChanged()
 {
     naturalWidth_.reset();
@@ -193,7 +199,11 @@ void TamselLabel::paintEvent(QPaintEvent* /*event*/)
         paintWrapped(painter);
         return;
     }
-    drawLine(painter, QRectF(contentsRect()), text_, font_, color_, align_);
+    const QRectF area(contentsRect());
+    if (engraving_) {
+        drawLine(painter, area.translated(engraving_->offset), text_, font_, engraving_->color, align_);
+    }
+    drawLine(painter, area, text_, font_, color_, align_);
 }
 
 void TamselLabel::paintWrapped(QPainter& painter) const

@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselFont.h"
 
 #include <QColor>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,14 @@ public:
     const TamselTextFont& textFont() const { return font_; }
     const QColor& textColor() const { return color_; }
     void setTextColor(const QColor& color);
+    // A copy of the text drawn first, in `color`, moved by `offset`: the text looks pressed into
+    // what lies behind it. Painted with the text, so it costs no image effect.
+    struct Engraving {
+        QColor color;
+        QPointF offset;
+    };
+    void setEngraving(const Engraving& engraving);
+    const std::optional<Engraving>& engraving() const { return engraving_; }
     Qt::Alignment alignment() const { return align_; }
     bool isMultiline() const { return multiline_; }
     std::optional<qreal> maxWidth() const { return maxWidth_; }
@@ -71,6 +80,7 @@ private:
     Qt::Alignment align_;
     bool multiline_;
     std::optional<qreal> maxWidth_;
+    std::optional<Engraving> engraving_;
     mutable std::optional<qreal> naturalWidth_;
     mutable int cachedWrapWidth_ = -1;
     mutable int cachedWrapHeight_ = 0;

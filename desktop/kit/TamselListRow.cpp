@@ -1,8 +1,10 @@
 #include "desktop/kit/TamselListRow.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,6 +31,7 @@ TamselListRow::TamselListRow(const QString& title, const std::optional<QString>&
     }
     if (onTap_) {
         setCursor(Qt::PointingHandCursor);
+        TamselFocus::makeTabStop(this);
     }
 }
 
@@ -117,6 +120,8 @@ void TamselListRow::paintEvent(QPaintEvent* /*event*/)
     if (value_) {
         TamselLabel::drawLine(painter, valueRect(), *value_, valueFont(), Tamsel::inkSoft(), Qt::AlignLeft);
     }
+    // Inset, so the list's rounded corners and hairlines never cut it.
+    TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()).adjusted(3, 3, -3, -3), 4);
 }
 
 bool TamselListRow::accessiblePress()
@@ -129,26 +134,63 @@ bool TamselListRow::accessiblePress()
     return true;
 }
 
-void TamselListRow::mousePressEvent(QMouseEvent* event)
+bool TamselListRow::beginPress()
 {
-    if (!onTap_ || event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    if (!onTap_ || !isEnabled()) {
+        return false;
     }
     tracking_ = true;
+    return true;
+}
+
+void TamselListRow::endPress(bool inside)
+{
+    if (!onTap_ || !tracking_) {
+        return;
+    }
+    tracking_ = false;
+    if (inside && isEnabled()) {
+        const auto handler = onTap_;
+        handler();
+    }
+}
+
+void TamselListRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !beginPress()) {
+        event->ignore();
+    }
 }
 
 void TamselListRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!onTap_ || !tracking_ || event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !tracking_) {
         event->ignore();
         return;
     }
-    tracking_ = false;
-    if (rect().contains(event->position().toPoint())) {
-        const auto handler = onTap_;
-        handler();
+    endPress(rect().contains(event->position().toPoint()));
+}
+
+void TamselListRow::keyPressEvent(QKeyEvent* event)
+{
+    const bool handled = onTap_ && TamselFocus::pressKey(event, [this] { return beginPress(); },
+                                                         [this](bool inside) { endPress(inside); });
+    if (!handled) {
+        QWidget::keyPressEvent(event);
     }
+}
+
+void TamselListRow::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!onTap_ || !TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
+        QWidget::keyReleaseEvent(event);
+    }
+}
+
+void TamselListRow::focusOutEvent(QFocusEvent* event)
+{
+    tracking_ = false;
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace pelmora

@@ -12,7 +12,7 @@ namespace pelmora {
 
 // The standard list row: a bold title, an optional grey subtitle under it and an optional
 // right-hand value. A row with a tap action takes a click anywhere in it and shows the
-// pointing-hand cursor.
+// pointing-hand cursor; it is also a Tab stop that Space (pressed and released) or Return taps.
 // The texts are drawn with TamselLabel's helpers rather than held as label widgets: screens show
 // hundreds of rows at once, and one widget per row keeps building and painting them cheap.
 class TamselListRow : public QWidget, public TamselAccessible {
@@ -51,8 +51,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The path clicks and keys share: a press begins tracking, its end taps when inside.
+    bool beginPress();
+    void endPress(bool inside);
+
     qreal textColumnRight() const;
 
     QString title_;

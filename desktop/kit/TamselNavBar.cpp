@@ -3,13 +3,14 @@
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAvatar.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -47,12 +48,8 @@ TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight
 {
     auto* label = new TamselLabel(text, TamselFont::system(size, weight), TamselShade::white(),
                                   Qt::AlignLeft, false, std::nullopt, parent);
-    // Half a pixel down and barely blurred: an engraving, not a drop shadow.
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(TamselShade::withAlpha(TamselShade::black(), 0.35));
-    shadow->setOffset(0, 0.5);
-    shadow->setBlurRadius(1.0);
-    label->setGraphicsEffect(shadow);
+    // Half a pixel down: an engraving, not a drop shadow.
+    label->setEngraving({TamselShade::withAlpha(TamselShade::black(), 0.35), QPointF(0, 0.5)});
     return label;
 }
 
@@ -61,6 +58,7 @@ NavControl::NavControl(QString label, std::function<void()> onClick, QWidget* pa
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TamselFocus::makeTabStop(this);
 }
 
 bool NavControl::accessiblePress()
@@ -77,6 +75,37 @@ void NavControl::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
     fire();
+}
+
+void NavControl::keyPressEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::isSpace(event) && !TamselFocus::isReturn(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The mouse acts on the press, so the keyboard does too; a held key's repeats are not presses.
+    if (!event->isAutoRepeat() && isEnabled()) {
+        fire();
+    }
+}
+
+void NavControl::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    updateRing();
+}
+
+void NavControl::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    updateRing();
+}
+
+void NavControl::updateRing()
+{
+    if (parentWidget() != nullptr) {
+        parentWidget()->update(TamselNavBar::ringRect(this));
+    }
 }
 
 void NavControl::fire()
@@ -250,6 +279,12 @@ void TamselNavBar::arrange()
                         natural.height());
 }
 
+QRect TamselNavBar::ringRect(const QWidget* control)
+{
+    constexpr int kOutset = 4;
+    return control->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset);
+}
+
 void TamselNavBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
@@ -259,6 +294,14 @@ void TamselNavBar::paintEvent(QPaintEvent* /*event*/)
     painter.fillRect(gloss, TamselPaint::vertical(gloss, {TamselShade::withAlpha(TamselShade::white(), 0.16),
                                                           TamselShade::withAlpha(TamselShade::white(), 0)}));
     painter.fillRect(QRectF(0, height() - 1, width(), 1), Tamsel::navBlueBevel());
+    for (QWidget* control : {static_cast<QWidget*>(back_), trailing_.data()}) {
+        if (control != nullptr && control->isVisible() && TamselFocus::showsRing(*control)) {
+            // Round around the square icon and avatar buttons, rounded around text.
+            const QRect ring = ringRect(control);
+            const bool square = ring.width() == ring.height();
+            TamselFocus::paintRing(painter, QRectF(ring), square ? ring.width() / 2.0 : 6);
+        }
+    }
 }
 
 } // namespace pelmora

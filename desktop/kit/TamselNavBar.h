@@ -19,7 +19,9 @@ class TamselLabel;
 TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight, QWidget* parent = nullptr);
 
 // The common part of the bar's controls: a button for assistive technology that acts at once on
-// a press of the primary mouse button, without waiting for the release.
+// a press of the primary mouse button, without waiting for the release, and likewise on Space or
+// Return when it has the keyboard focus. The bar draws the focus ring a little outside the
+// control, which is only as large as its text or symbol.
 class NavControl : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -33,9 +35,13 @@ protected:
     NavControl(QString label, std::function<void()> onClick, QWidget* parent);
 
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fire();
+    void updateRing();
 
     QString label_;
     std::function<void()> onClick_;
@@ -118,6 +124,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Where the ring of a focused control on the bar goes: its rectangle, a few pixels larger.
+    static QRect ringRect(const QWidget* control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,13 @@
 #include "desktop/kit/TamselPaint.h"
 
-#include <QImage>
+#include "desktop/kit/TamselNineSlice.h"
+
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace pelmora::TamselPaint {
 
@@ -32,11 +36,25 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius)
     return path;
 }
 
-void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
-           const QColor& border, qreal borderWidth)
+namespace {
+
+struct PanelKey {
+    int radiusQuarters;
+    QRgb fill;
+    QRgb border;
+    int borderQuarters;
+    int ratioPercent;
+
+    friend bool operator<(const PanelKey& a, const PanelKey& b)
+    {
+        return std::tie(a.radiusQuarters, a.fill, a.border, a.borderQuarters, a.ratioPercent) <
+               std::tie(b.radiusQuarters, b.fill, b.border, b.borderQuarters, b.ratioPercent);
+    }
+};
+
+void paintPanel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
+                qreal borderWidth)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawPath(roundedRect(rect, radius));
@@ -46,63 +64,41 @@ void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fi
         painter.setPen(QPen(border, borderWidth));
         painter.drawPath(roundedRect(rect.adjusted(half, half, -half, -half), std::max<qreal>(0, radius - half)));
     }
-    painter.restore();
 }
 
-namespace {
-
-// Two passes of a box blur over the alpha of a premultiplied image; close enough to a Gaussian
-// at the one or two pixels the kit's shadows use.
-void boxBlur(QImage& image, int radius)
+// Panels come in a handful of looks (cards, lists, fields, banners) and in every size: each look
+// is drawn once per pixel ratio into a nine-slice image, as rasterising a large rounded path on
+// every paint costs more than the rest of a card.
+const TamselNineSlice& panelLook(qreal radius, const QColor& fill, const QColor& border, qreal borderWidth,
+                                 qreal ratio)
 {
-    if (radius <= 0) {
-        return;
-    }
-    const int w = image.width();
-    const int h = image.height();
-    QImage copy = image;
-    const int span = 2 * radius + 1;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool horizontal = pass == 0;
-        for (int line = 0; line < (horizontal ? h : w); ++line) {
-            for (int i = 0; i < (horizontal ? w : h); ++i) {
-                int sum[4] = {0, 0, 0, 0};
-                for (int k = -radius; k <= radius; ++k) {
-                    const int j = std::clamp(i + k, 0, (horizontal ? w : h) - 1);
-                    const QRgb px = horizontal ? copy.pixel(j, line) : copy.pixel(line, j);
-                    sum[0] += qRed(px);
-                    sum[1] += qGreen(px);
-                    sum[2] += qBlue(px);
-                    sum[3] += qAlpha(px);
-                }
-                const QRgb out = qRgba(sum[0] / span, sum[1] / span, sum[2] / span, sum[3] / span);
-                if (horizontal) {
-                    image.setPixel(i, line, out);
-                } else {
-                    image.setPixel(line, i, out);
-                }
-            }
-        }
-        copy = image;
-    }
+    static TamselNineSliceCache<PanelKey> looks;
+    const PanelKey key{static_cast<int>(std::lround(radius * 4)), fill.rgba(), border.rgba(),
+                       static_cast<int>(std::lround(borderWidth * 4)), static_cast<int>(std::lround(ratio * 100))};
+    return looks.get(key, [&] {
+        const qreal corner = std::ceil(std::max(radius, borderWidth)) + 1;
+        return TamselNineSlice::square(corner, ratio, [&](QPainter& p, QSizeF size) {
+            paintPanel(p, QRectF(QPointF(), size), radius, fill, border, borderWidth);
+        });
+    });
 }
 
 } // namespace
 
-void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal blur, QPointF offset)
+void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
+           const QColor& border, qreal borderWidth)
 {
-    const int margin = static_cast<int>(std::ceil(blur)) + 1;
-    const QRectF bounds = path.boundingRect().translated(offset).adjusted(-margin, -margin, margin, margin);
-    QImage image(bounds.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter ip(&image);
-        ip.setRenderHint(QPainter::Antialiasing);
-        ip.translate(-bounds.topLeft() + offset);
-        ip.fillPath(path, color);
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    const bool scaled = painter.worldTransform().type() > QTransform::TxTranslate;
+    // Rotated or scaled painters (rare) draw the path itself: a slice would not line up.
+    if (scaled || radius > 64) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintPanel(painter, rect, radius, fill, border, borderWidth);
+        painter.restore();
+        return;
     }
-    boxBlur(image, static_cast<int>(std::lround(blur / 2)));
-    painter.drawImage(bounds.topLeft(), image);
+    panelLook(radius, fill, border, borderWidth, ratio).draw(painter, rect, TamselNineSlice::Middle::fill, fill);
 }
 
 } // namespace pelmora::TamselPaint

@@ -16,13 +16,9 @@ QLinearGradient vertical(const QRectF& rect, const Tamsel::ColorList& colors);
 
 QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
-// A rounded panel: filled, then outlined by a hairline drawn inside the edge.
+// A rounded panel: filled, then outlined by a hairline drawn inside the edge. Each look is
+// rasterised once per pixel ratio and then drawn from a nine-slice image at any size.
 void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
            const QColor& border, qreal borderWidth = 1.0);
-
-// A soft shadow of the path: the path filled with the colour, moved by the offset and blurred by
-// about `blur` pixels. It is drawn where the painter paints, so the caller leaves room for it.
-void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, qreal blur,
-            QPointF offset);
 
 } // namespace pelmora::TamselPaint

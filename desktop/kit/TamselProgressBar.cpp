@@ -10,7 +10,8 @@
 
 namespace pelmora {
 
-TamselProgressBar::TamselProgressBar(qreal value, QWidget* parent) : QWidget(parent), value_(value)
+TamselProgressBar::TamselProgressBar(qreal value, QString label, QWidget* parent)
+    : QWidget(parent), value_(value), label_(std::move(label))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -7,11 +7,12 @@
 namespace pelmora {
 
 // A thin rounded track filled from the left to the completed fraction (held to 0…1 when drawn).
+// `label` is what assistive technology calls it; the value is read out as a percentage.
 class TamselProgressBar : public QWidget, public TamselAccessible {
     Q_OBJECT
 
 public:
-    explicit TamselProgressBar(qreal value, QWidget* parent = nullptr);
+    explicit TamselProgressBar(qreal value, QString label = {}, QWidget* parent = nullptr);
 
     qreal value() const { return value_; }
     // Does not redraw by itself; the owner asks for it after changing the value.
@@ -23,7 +24,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
-    QString accessibleLabel() const override { return accessibleName(); }
+    QString accessibleLabel() const override { return label_; }
     QString accessibleValue() const override;
 
 protected:
@@ -31,6 +32,7 @@ protected:
 
 private:
     qreal value_;
+    QString label_;
 };
 
 } // namespace pelmora

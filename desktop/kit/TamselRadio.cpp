@@ -1,11 +1,41 @@
 #include "desktop/kit/TamselRadio.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <vector>
+
 namespace pelmora {
+
+void TamselRadio::keyPressEvent(QKeyEvent* event)
+{
+    const int step = TamselFocus::arrowStep(event);
+    if (step == 0 || parentWidget() == nullptr) {
+        TamselChoiceMark::keyPressEvent(event);
+        return;
+    }
+    std::vector<TamselRadio*> group;
+    for (QObject* sibling : parentWidget()->children()) {
+        auto* radio = qobject_cast<TamselRadio*>(sibling);
+        if (radio != nullptr && (radio == this || (radio->isEnabled() && radio->isVisibleTo(parentWidget())))) {
+            group.push_back(radio);
+        }
+    }
+    const auto here = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto next = here + step;
+    // The ends stop the arrows rather than wrapping round.
+    if (next < 0 || next >= static_cast<qsizetype>(group.size())) {
+        return;
+    }
+    TamselRadio* target = group[static_cast<size_t>(next)];
+    target->setFocus(Qt::TabFocusReason);
+    target->click();
+}
 
 void TamselRadio::paintMark(QPainter& painter, const QRectF& square) const
 {

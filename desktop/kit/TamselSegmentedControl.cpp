@@ -1,12 +1,15 @@
 #include "desktop/kit/TamselSegmentedControl.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora {
@@ -17,6 +20,7 @@ TamselSegmentedControl::TamselSegmentedControl(const QStringList& segments, int 
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    TamselFocus::makeTabStop(this);
 }
 
 int TamselSegmentedControl::segmentIndex(qreal x, qreal width, int count)
@@ -50,16 +54,34 @@ QString TamselSegmentedControl::accessibleValue() const
     return selection_ >= 0 && selection_ < segments_.size() ? segments_.at(selection_) : QString();
 }
 
-void TamselSegmentedControl::mousePressEvent(QMouseEvent* event)
+QString TamselSegmentedControl::accessiblePartLabel(int index) const
 {
-    // Only the primary button chooses; a context click must not change the value.
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
+    return index >= 0 && index < segments_.size() ? segments_.at(index) : QString();
+}
+
+QRect TamselSegmentedControl::accessiblePartRect(int index) const
+{
+    const auto count = segments_.size();
+    if (index < 0 || index >= count) {
+        return {};
     }
-    const int index = segmentIndex(event->position().x(), width(), static_cast<int>(segments_.size()));
+    const qreal w = static_cast<qreal>(width()) / static_cast<qreal>(count);
+    return QRectF(index * w, 0, w, height()).toAlignedRect();
+}
+
+bool TamselSegmentedControl::accessiblePartPress(int index)
+{
+    if (!isEnabled() || index < 0 || index >= segments_.size()) {
+        return false;
+    }
+    choose(index);
+    return true;
+}
+
+bool TamselSegmentedControl::choose(int index)
+{
     if (index < 0 || index == selection_) {
-        return;
+        return false;
     }
     selection_ = index;
     update();
@@ -67,6 +89,36 @@ void TamselSegmentedControl::mousePressEvent(QMouseEvent* event)
     if (onChange_) {
         const auto handler = onChange_;
         handler(index);
+    }
+    return true;
+}
+
+void TamselSegmentedControl::mousePressEvent(QMouseEvent* event)
+{
+    // Only the primary button chooses; a context click must not change the value.
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    choose(segmentIndex(event->position().x(), width(), static_cast<int>(segments_.size())));
+}
+
+void TamselSegmentedControl::keyPressEvent(QKeyEvent* event)
+{
+    const int step = TamselFocus::arrowStep(event);
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = static_cast<int>(segments_.size()) - 1;
+    if (!isEnabled() || last < 0) {
+        return;
+    }
+    // A selection outside the segments (the owner may set any index) steps in from the near end.
+    const int from = std::clamp(selection_, -1, last + 1);
+    const int target = from + step;
+    if (target >= 0 && target <= last) {
+        choose(target);
     }
 }
 
@@ -95,6 +147,7 @@ void TamselSegmentedControl::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(QPen(Tamsel::inputLine(), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(TamselPaint::roundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 5));
+    TamselFocus::paintRingIfFocused(painter, *this, bounds, 5);
 }
 
 } // namespace pelmora

@@ -9,7 +9,9 @@
 
 namespace pelmora {
 
-// Labelled segments of equal width, one of them selected. Selects on mouse-down.
+// Labelled segments of equal width, one of them selected. Selects on mouse-down; with the keyboard
+// focus the arrow keys move the selection one segment (stopping at the ends). Assistive technology
+// sees a tab list whose segments are tabs it can choose.
 class TamselSegmentedControl : public QWidget, public TamselAccessible {
     Q_OBJECT
 
@@ -32,12 +34,23 @@ public:
     QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
     QString accessibleLabel() const override;
     QString accessibleValue() const override;
+    int accessiblePartCount() const override { return static_cast<int>(segments_.size()); }
+    QAccessible::Role accessiblePartRole(int /*index*/) const override { return QAccessible::PageTab; }
+    QString accessiblePartLabel(int index) const override;
+    QRect accessiblePartRect(int index) const override;
+    bool accessiblePartSelected(int index) const override { return index == selection_; }
+    bool accessiblePartPress(int index) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The one path clicks, keys and assistive presses take: selects the segment and reports it,
+    // unless it is already selected. False when nothing changed.
+    bool choose(int index);
+
     QStringList segments_;
     int selection_;
     std::function<void(int)> onChange_;

@@ -1,18 +1,21 @@
 #include "desktop/kit/TamselToggle.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace pelmora {
 
-TamselToggle::TamselToggle(bool isOn, std::function<void(bool)> onChange, QWidget* parent)
-    : QWidget(parent), isOn_(isOn), onChange_(std::move(onChange))
+TamselToggle::TamselToggle(bool isOn, std::function<void(bool)> onChange, QString label, QWidget* parent)
+    : QWidget(parent), isOn_(isOn), label_(std::move(label)), onChange_(std::move(onChange))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TamselFocus::makeTabStop(this);
 }
 
 void TamselToggle::flip()
@@ -34,6 +37,13 @@ void TamselToggle::mousePressEvent(QMouseEvent* event)
         return;
     }
     flip();
+}
+
+void TamselToggle::keyPressEvent(QKeyEvent* event)
+{
+    if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 bool TamselToggle::accessiblePress()
@@ -65,6 +75,7 @@ void TamselToggle::paintEvent(QPaintEvent* /*event*/)
     painter.setPen(Qt::NoPen);
     painter.setBrush(TamselShade::white());
     painter.drawEllipse(QRectF(knobLeft(isOn_, bounds.width()), 2, 22, 22));
+    TamselFocus::paintRingIfFocused(painter, *this, bounds, 13);
 }
 
 } // namespace pelmora

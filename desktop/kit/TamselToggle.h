@@ -8,12 +8,14 @@
 
 namespace pelmora {
 
-// An on/off switch; flips on mouse-down.
+// An on/off switch; flips on mouse-down, or on Space when it has the keyboard focus. `label` is
+// what assistive technology calls it: a switch drawn beside its caption has no text of its own.
 class TamselToggle : public QWidget, public TamselAccessible {
     Q_OBJECT
 
 public:
-    TamselToggle(bool isOn, std::function<void(bool)> onChange = {}, QWidget* parent = nullptr);
+    TamselToggle(bool isOn, std::function<void(bool)> onChange = {}, QString label = {},
+                 QWidget* parent = nullptr);
 
     bool isOn() const { return isOn_; }
     // Does not redraw by itself; the owner asks for it when it wants.
@@ -26,7 +28,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
-    QString accessibleLabel() const override { return accessibleName(); }
+    QString accessibleLabel() const override { return label_; }
     std::optional<bool> accessibleChecked() const override { return isOn_; }
     bool hasAccessiblePress() const override { return true; }
     bool accessiblePress() override;
@@ -34,11 +36,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void flip();
 
     bool isOn_;
+    QString label_;
     std::function<void(bool)> onChange_;
 };
 

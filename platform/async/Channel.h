@@ -41,6 +41,8 @@ class Channel : public std::enable_shared_from_this<Channel<T>> {
   Task<std::optional<T>> receive() {
     auto self = this->shared_from_this();
     for (;;) {
+      // Taking a buffered item is a receive like waiting for one: a cancelled receiver takes none.
+      co_await ensureActive();
       {
         std::lock_guard lock(mutex_);
         if (!items_.empty()) {

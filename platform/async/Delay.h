@@ -7,7 +7,8 @@
 
 namespace pelmora {
 
-// Suspends for `ms` milliseconds on the current timer service; cancellable. No wait for ms <= 0.
+// Suspends for `ms` milliseconds on the current timer service; cancellable. For ms <= 0 it does not
+// wait, but a cancelled task still stops here.
 Task<void> delay(std::int64_t ms);
 
 // Moves the rest of the calling task frame onto `executor`. When the frame returns, its awaiter
@@ -22,12 +23,10 @@ class ResumeOnAwaiter {
     job_ = context.job;
     context.executor = &target_;
     if (target_.isCurrent()) return false;
-    target_.dispatch([self] { self.resume(); });
+    detail::resumeStep(target_, self, context);
     return true;
   }
-  void await_resume() const {
-    if (job_ && job_->isCancelled()) throw CancellationError(job_->cancelMessage());
-  }
+  void await_resume() const { detail::throwIfCancelled(job_); }
 
  private:
   Executor& target_;

@@ -1,21 +1,30 @@
 #include "platform/async/Job.h"
 
-#include "platform/async/Suspend.h"
-
 namespace pelmora {
 
-namespace {
+namespace detail {
 
-Task<void> joinState(std::shared_ptr<JobState> state) {
-  if (!state || state->isCompleted()) co_return;
-  auto wait = suspendUntil<Unit>([state](std::shared_ptr<Completion<Unit>> completion) -> Canceller<Unit> {
+Starter<Unit> awaitCompletion(std::shared_ptr<JobState> state) {
+  return [state](std::shared_ptr<Completion<Unit>> completion) -> Canceller<Unit> {
     auto id = state->onComplete([completion] { completion->resolve(Unit{}); });
     if (id == 0) {
       completion->resolve(Unit{});
       return {};
     }
     return [state, id] { state->removeCompletionHandler(id); };
-  });
+  };
+}
+
+}  // namespace detail
+
+namespace {
+
+Task<void> joinState(std::shared_ptr<JobState> state) {
+  if (!state || state->isCompleted()) {
+    co_await ensureActive();
+    co_return;
+  }
+  auto wait = suspendUntil<Unit>(detail::awaitCompletion(state));
   co_await std::move(wait);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/JobState.h"
+#include "platform/async/Suspend.h"
 #include "platform/async/Task.h"
 
 #include <exception>
@@ -24,7 +25,8 @@ class Job {
   JobOutcome outcome() const { return state_ ? state_->outcome() : JobOutcome::Succeeded; }
   // The failure that escaped the task, if it ended with one.
   std::exception_ptr failure() const { return state_ ? state_->failure() : nullptr; }
-  // Suspends until the task has completed, however it ended.
+  // Suspends until the task has completed, however it ended. Like every suspension point it throws
+  // the caller's cancellation, even when the task has already completed.
   Task<void> join() const;
 
   const std::shared_ptr<JobState>& state() const { return state_; }
@@ -32,5 +34,10 @@ class Job {
  private:
   std::shared_ptr<JobState> state_;
 };
+
+namespace detail {
+// Starts a wait for `state` to complete; resolves at once when it has.
+Starter<Unit> awaitCompletion(std::shared_ptr<JobState> state);
+}  // namespace detail
 
 }  // namespace pelmora

@@ -24,7 +24,12 @@ JobOutcome JobState::outcome() const {
 
 std::exception_ptr JobState::failure() const {
   std::lock_guard lock(mutex_);
-  return failure_;
+  return outcome_ == JobOutcome::Failed ? error_ : nullptr;
+}
+
+std::exception_ptr JobState::error() const {
+  std::lock_guard lock(mutex_);
+  return error_;
 }
 
 JobState::HandlerId JobState::onCancel(Work handler) {
@@ -65,13 +70,13 @@ void JobState::cancel(const std::string& message) {
   for (auto& [id, handler] : handlers) handler();
 }
 
-void JobState::complete(JobOutcome outcome, std::exception_ptr failure) {
+void JobState::complete(JobOutcome outcome, std::exception_ptr error) {
   std::map<HandlerId, Work> handlers;
   {
     std::lock_guard lock(mutex_);
     if (outcome_ != JobOutcome::Running) return;
     outcome_ = outcome;
-    failure_ = std::move(failure);
+    error_ = std::move(error);
     if (outcome == JobOutcome::Cancelled) cancelled_ = true;
     handlers.swap(completionHandlers_);
     cancelHandlers_.clear();

@@ -22,7 +22,11 @@ class JobState {
   bool isCompleted() const;
   std::string cancelMessage() const;
   JobOutcome outcome() const;
+  // The failure the task ended with, when it failed.
   std::exception_ptr failure() const;
+  // How the task ended when it did not succeed: its failure, or the CancellationError that ended it
+  // (none when it was cancelled before its body ran or the body swallowed the cancellation).
+  std::exception_ptr error() const;
 
   // Registers work to run once when the job is cancelled. Returns 0, registering nothing, when the
   // job is cancelled already.
@@ -34,14 +38,14 @@ class JobState {
 
   // Idempotent: only the first call sets the message and runs the handlers.
   void cancel(const std::string& message = {});
-  void complete(JobOutcome outcome, std::exception_ptr failure = nullptr);
+  void complete(JobOutcome outcome, std::exception_ptr error = nullptr);
 
  private:
   mutable std::mutex mutex_;
   bool cancelled_ = false;
   std::string cancelMessage_;
   JobOutcome outcome_ = JobOutcome::Running;
-  std::exception_ptr failure_;
+  std::exception_ptr error_;
   HandlerId nextId_ = 1;
   std::map<HandlerId, Work> cancelHandlers_;
   std::map<HandlerId, Work> completionHandlers_;

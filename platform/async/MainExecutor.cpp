@@ -5,6 +5,7 @@
 #include <atomic>
 #include <deque>
 #include <thread>
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -15,6 +16,7 @@ ManualMainQueue& fallbackQueue() {
 }
 
 std::atomic<MainQueue*> installedQueue{nullptr};
+std::atomic<bool> mainThreadInstalled{false};
 std::atomic<std::thread::id> mainThreadId{};
 
 thread_local int stepDepth = 0;
@@ -25,9 +27,22 @@ MainQueue& mainQueue() {
   return queue ? *queue : fallbackQueue();
 }
 
-struct DepthGuard {
-  DepthGuard() { stepDepth = 1; }
-  ~DepthGuard() { stepDepth = 0; }
+// Sets the enclosing step's queue aside for one turn and gives it back afterwards. Work the turn
+// enqueued but could not run, because a step threw, goes to the main queue one turn each.
+class TurnScope {
+ public:
+  TurnScope() : outerQueue_(std::exchange(stepQueue, {})), outerDepth_(std::exchange(stepDepth, stepDepth + 1)) {}
+  ~TurnScope() {
+    std::deque<Work> left = std::exchange(stepQueue, std::move(outerQueue_));
+    stepDepth = outerDepth_;
+    for (auto& work : left) MainExecutor::immediate().post(std::move(work));
+  }
+  TurnScope(const TurnScope&) = delete;
+  TurnScope& operator=(const TurnScope&) = delete;
+
+ private:
+  std::deque<Work> outerQueue_;
+  int outerDepth_;
 };
 
 }  // namespace
@@ -40,16 +55,18 @@ MainExecutor& MainExecutor::immediate() {
 void MainExecutor::install(MainQueue* queue) {
   installedQueue.store(queue);
   mainThreadId.store(std::this_thread::get_id());
+  mainThreadInstalled.store(true);
 }
 
-bool MainExecutor::isMainThread() {
-  return mainThreadId.load() == std::this_thread::get_id();
-}
+bool MainExecutor::isMainThread() { return mainThreadId.load() == std::this_thread::get_id(); }
+
+bool MainExecutor::mayRunMainThreadCode() { return !mainThreadInstalled.load() || isMainThread(); }
 
 int MainExecutor::depth() { return stepDepth; }
 
-void MainExecutor::runStep(Work& work) {
-  DepthGuard guard;
+void MainExecutor::runTurn(Work& work) {
+  assertMainThread();
+  TurnScope turn;
   work();
   while (!stepQueue.empty()) {
     Work next = std::move(stepQueue.front());
@@ -60,18 +77,18 @@ void MainExecutor::runStep(Work& work) {
 
 void MainExecutor::dispatch(Work work) {
   if (!isMainThread()) {
-    mainQueue().post([work = std::move(work)]() mutable { immediate().dispatch(std::move(work)); });
+    post(std::move(work));
     return;
   }
   if (stepDepth > 0) {
     stepQueue.push_back(std::move(work));
     return;
   }
-  runStep(work);
+  runTurn(work);
 }
 
 void MainExecutor::post(Work work) {
-  mainQueue().post([work = std::move(work)]() mutable { immediate().dispatch(std::move(work)); });
+  mainQueue().post([work = std::move(work)]() mutable { runTurn(work); });
 }
 
 }  // namespace pelmora

@@ -3,6 +3,8 @@
 #include "platform/async/Executor.h"
 #include "platform/async/MainQueue.h"
 
+#include <cassert>
+
 namespace pelmora {
 
 // The main-thread executor in its immediate form.
@@ -15,6 +17,12 @@ namespace pelmora {
 //
 // So a task launched from plain main-thread code runs in place until its first suspension, and
 // work started from inside a running task never re-enters it.
+//
+// Work taken from the main queue always runs as a turn of its own, at any depth: a nested event
+// loop that pumps the queue inside a step runs what was posted (results from other threads
+// included) instead of holding it until the outer step ends. The outer step's queue waits for it.
+// A step that throws leaves the work it enqueued to later turns of the main queue, never to an
+// unrelated later step.
 class MainExecutor final : public Executor {
  public:
   static MainExecutor& immediate();
@@ -23,6 +31,8 @@ class MainExecutor final : public Executor {
   // its use; installing nullptr restores a private fallback queue that nothing drains.
   static void install(MainQueue* queue);
   static bool isMainThread();
+  // True on the main thread, and on any thread while none is installed yet.
+  static bool mayRunMainThreadCode();
   static int depth();
 
   void dispatch(Work work) override;
@@ -31,7 +41,11 @@ class MainExecutor final : public Executor {
 
  private:
   MainExecutor() = default;
-  static void runStep(Work& work);
+  static void runTurn(Work& work);
 };
+
+// Debug builds stop where code that belongs to the main thread (units, routers, in-place steps)
+// runs on another one.
+inline void assertMainThread() { assert(MainExecutor::mayRunMainThreadCode() && "must run on the main thread"); }
 
 }  // namespace pelmora

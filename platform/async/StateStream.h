@@ -77,6 +77,8 @@ template <class T>
 Task<void> collectState(std::shared_ptr<StateCore<T>> core, std::function<Task<void>(T)> collector) {
   auto [value, version] = core->snapshot();
   T last = value;
+  // The current value is handed over like every later one: never to a cancelled collection.
+  co_await ensureActive();
   co_await collector(std::move(value));
   for (;;) {
     co_await core->changedSince(version);

@@ -17,8 +17,7 @@ struct RootTask {
   std::coroutine_handle<promise_type> handle;
 };
 
-RootTask runRoot(Task<void> task, std::shared_ptr<JobState> job, std::shared_ptr<void> keepAlive) {
-  (void)keepAlive;
+RootTask runRoot(Task<void> task, std::shared_ptr<JobState> job) {
   if (job->isCancelled()) {
     job->complete(JobOutcome::Cancelled);
     co_return;
@@ -27,7 +26,7 @@ RootTask runRoot(Task<void> task, std::shared_ptr<JobState> job, std::shared_ptr
     co_await std::move(task);
     job->complete(job->isCancelled() ? JobOutcome::Cancelled : JobOutcome::Succeeded);
   } catch (const CancellationError&) {
-    job->complete(JobOutcome::Cancelled);
+    job->complete(JobOutcome::Cancelled, std::current_exception());
   } catch (...) {
     job->complete(JobOutcome::Failed, std::current_exception());
   }
@@ -42,6 +41,13 @@ struct SupervisorScope::Impl {
   bool cancelled = false;
   std::weak_ptr<void> keepAlive;
   std::vector<std::shared_ptr<JobState>> jobs;
+
+  std::vector<std::shared_ptr<JobState>> running() const {
+    std::lock_guard lock(mutex);
+    std::vector<std::shared_ptr<JobState>> result;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(result), [](const auto& j) { return !j->isCompleted(); });
+    return result;
+  }
 };
 
 SupervisorScope::SupervisorScope(Executor& executor) : impl_(std::make_shared<Impl>(executor)) {}
@@ -50,7 +56,7 @@ SupervisorScope::~SupervisorScope() { cancel(); }
 
 Job SupervisorScope::launch(Task<void> task) {
   auto job = std::make_shared<JobState>();
-  std::shared_ptr<void> owner;
+  TaskContext context{job, &impl_->executor, {}, &impl_->executor};
   {
     std::lock_guard lock(impl_->mutex);
     if (impl_->cancelled) {
@@ -61,11 +67,11 @@ Job SupervisorScope::launch(Task<void> task) {
     auto& jobs = impl_->jobs;
     jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [](const auto& j) { return j->isCompleted(); }), jobs.end());
     jobs.push_back(job);
-    owner = impl_->keepAlive.lock();
+    context.owner = impl_->keepAlive;
   }
-  RootTask root = runRoot(std::move(task), job, std::move(owner));
-  root.handle.promise().context = TaskContext{job, &impl_->executor};
-  impl_->executor.dispatch([handle = root.handle] { handle.resume(); });
+  RootTask root = runRoot(std::move(task), job);
+  root.handle.promise().context = context;
+  detail::resumeStep(impl_->executor, root.handle, context);
   return Job(job);
 }
 
@@ -76,9 +82,29 @@ void SupervisorScope::cancel(const std::string& message) {
   {
     std::lock_guard lock(impl->mutex);
     impl->cancelled = true;
-    jobs.swap(impl->jobs);
+    // Kept, not moved out, so that join() still waits for the tasks that are winding down.
+    jobs = impl->jobs;
   }
   for (auto& job : jobs) job->cancel(message);
+}
+
+Task<void> SupervisorScope::joinAll(std::shared_ptr<Impl> impl) {
+  for (;;) {
+    auto running = impl->running();
+    if (running.empty()) break;
+    for (auto& state : running) {
+      auto wait = Job(state).join();
+      co_await std::move(wait);
+    }
+  }
+  co_await ensureActive();
+}
+
+Task<void> SupervisorScope::join() const { return joinAll(impl_); }
+
+Task<void> SupervisorScope::cancelAndJoin(const std::string& message) {
+  cancel(message);
+  return joinAll(impl_);
 }
 
 bool SupervisorScope::isCancelled() const {
@@ -93,10 +119,6 @@ void SupervisorScope::setKeepAlive(std::weak_ptr<void> owner) {
   impl_->keepAlive = std::move(owner);
 }
 
-std::size_t SupervisorScope::runningCount() const {
-  std::lock_guard lock(impl_->mutex);
-  return static_cast<std::size_t>(
-      std::count_if(impl_->jobs.begin(), impl_->jobs.end(), [](const auto& j) { return !j->isCompleted(); }));
-}
+std::size_t SupervisorScope::runningCount() const { return impl_->running().size(); }
 
 }  // namespace pelmora

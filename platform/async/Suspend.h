@@ -25,7 +25,9 @@ struct Unit {
 template <class T>
 class Completion {
  public:
-  Completion(std::coroutine_handle<> handle, Executor* executor) : handle_(handle), executor_(executor) {}
+  // Keeps where and for whom to resume, but not the job: the job's cancel handler holds this.
+  Completion(std::coroutine_handle<> handle, const TaskContext& context)
+      : handle_(handle), context_{nullptr, context.executor, context.owner, context.home} {}
 
   bool resolve(T value) {
     if (!claim()) return false;
@@ -43,11 +45,11 @@ class Completion {
   // For the awaiting side only.
   bool claim() { return !claimed_.exchange(true); }
   void resume() {
-    if (!executor_) {
+    if (!context_.executor) {
       handle_.resume();
       return;
     }
-    executor_->dispatch([handle = handle_] { handle.resume(); });
+    detail::resumeStep(*context_.executor, handle_, context_);
   }
   // Hands the outcome over to the resumed task, so that the operation's thread, which may hold this
   // completion longer, never ends up owning the failure.
@@ -61,7 +63,7 @@ class Completion {
   std::optional<T> value_;
   std::exception_ptr error_;
   std::coroutine_handle<> handle_;
-  Executor* executor_;
+  TaskContext context_;
 };
 
 template <class T>
@@ -94,7 +96,7 @@ class SuspendAwaiter {
     const TaskContext& context = self.promise().context;
     job_ = context.job;
     if (job_ && job_->isCancelled()) return false;
-    completion_ = std::make_shared<Completion<T>>(self, context.executor);
+    completion_ = std::make_shared<Completion<T>>(self, context);
     auto slot = std::make_shared<CancelSlot>();
     if (job_) {
       cancelId_ = job_->onCancel([completion = completion_, slot] {
@@ -143,7 +145,7 @@ class SuspendAwaiter {
 
   T await_resume() {
     if (job_ && cancelId_) job_->removeCancelHandler(cancelId_);
-    if (job_ && job_->isCancelled()) throw CancellationError(job_->cancelMessage());
+    detail::throwIfCancelled(job_);
     return completion_->take();
   }
 

@@ -12,13 +12,35 @@
 
 namespace pelmora {
 
-// What every frame of a running task knows: the job it belongs to and the executor it resumes on.
+// What every frame of a running task knows: the job it belongs to, the executor it resumes on, and
+// the owner whose steps it runs (an interactor), held weakly so that a suspended task never keeps
+// its owner alive.
 struct TaskContext {
   std::shared_ptr<JobState> job;
   Executor* executor = nullptr;
+  std::weak_ptr<void> owner;
+  // The executor of the scope that launched the task; only steps there may touch the owner.
+  Executor* home = nullptr;
 };
 
 namespace detail {
+
+// Resumes `handle` through `executor` as one step. A step on the task's home executor holds the
+// owner for its length: an owner dropped from inside the step goes away only once the step ends.
+inline void resumeStep(Executor& executor, std::coroutine_handle<> handle, const TaskContext& context) {
+  if (&executor != context.home || context.owner.expired()) {
+    executor.dispatch([handle] { handle.resume(); });
+    return;
+  }
+  executor.dispatch([handle, owner = context.owner] {
+    std::shared_ptr<void> held = owner.lock();
+    handle.resume();
+  });
+}
+
+inline void throwIfCancelled(const std::shared_ptr<JobState>& job) {
+  if (job && job->isCancelled()) throw CancellationError(job->cancelMessage());
+}
 
 class PromiseBase {
  public:
@@ -26,6 +48,9 @@ class PromiseBase {
   std::coroutine_handle<> continuation;
   Executor* continuationExecutor = nullptr;
   std::exception_ptr error;
+  // Set when the awaiter resumes through its executor's queue rather than directly: that wait is a
+  // suspension of the awaiter, so it checks for cancellation like any other.
+  bool resumedThroughQueue = false;
 
   std::suspend_always initial_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -38,7 +63,9 @@ class PromiseBase {
       if (!promise.continuation) return std::noop_coroutine();
       // A frame that moved to another executor hands control back on the awaiter's own.
       if (promise.continuationExecutor && promise.continuationExecutor != promise.context.executor) {
-        promise.continuationExecutor->dispatch([next = promise.continuation] { next.resume(); });
+        promise.resumedThroughQueue = true;
+        // The awaiter may run and free this frame before dispatch returns: nothing is touched after.
+        resumeStep(*promise.continuationExecutor, promise.continuation, promise.context);
         return std::noop_coroutine();
       }
       return promise.continuation;
@@ -88,7 +115,12 @@ class [[nodiscard]] Task {
       child.continuationExecutor = parent.promise().context.executor;
       return handle;
     }
-    T await_resume() { return handle.promise().take(); }
+    T await_resume() {
+      auto& child = handle.promise();
+      // A value that waited in the queue for a job cancelled meanwhile is dropped.
+      if (child.resumedThroughQueue) detail::throwIfCancelled(child.context.job);
+      return child.take();
+    }
   };
 
   Awaiter operator co_await() && { return Awaiter{handle_}; }
@@ -155,9 +187,7 @@ struct EnsureActiveAwaiter {
     job = self.promise().context.job;
     return false;
   }
-  void await_resume() const {
-    if (job && job->isCancelled()) throw CancellationError(job->cancelMessage());
-  }
+  void await_resume() const { detail::throwIfCancelled(job); }
 };
 inline EnsureActiveAwaiter ensureActive() { return {}; }
 

@@ -1,6 +1,7 @@
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCharts.h"
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselListRow.h"
@@ -16,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -28,6 +33,11 @@ struct RoleCase {
     QAccessible::Role role;
     const char* label;
 };
+
+void PrintTo(const RoleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class KitAccessibilityTest : public ::testing::TestWithParam<RoleCase> {};
 
@@ -49,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                  QAccessible::Button, "Save"},
         RoleCase{"label", [] { return new TamselLabel(QStringLiteral("Hello"), TamselFont::system(15), Tamsel::ink()); },
                  QAccessible::StaticText, "Hello"},
-        RoleCase{"toggle", [] { return new TamselToggle(false); }, QAccessible::CheckBox, ""},
+        RoleCase{"toggle", [] { return new TamselToggle(false, {}, QStringLiteral("All day")); }, QAccessible::CheckBox,
+                 "All day"},
         RoleCase{"checkbox", [] { return new TamselCheckbox(true, QStringLiteral("Done")); }, QAccessible::CheckBox, "Done"},
         RoleCase{"radio", [] { return new TamselRadio(false, QStringLiteral("Weekly")); }, QAccessible::RadioButton, "Weekly"},
         RoleCase{"segments", [] { return new TamselSegmentedControl({QStringLiteral("A"), QStringLiteral("B")}, 1); },
@@ -57,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"row", [] { return new TamselListRow(QStringLiteral("Milk")); }, QAccessible::ListItem, "Milk"},
         RoleCase{"banner", [] { return new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Failed")); },
                  QAccessible::AlertMessage, "Failed"},
-        RoleCase{"progress", [] { return new TamselProgressBar(0.25); }, QAccessible::ProgressBar, ""},
+        RoleCase{"progress", [] { return new TamselProgressBar(0.25, QStringLiteral("Budget used")); },
+                 QAccessible::ProgressBar, "Budget used"},
+        RoleCase{"barChart",
+                 [] {
+                     return new TamselBarChart({{QStringLiteral("Jan"), 1200, 950}}, QStringLiteral("Income"),
+                                               QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
+                 },
+                 QAccessible::Chart, "Income and Spending"},
         RoleCase{"avatar", [] { return new TamselAvatar(QStringLiteral("ada"), 30); }, QAccessible::Graphic, "A"}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
@@ -95,6 +113,93 @@ TEST(KitAccessibilityTest, ToggleReportsItsCheckedState)
     face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(toggle.isOn());
     EXPECT_TRUE(face->state().checked);
+}
+
+TEST(KitAccessibilityTest, SegmentsAreTabsThatCanBeChosen)
+{
+    std::vector<int> changes;
+    TamselSegmentedControl control({QStringLiteral("Expense"), QStringLiteral("Income")}, 0,
+                                   [&changes](int index) { changes.push_back(index); });
+    testing::settle(control, QSize(200, 32));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_EQ(face->childCount(), 2);
+    QAccessibleInterface* income = face->child(1);
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(income->role(), QAccessible::PageTab);
+    EXPECT_EQ(income->text(QAccessible::Name), QStringLiteral("Income"));
+    EXPECT_EQ(income->parent(), face);
+    EXPECT_EQ(face->indexOfChild(income), 1);
+    EXPECT_EQ(income->rect().size(), QSize(100, 32));
+    EXPECT_TRUE(face->child(0)->state().selected);
+    EXPECT_FALSE(income->state().selected);
+
+    income->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(control.selection(), 1);
+    EXPECT_TRUE(income->state().selected);
+    EXPECT_EQ(changes, std::vector<int>{1});
+    control.setEnabled(false);
+    face->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(control.selection(), 1);
+}
+
+// Collects what the kit tells a screen reader while it listens.
+class ListeningReader {
+public:
+    ListeningReader()
+    {
+        events().clear();
+        TamselAccessible::setAnnouncementSink(
+            [](QAccessibleEvent& event) { events().push_back({event.type(), event.object()}); });
+    }
+    ~ListeningReader() { TamselAccessible::setAnnouncementSink({}); }
+    ListeningReader(const ListeningReader&) = delete;
+    ListeningReader& operator=(const ListeningReader&) = delete;
+
+    struct Heard {
+        QAccessible::Event type;
+        QObject* object;
+    };
+    static std::vector<Heard>& events()
+    {
+        static std::vector<Heard> heard;
+        return heard;
+    }
+    int count(QAccessible::Event type, QObject* object) const
+    {
+        return static_cast<int>(std::count_if(events().begin(), events().end(), [&](const Heard& h) {
+            return h.type == type && h.object == object;
+        }));
+    }
+};
+
+TEST(KitAccessibilityTest, BannerAnnouncesItselfEachTimeItIsShown)
+{
+    QWidget page;
+    testing::settle(page, QSize(300, 100));
+    ListeningReader reader;
+    auto* banner = new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Couldn't save."), &page);
+    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 0);
+    banner->show();
+    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 1);
+    banner->hide();
+    banner->show();
+    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 2);
+}
+
+TEST(KitAccessibilityTest, ChartsDescribeTheirValuesInWords)
+{
+    TamselBarChart bars({{QStringLiteral("Jan"), 1200, 950.5}, {QStringLiteral("Feb"), 0, 80}}, QStringLiteral("Income"),
+                        QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&bars)->text(QAccessible::Description),
+              QStringLiteral("Jan: Income $1200, Spending $950.50. Feb: Income $0, Spending $80."));
+
+    TamselDonutChart donut({{QStringLiteral("Food"), 300, Tamsel::good()}, {QStringLiteral("Rent"), 200, Tamsel::info()}},
+                           160, 0.6);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&donut);
+    EXPECT_EQ(face->role(), QAccessible::Chart);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Food, Rent"));
+    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Food: 300 (60%). Rent: 200 (40%)."));
+    EXPECT_EQ(TamselDonutChart({}, 160, 0.6).description(), QString());
 }
 
 } // namespace

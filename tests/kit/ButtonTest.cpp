@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -16,6 +18,7 @@ namespace {
 using V = TamselButtonVariant;
 
 struct SizeCase {
+    const char* name;
     V variant;
     TamselSize size;
     int height;
@@ -23,6 +26,11 @@ struct SizeCase {
     int pixels;
     QFont::Weight weight;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ButtonMetricsTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -41,12 +49,13 @@ TEST_P(ButtonMetricsTest, MeasuresTitleWithItsFontAndPadding)
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, ButtonMetricsTest,
-    ::testing::Values(SizeCase{V::primary, TamselSize::small, 30, 24, 14, QFont::DemiBold},
-                      SizeCase{V::primary, TamselSize::regular, 40, 32, 16, QFont::DemiBold},
-                      SizeCase{V::destructive, TamselSize::large, 48, 40, 18, QFont::DemiBold},
-                      SizeCase{V::secondary, TamselSize::small, 30, 24, 13, QFont::Medium},
-                      SizeCase{V::secondary, TamselSize::regular, 40, 32, 15, QFont::Medium},
-                      SizeCase{V::secondary, TamselSize::large, 48, 40, 17, QFont::Medium}));
+    ::testing::Values(SizeCase{"primarySmall", V::primary, TamselSize::small, 30, 24, 14, QFont::DemiBold},
+                      SizeCase{"primaryRegular", V::primary, TamselSize::regular, 40, 32, 16, QFont::DemiBold},
+                      SizeCase{"destructiveLarge", V::destructive, TamselSize::large, 48, 40, 18, QFont::DemiBold},
+                      SizeCase{"secondarySmall", V::secondary, TamselSize::small, 30, 24, 13, QFont::Medium},
+                      SizeCase{"secondaryRegular", V::secondary, TamselSize::regular, 40, 32, 15, QFont::Medium},
+                      SizeCase{"secondaryLarge", V::secondary, TamselSize::large, 48, 40, 17, QFont::Medium}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST(TamselButtonTest, FullWidthHasNoIntrinsicWidth)
 {

@@ -12,16 +12,24 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {
 
 struct SegmentCase {
+    const char* name;
     qreal x;
     qreal width;
     int count;
     int index;
 };
+
+void PrintTo(const SegmentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SegmentIndexTest : public ::testing::TestWithParam<SegmentCase> {};
 
@@ -33,11 +41,12 @@ TEST_P(SegmentIndexTest, MapsXToASegment)
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, SegmentIndexTest,
-    ::testing::Values(SegmentCase{99, 300, 3, 0}, SegmentCase{100, 300, 3, 1}, SegmentCase{299, 300, 3, 2},
-                      SegmentCase{0.5, 300, 3, 0}, SegmentCase{-40, 300, 3, 0}, SegmentCase{450, 300, 3, 2},
-                      SegmentCase{150, 300, 1, 0}, SegmentCase{10, 0, 3, 0},
-                      SegmentCase{std::numeric_limits<qreal>::quiet_NaN(), 300, 3, 0},
-                      SegmentCase{10, 300, 0, -1}));
+    ::testing::Values(SegmentCase{"justBeforeTheSecond", 99, 300, 3, 0}, SegmentCase{"startOfTheSecond", 100, 300, 3, 1}, SegmentCase{"lastPixel", 299, 300, 3, 2},
+                      SegmentCase{"halfPixelIn", 0.5, 300, 3, 0}, SegmentCase{"leftOfTheControl", -40, 300, 3, 0}, SegmentCase{"rightOfTheControl", 450, 300, 3, 2},
+                      SegmentCase{"oneSegment", 150, 300, 1, 0}, SegmentCase{"zeroWidth", 10, 0, 3, 0},
+                      SegmentCase{"notANumber", std::numeric_limits<qreal>::quiet_NaN(), 300, 3, 0},
+                      SegmentCase{"noSegments", 10, 300, 0, -1}),
+    [](const ::testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.name); });
 
 class SegmentedClickTest : public ::testing::Test {
 protected:

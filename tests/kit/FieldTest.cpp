@@ -13,7 +13,10 @@ TEST(TamselFieldTest, BorderColourIsChosenOnceByTheErrorFlag)
 {
     for (bool error : {false, true}) {
         TamselField field(QStringLiteral("Email"), error);
-        const QImage image = testing::renderAt(field, QSize(200, 42));
+        QImage image = testing::renderAt(field, QSize(200, 42));
+        // Shown alone, the field is the window's first focus; without focus the box is plain.
+        field.field()->clearFocus();
+        image = field.grab().toImage();
         EXPECT_EQ(field.height(), 42);
         EXPECT_TRUE(testing::sameColor(image.pixelColor(100, 0), error ? Tamsel::badge() : Tamsel::inputLine(), 6));
         EXPECT_TRUE(testing::sameColor(image.pixelColor(100, 2), Tamsel::panel()));

@@ -7,6 +7,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
+#include "tests/kit/KitTestSupport.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -35,14 +36,12 @@ public:
     void add(QWidget* widget) { column_->addWidget(widget); }
     void add(QLayout* layout) { column_->addLayout(layout); }
 
-    QImage snapshot()
+    void save(const QString& group)
     {
         adjustSize();
         show();
-        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Tamsel::alt());
-        render(&image);
-        return image;
+        QApplication::processEvents();
+        EXPECT_TRUE(saveGallery(*this, group, Tamsel::alt()));
     }
 
 protected:
@@ -55,16 +54,6 @@ protected:
 private:
     QVBoxLayout* column_;
 };
-
-void save(const QImage& image, const QString& fileName)
-{
-    ASSERT_TRUE(QDir().mkpath(PELMORA_GALLERY_DIR));
-    QSaveFile file(QDir(PELMORA_GALLERY_DIR).filePath(fileName));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(image.save(&file, "PNG"));
-    ASSERT_TRUE(file.commit());
-    EXPECT_FALSE(QImage(file.fileName()).isNull());
-}
 
 QWidget* fixedHeightBar(TamselNavBar* bar)
 {
@@ -86,6 +75,10 @@ TEST(Gallery, NavigationBars)
     auto* disabled = new NavBarTextButton("Save", true, [] {});
     disabled->setEnabled(false);
     sheet.add(fixedHeightBar(new TamselNavBar("Edit event", QString("Calendar"), [] {}, disabled)));
+    sheet.heading("Focused back button");
+    auto* back = new TamselNavBar("Place", QString("Places"), [] {}, new NavBarIconButton("plus", [] {}));
+    back->backButton()->setObjectName("gallery.focus");
+    sheet.add(fixedHeightBar(back));
     sheet.heading("Navigation screen");
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
@@ -96,7 +89,7 @@ TEST(Gallery, NavigationBars)
     screen->setFixedHeight(140);
     sheet.add(screen);
 
-    save(sheet.snapshot(), "kit-navbar.png");
+    sheet.save("navbar");
 }
 
 TEST(Gallery, Charts)
@@ -127,7 +120,7 @@ TEST(Gallery, Charts)
     row->addStretch(1);
     sheet.add(row);
 
-    save(sheet.snapshot(), "kit-charts.png");
+    sheet.save("charts");
 }
 
 TEST(Gallery, Symbols)
@@ -176,7 +169,7 @@ TEST(Gallery, Symbols)
         sheet.add(grid);
     }
 
-    save(sheet.snapshot(), "kit-symbols.png");
+    sheet.save("symbols");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselProgressBar.h"
 #include "desktop/kit/TamselRadio.h"
+#include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/kit/TamselSpinner.h"
 #include "desktop/kit/TamselStat.h"
@@ -26,6 +27,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -33,6 +36,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -64,6 +69,9 @@ void buttons(QVBoxLayout& page)
     disabled->setEnabled(false);
     page.addLayout(rowOf({pressed, disabled}));
     page.addWidget(new TamselButton(QStringLiteral("Full width"), V::primary, TamselSize::large, true));
+    auto* focused = new TamselButton(QStringLiteral("Focused"), V::primary, TamselSize::regular, false);
+    focused->setObjectName(QStringLiteral("gallery.focus"));
+    page.addLayout(rowOf({focused, new TamselButton(QStringLiteral("Secondary"), V::secondary, TamselSize::regular, false)}));
 }
 
 void labels(QVBoxLayout& page)
@@ -106,6 +114,25 @@ void controls(QVBoxLayout& page)
     page.addLayout(rowOf({new TamselCheckbox(true, QStringLiteral("Done")), new TamselCheckbox(false, QStringLiteral("Later")),
                           new TamselCheckbox(true)}));
     page.addLayout(rowOf({new TamselRadio(true, QStringLiteral("Weekly")), new TamselRadio(false, QStringLiteral("Monthly"))}));
+    auto* focused = new TamselSegmentedControl({QStringLiteral("Focused"), QStringLiteral("Control")}, 1);
+    focused->setObjectName(QStringLiteral("gallery.focus"));
+    page.addWidget(focused);
+}
+
+void focusedToggle(QVBoxLayout& page)
+{
+    auto* toggle = new TamselToggle(true, {}, QStringLiteral("All day"));
+    toggle->setObjectName(QStringLiteral("gallery.focus"));
+    auto* check = new TamselCheckbox(false, QStringLiteral("Unfocused"));
+    page.addLayout(rowOf({toggle, check}));
+}
+
+void focusedCheckbox(QVBoxLayout& page)
+{
+    auto* check = new TamselCheckbox(true, QStringLiteral("Focused"));
+    check->setObjectName(QStringLiteral("gallery.focus"));
+    auto* radio = new TamselRadio(true, QStringLiteral("Unfocused"));
+    page.addLayout(rowOf({check, radio}));
 }
 
 void status(QVBoxLayout& page)
@@ -137,6 +164,36 @@ void lists(QVBoxLayout& page)
                                                      QStringLiteral("Subtitle"), QStringLiteral("$1.00")),
                                    new TamselListRow(QStringLiteral("Only a title"))}));
     page.addWidget(new TamselList({}));
+    auto* focused = new TamselListRow(QStringLiteral("Focused row"), QStringLiteral("Space or Return taps it"),
+                                      QStringLiteral("$3.00"), [] {});
+    focused->setObjectName(QStringLiteral("gallery.focus"));
+    page.addWidget(new TamselList({new TamselListRow(QStringLiteral("Above"), std::nullopt, std::nullopt, [] {}), focused,
+                                   new TamselListRow(QStringLiteral("Below"), std::nullopt, std::nullopt, [] {})}));
+}
+
+void scroll(QVBoxLayout& page)
+{
+    auto* column = new TamselScroll(24, 16);
+    column->setFixedHeight(320);
+    std::vector<QWidget*> items;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(new TamselListRow(QStringLiteral("Item %1").arg(i + 1), QStringLiteral("Added by Ada"),
+                                          QStringLiteral("$%1.00").arg(i + 1), [] {}));
+    }
+    column->setRows({new TamselCard(18, new TamselLabel(QStringLiteral("A card above a long list."),
+                                                        TamselFont::system(15), Tamsel::ink())),
+                     new TamselList(items)});
+    auto* hovered = new TamselScroll(24, 16);
+    hovered->setFixedHeight(200);
+    std::vector<QWidget*> more;
+    for (int i = 0; i < 8; ++i) {
+        more.push_back(new TamselListRow(QStringLiteral("Under the pointer %1").arg(i + 1)));
+    }
+    hovered->setRows({new TamselList(more)});
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), QPointF(6, 6));
+    QApplication::sendEvent(hovered->scroll()->verticalScrollBar(), &enter);
+    page.addWidget(column);
+    page.addWidget(hovered);
 }
 
 void cards(QVBoxLayout& page)
@@ -169,6 +226,11 @@ struct Group {
     int width;
 };
 
+void PrintTo(const Group& g, std::ostream* out)
+{
+    *out << g.name;
+}
+
 class GalleryTest : public ::testing::TestWithParam<Group> {};
 
 TEST_P(GalleryTest, RendersGroupIntoPng)
@@ -189,21 +251,17 @@ TEST_P(GalleryTest, RendersGroupIntoPng)
     QApplication::processEvents();
     const int height = page.layout()->heightForWidth(group.width) > 0 ? page.layout()->heightForWidth(group.width)
                                                                        : page.sizeHint().height();
-    const QImage image = testing::renderAt(page, QSize(group.width, height));
-
-    const QString path = QDir(QStringLiteral(PELMORA_GALLERY_DIR)).filePath(QStringLiteral("kit-%1.png").arg(group.name));
-    QSaveFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(image.save(&file, "PNG"));
-    ASSERT_TRUE(file.commit());
-    EXPECT_FALSE(image.isNull());
+    testing::settle(page, QSize(group.width, height));
+    EXPECT_TRUE(testing::saveGallery(page, QString::fromLatin1(group.name), Tamsel::alt()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, GalleryTest,
                          ::testing::Values(Group{"buttons", buttons, 520}, Group{"labels", labels, 420},
                                            Group{"fields", fields, 420}, Group{"controls", controls, 420},
                                            Group{"status", status, 460}, Group{"lists", lists, 460},
-                                           Group{"cards", cards, 520}),
+                                           Group{"cards", cards, 520}, Group{"scroll", scroll, 420},
+                                           Group{"focusToggle", focusedToggle, 300},
+                                           Group{"focusCheckbox", focusedCheckbox, 300}),
                          [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -19,6 +19,20 @@ inline QImage renderAt(QWidget& widget, QSize size)
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+// What the widget draws at the device pixel ratio (2 for a high-density screen), over `background`.
+inline QImage renderAtRatio(QWidget& widget, qreal ratio, const QColor& background)
+{
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(background);
+    widget.render(&image);
+    return image;
+}
+
+// Writes a gallery sheet as `kit-<group>.png` at ratio 1 and `kit-<group>@2x.png` at ratio 2.
+// The widget named "gallery.focus", if any, is given the keyboard focus first, so its ring shows.
+bool saveGallery(QWidget& sheet, const QString& group, const QColor& background);
+
 inline void settle(QWidget& widget, QSize size)
 {
     widget.resize(size);

@@ -5,6 +5,8 @@
 #include "desktop/kit/TamselListRow.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +50,39 @@ TEST(TamselListTest, RowsAreAsWideAsTheList)
     EXPECT_EQ(items[1]->y(), dividerY + 1);
     EXPECT_TRUE(testing::sameColor(image.pixelColor(160, dividerY), Tamsel::line()));
     EXPECT_TRUE(testing::sameColor(image.pixelColor(160, dividerY - 2), Tamsel::panel()));
+}
+
+// A row that paints its whole rectangle, as screen rows with a highlight do.
+class FilledRow final : public QWidget {
+public:
+    FilledRow() { setFixedHeight(40); }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+TEST(TamselListTest, RowsAreClippedToTheRoundedCornersUnderTheBorder)
+{
+    for (qreal dpr : {1.0, 2.0}) {
+        QWidget host;
+        host.setAutoFillBackground(true);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Tamsel::alt());
+        host.setPalette(palette);
+        auto* list = new TamselList({new FilledRow, new FilledRow}, &host);
+        list->setGeometry(10, 10, 200, 81);
+        testing::settle(host, QSize(220, 101));
+        QImage image(host.size() * dpr, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(dpr);
+        host.render(&image);
+        auto at = [&](int x, int y) { return image.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr)); };
+        SCOPED_TRACE(dpr);
+        EXPECT_TRUE(testing::sameColor(at(10, 10), Tamsel::alt(), 8)) << "the top-left corner is the background";
+        EXPECT_TRUE(testing::sameColor(at(209, 90), Tamsel::alt(), 8)) << "so is the bottom-right one";
+        EXPECT_TRUE(testing::sameColor(at(10, 30), Tamsel::line(), 8)) << "the border is drawn over the row";
+        EXPECT_TRUE(testing::sameColor(at(110, 10), Tamsel::line(), 8));
+        EXPECT_TRUE(testing::sameColor(at(110, 30), QColor(Qt::red)));
+    }
 }
 
 TEST(TamselListRowTest, TitleOnlyRowIsPaddedElevenAboveAndBelow)

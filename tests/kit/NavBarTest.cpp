@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pelmora::testing {
 namespace {
@@ -69,6 +71,11 @@ const ControlCase kControls[] = {
     {"avatar", [](Pressed& p) { return new AvatarButton("dana", p.callback()); }, "nav.avatar", "Account"},
 };
 
+void PrintTo(const ControlCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class BarControl : public ::testing::TestWithParam<ControlCase> {
 protected:
     std::unique_ptr<TamselNavBar> makeBar()
@@ -118,6 +125,16 @@ INSTANTIATE_TEST_SUITE_P(NavBar, BarControl, ::testing::ValuesIn(kControls),
                          [](const ::testing::TestParamInfo<ControlCase>& info) {
                              return QString(info.param.what).replace(' ', '_').toStdString();
                          });
+
+TEST(NavBar, TitleIsEngravedByItsOwnPaintNotAnImageEffect)
+{
+    TamselNavBar bar(QStringLiteral("Groceries"));
+    TamselLabel* title = bar.titleLabel();
+    EXPECT_EQ(title->graphicsEffect(), nullptr);
+    ASSERT_TRUE(title->engraving().has_value());
+    EXPECT_EQ(title->engraving()->offset, QPointF(0, 0.5));
+    EXPECT_EQ(title->engraving()->color, TamselShade::withAlpha(TamselShade::black(), 0.35));
+}
 
 TEST(NavBar, ShowsABackButtonOnlyWithBothATitleAndAnAction)
 {

@@ -1,14 +1,20 @@
 #include "desktop/kit/ColumnLayout.h"
 #include "desktop/kit/OverlapRowLayout.h"
 #include "desktop/kit/PinEdges.h"
+#include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselScrollBar.h"
+#include "desktop/kit/TamselToggle.h"
 #include "tests/kit/KitTestSupport.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,173 @@ TEST_F(TamselScrollTest, SecondSetRowsLeavesOnlyTheSecondList)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(kept->parentWidget(), scroll.doc());
+}
+
+void deliverDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Rows the caller made with a parent of its own (a screen keeping a form row between renders)
+// survive being replaced, come back hidden to their owner and can be shown again; adopted rows
+// are deleted. Run under AddressSanitizer, any use of a freed row fails here.
+TEST_F(TamselScrollTest, BorrowedRowsSurviveReplacementAndComeBackAdoptedOnesAreDeleted)
+{
+    QWidget owner;
+    QPointer<QWidget> kept = rowOf(10, 20);
+    kept->setParent(&owner);
+    QPointer<QWidget> adopted = rowOf(10, 20);
+    show();
+
+    for (int round = 0; round < 3; ++round) {
+        scroll.setRows({kept.data(), adopted.data()});
+        QApplication::processEvents();
+        EXPECT_EQ(kept->parentWidget(), scroll.doc());
+        EXPECT_TRUE(kept->isVisible());
+
+        QWidget* fresh = rowOf(10, 30);
+        scroll.setRows({fresh});
+        deliverDeletes();
+        ASSERT_FALSE(kept.isNull()) << "round " << round;
+        EXPECT_EQ(kept->parentWidget(), &owner);
+        EXPECT_TRUE(kept->isHidden());
+        EXPECT_TRUE(adopted.isNull());
+        adopted = rowOf(10, 20);
+        kept->resize(33, 20);  // the owner still uses it between renders
+    }
+    delete adopted.data();
+}
+
+TEST_F(TamselScrollTest, RowPassedAgainStaysAndRepeatsAndNullsAreSkipped)
+{
+    QWidget* row = rowOf(10, 20);
+    scroll.setRows({row, nullptr, row});
+    scroll.setRows({row});
+    deliverDeletes();
+    EXPECT_EQ(scroll.rows(), std::vector<QWidget*>{row});
+    EXPECT_EQ(row->parentWidget(), scroll.doc());
+}
+
+TEST(TamselScrollOwnershipTest, BorrowedRowOutlivesTheColumnAndDiesWithItsOwner)
+{
+    auto owner = std::make_unique<QWidget>();
+    QPointer<QWidget> row = rowOf(10, 20);
+    row->setParent(owner.get());
+    {
+        TamselScroll scroll(24, 16);
+        scroll.setRows({row.data()});
+    }
+    ASSERT_FALSE(row.isNull());
+    EXPECT_EQ(row->parentWidget(), owner.get());
+
+    // The owner goes first while the column shows the row: the column then owns what is left.
+    auto scroll = std::make_unique<TamselScroll>(24, 16);
+    scroll->setRows({row.data()});
+    owner.reset();
+    ASSERT_FALSE(row.isNull());
+    scroll->setRows({});
+    deliverDeletes();
+    EXPECT_TRUE(row.isNull());
+}
+
+TEST(TamselScrollOwnershipTest, ScreenOwningBothTheColumnAndAShownRowGoesCleanly)
+{
+    auto* screen = new QWidget;
+    auto* scroll = new TamselScroll(24, 16, screen);
+    QPointer<QWidget> row = rowOf(10, 20);
+    row->setParent(screen);
+    scroll->setRows({row.data()});
+    testing::settle(*screen, QSize(300, 200));
+    delete screen;
+    EXPECT_TRUE(row.isNull());
+}
+
+TEST(TamselScrollOwnershipTest, OwnerDeletingAShownRowLeavesTheColumnSound)
+{
+    QWidget owner;
+    auto* row = rowOf(10, 20);
+    row->setParent(&owner);
+    TamselScroll scroll(24, 16);
+    scroll.setRows({row, rowOf(10, 20)});
+    delete row;
+    EXPECT_EQ(scroll.rows().size(), 1u);
+    scroll.setRows({});
+    deliverDeletes();
+    EXPECT_TRUE(scroll.rows().empty());
+}
+
+TEST(TamselScrollFocusTest, TabFollowsTheRowsAfterAKeptRowMoves)
+{
+    QWidget owner;
+    auto* kept = new TamselToggle(false, {}, QStringLiteral("All day"), &owner);
+    TamselScroll scroll(24, 16);
+    auto button = [](const char* title) {
+        return new TamselButton(QString::fromLatin1(title), TamselButtonVariant::secondary, TamselSize::regular, false);
+    };
+    scroll.setRows({kept, button("Later")});
+    auto* first = button("First");
+    auto* last = button("Last");
+    scroll.setRows({first, kept, last});
+    testing::settle(scroll, QSize(300, 400));
+    QApplication::setActiveWindow(&scroll);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), kept);
+    QTest::keyClick(kept, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+}
+
+TEST(TamselScrollFocusTest, TabIntoARowBelowTheFoldScrollsItIntoView)
+{
+    TamselScroll scroll(24, 16);
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(new TamselButton(QStringLiteral("Row %1").arg(i), TamselButtonVariant::secondary,
+                                        TamselSize::regular, true));
+    }
+    scroll.setRows(rows);
+    testing::settle(scroll, QSize(300, 200));
+    QApplication::setActiveWindow(&scroll);
+    rows[2]->setFocus(Qt::TabFocusReason);
+    for (int i = 2; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), rows[10]);
+    const QRect inViewport(rows[10]->mapTo(scroll.scroll()->viewport(), QPoint(0, 0)), rows[10]->size());
+    EXPECT_TRUE(scroll.scroll()->viewport()->rect().contains(inViewport));
+}
+
+TEST_F(TamselScrollTest, ScrollBarIsTheKitsThinBarAndWidensUnderThePointer)
+{
+    std::vector<QWidget*> rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back(rowOf(10, 40));
+    }
+    scroll.setRows(rows);
+    show();
+    auto* bar = qobject_cast<TamselScrollBar*>(scroll.scroll()->verticalScrollBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->width(), TamselScrollBar::kGutter);
+    EXPECT_EQ(bar->thumbRect().width(), TamselScrollBar::kThinThumb);
+    EXPECT_LT(bar->thumbRect().height(), bar->height());
+
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), bar->mapToGlobal(QPointF(6, 6)));
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_EQ(bar->thumbRect().width(), TamselScrollBar::kWideThumb);
+
+    // Dragging the thumb to the bottom scrolls to the end; a click above it pages back up.
+    const QPointF grab = bar->thumbRect().center();
+    testing::press(bar, grab);
+    testing::drag(bar, QPointF(grab.x(), bar->height() + 50));
+    testing::release(bar, QPointF(grab.x(), bar->height() + 50));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    testing::click(bar, QPointF(grab.x(), 4));
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->pageStep());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(bar->thumbRect().width(), TamselScrollBar::kThinThumb);
 }
 
 TEST_F(TamselScrollTest, TallContentScrollsAndFollowsResizes)

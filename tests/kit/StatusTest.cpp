@@ -14,16 +14,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace pelmora {
 namespace {
 
 using Status = TamselBanner::Status;
 
 struct BannerCase {
+    const char* name;
     Status status;
     const QColor& (*color)();
     const char* symbol;
 };
+
+void PrintTo(const BannerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class BannerStatusTest : public ::testing::TestWithParam<BannerCase> {};
 
@@ -49,10 +58,11 @@ TEST_P(BannerStatusTest, TintsBackgroundBorderAndSymbolWithTheStatusColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, BannerStatusTest,
-                         ::testing::Values(BannerCase{Status::good, &Tamsel::good, "checkmark.circle.fill"},
-                                           BannerCase{Status::warning, &Tamsel::warning, "exclamationmark.triangle.fill"},
-                                           BannerCase{Status::danger, &Tamsel::danger, "xmark.octagon.fill"},
-                                           BannerCase{Status::info, &Tamsel::info, "info.circle.fill"}));
+                         ::testing::Values(BannerCase{"good", Status::good, &Tamsel::good, "checkmark.circle.fill"},
+                                           BannerCase{"warning", Status::warning, &Tamsel::warning, "exclamationmark.triangle.fill"},
+                                           BannerCase{"danger", Status::danger, &Tamsel::danger, "xmark.octagon.fill"},
+                                           BannerCase{"info", Status::info, &Tamsel::info, "info.circle.fill"}),
+                         [](const ::testing::TestParamInfo<BannerCase>& info) { return std::string(info.param.name); });
 
 TEST(TamselBannerTest, LongMessageWrapsAndGrowsTaller)
 {
@@ -84,10 +94,16 @@ TEST(TamselEmptyStateTest, TitleTooWideIsCutAtItsTail)
 }
 
 struct FillCase {
+    const char* name;
     qreal value;
     qreal width;
     qreal fill;
 };
+
+void PrintTo(const FillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ProgressFillTest : public ::testing::TestWithParam<FillCase> {};
 
@@ -98,8 +114,9 @@ TEST_P(ProgressFillTest, ClampsTheFraction)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, ProgressFillTest,
-                         ::testing::Values(FillCase{-0.2, 200, 0}, FillCase{0.5, 200, 100}, FillCase{1.7, 200, 200},
-                                           FillCase{0, 200, 0}, FillCase{std::nan(""), 200, 0}));
+                         ::testing::Values(FillCase{"negativeIsEmpty", -0.2, 200, 0}, FillCase{"half", 0.5, 200, 100}, FillCase{"overOneIsFull", 1.7, 200, 200},
+                                           FillCase{"zero", 0, 200, 0}, FillCase{"notANumberIsEmpty", std::nan(""), 200, 0}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 TEST(TamselProgressBarTest, FillsFromTheLeftOverTheTrack)
 {

@@ -5,16 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {
 
 struct HexCase {
+    const char* name;
     const char* text;
     int red;
     int green;
     int blue;
 };
+
+void PrintTo(const HexCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HexReaderTest : public ::testing::TestWithParam<HexCase> {};
 
@@ -30,13 +38,19 @@ TEST_P(HexReaderTest, ReadsOpaqueSrgbComponents)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, HexReaderTest,
-                         ::testing::Values(HexCase{"2b2b2b", 43, 43, 43}, HexCase{"#2b2b2b", 43, 43, 43},
-                                           HexCase{"##ffffff", 0, 0, 0}, HexCase{"", 0, 0, 0},
-                                           HexCase{"#", 0, 0, 0}, HexCase{"zz2b2b", 0, 0, 0},
-                                           HexCase{" 2b2b2b", 0, 0, 0}, HexCase{"ff2b2b2b", 43, 43, 43},
-                                           HexCase{"2b2bzz", 0, 43, 43}, HexCase{"2F6FB0", 47, 111, 176},
-                                           HexCase{"123456789abcdef012345678", 255, 255, 255},
-                                           HexCase{"0000000000000000000000002b2b2b", 43, 43, 43}));
+                         ::testing::Values(HexCase{"sixDigits", "2b2b2b", 43, 43, 43},
+                                           HexCase{"leadingHash", "#2b2b2b", 43, 43, 43},
+                                           HexCase{"twoHashesReadNothing", "##ffffff", 0, 0, 0},
+                                           HexCase{"empty", "", 0, 0, 0}, HexCase{"hashOnly", "#", 0, 0, 0},
+                                           HexCase{"foreignFirst", "zz2b2b", 0, 0, 0},
+                                           HexCase{"leadingSpace", " 2b2b2b", 0, 0, 0},
+                                           HexCase{"eightDigitsKeepLowBits", "ff2b2b2b", 43, 43, 43},
+                                           HexCase{"stopsAtForeign", "2b2bzz", 0, 43, 43},
+                                           HexCase{"upperCase", "2F6FB0", 47, 111, 176},
+                                           HexCase{"beyondSixtyFourBitsIsWhite", "123456789abcdef012345678", 255, 255, 255},
+                                           HexCase{"leadingZerosDoNotOverflow", "0000000000000000000000002b2b2b", 43, 43,
+                                                   43}),
+                         [](const ::testing::TestParamInfo<HexCase>& info) { return std::string(info.param.name); });
 
 TEST(TamselTokensTest, SharedValuesStaySeparateTokens)
 {

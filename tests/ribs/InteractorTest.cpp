@@ -1,4 +1,6 @@
 #include "platform/async/Delay.h"
+#include "platform/async/Suspend.h"
+#include "ribs/ActiveHelpers.h"
 #include "ribs/Errors.h"
 #include "tests/ribs/RibsFixtures.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -76,15 +78,71 @@ TEST_F(InteractorTest, TasksAreCancelledAfterWillResignActiveAndBeforeTheStateTu
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
 }
 
-TEST_F(InteractorTest, ARunningTaskKeepsItsInteractorAlive) {
-  testing::VirtualTime time;
-  std::weak_ptr<RecordingInteractor> weak = interactor;
+TEST_F(InteractorTest, ATaskResumedByDeactivationStillFindsTheScope) {
   interactor->activate();
-  interactor->activeScope().launch(delay(10));
-  interactor.reset();
-  EXPECT_FALSE(weak.expired());
-  time.advanceBy(10);
-  EXPECT_TRUE(weak.expired());
+  std::string seen;
+  interactor->activeScope().launch([self = interactor.get(), &seen]() -> Task<void> {
+    try {
+      auto wait = suspendUntil<Unit>([](std::shared_ptr<Completion<Unit>>) -> Canceller<Unit> { return {}; });
+      co_await std::move(wait);
+    } catch (const CancellationError&) {
+      seen = self->activeScope().isCancelled() ? "cancelled scope" : "running scope";
+    }
+  });
+  interactor->deactivate();
+  EXPECT_EQ(seen, "cancelled scope");
+}
+
+// A unit whose task waits for a request that is never answered, and renders the answer.
+class RequestingInteractor final : public Interactor {
+ public:
+  explicit RequestingInteractor(std::shared_ptr<std::vector<std::string>> renders) : renders_(std::move(renders)) {}
+
+  std::shared_ptr<Completion<std::string>> request;
+  Job task;
+
+ protected:
+  void didBecomeActive() override { task = activeScope().launch(load()); }
+
+ private:
+  Task<void> load() {
+    auto answer = suspendUntil<std::string>([this](std::shared_ptr<Completion<std::string>> completion) -> Canceller<std::string> {
+      request = completion;
+      // Cancelled while the interactor goes away: the canceller touches only what outlives it.
+      return [renders = renders_] { renders->push_back("request cancelled"); };
+    });
+    std::string text = co_await std::move(answer);
+    renders_->push_back("render " + text);
+  }
+
+  std::shared_ptr<std::vector<std::string>> renders_;
+};
+
+TEST(UnitLifetime, AnActiveUnitDroppedByItsOwnersIsFreedAndItsWaitingTaskEndsCancelled) {
+  for (bool withRouter : {true, false}) {
+    auto renders = std::make_shared<std::vector<std::string>>();
+    auto interactor = std::make_shared<RequestingInteractor>(renders);
+    std::weak_ptr<RequestingInteractor> weak = interactor;
+    std::shared_ptr<Router<RequestingInteractor>> router;
+    if (withRouter) {
+      router = std::make_shared<Router<RequestingInteractor>>(interactor);
+      mount(*router);
+    } else {
+      interactor->activate();
+    }
+    Job task = interactor->task;
+    std::shared_ptr<Completion<std::string>> request = interactor->request;
+    ASSERT_TRUE(request);
+
+    interactor.reset();
+    router.reset();
+    EXPECT_TRUE(weak.expired()) << (withRouter ? "router dropped" : "interactor dropped");
+    EXPECT_EQ(task.outcome(), JobOutcome::Cancelled);
+    // A late answer finds nobody to render it.
+    EXPECT_FALSE(request->resolve("late"));
+    testing::mainQueue().runPending();
+    EXPECT_EQ(*renders, std::vector<std::string>{"request cancelled"});
+  }
 }
 
 }  // namespace

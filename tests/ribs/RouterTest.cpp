@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
+#include <unordered_set>
 
 namespace pelmora {
 namespace {
@@ -51,6 +53,24 @@ TEST_F(RouterTest, AttachingTwiceIsAnArgumentErrorThatChangesNothing) {
   }
   EXPECT_EQ(root.router->children().size(), 1u);
   EXPECT_NE(child.router->toString().find("TestRouter@0x"), std::string::npos);
+}
+
+TEST_F(RouterTest, TreeChangesHashAsTheyCompare) {
+  Unit a = unit("a"), b = unit("b");
+  std::unordered_set<TreeChange> changes = {TreeChange::attached(a.router), TreeChange::attached(a.router),
+                                            TreeChange::detached(a.router), TreeChange::attached(b.router)};
+  EXPECT_EQ(changes.size(), 3u);
+  EXPECT_EQ(std::hash<TreeChange>()(TreeChange::attached(a.router)), std::hash<TreeChange>()(TreeChange::detached(a.router)));
+}
+
+TEST_F(RouterTest, UnitsAndRoutersBelongToTheMainThread) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Unit root = unit("root");
+  EXPECT_DEATH(std::thread([&] { mount(*root.router); }).join(), "main thread");
+#endif
 }
 
 TEST_F(RouterTest, TreeChangesOfTheWholeTreeReachTheRootInOrder) {

@@ -176,6 +176,51 @@ TEST_F(HelpersTest, AwaitWhileActiveOnAnInactiveInteractableCancelsAtOnce) {
   EXPECT_EQ(outcome, "awaitWhileActive: RIB deactivated");
 }
 
+Task<int> blockThatEnds(std::string how) {
+  if (how == "own cancellation") throw CancellationError("x");
+  if (how == "failure") throw std::runtime_error("boom");
+  co_return 42;
+}
+
+Task<void> guardedBlock(RecordingInteractor* i, std::string how, bool cancelFirst, std::string* outcome) {
+  try {
+    if (cancelFirst) {
+      TaskContext context = co_await currentContext();
+      context.job->cancel("stop");
+    }
+    std::function<Task<int>()> block = [how] { return blockThatEnds(how); };
+    auto guarded = awaitWhileActive<int>(*i, block);
+    int value = co_await std::move(guarded);
+    *outcome = "value " + std::to_string(value);
+  } catch (const CancellationError& e) {
+    *outcome = "cancelled: " + e.message();
+  } catch (const std::exception& e) {
+    *outcome = std::string("failed: ") + e.what();
+  }
+}
+
+TEST_F(HelpersTest, AwaitWhileActiveEndsAsTheBlockEndedUnlessTheCallerWasCancelled) {
+  struct Case {
+    std::string how;
+    bool cancelFirst;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {"value", false, "value 42"},
+      {"failure", false, "failed: boom"},
+      {"own cancellation", false, "cancelled: x"},
+      {"value", true, "cancelled: stop"},
+  };
+  interactor->activate();
+  for (const auto& c : cases) {
+    std::string outcome;
+    Job job = scope.launch(guardedBlock(interactor.get(), c.how, c.cancelFirst, &outcome));
+    testing::mainQueue().runPending();
+    EXPECT_TRUE(job.isCompleted());
+    EXPECT_EQ(outcome, c.outcome) << c.how << (c.cancelFirst ? ", caller cancelled first" : "");
+  }
+}
+
 TEST_F(HelpersTest, MountAndUnmount) {
   auto router = std::make_shared<testing::TestRouter>(interactor);
   auto child = testing::makeUnit("child", log);

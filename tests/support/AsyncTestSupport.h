@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/Deferred.h"
 #include "platform/async/MainExecutor.h"
 #include "platform/async/ManualMainQueue.h"
 #include "platform/async/SupervisorScope.h"
@@ -21,33 +22,21 @@ ManualMainQueue& mainQueue();
 // false after `timeout`.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-namespace detail {
-template <class T>
-Task<void> storeResult(Task<T> task, std::shared_ptr<std::optional<T>> out) {
-  out->emplace(co_await std::move(task));
-}
-inline Task<void> storeResult(Task<void> task, std::shared_ptr<std::optional<bool>> out) {
-  co_await std::move(task);
-  out->emplace(true);
-}
-}  // namespace detail
+// Waits, without pumping the main queue, until `done()` holds: for work that ends on other threads.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Runs `task` on the main executor, pumping the main queue until it ends; returns its value or
 // rethrows its failure. Fails with std::runtime_error when it does not end within `timeout`.
 template <class T>
 T runMain(Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
   SupervisorScope scope(MainExecutor::immediate());
-  using Slot = std::conditional_t<std::is_void_v<T>, bool, T>;
-  auto out = std::make_shared<std::optional<Slot>>();
-  Job job = scope.launch(detail::storeResult(std::move(task), out));
-  if (!pumpUntil([&] { return job.isCompleted(); }, timeout)) {
+  Deferred<T> result = scope.async(std::move(task));
+  if (!pumpUntil([&] { return result.isCompleted(); }, timeout)) {
     scope.cancel();
-    pumpUntil([&] { return job.isCompleted(); }, std::chrono::seconds(2));
+    pumpUntil([&] { return result.isCompleted(); }, std::chrono::seconds(2));
     throw std::runtime_error("task did not finish in time");
   }
-  if (auto failure = job.failure()) std::rethrow_exception(failure);
-  if (job.outcome() == JobOutcome::Cancelled) throw CancellationError("cancelled");
-  if constexpr (!std::is_void_v<T>) return std::move(**out);
+  return result.getCompleted();
 }
 
 // Installs virtual time for the life of the object.

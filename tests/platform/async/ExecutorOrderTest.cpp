@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,12 +23,7 @@ namespace {
 using testing::mainQueue;
 using namespace std::chrono_literals;
 
-// For work that ends on other threads without posting anything to the main queue.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-  return done();
-}
+using testing::waitUntil;
 
 Task<void> record(std::vector<std::string>* log, std::string name, StateStream<int> trigger) {
   log->push_back(name + ":start");
@@ -85,6 +81,40 @@ TEST(MainExecutor, WorkFromAnotherThreadIsPostedToTheMainQueue) {
   EXPECT_EQ(ranOn, std::thread::id());
   mainQueue().runPending();
   EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// A nested event loop (a modal dialog's exec()) pumps the main queue from inside a step.
+Task<void> stepThatPumpsTheQueue(std::vector<std::string>* log) {
+  log->push_back("step:start");
+  std::thread([] { MainExecutor::immediate().dispatch([] {}); }).join();
+  MainExecutor::immediate().post([log] { log->push_back("posted"); });
+  MainExecutor::immediate().dispatch([log] { log->push_back("enqueued by the step"); });
+  mainQueue().runPending();
+  log->push_back("step:end");
+  co_return;
+}
+
+TEST(MainExecutor, WorkPostedToTheMainQueueRunsWhenANestedLoopPumpsIt) {
+  SupervisorScope scope(MainExecutor::immediate());
+  std::vector<std::string> log;
+  // The pump runs inside a step that was itself taken from the queue, at depth 1.
+  MainExecutor::immediate().post([&] { scope.launch(stepThatPumpsTheQueue(&log)); });
+  mainQueue().runPending();
+  EXPECT_EQ(log, (std::vector<std::string>{"step:start", "posted", "step:end", "enqueued by the step"}));
+}
+
+TEST(MainExecutor, WorkEnqueuedByAThrowingStepRunsInItsOwnTurn) {
+  std::vector<std::string> log;
+  EXPECT_THROW(MainExecutor::immediate().dispatch([&] {
+    MainExecutor::immediate().dispatch([&] { log.push_back("enqueued by the failed step"); });
+    throw std::runtime_error("step failed");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(MainExecutor::depth(), 0);
+  MainExecutor::immediate().dispatch([&] { log.push_back("unrelated step"); });
+  EXPECT_EQ(log, std::vector<std::string>{"unrelated step"});
+  mainQueue().runPending();
+  EXPECT_EQ(log, (std::vector<std::string>{"unrelated step", "enqueued by the failed step"}));
 }
 
 TEST(Cancellation, AResultPostedBeforeCancelResumesAsACancellation) {

@@ -5,9 +5,12 @@
 #include "platform/async/StateStream.h"
 #include "platform/async/SupervisorScope.h"
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -96,24 +99,54 @@ TEST(EventStream, ReplayGivesLateCollectorsTheLatestEventAndEmitWithoutCollector
   EXPECT_TRUE(late.empty());
 }
 
-TEST(EventStream, ACollectionCancelledByItsOwnActionTakesNoFurtherBufferedEvent) {
+// A collection whose action cancels it takes no item that was already buffered for it.
+struct BufferedCase {
+  std::string name;
+  // Given two event sources, the flow under test and what one step emits: two items for it.
+  std::function<Flow<int>(EventStream<int>, EventStream<int>)> flow;
+  std::function<void(EventStream<int>, EventStream<int>)> emitTwo;
+};
+
+void PrintTo(const BufferedCase& c, std::ostream* os) { *os << c.name; }
+
+class CancelledCollection : public ::testing::TestWithParam<BufferedCase> {};
+
+TEST_P(CancelledCollection, TakesNoFurtherBufferedItem) {
+  const BufferedCase& c = GetParam();
   SupervisorScope scope(MainExecutor::immediate());
-  EventStream<int> events(0, 8);
+  EventStream<int> a(0, 8), b(0, 8);
   std::vector<int> seen;
   Job collection;
-  collection = scope.launch(events.collect([&](int v) {
+  collection = scope.launch(c.flow(a, b).collect([&](int v) {
     seen.push_back(v);
     collection.cancel();
   }));
-  // Both are emitted inside one step, so the second waits in the buffer while the first is handled.
-  scope.launch([](EventStream<int> events) -> Task<void> {
-    events.tryEmit(1);
-    events.tryEmit(2);
+  // Emitted inside one step, so the second item waits in a buffer while the first is handled.
+  scope.launch([&c, a, b]() -> Task<void> {
+    c.emitTwo(a, b);
     co_return;
-  }(events));
-  EXPECT_EQ(seen, std::vector<int>{1});
+  });
+  ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(collection.outcome(), JobOutcome::Cancelled);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, CancelledCollection,
+    ::testing::Values(BufferedCase{"AnEventStream", [](EventStream<int> a, EventStream<int>) { return a.flow(); },
+                                   [](EventStream<int> a, EventStream<int>) {
+                                     a.tryEmit(1);
+                                     a.tryEmit(2);
+                                   }},
+                      BufferedCase{"ACombinedFlow",
+                                   [](EventStream<int> a, EventStream<int> b) {
+                                     return combine(a.flow(), b.flow(), [](int x, int y) { return x + y; });
+                                   },
+                                   [](EventStream<int> a, EventStream<int> b) {
+                                     a.tryEmit(0);
+                                     b.tryEmit(1);
+                                     b.tryEmit(2);
+                                   }}),
+    testing::CaseName());
 
 TEST(EventStream, EmitFromManyThreadsDeliversEveryAcceptedEventOnMain) {
   SupervisorScope scope(MainExecutor::immediate());

@@ -29,9 +29,6 @@ using testing::RecordedRequest;
 using testing::pumpUntil;
 using testing::runMain;
 
-Task<void> sendInto(HttpClient& client, HttpRequest request, std::shared_ptr<std::optional<HttpResponse>> out) {
-  out->emplace(co_await client.send(std::move(request)));
-}
 
 Task<HttpResponse> sendNotingThread(HttpClient& client, HttpRequest request, bool& resumedOnMain) {
   HttpResponse response = co_await client.send(std::move(request));
@@ -206,24 +203,23 @@ TEST_F(CurlHttpClientTest, RunsRequestsConcurrently) {
     return LoopbackResponse{all ? 200 : 504, {}, request.target};
   });
   SupervisorScope scope(MainExecutor::immediate());
-  std::vector<std::shared_ptr<std::optional<HttpResponse>>> results;
+  std::vector<Deferred<HttpResponse>> results;
   for (int i = 0; i < 3; ++i) {
-    results.push_back(std::make_shared<std::optional<HttpResponse>>());
-    scope.launch(sendInto(*client, {HttpMethod::Get, server.url("/slow?i=" + std::to_string(i)), {}, {}}, results.back()));
+    results.push_back(scope.async(client->send({HttpMethod::Get, server.url("/slow?i=" + std::to_string(i)), {}, {}})));
   }
   ASSERT_TRUE(pumpUntil([&] { return scope.runningCount() == 0; }));
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(*results[i]);
-    EXPECT_EQ((*results[i])->status, 200);
-    EXPECT_EQ((*results[i])->body, "/slow?i=" + std::to_string(i));
+    HttpResponse response = results[i].getCompleted();
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "/slow?i=" + std::to_string(i));
   }
 }
 
 TEST_F(CurlHttpClientTest, CancellingAbortsATransferInTheMiddleOfItsBody) {
   server.hang("GET", "/stream");
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<HttpResponse>>();
-  Job job = scope.launch(sendInto(*client, {HttpMethod::Get, server.url("/stream"), {}, {}}, out));
+  Deferred<HttpResponse> response = scope.async(client->send({HttpMethod::Get, server.url("/stream"), {}, {}}));
+  Job job = response.job();
   ASSERT_TRUE(server.waitForRequests(1));
 
   auto cancelledAt = std::chrono::steady_clock::now();
@@ -231,7 +227,7 @@ TEST_F(CurlHttpClientTest, CancellingAbortsATransferInTheMiddleOfItsBody) {
   ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }, 2s));
   EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 500ms);
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
-  EXPECT_FALSE(*out);
+  EXPECT_THROW((void)response.getCompleted(), CancellationError);
   EXPECT_TRUE(server.waitForHangUps(1));
 }
 
@@ -243,14 +239,14 @@ TEST_F(CurlHttpClientTest, CancellingEndsARequestTheServerHasNotAnswered) {
     return LoopbackResponse{200, {}, "late"};
   });
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<HttpResponse>>();
-  Job job = scope.launch(sendInto(*client, {HttpMethod::Get, server.url("/held"), {}, {}}, out));
+  Deferred<HttpResponse> response = scope.async(client->send({HttpMethod::Get, server.url("/held"), {}, {}}));
+  Job job = response.job();
   ASSERT_TRUE(server.waitForRequests(1));
 
   job.cancel();
   ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }, 500ms));
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
-  EXPECT_FALSE(*out);
+  EXPECT_THROW((void)response.getCompleted(), CancellationError);
   release.set_value();
 
   // The transport carries on serving other requests.
@@ -261,8 +257,8 @@ TEST_F(CurlHttpClientTest, CancellingEndsARequestTheServerHasNotAnswered) {
 TEST_F(CurlHttpClientTest, DestroyingTheClientEndsItsRequestsAsCancelled) {
   server.hang("GET", "/stream");
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<HttpResponse>>();
-  Job job = scope.launch(sendInto(*client, {HttpMethod::Get, server.url("/stream"), {}, {}}, out));
+  Deferred<HttpResponse> response = scope.async(client->send({HttpMethod::Get, server.url("/stream"), {}, {}}));
+  Job job = response.job();
   ASSERT_TRUE(server.waitForRequests(1));
 
   client.reset();

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -20,10 +19,6 @@ using testing::pumpUntil;
 using testing::runMain;
 
 HttpRequest get(std::string url) { return {HttpMethod::Get, std::move(url), {}, {}}; }
-
-Task<void> sendInto(HttpClient& client, HttpRequest request, std::shared_ptr<std::optional<HttpResponse>> out) {
-  out->emplace(co_await client.send(std::move(request)));
-}
 
 TEST(ScriptedTransportTest, AnswersInScriptOrderAndLogsEveryRequest) {
   ScriptedTransport transport;
@@ -68,29 +63,27 @@ TEST(ScriptedTransportTest, AHeldRequestWaitsForItsAnswer) {
   ScriptedTransport transport;
   auto pending = transport.hold();
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<HttpResponse>>();
-  Job job = scope.launch(sendInto(transport, get("/slow"), out));
+  Deferred<HttpResponse> response = scope.async(transport.send(get("/slow")));
   EXPECT_TRUE(pending->isWaiting());
-  EXPECT_FALSE(job.isCompleted());
+  EXPECT_FALSE(response.isCompleted());
 
   pending->resolve({200, {}, "done"});
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }));
-  EXPECT_EQ((*out)->body, "done");
+  ASSERT_TRUE(pumpUntil([&] { return response.isCompleted(); }));
+  EXPECT_EQ(response.getCompleted().body, "done");
 }
 
 TEST(ScriptedTransportTest, AHeldRequestEndsWithItsJobsCancellation) {
   ScriptedTransport transport;
   auto pending = transport.hold();
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<HttpResponse>>();
-  Job job = scope.launch(sendInto(transport, get("/slow"), out));
+  Deferred<HttpResponse> response = scope.async(transport.send(get("/slow")));
 
-  job.cancel();
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }));
-  EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
+  response.cancel();
+  ASSERT_TRUE(pumpUntil([&] { return response.isCompleted(); }));
+  EXPECT_EQ(response.job().outcome(), JobOutcome::Cancelled);
   EXPECT_TRUE(pending->wasCancelled());
   pending->resolve({200, {}, "too late"});
-  EXPECT_FALSE(*out);
+  EXPECT_THROW((void)response.getCompleted(), CancellationError);
 }
 
 TEST(ScriptedTransportTest, AnAnswerGivenBeforeTheRequestGoesOutAtOnce) {

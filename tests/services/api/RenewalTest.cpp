@@ -39,10 +39,6 @@ class CountingExpiry final : public SessionExpiryServiceInterface {
   EventSource<Unit> source_{stream_.source()};
 };
 
-Task<void> sendInto(HttpClient& client, HttpRequest request, std::shared_ptr<std::optional<HttpResponse>> out) {
-  out->emplace(co_await client.send(std::move(request)));
-}
-
 // One authenticated client over a scripted transport, signed in as a fake user.
 struct Rig {
   explicit Rig(const std::string& refreshToken = "fake-refresh-1") {
@@ -52,11 +48,10 @@ struct Rig {
   HttpResponse get(const std::string& path) { return runMain(client.http().send(HttpRequest(HttpMethod::Get, client.url(path)))); }
 
   // Starts a GET on the main thread; it runs until its first real suspension.
-  std::shared_ptr<std::optional<HttpResponse>> start(const std::string& path, Job* job = nullptr) {
-    auto out = std::make_shared<std::optional<HttpResponse>>();
-    Job launched = scope.launch(sendInto(client.http(), HttpRequest(HttpMethod::Get, client.url(path)), out));
-    if (job) *job = launched;
-    return out;
+  Deferred<HttpResponse> start(const std::string& path, Job* job = nullptr) {
+    Deferred<HttpResponse> response = scope.async(client.http().send(HttpRequest(HttpMethod::Get, client.url(path))));
+    if (job) *job = response.job();
+    return response;
   }
 
   std::size_t refreshRequests() const {
@@ -211,9 +206,9 @@ TEST(RenewalTest, ConcurrentUnauthorizedRequestsShareOneRenewal) {
   ASSERT_TRUE(refresh->isWaiting());
   refresh->resolve(HttpResponse(200, {}, kNewPair));
 
-  ASSERT_TRUE(pumpUntil([&] { return *first && *second; }));
-  EXPECT_EQ((*first)->body, "first");
-  EXPECT_EQ((*second)->body, "second");
+  ASSERT_TRUE(pumpUntil([&] { return first.isCompleted() && second.isCompleted(); }));
+  EXPECT_EQ(first.getCompleted().body, "first");
+  EXPECT_EQ(second.getCompleted().body, "second");
   EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.transport->request(3).headers.get("Authorization"), "Bearer fake-access-2");
   EXPECT_EQ(rig.transport->request(4).headers.get("Authorization"), "Bearer fake-access-2");
@@ -228,8 +223,8 @@ TEST(RenewalTest, ARequestRefusedWithAnOlderTokenRepeatsWithTheNewOneWithoutRene
   EXPECT_EQ(rig.get("/fast").body, "renewed");
   late->resolve(HttpResponse(401));
 
-  ASSERT_TRUE(pumpUntil([&] { return slow->has_value(); }));
-  EXPECT_EQ((*slow)->body, "late");
+  ASSERT_TRUE(pumpUntil([&] { return slow.isCompleted(); }));
+  EXPECT_EQ(slow.getCompleted().body, "late");
   EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.transport->request(4).headers.get("Authorization"), "Bearer fake-access-2");
 }
@@ -262,8 +257,8 @@ TEST(RenewalTest, WhenTheRenewingRequestIsCancelledAWaitingOneRenewsInstead) {
 
   leader.cancel();
 
-  ASSERT_TRUE(pumpUntil([&] { return waiter->has_value(); }));
-  EXPECT_EQ((*waiter)->body, "done");
+  ASSERT_TRUE(pumpUntil([&] { return waiter.isCompleted(); }));
+  EXPECT_EQ(waiter.getCompleted().body, "done");
   EXPECT_EQ(rig.refreshRequests(), 2u);
   EXPECT_EQ(rig.expiry->reports, 0);
 }
@@ -279,7 +274,8 @@ TEST(RenewalTest, ARenewalFinishingAfterSignOutOrANewSignInLeavesTheNewStateAlon
     rig.sessions->clearSession();
     if (signInAgain) rig.sessions->setSession(Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));
     refresh->resolve(HttpResponse(200, {}, kNewPair));
-    ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return out.isCompleted(); }));
+    EXPECT_EQ(out.getCompleted().status, 200);
 
     if (signInAgain) {
       EXPECT_EQ(rig.sessions->currentSession(), Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));

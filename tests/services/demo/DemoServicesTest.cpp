@@ -21,23 +21,17 @@ namespace {
 
 using testing::runMain;
 
-template <class T>
-Task<void> store(Task<T> task, std::shared_ptr<std::optional<T>> out) {
-  out->emplace(co_await std::move(task));
-}
-
 // Runs a fetch that pauses 350 ms, checking that it answers neither sooner nor later.
 template <class T>
 T afterPause(Task<T> task) {
   testing::VirtualTime time;
   SupervisorScope scope(MainExecutor::immediate());
-  auto out = std::make_shared<std::optional<T>>();
-  scope.launch(store(std::move(task), out));
+  Deferred<T> result = scope.async(std::move(task));
   time.advanceBy(349);
-  EXPECT_FALSE(out->has_value());
+  EXPECT_FALSE(result.isCompleted());
   time.advanceBy(1);
-  EXPECT_TRUE(out->has_value());
-  return out->value_or(T{});
+  EXPECT_TRUE(result.isCompleted());
+  return result.isCompleted() ? result.getCompleted() : T{};
 }
 
 template <class T>

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QRectF>
+
+#include <functional>
+
+class QKeyEvent;
+class QPainter;
+class QWidget;
+
+namespace pelmora::TamselFocus {
+
+// Makes a drawn control a Tab stop. Clicks do not take focus, so clicking a button or a toggle
+// never pulls the keyboard away from the field being typed in.
+void makeTabStop(QWidget* control);
+
+// Whether a Tab stop shows its ring: while it has the focus and the keyboard moved the focus last
+// in its window (the window's keyboard-focus-change flag, which Tab sets and a click into a text
+// field clears). The focus a window hands out on opening shows none; coming back keeps what it showed.
+bool showsRing(const QWidget& control);
+
+// The keys that act like a click. Auto-repeats of a held key are not a new press.
+bool isSpace(const QKeyEvent* event);
+bool isReturn(const QKeyEvent* event);
+// The step an arrow key takes through a row of choices: -1 for left and up, 1 for right and down,
+// 0 for any other key (or an arrow with modifiers).
+int arrowStep(const QKeyEvent* event);
+
+// The keyboard's way through a press, for controls that track one as the mouse does: Space
+// begins the press on key down and ends it, inside, with the key's release; Return begins and ends
+// it at once. `begin` says whether a press began. A held key's repeats do nothing. Both return
+// false for any other key, which the caller passes on.
+bool pressKey(const QKeyEvent* event, const std::function<bool()>& begin, const std::function<void(bool)>& end);
+bool releaseKey(const QKeyEvent* event, const std::function<void(bool)>& end);
+
+// For controls that act on a press alone: Space runs `act` once per stroke (repeats do nothing).
+// False for any other key.
+bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act);
+
+// The kit's focus ring: a 2 px band in the accent colour along the inside of `rect`, following
+// its corner radius, and 1 px of white inside that so the ring also reads on the blue faces.
+// Drawn inside the control: a widget cannot paint outside its own bounds.
+void paintRing(QPainter& painter, const QRectF& rect, qreal radius);
+
+// Draws the ring when the widget shows it (see showsRing).
+void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);
+
+} // namespace pelmora::TamselFocus
