@@ -30,9 +30,13 @@ std::string urlHost(std::string_view url);
 //   nothing.
 // - The refresh request goes straight to the base client: it carries no bearer header and is never
 //   renewed itself.
-// - A refused renewal reports an expired session. A transport failure during the renewal fails the
-//   request with that error and reports nothing (a network blip must not sign anyone out); so does
-//   a cancellation.
+// - The refresh exchange runs in the client's own scope on the background pool, not in the job of
+//   the request that needed it: a pair the server issued is always stored (compare-and-set against
+//   the refresh token the exchange started from), even when every waiting request was cancelled.
+//   A cancelled request ends cancelled and reports nothing.
+// - A refused renewal reports an expired session once, while a request still waits for it. A
+//   transport failure during the renewal fails the waiting requests with that error and reports
+//   nothing (a network blip must not sign anyone out).
 class BearerHttpClient final : public HttpClient {
  public:
   BearerHttpClient(std::shared_ptr<HttpClient> base, std::string refreshUrl, std::string apiHost,
@@ -43,6 +47,8 @@ class BearerHttpClient final : public HttpClient {
 
   // The token pair held now; nothing before the first request found a session.
   std::optional<TokenPairDto> heldPair() const;
+  // True while a refresh exchange runs, whether or not anyone still waits for it.
+  bool isRenewing() const;
 
  private:
   // Running requests hold the state too, so a client dropped mid-request leaves them sound.

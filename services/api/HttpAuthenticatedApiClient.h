@@ -19,7 +19,7 @@ class HttpAuthenticatedApiClient final : public AuthenticatedApiClient {
                              std::shared_ptr<SessionManagerInterface> sessionManager,
                              std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry);
 
-  HttpClient& http() override { return *http_; }
+  BearerHttpClient& http() override { return *http_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
 
   const std::string& apiHost() const { return apiHost_; }

@@ -15,7 +15,7 @@ namespace pelmora {
 
 namespace {
 
-using Api = AuthenticatedApiClient&;
+using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 // A blank text would leave the screen with an empty error, so it counts as none.
 std::optional<std::string> serverText(const std::string& body) {
@@ -50,7 +50,7 @@ Task<FamilyInvite> inviteRequest(Api api) {
 
 }  // namespace
 
-FamilyService::FamilyService(AuthenticatedApiClient& api) : api_(api) {}
+FamilyService::FamilyService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
 
 Task<Family> FamilyService::family() {
   return familyRequest(api_, HttpMethod::Get, "/household", std::nullopt, "Couldn't load your household");

@@ -162,7 +162,7 @@ TEST(FamilyServiceTest, ReadsTheHouseholdAndItsDerivedValues) {
 
 TEST(FamilyServiceTest, TalksToARealServer) {
   testing::LoopbackServer server;
-  LoopbackApi api(server.baseUrl());
+  auto api = std::make_shared<LoopbackApi>(server.baseUrl());
   FamilyService service(api);
   server.respond("POST", "/household/invitations",
                  {201, {}, R"({"code":"ABC123","expiresAt":"2099-01-01T00:00:00Z"})"});
