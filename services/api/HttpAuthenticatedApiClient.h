@@ -21,6 +21,8 @@ class HttpAuthenticatedApiClient final : public AuthenticatedApiClient {
 
   BearerHttpClient& http() override { return *http_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  // The session's tokens and the pair this client holds.
+  std::string redactTokens(std::string text) const override;
 
   const std::string& apiHost() const { return apiHost_; }
 

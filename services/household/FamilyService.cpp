@@ -28,8 +28,9 @@ std::optional<std::string> serverText(const std::string& body) {
   return std::nullopt;
 }
 
-ServiceError serverError(const HttpResponse& response, const std::string& fallback) {
-  if (auto text = serverText(response.body)) return ServiceError(*text);
+ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response,
+                         const std::string& fallback) {
+  if (auto text = serverText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
   if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
   if (response.status == 403) return ServiceError("Only the owner can do that.");
   return ServiceError(fallback + " (" + std::to_string(response.status) + ").");
@@ -38,13 +39,13 @@ ServiceError serverError(const HttpResponse& response, const std::string& fallba
 Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
                            std::string fallback) {
   HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
-  if (response.status != 200) throw serverError(response, fallback);
+  if (response.status != 200) throw serverError(*api, response, fallback);
   co_return readJson<FamilyDto>(response.body).toDomain();
 }
 
 Task<FamilyInvite> inviteRequest(Api api) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/household/invitations");
-  if (response.status != 201 && response.status != 200) throw serverError(response, "Couldn't create an invite");
+  if (response.status != 201 && response.status != 200) throw serverError(*api, response, "Couldn't create an invite");
   co_return readJson<InviteDto>(response.body).toDomain();
 }
 

@@ -111,6 +111,8 @@ class LoopbackApi final : public AuthenticatedApiClient {
   explicit LoopbackApi(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
   HttpClient& http() override { return client_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  // It signs nothing, so it has no tokens to hide.
+  std::string redactTokens(std::string text) const override { return text; }
 
  private:
   std::string baseUrl_;

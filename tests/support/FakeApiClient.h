@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/api/ApiClients.h"
+#include "services/api/Redacted.h"
 #include "tests/support/ScriptedTransport.h"
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace pelmora::testing {
 
@@ -20,12 +22,16 @@ class ScriptedApiClient final : public AuthenticatedApiClient, public Unauthenti
 
   HttpClient& http() override { return transport_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  std::string redactTokens(std::string text) const override { return redactSecrets(std::move(text), tokens_); }
 
+  // The tokens redactTokens hides; none unless a test sets them.
+  void setTokens(std::vector<std::string> tokens) { tokens_ = std::move(tokens); }
   ScriptedTransport& transport() { return transport_; }
   const std::string& baseUrl() const { return baseUrl_; }
 
  private:
   std::string baseUrl_;
+  std::vector<std::string> tokens_;
   ScriptedTransport transport_;
 };
 
