@@ -5,6 +5,7 @@
 #include "platform/async/ThreadPool.h"
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonText.h"
+#include "services/api/BearerChallenge.h"
 #include "services/api/UnicodeWhitespace.h"
 
 #include <exception>
@@ -151,45 +152,6 @@ HttpRequest withBearer(HttpRequest request, const std::optional<std::string>& ac
   return request;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
-
-// The auth schemes named by one WWW-Authenticate value. Challenges and their parameters are both
-// comma-separated; an element is a new challenge unless its first word is followed by "=".
-std::vector<std::string> challengeSchemes(std::string_view value) {
-  std::vector<std::string> schemes;
-  std::size_t start = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i <= value.size(); ++i) {
-    const bool end = i == value.size();
-    if (!end && value[i] == '"' && (i == 0 || value[i - 1] != '\\')) quoted = !quoted;
-    if (!end && (quoted || value[i] != ',')) continue;
-    std::string_view element = value.substr(start, i - start);
-    start = i + 1;
-    std::size_t first = 0;
-    while (first < element.size() && isSpace(element[first])) ++first;
-    std::size_t wordEnd = first;
-    while (wordEnd < element.size() && !isSpace(element[wordEnd]) && element[wordEnd] != '=') ++wordEnd;
-    if (wordEnd == first) continue;
-    std::size_t next = wordEnd;
-    while (next < element.size() && isSpace(element[next])) ++next;
-    if (next < element.size() && element[next] == '=') continue;
-    schemes.emplace_back(element.substr(first, wordEnd - first));
-  }
-  return schemes;
-}
-
-// A 401 is worth a renewal unless it challenges only with schemes other than Bearer.
-bool invitesRenewal(const HttpHeaders& headers) {
-  bool anyScheme = false;
-  for (const std::string& value : headers.getAll("WWW-Authenticate")) {
-    for (const std::string& scheme : challengeSchemes(value)) {
-      if (HttpHeaders::namesEqual(scheme, "Bearer")) return true;
-      anyScheme = true;
-    }
-  }
-  return !anyScheme;
-}
-
 // The held pair's refresh token, else the session's; empty when both are blank.
 std::string chooseRefreshToken(BearerState& state) {
   std::string held;
@@ -296,16 +258,6 @@ Task<HttpResponse> sendAuthorized(std::shared_ptr<BearerState> state, HttpReques
 }
 
 }  // namespace
-
-std::string urlHost(std::string_view url) {
-  const std::size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos) return {};
-  std::string_view authority = url.substr(schemeEnd + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority.front() == '[') return std::string(authority.substr(0, authority.find(']') + 1));
-  return std::string(authority.substr(0, authority.find(':')));
-}
 
 BearerHttpClient::BearerHttpClient(std::shared_ptr<HttpClient> base, std::string refreshUrl, std::string apiHost,
                                    std::shared_ptr<SessionManagerInterface> sessionManager,

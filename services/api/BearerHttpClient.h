@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/HttpClient.h"
+#include "services/api/UrlEncoding.h"
 #include "services/session/SessionExpiryServiceInterface.h"
 #include "services/session/SessionManagerInterface.h"
 #include "services/session/TokenDtos.h"
@@ -15,10 +16,6 @@ namespace pelmora {
 namespace detail {
 struct BearerState;
 }
-
-// The host of an absolute URL as written (no scheme, user info, port or path); empty when `url`
-// has none.
-std::string urlHost(std::string_view url);
 
 // An HttpClient over a base client that signs requests to the API host with the session's bearer
 // token and answers a 401 by renewing the token pair once and repeating the request once.
