@@ -140,10 +140,11 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Ends a transfer on which no byte has moved either way for the stall time-out.
-int onProgress(void* user, curl_off_t downloaded, curl_off_t, curl_off_t uploaded, curl_off_t) {
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploaded, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
   const auto now = Transfer::Clock::now();
-  const curl_off_t moved = downloaded + uploaded + transfer.headerBytes;
+  const curl_off_t moved =
+      static_cast<curl_off_t>(transfer.response.body.size()) + uploaded + transfer.headerBytes;
   if (moved != transfer.moved) {
     transfer.moved = moved;
     transfer.lastMove = now;

@@ -136,7 +136,7 @@ struct Services {
 
   static TransferLimits limits() {
     TransferLimits limits;
-    limits.stallTimeout = 300ms;
+    limits.stallTimeout = 500ms;
     return limits;
   }
 

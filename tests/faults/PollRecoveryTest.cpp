@@ -38,7 +38,7 @@ TEST(PollRecovery, AStalledPassIsLeftAfterTheStallTimeOutAndTheNextPassCarriesOn
     c.send(FaultServer::answer(200, request.target.ends_with("/household/locations") ? kMembers : "[]"));
   });
   TransferLimits limits;
-  limits.stallTimeout = 300ms;
+  limits.stallTimeout = 500ms;
   testing::RecordingStores stores;
   auto sessions = std::make_shared<SessionManager>(stores.keyValue, stores.secure);
   sessions->setSession(Session("ann@example.test", "fake-access-1", "fake-refresh-1", "u-1"));
@@ -48,8 +48,10 @@ TEST(PollRecovery, AStalledPassIsLeftAfterTheStallTimeOutAndTheNextPassCarriesOn
   RealLocationService service(std::make_shared<NoopLocationController>(), api, MainExecutor::immediate());
 
   service.startTracking();
-  // The first pass: the members' read stalls and is left; places and alerts are read.
-  ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 3; }, 5s));
+  // The first pass: the members' read stalls and is left; places and alerts are read; then the
+  // pass waits for the next one.
+  ASSERT_TRUE(pollUntil([&] { return time.service().pendingCount() == 1; }, 5s));
+  EXPECT_EQ(server.requests().size(), 3u);
   EXPECT_FALSE(service.myUserId().has_value());
 
   time.advanceBy(20'000);

@@ -27,7 +27,7 @@ const std::string kConnectionText = HttpError::unreachable().what();
 TransferLimits testLimits() {
   TransferLimits limits;
   limits.maxBodyBytes = kCap;
-  limits.stallTimeout = 400ms;
+  limits.stallTimeout = 1000ms;
   return limits;
 }
 
@@ -88,10 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kConnectionText},
         LimitCase{"ASlowButMovingAnswerCompletes",
                   [](const RawRequest&, FaultConnection& c) {
-                    // About 0.8 s in all, twice the stall time-out; header bytes count once their line is whole.
-                    c.drip(FaultServer::answer(200, "[1,2,3]"), 10ms);
+                    // About 2 s in all, twice the stall time-out, yet never a pause near it (header
+                    // bytes count once their line is whole).
+                    c.drip(FaultServer::answer(200, std::string(150, 'x')), 10ms);
                   },
-                  "status 200, 7 bytes"},
+                  "status 200, 150 bytes"},
         LimitCase{"AnAnswerThatIsNotHttpShowsTheConnectionText",
                   [](const RawRequest&, FaultConnection& c) { c.send("SSH-2.0-OpenSSH\r\n\r\n"); }, kConnectionText},
         LimitCase{"ABadStatusLineShowsTheConnectionText",
