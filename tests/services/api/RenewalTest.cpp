@@ -30,10 +30,6 @@ constexpr const char* kBaseUrl = "https://api.pelmora.test/api/v1";
 constexpr const char* kRefreshUrl = "https://api.pelmora.test/api/v1/auth/refresh";
 constexpr const char* kNewPair = R"({"accessToken":"fake-access-2","refreshToken":"fake-refresh-2","ttl":60})";
 
-Task<void> sendInto(HttpClient& client, HttpRequest request, std::shared_ptr<std::optional<HttpResponse>> out) {
-  out->emplace(co_await client.send(std::move(request)));
-}
-
 // One authenticated client over a scripted transport, signed in as a fake user.
 struct Rig {
   explicit Rig(const std::string& refreshToken = "fake-refresh-1") {
@@ -43,11 +39,8 @@ struct Rig {
   HttpResponse get(const std::string& path) { return runMain(client.http().send(HttpRequest(HttpMethod::Get, client.url(path)))); }
 
   // Starts a GET on the main thread; it runs until its first real suspension.
-  std::shared_ptr<std::optional<HttpResponse>> start(const std::string& path, Job* job = nullptr) {
-    auto out = std::make_shared<std::optional<HttpResponse>>();
-    Job launched = scope.launch(sendInto(client.http(), HttpRequest(HttpMethod::Get, client.url(path)), out));
-    if (job) *job = launched;
-    return out;
+  Deferred<HttpResponse> start(const std::string& path) {
+    return scope.async(client.http().send(HttpRequest(HttpMethod::Get, client.url(path))));
   }
 
   std::size_t refreshRequests() const {
@@ -202,9 +195,9 @@ TEST(RenewalTest, ConcurrentUnauthorizedRequestsShareOneRenewal) {
   auto second = rig.start("/b");  // 401 while the refresh runs: waits for the same one
   refresh->resolve(HttpResponse(200, {}, kNewPair));
 
-  ASSERT_TRUE(pumpUntil([&] { return *first && *second; }));
-  EXPECT_EQ((*first)->body, "first");
-  EXPECT_EQ((*second)->body, "second");
+  ASSERT_TRUE(pumpUntil([&] { return first.isCompleted() && second.isCompleted(); }));
+  EXPECT_EQ(first.getCompleted().body, "first");
+  EXPECT_EQ(second.getCompleted().body, "second");
   EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.transport->request(3).headers.get("Authorization"), "Bearer fake-access-2");
   EXPECT_EQ(rig.transport->request(4).headers.get("Authorization"), "Bearer fake-access-2");
@@ -219,8 +212,8 @@ TEST(RenewalTest, ARequestRefusedWithAnOlderTokenRepeatsWithTheNewOneWithoutRene
   EXPECT_EQ(rig.get("/fast").body, "renewed");
   late->resolve(HttpResponse(401));
 
-  ASSERT_TRUE(pumpUntil([&] { return slow->has_value(); }));
-  EXPECT_EQ((*slow)->body, "late");
+  ASSERT_TRUE(pumpUntil([&] { return slow.isCompleted(); }));
+  EXPECT_EQ(slow.getCompleted().body, "late");
   EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.transport->request(4).headers.get("Authorization"), "Bearer fake-access-2");
 }
@@ -241,8 +234,7 @@ TEST(RenewalTest, CancellingDuringRenewalIsACancellationAndTheExchangeStillLands
     Rig rig;
     rig.transport->respond(401);
     auto refresh = rig.transport->hold();
-    Job job;
-    (void)rig.start("/a", &job);
+    Job job = rig.start("/a").job();
     ASSERT_TRUE(pollUntil([&] { return refresh->isWaiting(); })) << c.name;
 
     job.cancel();
@@ -263,16 +255,15 @@ TEST(RenewalTest, ARequestWaitingOnARenewalWhoseStarterWasCancelledTakesItsPair)
   rig.transport->respond(401);
   auto refresh = rig.transport->hold();
   rig.transport->respond(401).respond(200, "done");
-  Job starter;
-  (void)rig.start("/a", &starter);
+  Job starter = rig.start("/a").job();
   ASSERT_TRUE(pollUntil([&] { return refresh->isWaiting(); }));
   auto waiter = rig.start("/b");
 
   starter.cancel();
   refresh->resolve(HttpResponse(200, {}, kNewPair));
 
-  ASSERT_TRUE(pumpUntil([&] { return waiter->has_value(); }));
-  EXPECT_EQ((*waiter)->body, "done");
+  ASSERT_TRUE(pumpUntil([&] { return waiter.isCompleted(); }));
+  EXPECT_EQ(waiter.getCompleted().body, "done");
   EXPECT_EQ(rig.transport->request(3).headers.get("Authorization"), "Bearer fake-access-2");
   EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.expiry->reports, 0);
@@ -305,7 +296,8 @@ TEST(RenewalTest, ARenewalFinishingAfterSignOutOrANewSignInLeavesTheNewStateAlon
     rig.sessions->clearSession();
     if (signInAgain) rig.sessions->setSession(Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));
     refresh->resolve(HttpResponse(200, {}, kNewPair));
-    ASSERT_TRUE(pumpUntil([&] { return out->has_value(); }));
+    ASSERT_TRUE(pumpUntil([&] { return out.isCompleted(); }));
+    EXPECT_NO_THROW((void)out.getCompleted());
 
     if (signInAgain) {
       EXPECT_EQ(rig.sessions->currentSession(), Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));
