@@ -1,0 +1,168 @@
+#include "features/household/home/HomeDashboard.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace pelmora {
+
+namespace {
+
+constexpr const char* kMinus = "\u2212";
+constexpr const char* kDot = " \u00B7 ";
+constexpr std::size_t kCalendarRows = 3;
+constexpr std::size_t kTransactionRows = 4;
+constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// A whole 32-bit decimal number with an optional sign, and nothing else.
+std::optional<std::int32_t> parseInt(const std::string& text) {
+  std::string_view digits = text;
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  if (digits.empty() || (plus && digits.front() == '-')) return std::nullopt;
+  std::int32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+bool isBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+std::string grouped(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string eventWhen(const CalendarEvent& event, const char* separator) {
+  std::string when = dateLabel(event.date);
+  if (!isBlank(event.time)) when += separator + timeLabel(event.time);
+  return when;
+}
+
+std::string greetingOf(const DashboardData& data, std::size_t remaining) {
+  std::vector<std::string> parts;
+  if (data.summary) parts.push_back("you're " + signedMoney(data.summary->netCents) + " net this month");
+  if (!data.events.empty()) parts.push_back("next up is " + data.events.front().title);
+  if (remaining > 0) parts.push_back(std::to_string(remaining) + " on the grocery list");
+  if (parts.empty()) return "At your service, sir.";
+  std::string sentence = parts[0];
+  if (parts.size() == 2) sentence += " and " + parts[1];
+  if (parts.size() == 3) sentence += ", " + parts[1] + ", and " + parts[2];
+  // Every part starts with ASCII ("you're", "next", or a digit), so upper-casing one byte is enough.
+  sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+  return "At your service, sir. " + sentence + ".";
+}
+
+std::string groceriesLineOf(std::size_t total, std::size_t remaining) {
+  if (total == 0) return "List is empty";
+  if (remaining > 0) return std::to_string(remaining) + " of " + std::to_string(total) + " to buy";
+  return "All " + std::to_string(total) + " picked up";
+}
+
+ActivityItem transactionRow(const Transaction& transaction) {
+  const bool income = transaction.type == "income";
+  const bool named = transaction.merchant && !isBlank(*transaction.merchant);
+  const std::string title = named ? *transaction.merchant : transaction.category;
+  const std::int64_t amount = transaction.amountCents;
+  return ActivityItem{income ? "arrow.down.circle.fill" : "creditcard.fill",
+                      title + kDot + signedMoney(income ? amount : -amount), dateLabel(transaction.occurredOn), false};
+}
+
+std::vector<ActivityItem> activityOf(const DashboardData& data, std::size_t remaining) {
+  std::vector<ActivityItem> rows;
+  for (std::size_t i = 0; i < data.events.size() && i < kCalendarRows; ++i) {
+    const CalendarEvent& event = data.events[i];
+    rows.push_back(ActivityItem{"calendar", event.title, eventWhen(event, " "), false});
+  }
+  std::vector<Transaction> newestFirst = data.transactions;
+  std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                   [](const Transaction& a, const Transaction& b) { return a.occurredOn > b.occurredOn; });
+  for (std::size_t i = 0; i < newestFirst.size() && i < kTransactionRows; ++i) {
+    rows.push_back(transactionRow(newestFirst[i]));
+  }
+  if (remaining > 0) {
+    std::string text = std::to_string(remaining) + " item" + (remaining == 1 ? "" : "s") + " to buy";
+    rows.push_back(ActivityItem{"cart.fill", text, "", false});
+  }
+  return rows;
+}
+
+}  // namespace
+
+DashboardTexts composeDashboard(const DashboardData& data) {
+  const std::size_t total = data.items.size();
+  const auto remaining = static_cast<std::size_t>(
+      std::count_if(data.items.begin(), data.items.end(), [](const GroceryItem& item) { return !item.checked; }));
+  DashboardTexts texts;
+  texts.greeting = greetingOf(data, remaining);
+  texts.budget = data.summary ? "This month" + std::string(kDot) + signedMoney(data.summary->netCents) + " net"
+                              : "No transactions yet";
+  texts.groceries = groceriesLineOf(total, remaining);
+  texts.calendar = data.events.empty() ? "Nothing scheduled"
+                                       : data.events.front().title + kDot + eventWhen(data.events.front(), ", ");
+  texts.activity = activityOf(data, remaining);
+  return texts;
+}
+
+std::string signedMoney(std::int64_t cents) {
+  const std::uint64_t magnitude =
+      cents < 0 ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
+  const std::uint64_t dollars = magnitude / 100;
+  const std::uint64_t rest = magnitude % 100;
+  std::string text = cents < 0 ? kMinus : "+";
+  text += "$" + grouped(dollars);
+  if (rest != 0) {
+    char centsText[4];
+    std::snprintf(centsText, sizeof centsText, "%02u", static_cast<unsigned>(rest));
+    text += std::string(".") + centsText;
+  }
+  return text;
+}
+
+std::string dateLabel(const std::string& isoDate) {
+  std::vector<std::string> pieces = split(isoDate, '-');
+  if (pieces.size() != 3) return isoDate;
+  const std::int32_t month = parseInt(pieces[1]).value_or(1);
+  const std::string name = month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : "";
+  std::optional<std::int32_t> day = parseInt(pieces[2]);
+  return name + " " + (day ? std::to_string(*day) : pieces[2]);
+}
+
+std::string timeLabel(const std::string& hhmm) {
+  std::vector<std::string> pieces = split(hhmm, ':');
+  std::optional<std::int32_t> hour = parseInt(pieces[0]);
+  if (!hour) return hhmm;
+  const std::int32_t minute = pieces.size() > 1 ? parseInt(pieces[1]).value_or(0) : 0;
+  const std::int32_t onClock = *hour % 12 == 0 ? 12 : *hour % 12;
+  char minuteText[16];
+  std::snprintf(minuteText, sizeof minuteText, "%02d", static_cast<int>(minute));
+  return std::to_string(onClock) + ":" + minuteText + (*hour < 12 ? " AM" : " PM");
+}
+
+}  // namespace pelmora

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "features/household/home/HomeContracts.h"
+#include "services/budget/BudgetSummary.h"
+#include "services/budget/Transaction.h"
+#include "services/calendar/CalendarEvent.h"
+#include "services/groceries/GroceryItem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// What one dashboard load gathered; a request that failed left its empty value.
+struct DashboardData {
+  std::optional<BudgetSummary> summary;
+  std::vector<CalendarEvent> events;
+  std::vector<GroceryItem> items;
+  std::vector<Transaction> transactions;
+};
+
+// The dashboard's texts, as home presents them in one step.
+struct DashboardTexts {
+  std::string greeting;
+  std::string budget;
+  std::string groceries;
+  std::string calendar;
+  std::vector<ActivityItem> activity;
+};
+
+DashboardTexts composeDashboard(const DashboardData& data);
+
+// "+" or "−" (U+2212), "$", the grouped dollars and, unless whole, two digits of cents. Works in
+// 64 bits, so every 32-bit amount and its negation have a text.
+std::string signedMoney(std::int64_t cents);
+// "2024-03-05" gives "Mar 5"; text that is not three "-"-separated pieces comes back unchanged.
+std::string dateLabel(const std::string& isoDate);
+// "09:05" gives "9:05 AM"; text whose hour is not a number comes back unchanged.
+std::string timeLabel(const std::string& hhmm);
+
+}  // namespace pelmora

@@ -1,0 +1,228 @@
+#include "features/household/home/HomeInteractor.h"
+
+#include "features/household/home/HomeDashboard.h"
+#include "features/household/util/Attempt.h"
+
+namespace pelmora {
+
+namespace {
+
+LocationPermissionState permissionOf(LocationAuthStatus status) {
+  switch (status) {
+    case LocationAuthStatus::NOT_DETERMINED:
+      return LocationPermissionState::PRIMING;
+    case LocationAuthStatus::DENIED:
+    case LocationAuthStatus::RESTRICTED:
+      return LocationPermissionState::DENIED;
+    case LocationAuthStatus::WHEN_IN_USE:
+    case LocationAuthStatus::ALWAYS:
+      return LocationPermissionState::GRANTED;
+  }
+  return LocationPermissionState::PRIMING;
+}
+
+}  // namespace
+
+HomeInteractor::HomeInteractor(std::shared_ptr<HomePresentable> presenter,
+                               std::shared_ptr<SessionManagerInterface> sessionManager,
+                               std::shared_ptr<LocationServiceInterface> locationService,
+                               std::shared_ptr<BudgetServiceInterface> budgetService,
+                               std::shared_ptr<CalendarServiceInterface> calendarService,
+                               std::shared_ptr<GroceriesServiceInterface> groceriesService)
+    : PresentableInteractor(std::move(presenter)),
+      sessionManager_(std::move(sessionManager)),
+      locationService_(locationService),
+      budgetService_(std::move(budgetService)),
+      calendarService_(std::move(calendarService)),
+      groceriesService_(std::move(groceriesService)),
+      placeEditor_(locationService) {}
+
+void HomeInteractor::didBecomeActive() {
+  placeEditor_.reset();
+  std::optional<std::string> email;
+  if (auto session = sessionManager_->currentSession()) email = session->email;
+  presenter()->presentWelcome(email);
+  presenter()->presentMapExpanded(mapExpanded_);
+  loadDashboard();
+  activeScope().launch(locationService_->authStatus().collect([this](LocationAuthStatus status) {
+    onAuthStatus(status);
+  }));
+  activeScope().launch(locationService_->household().collect([this](Household household) {
+    onHousehold(household);
+  }));
+}
+
+// Dashboard.
+
+void HomeInteractor::loadDashboard() {
+  if (!isActive()) return;
+  activeScope().launch(runDashboard());
+}
+
+Task<void> HomeInteractor::runDashboard() {
+  // One request after another; each failure leaves its empty value and the next still runs.
+  DashboardData data;
+  Attempt<BudgetSummary> summary = co_await attempt(budgetService_->summary(std::nullopt).first());
+  data.summary = std::move(summary.value);
+  Attempt<std::vector<CalendarEvent>> events = co_await attempt(calendarService_->upcoming());
+  data.events = std::move(events.value).value_or(std::vector<CalendarEvent>());
+  Attempt<std::vector<GroceryItem>> items = co_await attempt(groceriesService_->fetch());
+  data.items = std::move(items.value).value_or(std::vector<GroceryItem>());
+  Attempt<std::vector<Transaction>> transactions =
+      co_await attempt(budgetService_->transactions(std::nullopt, kTransactionLimit).first());
+  data.transactions = std::move(transactions.value).value_or(std::vector<Transaction>());
+  DashboardTexts texts = composeDashboard(data);
+  presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
+}
+
+// Tab and children.
+
+void HomeInteractor::popToRoot() {
+  setMapExpanded(false);
+  if (auto routing = router()) {
+    routing->routeAwayFromDetail();
+    routing->routeAwayFromLocationMap();
+    routing->routeAwayFromSettings();
+  }
+  loadDashboard();
+}
+
+void HomeInteractor::openSettings() {
+  if (auto routing = router()) routing->routeToSettings();
+}
+
+void HomeInteractor::closeSettings() {
+  if (auto routing = router()) routing->routeAwayFromSettings();
+}
+
+void HomeInteractor::openDetail() {
+  if (auto routing = router()) routing->routeToDetail();
+}
+
+void HomeInteractor::closeDetail() {
+  if (auto routing = router()) routing->routeAwayFromDetail();
+}
+
+void HomeInteractor::didRequestClose(SampleDetailInteractable&) { closeDetail(); }
+
+void HomeInteractor::didRequestClose(SettingsInteractable&) { closeSettings(); }
+
+// Settings stays attached: main answers by replacing or removing the whole home unit.
+void HomeInteractor::didRequestSignOut(SettingsInteractable&) {
+  if (auto parent = listener()) parent->didRequestLogout(*this);
+}
+
+void HomeInteractor::didRequestDeleteAccount(SettingsInteractable&) {
+  if (auto parent = listener()) parent->didRequestDeleteAccount(*this);
+}
+
+void HomeInteractor::didChangeHousehold(SettingsInteractable&) {
+  if (auto parent = listener()) parent->didChangeHousehold(*this);
+}
+
+// Location and map.
+
+void HomeInteractor::onAuthStatus(LocationAuthStatus status) {
+  presenter()->presentLocationPermission(permissionOf(status));
+  if (status == LocationAuthStatus::WHEN_IN_USE || status == LocationAuthStatus::ALWAYS) {
+    locationService_->startTracking();
+  }
+}
+
+void HomeInteractor::onHousehold(const Household& household) {
+  lastHousehold_ = household;
+  presenter()->presentHousehold(household);
+}
+
+void HomeInteractor::enableLocation() {
+  locationService_->requestAuthorization();
+  locationService_->startTracking();
+}
+
+void HomeInteractor::openSystemSettings() {
+  if (auto routing = router()) routing->routeToSystemSettings();
+}
+
+void HomeInteractor::setMapExpanded(bool expanded) {
+  mapExpanded_ = expanded;
+  presenter()->presentMapExpanded(expanded);
+}
+
+void HomeInteractor::expandMap() { setMapExpanded(true); }
+
+void HomeInteractor::collapseMap() { setMapExpanded(false); }
+
+void HomeInteractor::presentCenter(MapCenterKind kind, double latitude, double longitude) {
+  ++centerCounter_;
+  presenter()->presentMapCenter(MapCenterCommand{centerCounter_, kind, latitude, longitude});
+}
+
+void HomeInteractor::centerOnMe() {
+  std::optional<DeviceLocation> location = locationService_->myLocation().value();
+  if (!location) return;
+  presentCenter(MapCenterKind::ME, location->latitude, location->longitude);
+}
+
+void HomeInteractor::fitAll() { presentCenter(MapCenterKind::ALL, 0.0, 0.0); }
+
+std::string HomeInteractor::memberName(const std::string& memberId) const {
+  if (!lastHousehold_) return kUnnamedMember;
+  for (const HouseholdMember& member : lastHousehold_->members) {
+    if (member.id == memberId) return member.name;
+  }
+  return kUnnamedMember;
+}
+
+void HomeInteractor::selectMember(const std::string& memberId) {
+  if (selectedMemberId_ == memberId) {
+    clearTrail();
+    return;
+  }
+  selectedMemberId_ = memberId;
+  std::string name = memberName(memberId);
+  std::optional<std::string> historyId = memberId == kMeId ? locationService_->myUserId() : memberId;
+  if (!historyId) {
+    clearTrail();
+    return;
+  }
+  if (!isActive()) return;
+  activeScope().launch(runTrail(memberId, std::move(name), std::move(*historyId)));
+}
+
+Task<void> HomeInteractor::runTrail(std::string memberId, std::string memberName, std::string historyId) {
+  Attempt<std::vector<TrailPoint>> history = co_await attempt(locationService_->memberHistory(std::move(historyId)));
+  // Dropped when the selection was cleared or moved on while the history loaded.
+  if (selectedMemberId_ != memberId) co_return;
+  MemberTrail trail;
+  trail.memberId = std::move(memberId);
+  trail.memberName = std::move(memberName);
+  trail.points = std::move(history.value).value_or(std::vector<TrailPoint>());
+  presenter()->presentTrail(trail);
+}
+
+void HomeInteractor::clearTrail() {
+  selectedMemberId_.reset();
+  presenter()->presentTrail(std::nullopt);
+}
+
+void HomeInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
+
+void HomeInteractor::createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
+                                 double longitude, std::int32_t radiusMeters) {
+  if (!isActive()) return;
+  placeEditor_.create(activeScope(), name, address, latitude, longitude, radiusMeters);
+}
+
+void HomeInteractor::updatePlace(const std::string& placeId, const std::string& name,
+                                 const std::optional<std::string>& address, double latitude, double longitude,
+                                 std::int32_t radiusMeters) {
+  if (!isActive()) return;
+  placeEditor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
+}
+
+void HomeInteractor::deletePlace(const std::string& placeId) {
+  if (!isActive()) return;
+  placeEditor_.remove(activeScope(), placeId);
+}
+
+}  // namespace pelmora

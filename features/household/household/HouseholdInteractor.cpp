@@ -1,0 +1,104 @@
+#include "features/household/household/HouseholdInteractor.h"
+
+#include "features/household/util/Attempt.h"
+
+namespace pelmora {
+
+HouseholdInteractor::HouseholdInteractor(std::shared_ptr<HouseholdPresentable> presenter,
+                                         std::shared_ptr<FamilyServiceInterface> familyService)
+    : PresentableInteractor(std::move(presenter)), familyService_(std::move(familyService)) {}
+
+void HouseholdInteractor::didBecomeActive() {
+  removing_.clear();
+  leaving_ = false;
+  load();
+}
+
+void HouseholdInteractor::retry() { load(); }
+
+void HouseholdInteractor::load() {
+  presenter()->presentLoading();
+  activeScope().launch(runLoad());
+}
+
+Task<void> HouseholdInteractor::runLoad() {
+  Attempt<Family> loaded = co_await attempt(familyService_->family());
+  showResult(loaded.value, loaded.failure, kLoadFailedText);
+}
+
+void HouseholdInteractor::rename(const std::string& name) {
+  presenter()->presentLoading();
+  activeScope().launch(runRename(name));
+}
+
+Task<void> HouseholdInteractor::runRename(std::string name) {
+  Attempt<Family> renamed = co_await attempt(familyService_->rename(std::move(name)));
+  showResult(renamed.value, renamed.failure, kRenameFailedText);
+}
+
+void HouseholdInteractor::removeMember(const std::string& userId) {
+  if (!removing_.insert(userId).second) return;
+  presenter()->presentLoading();
+  activeScope().launch(runRemoveMember(userId));
+}
+
+Task<void> HouseholdInteractor::runRemoveMember(std::string userId) {
+  Attempt<Family> updated = co_await attempt(familyService_->removeMember(userId));
+  removing_.erase(userId);
+  showResult(updated.value, updated.failure, kRemoveFailedText);
+}
+
+void HouseholdInteractor::leave() {
+  if (leaving_) return;
+  leaving_ = true;
+  presenter()->presentLoading();
+  activeScope().launch(runLeave());
+}
+
+Task<void> HouseholdInteractor::runLeave() {
+  Attempt<Family> left = co_await attempt(familyService_->leave());
+  leaving_ = false;
+  if (!left.succeeded()) {
+    presenter()->presentError(failureText(left.failure, kLeaveFailedText));
+    co_return;
+  }
+  // The page stays in its loading state: the whole signed-in part is about to be rebuilt.
+  if (auto parent = listener()) parent->didChangeFamily(*this);
+}
+
+void HouseholdInteractor::showResult(const std::optional<Family>& family, const std::exception_ptr& failure,
+                                     const char* fallback) {
+  if (!family) {
+    presenter()->presentError(failureText(failure, fallback));
+    return;
+  }
+  presenter()->hideLoading();
+  presenter()->present(*family);
+}
+
+void HouseholdInteractor::back() {
+  if (auto parent = listener()) parent->didRequestClose(*this);
+}
+
+void HouseholdInteractor::invite() {
+  if (auto routing = router()) routing->routeToInvite();
+}
+
+void HouseholdInteractor::join() {
+  if (auto routing = router()) routing->routeToJoin();
+}
+
+void HouseholdInteractor::didFinishInvite(FamilyInviteInteractable&) {
+  if (auto routing = router()) routing->routeAwayFromInvite();
+}
+
+void HouseholdInteractor::didJoinFamily(JoinFamilyInteractable&) {
+  if (auto routing = router()) routing->routeAwayFromJoin();
+  if (auto parent = listener()) parent->didChangeFamily(*this);
+}
+
+void HouseholdInteractor::didCancelJoin(JoinFamilyInteractable&) {
+  if (auto routing = router()) routing->routeAwayFromJoin();
+}
+
+}  // namespace pelmora

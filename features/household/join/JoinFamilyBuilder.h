@@ -1,0 +1,26 @@
+#pragma once
+
+#include "features/household/join/JoinFamilyContracts.h"
+
+#include <memory>
+
+namespace pelmora {
+
+class JoinFamilyComponent : public Component<JoinFamilyDependency> {
+ public:
+  explicit JoinFamilyComponent(std::shared_ptr<JoinFamilyDependency> dependency);
+  const std::shared_ptr<JoinFamilyViewFactory>& viewFactory() const { return viewFactory_; }
+  const std::shared_ptr<FamilyServiceInterface>& familyService() const { return familyService_; }
+
+ private:
+  std::shared_ptr<JoinFamilyViewFactory> viewFactory_;
+  std::shared_ptr<FamilyServiceInterface> familyService_;
+};
+
+class JoinFamilyBuilder final : public Builder<JoinFamilyDependency>, public JoinFamilyBuildable {
+ public:
+  using Builder::Builder;
+  std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) override;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ribs/Builder.h"
+#include "ribs/Interactable.h"
+#include "ribs/Routing.h"
+#include "ribs/ViewControllable.h"
+#include "services/household/FamilyServiceInterface.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// The join form's state; the typed code lives in the view.
+struct JoinFamilyViewModel {
+  bool isLoading = false;
+  std::optional<std::string> errorMessage;
+
+  bool operator==(const JoinFamilyViewModel&) const = default;
+  std::string toString() const;
+};
+
+class JoinFamilyViewDelegate {
+ public:
+  virtual ~JoinFamilyViewDelegate() = default;
+  virtual void didAppear() = 0;
+  virtual void willDisappear() = 0;
+  virtual void didSubmitCode(const std::string& code) = 0;
+  virtual void didTapCancel() = 0;
+};
+
+class JoinFamilyViewable : public virtual ViewControllable {
+ public:
+  // Held weakly by the view.
+  virtual std::shared_ptr<JoinFamilyViewDelegate> delegate() const = 0;
+  virtual void setDelegate(std::weak_ptr<JoinFamilyViewDelegate> delegate) = 0;
+  virtual void renderJoinFamily(const JoinFamilyViewModel& viewModel) = 0;
+};
+
+class JoinFamilyViewControllable : public virtual ViewControllable {};
+
+class JoinFamilyView : public virtual JoinFamilyViewable, public virtual JoinFamilyViewControllable {};
+
+class JoinFamilyViewFactory {
+ public:
+  virtual ~JoinFamilyViewFactory() = default;
+  virtual std::shared_ptr<JoinFamilyView> create() = 0;
+};
+
+class JoinFamilyDependency : public virtual Dependency {
+ public:
+  virtual std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const = 0;
+  virtual std::shared_ptr<FamilyServiceInterface> familyService() const = 0;
+};
+
+class JoinFamilyRouting : public virtual ViewableRouting {
+ public:
+  virtual std::shared_ptr<JoinFamilyViewControllable> joinFamilyViewControllable() const = 0;
+};
+
+class JoinFamilyInteractable : public virtual Interactable {
+ public:
+  virtual std::shared_ptr<JoinFamilyRouting> router() const = 0;
+  virtual void setRouter(std::weak_ptr<JoinFamilyRouting> router) = 0;
+};
+
+class JoinFamilyListener {
+ public:
+  virtual ~JoinFamilyListener() = default;
+  virtual void didJoinFamily(JoinFamilyInteractable& interactor) = 0;
+  virtual void didCancelJoin(JoinFamilyInteractable& interactor) = 0;
+};
+
+class JoinFamilyPresentable : public virtual Presentable {
+ public:
+  virtual void present() = 0;
+  virtual void presentLoading() = 0;
+  virtual void presentError(const std::string& message) = 0;
+};
+
+class JoinFamilyPresentableListener {
+ public:
+  virtual ~JoinFamilyPresentableListener() = default;
+  virtual void submit(const std::string& code) = 0;
+  virtual void cancel() = 0;
+};
+
+class JoinFamilyBuildable {
+ public:
+  virtual ~JoinFamilyBuildable() = default;
+  virtual std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) = 0;
+};
+
+}  // namespace pelmora
+
+template <>
+struct std::hash<pelmora::JoinFamilyViewModel> {
+  std::size_t operator()(const pelmora::JoinFamilyViewModel& viewModel) const;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "features/household/join/JoinFamilyContracts.h"
+#include "platform/async/Task.h"
+#include "ribs/Interactor.h"
+
+#include <memory>
+#include <string>
+
+namespace pelmora {
+
+// Sends a typed invitation code and reports a successful join to the household page.
+class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresentable, JoinFamilyListener>,
+                                   public JoinFamilyInteractable,
+                                   public JoinFamilyPresentableListener {
+ public:
+  static constexpr const char* kJoinFailedText = "That invite code didn't work.";
+
+  JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
+                       std::shared_ptr<FamilyServiceInterface> familyService);
+
+  std::shared_ptr<JoinFamilyRouting> router() const override { return router_.lock(); }
+  void setRouter(std::weak_ptr<JoinFamilyRouting> router) override { router_ = std::move(router); }
+
+  void submit(const std::string& code) override;
+  void cancel() override;
+
+ protected:
+  void didBecomeActive() override;
+
+ private:
+  Task<void> runJoin(std::string code);
+
+  std::shared_ptr<FamilyServiceInterface> familyService_;
+  std::weak_ptr<JoinFamilyRouting> router_;
+  // One join at a time: a second submit while one runs would join twice.
+  bool joining_ = false;
+};
+
+}  // namespace pelmora

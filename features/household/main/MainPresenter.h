@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/household/main/MainContracts.h"
+#include "ribs/Interactor.h"
+
+namespace pelmora {
+
+// The shell's view only holds the slots it is given: nothing is ever rendered.
+class MainPresenter final : public Presenter<MainViewable, MainPresentableListener>,
+                            public MainPresentable,
+                            public MainViewDelegate {
+ public:
+  using Presenter::Presenter;
+
+  void presentLoading() override {}
+  void hideLoading(std::function<void()> callback = {}) override {
+    if (callback) callback();
+  }
+
+  void didAppear() override {}
+  void willDisappear() override {}
+  void didTripleShake() override {
+    if (auto listener = this->listener()) listener->tripleShake();
+  }
+};
+
+}  // namespace pelmora

@@ -1,0 +1,46 @@
+#include "features/household/places/ManagePlacesInteractor.h"
+
+#include "features/household/util/Attempt.h"
+
+#include <vector>
+
+namespace pelmora {
+
+ManagePlacesInteractor::ManagePlacesInteractor(std::shared_ptr<ManagePlacesPresentable> presenter,
+                                               std::shared_ptr<LocationServiceInterface> locationService)
+    : PresentableInteractor(std::move(presenter)), locationService_(locationService), editor_(locationService) {}
+
+void ManagePlacesInteractor::didBecomeActive() {
+  editor_.reset();
+  presenter()->presentLoading();
+  activeScope().launch(refreshPlaces());
+  activeScope().launch(locationService_->places().collect([this](std::vector<Place> places) {
+    presenter()->present(places);
+  }));
+}
+
+Task<void> ManagePlacesInteractor::refreshPlaces() {
+  // A failed reload leaves the list as the service holds it.
+  co_await attemptVoid(locationService_->refreshPlaces());
+}
+
+void ManagePlacesInteractor::back() {
+  if (auto parent = listener()) parent->didRequestClose(*this);
+}
+
+void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
+
+void ManagePlacesInteractor::createPlace(const std::string& name, const std::optional<std::string>& address,
+                                         double latitude, double longitude, std::int32_t radiusMeters) {
+  editor_.create(activeScope(), name, address, latitude, longitude, radiusMeters);
+}
+
+void ManagePlacesInteractor::updatePlace(const std::string& placeId, const std::string& name,
+                                         const std::optional<std::string>& address, double latitude,
+                                         double longitude, std::int32_t radiusMeters) {
+  editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
+}
+
+void ManagePlacesInteractor::deletePlace(const std::string& placeId) { editor_.remove(activeScope(), placeId); }
+
+}  // namespace pelmora

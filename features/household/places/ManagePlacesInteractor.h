@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/household/places/ManagePlacesContracts.h"
+#include "features/household/util/PlaceEditor.h"
+#include "platform/async/Task.h"
+#include "ribs/Interactor.h"
+
+#include <memory>
+
+namespace pelmora {
+
+// Shows every list of places the location service holds and hands each edit to it.
+class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPresentable, ManagePlacesListener>,
+                                     public ManagePlacesInteractable,
+                                     public ManagePlacesPresentableListener {
+ public:
+  ManagePlacesInteractor(std::shared_ptr<ManagePlacesPresentable> presenter,
+                         std::shared_ptr<LocationServiceInterface> locationService);
+
+  std::shared_ptr<ManagePlacesRouting> router() const override { return router_.lock(); }
+  void setRouter(std::weak_ptr<ManagePlacesRouting> router) override { router_ = std::move(router); }
+
+  void back() override;
+  void requestAddPlace() override;
+  void createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
+                   double longitude, std::int32_t radiusMeters) override;
+  void updatePlace(const std::string& placeId, const std::string& name, const std::optional<std::string>& address,
+                   double latitude, double longitude, std::int32_t radiusMeters) override;
+  void deletePlace(const std::string& placeId) override;
+
+ protected:
+  void didBecomeActive() override;
+
+ private:
+  Task<void> refreshPlaces();
+
+  std::shared_ptr<LocationServiceInterface> locationService_;
+  PlaceEditor editor_;
+  std::weak_ptr<ManagePlacesRouting> router_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,64 @@
+#include "features/household/places/ManagePlacesPresenter.h"
+
+namespace pelmora {
+
+namespace {
+
+PlaceRow rowOf(const Place& place) {
+  PlaceRow row;
+  row.id = place.id;
+  row.name = place.name;
+  row.address = place.address;
+  row.radiusMeters = place.radiusMeters;
+  row.latitude = place.latitude;
+  row.longitude = place.longitude;
+  return row;
+}
+
+}  // namespace
+
+void ManagePlacesPresenter::presentLoading() {
+  viewModel_.isLoading = true;
+  render();
+}
+
+void ManagePlacesPresenter::present(const std::vector<Place>& places) {
+  viewModel_.places.clear();
+  for (const Place& place : places) viewModel_.places.push_back(rowOf(place));
+  viewModel_.isLoading = false;
+  render();
+}
+
+void ManagePlacesPresenter::presentBeginAddPlace() {
+  ++viewModel_.beginAddPlaceSignal;
+  render();
+}
+
+void ManagePlacesPresenter::didTapBack() {
+  if (auto interactor = listener()) interactor->back();
+}
+
+void ManagePlacesPresenter::didRequestAddPlace() {
+  if (auto interactor = listener()) interactor->requestAddPlace();
+}
+
+void ManagePlacesPresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address,
+                                           double latitude, double longitude, std::int32_t radiusMeters) {
+  if (auto interactor = listener()) interactor->createPlace(name, address, latitude, longitude, radiusMeters);
+}
+
+void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const std::string& name,
+                                           const std::optional<std::string>& address, double latitude,
+                                           double longitude, std::int32_t radiusMeters) {
+  if (auto interactor = listener()) {
+    interactor->updatePlace(placeId, name, address, latitude, longitude, radiusMeters);
+  }
+}
+
+void ManagePlacesPresenter::didDeletePlace(const std::string& placeId) {
+  if (auto interactor = listener()) interactor->deletePlace(placeId);
+}
+
+void ManagePlacesPresenter::render() { view()->renderManagePlaces(viewModel_); }
+
+}  // namespace pelmora

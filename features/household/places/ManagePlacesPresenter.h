@@ -1,0 +1,36 @@
+#pragma once
+
+#include "features/household/places/ManagePlacesContracts.h"
+#include "ribs/Interactor.h"
+
+namespace pelmora {
+
+class ManagePlacesPresenter final : public Presenter<ManagePlacesViewable, ManagePlacesPresentableListener>,
+                                    public ManagePlacesPresentable,
+                                    public ManagePlacesViewDelegate {
+ public:
+  using Presenter::Presenter;
+
+  void presentLoading() override;
+  void present(const std::vector<Place>& places) override;
+  void presentBeginAddPlace() override;
+
+  void didAppear() override {}
+  void willDisappear() override {}
+  void didTapBack() override;
+  void didRequestAddPlace() override;
+  void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
+                      double longitude, std::int32_t radiusMeters) override;
+  void didUpdatePlace(const std::string& placeId, const std::string& name, const std::optional<std::string>& address,
+                      double latitude, double longitude, std::int32_t radiusMeters) override;
+  void didDeletePlace(const std::string& placeId) override;
+
+  const ManagePlacesViewModel& viewModel() const { return viewModel_; }
+
+ private:
+  void render();
+
+  ManagePlacesViewModel viewModel_;
+};
+
+}  // namespace pelmora

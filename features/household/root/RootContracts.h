@@ -1,0 +1,129 @@
+#pragma once
+
+#include "features/household/landing/LandingContracts.h"
+#include "features/household/main/MainContracts.h"
+#include "features/support/BasePresentable.h"
+#include "features/support/ViewLifecycle.h"
+#include "platform/async/Job.h"
+#include "platform/async/Task.h"
+#include "platform/http/HttpClient.h"
+#include "ribs/Builder.h"
+#include "ribs/Interactable.h"
+#include "ribs/Routing.h"
+#include "ribs/ViewControllable.h"
+#include "services/location/LocationController.h"
+#include "services/session/KeyValueStore.h"
+#include "services/session/SecureStore.h"
+#include "services/session/SessionExpiryServiceInterface.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace pelmora {
+
+struct RootViewModel {
+  explicit RootViewModel(bool isLoading = false) : isLoading(isLoading) {}
+
+  bool isLoading;
+
+  bool operator==(const RootViewModel&) const = default;
+  std::string toString() const;
+};
+
+std::ostream& operator<<(std::ostream& out, const RootViewModel& viewModel);
+
+// The view contract.
+
+class RootViewDelegate : public ViewLifecycle {};
+
+class RootViewable : public virtual ViewControllable {
+ public:
+  virtual std::shared_ptr<RootViewDelegate> delegate() const = 0;
+  virtual void setDelegate(std::weak_ptr<RootViewDelegate> delegate) = 0;
+  virtual void renderRoot(const RootViewModel& viewModel) = 0;
+};
+
+class RootViewControllable : public virtual ViewControllable {
+ public:
+  virtual void showLanding(std::shared_ptr<LandingViewControllable> child) = 0;
+  virtual void removeLanding() = 0;
+  virtual void showMain(std::shared_ptr<MainViewControllable> child) = 0;
+  virtual void removeMain() = 0;
+};
+
+class RootView : public RootViewable, public RootViewControllable {};
+
+class RootViewFactory {
+ public:
+  virtual ~RootViewFactory() = default;
+  virtual std::shared_ptr<RootView> create() = 0;
+  virtual std::shared_ptr<LandingViewFactory> landingViewFactory() = 0;
+  virtual std::shared_ptr<MainViewFactory> mainViewFactory() = 0;
+};
+
+// The unit's interfaces.
+
+class RootRouting : public virtual LaunchRouting {
+ public:
+  virtual void routeToLanding() = 0;
+  virtual void routeAwayFromLanding() = 0;
+  // The attached main unit; an attached one is returned as it is, nothing is built.
+  virtual std::shared_ptr<MainActionableItem> routeToMain() = 0;
+  virtual void routeAwayFromMain() = 0;
+};
+
+class RootInteractable : public virtual Interactable, public LandingListener, public MainListener {
+ public:
+  virtual std::shared_ptr<RootRouting> router() const = 0;
+  virtual void setRouter(std::weak_ptr<RootRouting> router) = 0;
+};
+
+class RootListener {
+ public:
+  virtual ~RootListener() = default;
+};
+
+class RootPresentable : public virtual BasePresentable {};
+
+class RootPresentableListener {
+ public:
+  virtual ~RootPresentableListener() = default;
+};
+
+class RootActionableItem {
+ public:
+  virtual ~RootActionableItem() = default;
+  // Suspends until a main unit is attached and gives it (at once when one already is).
+  virtual Task<std::shared_ptr<MainActionableItem>> waitForLogin() = 0;
+};
+
+// For a host that wants to send the user to the default screen once signed in.
+class AppNavigator {
+ public:
+  virtual ~AppNavigator() = default;
+  virtual Job openRoot() = 0;
+};
+
+// What the host hands to the root: the platform services and the root view factory.
+class RootDependency : public virtual Dependency {
+ public:
+  virtual std::shared_ptr<RootViewFactory> rootViewFactory() const = 0;
+  virtual std::shared_ptr<KeyValueStore> keyValueStore() const = 0;
+  virtual std::string apiBaseUrl() const = 0;
+  virtual std::shared_ptr<SecureStore> secureStore() const = 0;
+  virtual std::shared_ptr<LocationController> locationController() const = 0;
+  // The one HTTP client every API client of the run shares; the real one unless a test
+  // supplies its own transport.
+  virtual std::shared_ptr<HttpClient> makeBaseHttpClient() const;
+  // Where failed token renewals are reported; a new one unless a test watches it.
+  virtual std::shared_ptr<SessionExpiryServiceInterface> makeSessionExpiryService() const;
+};
+
+class RootBuildable {
+ public:
+  virtual ~RootBuildable() = default;
+  virtual std::shared_ptr<RootRouting> build() = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,166 @@
+#include "features/household/root/RootInteractor.h"
+
+#include "features/household/openroot/OpenRootWorkflow.h"
+#include "platform/async/CancellationError.h"
+#include "platform/async/MainExecutor.h"
+#include "services/api/UnicodeWhitespace.h"
+
+#include <exception>
+
+namespace pelmora {
+namespace {
+
+bool isAttached(const std::shared_ptr<MainActionableItem>& item) { return item != nullptr; }
+
+// The same user, whatever tokens a renewal gave them since.
+bool sameUser(const std::optional<Session>& current, const Session& session) {
+  return current && current->email == session.email && current->userId == session.userId;
+}
+
+}  // namespace
+
+RootInteractor::RootInteractor(std::shared_ptr<RootPresentable> presenter,
+                               std::shared_ptr<SessionManagerInterface> sessionManager,
+                               std::shared_ptr<AuthServiceInterface> authService,
+                               FamilyServiceFactory familyServiceFactory,
+                               UserAccountServiceFactory userAccountServiceFactory,
+                               std::shared_ptr<SessionExpiryServiceInterface> sessionExpiryService)
+    : PresentableInteractor(std::move(presenter)),
+      sessionManager_(std::move(sessionManager)),
+      authService_(std::move(authService)),
+      familyServiceFactory_(std::move(familyServiceFactory)),
+      userAccountServiceFactory_(std::move(userAccountServiceFactory)),
+      sessionExpiryService_(std::move(sessionExpiryService)) {}
+
+void RootInteractor::didBecomeActive() {
+  sessionManager_->restoreSession();
+  // Listening starts before the first route: a request the new main unit sends at once may
+  // already be refused, and that expiry must not be lost.
+  activeScope().launch(watchExpiredSessions());
+  if (sessionManager_->hasSession()) {
+    showMain();
+  } else if (auto router = this->router()) {
+    router->routeToLanding();
+  }
+}
+
+void RootInteractor::showMain() {
+  if (auto router = this->router()) mainItem_.set(router->routeToMain());
+}
+
+Task<void> RootInteractor::watchExpiredSessions() {
+  auto expiries = sessionExpiryService_->sessionExpiredEvents().collect([this](Unit) { logOutLater(); });
+  co_await std::move(expiries);
+}
+
+// An expiry may be reported from inside a unit that is still being attached; the tree is only
+// changed once that step has returned.
+void RootInteractor::logOutLater() {
+  std::weak_ptr<Interactor> weak = weak_from_this();
+  MainExecutor::immediate().post([weak] {
+    auto self = std::dynamic_pointer_cast<RootInteractor>(weak.lock());
+    if (self && self->isActive()) self->logOutToLanding();
+  });
+}
+
+void RootInteractor::didAuthenticate(const Session& session, const std::string& inviteCode) {
+  sessionManager_->setSession(session);
+  if (auto router = this->router()) router->routeAwayFromLanding();
+  if (isBlank(inviteCode)) {
+    showMain();
+    return;
+  }
+  activeScope().launch(joinThenShowMain(inviteCode));
+}
+
+Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
+  try {
+    auto service = familyServiceFactory_();
+    auto join = service->acceptInvite(inviteCode);
+    co_await std::move(join);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (...) {
+    // Main is shown whether joining worked or not.
+  }
+  // The session may have expired while the request ran, and landing is back on screen: the
+  // signed-in shell is only shown while someone is signed in.
+  if (!sessionManager_->hasSession()) co_return;
+  showMain();
+}
+
+void RootInteractor::didLogout(MainInteractable&) { logOutToLanding(); }
+
+void RootInteractor::logOutToLanding() {
+  auto session = sessionManager_->currentSession();
+  if (!session) return;
+  activeScope().launch(signOutOnServer(session->accessToken, session->refreshToken));
+  sessionManager_->clearSession();
+  mainItem_.set(nullptr);
+  if (auto router = this->router()) {
+    router->routeAwayFromMain();
+    router->routeToLanding();
+  }
+}
+
+Task<void> RootInteractor::signOutOnServer(std::string accessToken, std::string refreshToken) {
+  try {
+    auto signOut = authService_->logout(accessToken, refreshToken).collect();
+    co_await std::move(signOut);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (...) {
+    // The user is signed out here whatever the server says.
+  }
+}
+
+void RootInteractor::didDeleteAccount(MainInteractable&) {
+  auto session = sessionManager_->currentSession();
+  if (!session || !deletion_.isCompleted()) return;
+  deletion_ = activeScope().launch(deleteAccount(*session));
+}
+
+Task<void> RootInteractor::deleteAccount(Session session) {
+  try {
+    auto service = userAccountServiceFactory_();
+    auto deletion = service->deleteAccount().first();
+    co_await std::move(deletion);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (...) {
+    // A failed deletion leaves the user signed in where they were.
+    co_return;
+  }
+  // Someone else may have signed in while the request ran; their sign-in stays.
+  if (!sameUser(sessionManager_->currentSession(), session)) co_return;
+  sessionManager_->clearSession();
+  mainItem_.set(nullptr);
+  if (auto router = this->router()) {
+    router->routeAwayFromMain();
+    router->routeToLanding();
+  }
+}
+
+void RootInteractor::didChangeHousehold(MainInteractable&) {
+  mainItem_.set(nullptr);
+  auto router = this->router();
+  if (!router) return;
+  router->routeAwayFromMain();
+  mainItem_.set(router->routeToMain());
+}
+
+Task<std::shared_ptr<MainActionableItem>> RootInteractor::waitForLogin() {
+  auto attached = mainItem_.flow().filter(isAttached).first();
+  co_return co_await std::move(attached);
+}
+
+Job RootInteractor::openRoot() {
+  openRootJob_.cancel();
+  if (!isActive()) return Job();
+  auto self = std::dynamic_pointer_cast<RootActionableItem>(shared_from_this());
+  auto workflow = std::make_shared<OpenRootWorkflow>();
+  openRootJob_ = workflow->subscribe(std::move(self), activeScope());
+  return openRootJob_;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/household/root/RootContracts.h"
+#include "ribs/Router.h"
+
+namespace pelmora {
+
+class RootRouter final : public LaunchRouter<RootInteractable, RootViewControllable>, public RootRouting {
+ public:
+  RootRouter(std::shared_ptr<RootInteractable> interactor, std::shared_ptr<RootViewControllable> view,
+             std::shared_ptr<LandingBuildable> landingBuilder, std::shared_ptr<MainBuildable> mainBuilder);
+
+  void routeToLanding() override;
+  void routeAwayFromLanding() override;
+  std::shared_ptr<MainActionableItem> routeToMain() override;
+  void routeAwayFromMain() override;
+
+ private:
+  std::shared_ptr<LandingBuildable> landingBuilder_;
+  std::shared_ptr<MainBuildable> mainBuilder_;
+  std::shared_ptr<LandingRouting> landing_;
+  std::shared_ptr<MainRouting> main_;
+};
+
+}  // namespace pelmora

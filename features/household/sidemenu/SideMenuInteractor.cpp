@@ -1,0 +1,36 @@
+#include "features/household/sidemenu/SideMenuInteractor.h"
+
+namespace pelmora {
+
+SideMenuInteractor::SideMenuInteractor(std::shared_ptr<SideMenuPresentable> presenter)
+    : PresentableInteractor(std::move(presenter)) {}
+
+const std::vector<MenuItem>& SideMenuInteractor::items() {
+  static const std::vector<MenuItem> fixed = {
+      MenuItem("home", "Home", "house.fill"),
+      MenuItem("calendar", "Calendar", "calendar"),
+      MenuItem("groceries", "Groceries", "cart.fill"),
+      MenuItem("budget", "Budget", "dollarsign.circle.fill"),
+  };
+  return fixed;
+}
+
+void SideMenuInteractor::didBecomeActive() {
+  presenter()->presentMenu(items(), selection_);
+  auto listener = this->listener();
+  if (!listener) return;
+  std::vector<std::string> ids;
+  for (const MenuItem& item : items()) ids.push_back(item.id);
+  listener->didLoadMenuItems(ids);
+}
+
+void SideMenuInteractor::select(const std::string& id) {
+  if (auto listener = this->listener()) listener->didSelectMenuItem(id);
+}
+
+void SideMenuInteractor::highlight(const std::optional<std::string>& itemId) {
+  selection_ = itemId;
+  presenter()->presentMenu(items(), selection_);
+}
+
+}  // namespace pelmora

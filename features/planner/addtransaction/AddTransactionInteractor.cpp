@@ -1,0 +1,118 @@
+#include "features/planner/addtransaction/AddTransactionInteractor.h"
+
+#include "features/planner/util/DateFormat.h"
+#include "features/planner/util/FailureMessage.h"
+#include "platform/async/CancellationError.h"
+#include "services/api/UnicodeWhitespace.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace pelmora {
+namespace {
+
+std::optional<std::string> trimmedOrNothing(const std::string& text) {
+  std::string trimmed = trimWhitespace(text);
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+}  // namespace
+
+AddTransactionInteractor::AddTransactionInteractor(std::shared_ptr<AddTransactionPresentable> presenter,
+                                                   std::shared_ptr<BudgetServiceInterface> budgetService,
+                                                   const Clock& clock)
+    : PresentableInteractor(std::move(presenter)), budgetService_(std::move(budgetService)), date_(todayIso(clock)) {}
+
+void AddTransactionInteractor::didBecomeActive() { render(); }
+
+// Deactivation cancels a running save, so none is running any more.
+void AddTransactionInteractor::willResignActive() { saving_ = false; }
+
+void AddTransactionInteractor::render(const std::optional<std::string>& errorMessage) {
+  presenter()->presentForm(type_, amount_, category_, merchant_, date_, note_, saving_, errorMessage);
+}
+
+void AddTransactionInteractor::setType(const std::string& type) {
+  type_ = type;
+  render();
+}
+
+void AddTransactionInteractor::appendDigit(std::int32_t digit) {
+  if (digit < 0 || digit > 9) return;
+  std::int64_t candidate = amount_ * 10 + digit;
+  if (candidate > kMaximumAmountCents) return;
+  amount_ = candidate;
+  render();
+}
+
+void AddTransactionInteractor::appendDoubleZero() {
+  if (amount_ == 0) return;
+  amount_ = std::min(kMaximumAmountCents, amount_ * 100);
+  render();
+}
+
+void AddTransactionInteractor::deleteDigit() {
+  amount_ /= 10;
+  render();
+}
+
+void AddTransactionInteractor::setCategory(const std::string& category) {
+  category_ = category;
+  render();
+}
+
+void AddTransactionInteractor::setMerchant(const std::string& merchant) {
+  merchant_ = merchant;
+  render();
+}
+
+void AddTransactionInteractor::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  date_ = isoDate(year, month, day);
+  render();
+}
+
+void AddTransactionInteractor::setNote(const std::string& note) {
+  note_ = note;
+  render();
+}
+
+void AddTransactionInteractor::save() {
+  if (amount_ <= 0 || isBlank(category_) || isBlank(date_) || saving_ || !isActive()) return;
+  saving_ = true;
+  render();
+  NewTransaction transaction(static_cast<std::int32_t>(amount_), type_, trimWhitespace(category_),
+                             trimmedOrNothing(merchant_), date_, trimmedOrNothing(note_));
+  activeScope().launch(send(std::move(transaction)));
+}
+
+Task<void> AddTransactionInteractor::send(NewTransaction transaction) {
+  std::optional<std::string> failure;
+  try {
+    auto created = budgetService_->create(std::move(transaction)).first();
+    co_await std::move(created);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (const std::exception& error) {
+    failure = failureMessage(error, "Couldn't save the transaction.");
+  } catch (...) {
+    failure = "Couldn't save the transaction.";
+  }
+  if (failure) {
+    saving_ = false;
+    render(failure);
+    co_return;
+  }
+  // Saving stays on: the parent closes the form.
+  if (auto listener = this->listener()) listener->didAddTransaction(self());
+}
+
+void AddTransactionInteractor::cancel() {
+  if (auto listener = this->listener()) listener->didCancelAddTransaction(self());
+}
+
+std::shared_ptr<AddTransactionInteractable> AddTransactionInteractor::self() {
+  return std::static_pointer_cast<AddTransactionInteractor>(shared_from_this());
+}
+
+}  // namespace pelmora

@@ -1,0 +1,82 @@
+#include "features/planner/addtransaction/AddTransactionPresenter.h"
+
+#include "features/planner/util/BudgetFormat.h"
+#include "features/planner/util/DateFormat.h"
+#include "services/api/UnicodeWhitespace.h"
+
+namespace pelmora {
+
+std::string AddTransactionViewModel::toString() const {
+  auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  return "AddTransactionViewModel(type=" + type + ", amountDisplay=" + amountDisplay + ", category=" + category +
+         ", merchant=" + merchant + ", occurredOn=" + occurredOn + ", occurredOnLabel=" + occurredOnLabel +
+         ", occurredYear=" + std::to_string(occurredYear) + ", occurredMonth=" + std::to_string(occurredMonth) +
+         ", occurredDay=" + std::to_string(occurredDay) + ", note=" + note + ", canSave=" + flag(canSave) +
+         ", isSaving=" + flag(isSaving) + ", errorMessage=" + errorMessage.value_or("null") + ")";
+}
+
+void AddTransactionPresenter::presentForm(const std::string& type, std::int64_t amountCents,
+                                          const std::string& category, const std::string& merchant,
+                                          const std::string& occurredOn, const std::string& note, bool isSaving,
+                                          const std::optional<std::string>& errorMessage) {
+  AddTransactionViewModel model;
+  model.type = type;
+  // U+2212 MINUS SIGN for an expense.
+  model.amountDisplay = formatSignedCents(type == "income" ? "+" : "\u2212", amountCents);
+  model.category = category;
+  model.merchant = merchant;
+  model.occurredOn = occurredOn;
+  model.occurredOnLabel = isBlank(occurredOn) ? "" : prettyDateFull(occurredOn);
+  if (auto date = parseIsoDate(occurredOn)) {
+    model.occurredYear = date->year;
+    model.occurredMonth = date->month;
+    model.occurredDay = date->day;
+  }
+  model.note = note;
+  model.canSave = amountCents >= 1 && !isSaving && !isBlank(category);
+  model.isSaving = isSaving;
+  model.errorMessage = errorMessage;
+  view()->renderAddTransaction(model);
+}
+
+void AddTransactionPresenter::setType(const std::string& type) {
+  if (auto listener = this->listener()) listener->setType(type);
+}
+
+void AddTransactionPresenter::appendDigit(std::int32_t digit) {
+  if (auto listener = this->listener()) listener->appendDigit(digit);
+}
+
+void AddTransactionPresenter::appendDoubleZero() {
+  if (auto listener = this->listener()) listener->appendDoubleZero();
+}
+
+void AddTransactionPresenter::deleteDigit() {
+  if (auto listener = this->listener()) listener->deleteDigit();
+}
+
+void AddTransactionPresenter::setCategory(const std::string& category) {
+  if (auto listener = this->listener()) listener->setCategory(category);
+}
+
+void AddTransactionPresenter::setMerchant(const std::string& merchant) {
+  if (auto listener = this->listener()) listener->setMerchant(merchant);
+}
+
+void AddTransactionPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (auto listener = this->listener()) listener->setDate(year, month, day);
+}
+
+void AddTransactionPresenter::setNote(const std::string& note) {
+  if (auto listener = this->listener()) listener->setNote(note);
+}
+
+void AddTransactionPresenter::save() {
+  if (auto listener = this->listener()) listener->save();
+}
+
+void AddTransactionPresenter::didTapCancel() {
+  if (auto listener = this->listener()) listener->cancel();
+}
+
+}  // namespace pelmora

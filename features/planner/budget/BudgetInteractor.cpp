@@ -1,0 +1,90 @@
+#include "features/planner/budget/BudgetInteractor.h"
+
+#include "features/planner/util/BudgetFormat.h"
+#include "features/planner/util/FailureMessage.h"
+#include "platform/async/CancellationError.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kLoadFallback = "Couldn't load your budget.";
+
+struct MonthPage {
+  BudgetSummary summary;
+  std::vector<Transaction> transactions;
+};
+
+MonthPage pageOf(const BudgetSummary& summary, const std::vector<Transaction>& transactions) {
+  return {summary, transactions};
+}
+
+}  // namespace
+
+BudgetInteractor::BudgetInteractor(std::shared_ptr<BudgetPresentable> presenter,
+                                   std::shared_ptr<BudgetServiceInterface> budgetService)
+    : PresentableInteractor(std::move(presenter)), budgetService_(std::move(budgetService)) {}
+
+void BudgetInteractor::didBecomeActive() { load(currentMonth_); }
+
+void BudgetInteractor::load(std::optional<std::string> month) {
+  presenter()->presentLoading();
+  activeScope().launch(loadMonth(std::move(month)));
+}
+
+Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
+  // Both requests run side by side; a failure of either abandons the other.
+  auto both = combine(budgetService_->summary(month), budgetService_->transactions(month, kPageSize), pageOf);
+  std::optional<MonthPage> page;
+  std::string failure;
+  try {
+    auto first = both.first();
+    page = co_await std::move(first);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (const std::exception& error) {
+    failure = failureMessage(error, kLoadFallback);
+  } catch (...) {
+    failure = kLoadFallback;
+  }
+  if (!page) {
+    presenter()->presentError(failure);
+    co_return;
+  }
+  currentMonth_ = page->summary.month;
+  presenter()->presentBudget(page->summary, page->transactions);
+}
+
+void BudgetInteractor::previousMonth() {
+  if (currentMonth_) load(shiftMonth(*currentMonth_, -1));
+}
+
+void BudgetInteractor::nextMonth() {
+  if (currentMonth_) load(shiftMonth(*currentMonth_, 1));
+}
+
+void BudgetInteractor::selectMonth(const std::string& month) { load(month); }
+
+void BudgetInteractor::openAddTransaction() {
+  if (auto router = this->router()) router->routeToAddTransaction();
+}
+
+void BudgetInteractor::closeAddTransaction() { routeAwayFromForm(); }
+
+void BudgetInteractor::didAddTransaction(std::shared_ptr<AddTransactionInteractable>) {
+  routeAwayFromForm();
+  load(currentMonth_);
+}
+
+void BudgetInteractor::didCancelAddTransaction(std::shared_ptr<AddTransactionInteractable>) { routeAwayFromForm(); }
+
+void BudgetInteractor::popToRoot() { routeAwayFromForm(); }
+
+void BudgetInteractor::routeAwayFromForm() {
+  if (auto router = this->router()) router->routeAwayFromAddTransaction();
+}
+
+}  // namespace pelmora

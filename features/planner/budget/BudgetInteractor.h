@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/planner/budget/BudgetContracts.h"
+#include "platform/async/Task.h"
+#include "ribs/Interactor.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// Shows one month of the household budget, steps between months and opens the add-transaction form.
+class BudgetInteractor final : public PresentableInteractor<BudgetPresentable, BudgetListener>,
+                               public BudgetInteractable,
+                               public BudgetPresentableListener {
+ public:
+  // Transactions asked for with every load.
+  static constexpr std::int32_t kPageSize = 25;
+
+  BudgetInteractor(std::shared_ptr<BudgetPresentable> presenter, std::shared_ptr<BudgetServiceInterface> budgetService);
+
+  std::shared_ptr<BudgetRouting> router() const override { return router_.lock(); }
+  void setRouter(std::weak_ptr<BudgetRouting> router) override { router_ = std::move(router); }
+
+  void previousMonth() override;
+  void nextMonth() override;
+  void selectMonth(const std::string& month) override;
+  void openAddTransaction() override;
+  void closeAddTransaction() override;
+
+  void didAddTransaction(std::shared_ptr<AddTransactionInteractable> child) override;
+  void didCancelAddTransaction(std::shared_ptr<AddTransactionInteractable> child) override;
+
+  void popToRoot() override;
+
+ protected:
+  void didBecomeActive() override;
+
+ private:
+  // Without a month the service picks one. Loads run side by side; the last to finish is shown.
+  void load(std::optional<std::string> month);
+  Task<void> loadMonth(std::optional<std::string> month);
+  void routeAwayFromForm();
+
+  std::shared_ptr<BudgetServiceInterface> budgetService_;
+  std::weak_ptr<BudgetRouting> router_;
+  // The month of the last summary that arrived; nothing until a load succeeds.
+  std::optional<std::string> currentMonth_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// One entry of the month picker: a month key and its label.
+struct BudgetMonthOption {
+  std::string raw;
+  std::string label;
+
+  bool operator==(const BudgetMonthOption&) const = default;
+  std::string toString() const;
+};
+
+// One bar: the category's spending, scaled to the largest category's.
+struct BudgetCategoryRow {
+  std::string category;
+  std::string amount;
+  double fraction = 0;
+
+  bool operator==(const BudgetCategoryRow&) const = default;
+  std::string toString() const;
+};
+
+// One month of the trend, in whole currency units.
+struct BudgetTrendPoint {
+  std::string label;
+  double spent = 0;
+  double income = 0;
+
+  bool operator==(const BudgetTrendPoint&) const = default;
+  std::string toString() const;
+};
+
+struct BudgetTransactionRow {
+  std::string id;
+  std::string title;
+  std::string subtitle;
+  std::string amount;
+  bool isExpense = false;
+
+  bool operator==(const BudgetTransactionRow&) const = default;
+  std::string toString() const;
+};
+
+struct BudgetViewModel {
+  std::string title = "Budget";
+  std::string month;
+  std::string monthLabel;
+  std::vector<BudgetMonthOption> monthOptions;
+  std::string spent = "$0.00";
+  std::string income = "$0.00";
+  std::string net = "$0.00";
+  bool netIsPositive = true;
+  std::vector<BudgetCategoryRow> categories;
+  std::vector<BudgetTrendPoint> trend;
+  std::vector<BudgetTransactionRow> transactions;
+  bool isLoading = false;
+  std::optional<std::string> errorMessage;
+
+  bool operator==(const BudgetViewModel&) const = default;
+  std::string toString() const;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,44 @@
+#include "features/planner/details/DetailsPresenter.h"
+
+namespace pelmora {
+
+std::string DetailsViewModel::toString() const {
+  return "DetailsViewModel(id=" + id + ", title=" + title + ", selectedTabKey=" + selectedTabKey +
+         ", isLoading=" + (isLoading ? "true" : "false") + ")";
+}
+
+void DetailsPresenter::render() { view()->renderDetails(model_); }
+
+void DetailsPresenter::presentItem(const Item& item) {
+  model_.id = item.id;
+  model_.title = item.name;
+  render();
+}
+
+void DetailsPresenter::presentSelectedTab(DetailTabKind kind) {
+  model_.selectedTabKey = std::string(detailTabKey(kind));
+  render();
+}
+
+void DetailsPresenter::presentLoading() {
+  model_.isLoading = true;
+  render();
+}
+
+void DetailsPresenter::hideLoading(std::function<void()> callback) {
+  model_.isLoading = false;
+  render();
+  if (callback) callback();
+}
+
+void DetailsPresenter::didNavigateBack() {
+  if (auto listener = this->listener()) listener->close();
+}
+
+void DetailsPresenter::didSelectTab(const std::string& key) {
+  auto kind = detailTabKindOf(key);
+  if (!kind) return;
+  if (auto listener = this->listener()) listener->openTab(*kind);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,181 @@
+#include "features/household/invite/FamilyInviteBuilder.h"
+#include "features/household/join/JoinFamilyBuilder.h"
+#include "ribs/ActiveHelpers.h"
+#include "services/household/FamilyService.h"
+#include "tests/features/household/PagesFakes.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::testing {
+namespace {
+
+const Family kJoined("f2", "Parks", "member", {FamilyMember("u1", "Ann", "member", true)});
+
+// The household service and the two child pages, as a household page would give them.
+class ChildPagesTest : public PagesTest, public FamilyInviteDependency, public JoinFamilyDependency {
+ protected:
+  std::shared_ptr<FamilyInviteViewFactory> familyInviteViewFactory() const override { return inviteViews; }
+  std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const override { return joinViews; }
+  std::shared_ptr<FamilyServiceInterface> familyService() const override { return service; }
+
+  std::shared_ptr<FamilyService> service = std::make_shared<FamilyService>(api);
+  std::shared_ptr<FakeInviteViewFactory> inviteViews = std::make_shared<FakeInviteViewFactory>(log);
+  std::shared_ptr<FakeJoinViewFactory> joinViews = std::make_shared<FakeJoinViewFactory>(log);
+};
+
+class RecordingInviteListener final : public FamilyInviteListener {
+ public:
+  void didFinishInvite(FamilyInviteInteractable&) override { ++finished; }
+  int finished = 0;
+};
+
+class InviteTest : public ChildPagesTest {
+ protected:
+  void mountInvite(std::weak_ptr<FamilyInviteListener> to) {
+    router = FamilyInviteBuilder({std::shared_ptr<void>(), static_cast<FamilyInviteDependency*>(this)}).build(to);
+    mount(*router);
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+  }
+  FakeInviteView& view() { return lastView(inviteViews); }
+
+  std::shared_ptr<RecordingInviteListener> listener = std::make_shared<RecordingInviteListener>();
+  std::shared_ptr<FamilyInviteRouting> router;
+};
+
+FamilyInviteViewModel invite(std::string code, std::string link) {
+  return FamilyInviteViewModel{std::move(code), std::move(link), "Expires in 7 days", false, std::nullopt};
+}
+
+TEST_F(InviteTest, ShowsLoadingThenTheCodeWithItsLink) {
+  transport().respond(201, R"({"code":"AB12CD","expiresAt":"whenever"})");
+  mountInvite(listener);
+  settle();
+  EXPECT_EQ(transport().request(0).url, api.url("/household/invitations"));
+  EXPECT_EQ(view().renders.all(),
+            (std::vector<FamilyInviteViewModel>{FamilyInviteViewModel{"", "", "", true, std::nullopt},
+                                                invite("AB12CD", "https://pelmora.app/join/AB12CD")}));
+
+  // A retry keeps the old code on screen while the new one is made.
+  transport().respond(200, R"({"code":"ZZ99","expiresAt":"x"})");
+  view().tapRetry();
+  EXPECT_EQ(view().renders.all()[2].code, "AB12CD");
+  EXPECT_TRUE(view().renders.all()[2].isLoading);
+  settle();
+  EXPECT_EQ(view().renders.last(), invite("ZZ99", "https://pelmora.app/join/ZZ99"));
+  EXPECT_EQ(transport().requestCount(), 2u);
+
+  view().tapClose();
+  EXPECT_EQ(listener->finished, 1);
+}
+
+struct LinkCase {
+  const char* name;
+  std::string code;
+  std::string link;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+class InviteLinkTest : public InviteTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(InviteLinkTest, CarriesTheCodeAsOnePathSegment) {
+  nlohmann::json answer = {{"code", GetParam().code}, {"expiresAt", ""}};
+  transport().respond(201, answer.dump());
+  mountInvite(listener);
+  settle();
+  EXPECT_EQ(view().renders.last().code, GetParam().code);
+  EXPECT_EQ(view().renders.last().link, GetParam().link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, InviteLinkTest,
+                         ::testing::Values(LinkCase{"plain", "K7-x_y.z~", "https://pelmora.app/join/K7-x_y.z~"},
+                                           LinkCase{"slash_and_dots", "../admin", "https://pelmora.app/join/..%2Fadmin"},
+                                           LinkCase{"query_and_fragment", "a?b=1#c",
+                                                    "https://pelmora.app/join/a%3Fb%3D1%23c"},
+                                           LinkCase{"percent_and_space", "50% off", "https://pelmora.app/join/50%25%20off"},
+                                           LinkCase{"only_dots", "..", "https://pelmora.app/join/%2E%2E"}),
+                         CaseName());
+
+TEST_F(InviteTest, AFailureShowsItsMessageOrTheFixedText) {
+  transport().respond(403, "").respond(500, R"({"error":"Invites are paused"})").failTransport();
+  mountInvite({});
+  settle();
+  EXPECT_EQ(view().renders.last(), (FamilyInviteViewModel{"", "", "", false, "Only the owner can do that."}));
+  view().tapRetry();
+  settle();
+  EXPECT_EQ(view().renders.last().errorMessage, "Invites are paused");
+  view().tapRetry();
+  settle();
+  EXPECT_FALSE(view().renders.last().errorMessage->empty());
+  view().tapClose();  // no listener: nothing happens
+}
+
+TEST_F(InviteTest, AFailureWithoutAMessageShowsTheFixedText) {
+  transport().fail(std::make_exception_ptr(std::runtime_error("")));
+  mountInvite({});
+  settle();
+  EXPECT_EQ(view().renders.last(), (FamilyInviteViewModel{"", "", "", false, "Couldn't create an invite."}));
+}
+
+class RecordingJoinListener final : public JoinFamilyListener {
+ public:
+  void didJoinFamily(JoinFamilyInteractable&) override { calls.push_back("joined"); }
+  void didCancelJoin(JoinFamilyInteractable&) override { calls.push_back("cancelled"); }
+  std::vector<std::string> calls;
+};
+
+class JoinTest : public ChildPagesTest {
+ protected:
+  void SetUp() override {
+    router = JoinFamilyBuilder({std::shared_ptr<void>(), static_cast<JoinFamilyDependency*>(this)}).build(listener);
+    mount(*router);
+  }
+  void TearDown() override { unmount(*router); }
+  FakeJoinView& view() { return lastView(joinViews); }
+
+  std::shared_ptr<RecordingJoinListener> listener = std::make_shared<RecordingJoinListener>();
+  std::shared_ptr<JoinFamilyRouting> router;
+};
+
+TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
+  EXPECT_EQ(view().renders.all(), (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, std::nullopt}}));
+  auto held = transport().hold();
+  view().submit("  ab 12 ");
+  // A second submit while the first runs sends nothing: the user joins once.
+  view().submit("  ab 12 ");
+  view().submit("other");
+  EXPECT_EQ(transport().requestCount(), 1u);
+  EXPECT_EQ(transport().request(0).url, api.url("/household/invitations/accept"));
+  EXPECT_EQ(transport().request(0).body, R"({"code":"  ab 12 "})");
+  held->resolve(HttpResponse(200, {}, familyAnswer(kJoined)));
+  settle();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{true, std::nullopt}));
+}
+
+TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
+  transport().fail(std::make_exception_ptr(std::runtime_error(""))).respond(404, "").respond(200, familyAnswer(kJoined));
+  view().submit("");
+  settle();
+  EXPECT_EQ(transport().request(0).body, R"({"code":""})");
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "That invite code didn't work."}));
+  const std::size_t before = view().renders.count();
+  view().submit("bad");
+  settle();
+  EXPECT_EQ(view().renders.all()[before], (JoinFamilyViewModel{true, std::nullopt}));
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "Couldn't join the household (404)."}));
+  view().submit("good");
+  settle();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+}
+
+TEST_F(JoinTest, CancelClosesAtOnce) {
+  view().tapCancel();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"cancelled"}));
+}
+
+}  // namespace
+}  // namespace pelmora::testing

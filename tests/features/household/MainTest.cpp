@@ -1,0 +1,247 @@
+// The signed-in shell on its own: built over a fake dependency, with the real tabs, side menu and
+// crash alert behind fake views, and the real services over a fake remote.
+
+#include "features/household/main/MainBuilder.h"
+#include "ribs/ActiveHelpers.h"
+#include "services/demo/InMemoryKeyValueStore.h"
+#include "services/demo/InMemorySecureStore.h"
+#include "services/session/SessionManager.h"
+#include "tests/features/household/FakeRemote.h"
+#include "tests/features/household/TreeFakes.h"
+#include "tests/services/location/LocationFakes.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+constexpr const char* kBaseUrl = "https://api.pelmora.test/api/v1";
+
+class RemoteClient final : public AuthenticatedApiClient {
+ public:
+  explicit RemoteClient(std::shared_ptr<FakeRemote> remote) : remote_(std::move(remote)) {}
+  HttpClient& http() override { return *remote_; }
+  std::string url(const std::string& path) const override { return remote_->baseUrl() + path; }
+
+ private:
+  std::shared_ptr<FakeRemote> remote_;
+};
+
+class FakeMainDependency final : public MainDependency {
+ public:
+  FakeMainDependency(std::shared_ptr<FakeMainViewFactory> views, std::shared_ptr<FakeRemote> remote,
+                     std::shared_ptr<RecordingLocationController> controller)
+      : views_(std::move(views)), remote_(std::move(remote)), controller_(std::move(controller)) {}
+
+  std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessions_; }
+  std::shared_ptr<MainViewFactory> mainViewFactory() const override { return views_; }
+  AuthApiClientFactory authApiClientFactory() const override {
+    return [this]() -> std::shared_ptr<AuthenticatedApiClient> {
+      ++clientsMade;
+      return std::make_shared<RemoteClient>(remote_);
+    };
+  }
+  std::shared_ptr<LocationController> locationController() const override { return controller_; }
+
+  mutable int clientsMade = 0;
+
+ private:
+  std::shared_ptr<FakeMainViewFactory> views_;
+  std::shared_ptr<FakeRemote> remote_;
+  std::shared_ptr<RecordingLocationController> controller_;
+  InMemoryKeyValueStore keyValues_;
+  InMemorySecureStore secrets_;
+  std::shared_ptr<SessionManager> sessions_ = std::make_shared<SessionManager>(keyValues_, secrets_);
+};
+
+class RecordingMainListener final : public MainListener {
+ public:
+  void didLogout(MainInteractable&) override { calls.push_back("didLogout"); }
+  void didDeleteAccount(MainInteractable&) override { calls.push_back("didDeleteAccount"); }
+  void didChangeHousehold(MainInteractable&) override { calls.push_back("didChangeHousehold"); }
+  std::vector<std::string> calls;
+};
+
+class MainTest : public HouseholdTest {
+ protected:
+  void attach() {
+    router = MainBuilder(dependency).build(listener);
+    mount(*router);
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+    settle();
+  }
+  void signIn(const std::string& email) {
+    dependency->sessionManager()->setSession(Session(email, "access", "refresh", "u-1"));
+  }
+
+  FakeMainView& view() { return *views->last(); }
+  FakeSideMenuView& menu() { return *views->sideMenu->last(); }
+  std::shared_ptr<MainActionableItem> actionable() {
+    return std::dynamic_pointer_cast<MainActionableItem>(router->interactable());
+  }
+  void run(Task<void> step) { runMain(std::move(step)); }
+
+  std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+  std::shared_ptr<FakeMainViewFactory> views = std::make_shared<FakeMainViewFactory>(log);
+  std::shared_ptr<FakeRemote> remote = std::make_shared<FakeRemote>(kBaseUrl);
+  std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
+  std::shared_ptr<FakeMainDependency> dependency = std::make_shared<FakeMainDependency>(views, remote, controller);
+  std::shared_ptr<RecordingMainListener> listener = std::make_shared<RecordingMainListener>();
+  std::shared_ptr<MainRouting> router;
+};
+
+std::vector<std::string> shellCalls(const CallLog& log, std::size_t mark = 0) {
+  std::vector<std::string> shell;
+  for (const std::string& entry : log.since(mark)) {
+    if (entry.rfind("main.", 0) == 0 || entry.rfind("menu.", 0) == 0) shell.push_back(entry);
+  }
+  return shell;
+}
+
+TEST_F(MainTest, AttachingShowsTheMenuThenHomeAndHighlightsHome) {
+  signIn("ana@example.com");
+  attach();
+  EXPECT_EQ(shellCalls(*log), (std::vector<std::string>{"main.showTabBar", "menu.render -", "main.showContent home",
+                                                        "menu.render home"}));
+  EXPECT_EQ(dependency->clientsMade, 1) << "one client for the whole unit";
+  EXPECT_EQ(controller->calls.front(), "setListener") << "the location service is started";
+}
+
+TEST_F(MainTest, ChoosingAnotherTabReplacesTheContentAndMovesTheHighlight) {
+  attach();
+  auto home = views->home->last();
+  std::size_t mark = log->size();
+  menu().choose("calendar");
+  EXPECT_EQ(shellCalls(*log, mark),
+            (std::vector<std::string>{"main.clearContent", "main.showContent calendar", "menu.render calendar"}));
+  EXPECT_EQ(home->delegate(), nullptr) << "home was detached and dropped";
+
+  for (const char* tab : {"groceries", "budget", "home"}) {
+    mark = log->size();
+    menu().choose(tab);
+    EXPECT_EQ(shellCalls(*log, mark), (std::vector<std::string>{"main.clearContent", std::string("main.showContent ") + tab,
+                                                                std::string("menu.render ") + tab}));
+  }
+  EXPECT_NE(views->home->last(), home) << "a tab chosen again after leaving it is built anew";
+  for (const char* factory : {"sideMenu", "home", "calendar", "groceries", "budget"}) {
+    EXPECT_EQ(std::count(views->asks.begin(), views->asks.end(), factory), 1) << factory << " is asked for once and kept";
+  }
+}
+
+TEST_F(MainTest, ChoosingTheOpenTabAgainOnlyTakesItBackToItsFirstScreen) {
+  attach();
+  auto home = views->home->last();
+  std::size_t mark = log->size();
+  home->act(&HomeViewDelegate::didTapAccount);
+  EXPECT_EQ(log->count("home.showSettings"), 1u);
+  menu().choose("home");
+  EXPECT_EQ(shellCalls(*log, mark), std::vector<std::string>{}) << "nothing rebuilt, nothing highlighted";
+  EXPECT_EQ(log->count("home.hideSettings"), 1u);
+  EXPECT_EQ(views->home->last(), home);
+
+  menu().choose("groceries");
+  mark = log->size();
+  menu().choose("groceries");
+  EXPECT_EQ(shellCalls(*log, mark), std::vector<std::string>{}) << "groceries has no first screen to go back to";
+  EXPECT_EQ(views->groceries->made.size(), 1u);
+}
+
+TEST_F(MainTest, AnUnknownTabChangesNothing) {
+  attach();
+  std::size_t mark = log->size();
+  menu().choose("settings");
+  menu().choose("");
+  EXPECT_EQ(shellCalls(*log, mark), std::vector<std::string>{});
+}
+
+TEST_F(MainTest, TheActionableItemShowsHomeBudgetOrTheDefault) {
+  attach();
+  run(actionable()->showBudget());
+  EXPECT_EQ(menu().renders.last().selectedId, "budget");
+  std::size_t mark = log->size();
+  run(actionable()->showDefault());
+  EXPECT_EQ(shellCalls(*log, mark), std::vector<std::string>{}) << "a tab is open already";
+  run(actionable()->showHome());
+  EXPECT_EQ(menu().renders.last().selectedId, "home");
+}
+
+struct ShakeCase {
+  const char* name;
+  std::optional<std::string> email;
+  bool crashes;
+};
+
+void PrintTo(const ShakeCase& c, std::ostream* out) { *out << c.name; }
+
+class MainShakeTest : public MainTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(MainShakeTest, OnlyDevelopersAndDemoAccountsCanSimulateACrash) {
+  if (GetParam().email) signIn(*GetParam().email);
+  attach();
+  view().tripleShake();
+  EXPECT_EQ(log->count("main.showCrashOverlay"), GetParam().crashes ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, MainShakeTest,
+                         ::testing::Values(ShakeCase{"DeveloperInCapitalsWithSpaces", "  DEVELOPER@Pelmora.Test \t", true},
+                                           ShakeCase{"DemoDomain", "sam@example.com", true},
+                                           ShakeCase{"LookalikeDomain", "sam@notexample.com", false},
+                                           ShakeCase{"OrdinaryAddress", "ana@pelmora.test", false},
+                                           ShakeCase{"NoSession", std::nullopt, false}),
+                         CaseName());
+
+TEST_F(MainTest, OneAlertAtATimeAndAFreshOneAfterItCloses) {
+  signIn("sam@example.com");
+  attach();
+  view().tripleShake();
+  view().tripleShake();
+  EXPECT_EQ(log->count("main.showCrashOverlay"), 1u);
+  EXPECT_EQ(views->crash->made.size(), 1u);
+
+  views->crash->last()->tapImOk();
+  EXPECT_EQ(log->entries().back(), "main.hideCrashOverlay");
+  advanceSeconds(40);
+  EXPECT_EQ(views->crash->last()->renders.count(), 1u) << "the closed alert's countdown stopped";
+
+  view().tripleShake();
+  EXPECT_EQ(views->crash->made.size(), 2u);
+  advanceSeconds(30);
+  EXPECT_EQ(views->crash->last()->renders.last().phase, "alerted");
+  views->crash->last()->tapImSafe();
+  EXPECT_EQ(log->count("main.hideCrashOverlay"), 2u);
+}
+
+TEST_F(MainTest, DetachingStopsLocationAndTheCountdownAndLeavesNoCallback) {
+  signIn("sam@example.com");
+  attach();
+  view().tripleShake();
+  advanceSeconds(5);
+  unmount(*router);
+  router.reset();
+  settle();
+  EXPECT_EQ(std::count(controller->calls.begin(), controller->calls.end(), "stopMonitoring"), 1);
+  advanceSeconds(60);
+  EXPECT_EQ(views->crash->last()->renders.count(), 6u);
+  EXPECT_EQ(views->crash->last()->delegate(), nullptr);
+  EXPECT_TRUE(listener->calls.empty());
+}
+
+TEST_F(MainTest, HomesRequestsGoUpToTheListener) {
+  attach();
+  auto settingsOpen = [&] {
+    views->home->last()->act(&HomeViewDelegate::didTapAccount);
+    return views->home->settings->last();
+  };
+  settingsOpen()->tap(&SettingsViewDelegate::didTapSignOut);
+  settingsOpen()->tap(&SettingsViewDelegate::didConfirmDeleteAccount);
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"didLogout", "didDeleteAccount"}));
+}
+
+}  // namespace
+}  // namespace pelmora::testing
