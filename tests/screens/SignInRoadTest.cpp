@@ -31,7 +31,8 @@ TEST(SignInRoadTest, LandingToLoginFailureThenSuccessShowsMainWithHomeHighlighte
   tree.window.save("landing");
 
   tree.logIn(ScreenTree::kEmail, "wrong password");
-  auto* error = tree.window.findVisible<TamselLabel>("login.error");
+  auto* error = tree.window.find<TamselLabel>("login.error");
+  ASSERT_NE(error, nullptr);
   ASSERT_TRUE(pumpEventsUntil([&] { return error->isVisible(); }));
   EXPECT_EQ(error->text(), "Invalid email or password.");
   EXPECT_TRUE(tree.onLanding());
