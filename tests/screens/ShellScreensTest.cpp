@@ -332,6 +332,40 @@ TEST(CrashScreenTest, AnswersReachTheDelegateAndDidAppearIsPostedOnce) {
   EXPECT_TRUE(sameColor(image.pixelColor(20, 20), veil)) << colorAt(image, {20, 20});
 }
 
+// The crash unit resolves and main takes the alert away, all inside the answer's click.
+class ResolvingCrashDelegate final : public CrashViewDelegate {
+ public:
+  explicit ResolvingCrashDelegate(MainViewHolder& main) : main_(main) {}
+  void didAppear() override {}
+  void willDisappear() override {}
+  void didTapImOk() override { main_.hideCrashOverlay(); }
+  void didTapCrashButOk() override {}
+  void didTapNeedHelp() override {}
+  void didTapImSafe() override {}
+
+ private:
+  MainViewHolder& main_;
+};
+
+TEST(CrashScreenTest, TheAlertMayGoAwayFromInsideItsOwnAnswer) {
+  MainViewHolder main;
+  ScreenWindow window;
+  window.show(main.makeNSView());
+  auto crash = std::make_shared<CrashViewHolder>();
+  auto delegate = std::make_shared<ResolvingCrashDelegate>(main);
+  crash->setDelegate(delegate);
+  main.showCrashOverlay(crash);
+  QPointer<QWidget> alert = main.screen()->overlay();
+  crash->renderCrash(crashModel("detecting", 30));
+  pumpEvents();
+  window.click(window.findVisible("crash.I'm OK"));
+  EXPECT_EQ(main.screen()->overlay(), nullptr);
+  EXPECT_FALSE(alert.isNull()) << "still its holder's";
+  crash.reset();
+  pumpEvents();
+  EXPECT_TRUE(alert.isNull()) << "released with its holder";
+}
+
 TEST(CrashScreenTest, DidAppearIsPostedAfterTheCallAndDroppedWithTheHolder) {
   auto delegate = std::make_shared<RecordingCrashDelegate>();
   auto holder = std::make_shared<CrashViewHolder>();
