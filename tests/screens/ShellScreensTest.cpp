@@ -124,7 +124,7 @@ struct Menu {
     auto* view = holder->makeNSView();
     view->setParent(frame);
     view->setGeometry(0, 0, 172, 760);
-    window.show(frame);
+    window.adopt(frame);
   }
   SideMenuScreen& screen() { return *holder->screen(); }
   SideMenuTab* tab(const char* name) { return window.findVisible<SideMenuTab>(name); }
