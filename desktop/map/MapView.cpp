@@ -32,6 +32,7 @@ constexpr qreal kGridSpacing = 96;
 constexpr int kMaxGridLines = 64;
 constexpr qsizetype kMaxSprites = 512;
 constexpr qreal kRingBand = 2;
+constexpr double kMaxCircleSpriteRadius = 400;
 
 // Graticule steps in degrees, coarse to fine; each divides 360, so lines meet across the antimeridian.
 constexpr std::array<double, 19> kGridSteps{90, 45, 30, 15, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01,
@@ -545,17 +546,54 @@ void MapView::drawCircles(QPainter& painter)
 {
     const double scale = Mercator::worldPixels(camera_.zoom);
     const QRectF bounds = rect();
-    for (const PlacedCircle& circle : placedCircles_) {
+    for (PlacedCircle& circle : placedCircles_) {
         const QPointF c = nearestView(circle.world);
         const double r = circle.radius * scale;
         if (r < 0.5 || c.x() + r < bounds.left() || c.x() - r > bounds.right() || c.y() + r < bounds.top() ||
             c.y() - r > bounds.bottom()) {
             continue;
         }
-        painter.setPen(circle.pen);
-        painter.setBrush(circle.brush);
-        painter.drawEllipse(c, r, r);
+        if (r > kMaxCircleSpriteRadius) {
+            // Larger than any picture worth keeping: drawn as a shape, clipped to the view.
+            painter.setPen(circle.pen);
+            painter.setBrush(circle.brush);
+            painter.drawEllipse(c, r, r);
+            continue;
+        }
+        if (r != circle.spriteRadius) {
+            circle.sprite = circleSprite(circle, r);
+            circle.spriteRadius = r;
+        }
+        const QSizeF size = circle.sprite.deviceIndependentSize();
+        painter.drawImage(c - QPointF(size.width() / 2, size.height() / 2), circle.sprite);
     }
+}
+
+const QImage& MapView::circleSprite(const PlacedCircle& circle, double radius)
+{
+    const int quarters = int(std::lround(radius * 4));
+    const CircleLook look{circle.brush.color().rgba(), circle.pen.color().rgba(),
+                          circle.pen.style() == Qt::NoPen ? 0 : int(std::lround(circle.pen.widthF() * 100)), quarters};
+    if (auto found = circleSprites_.find(look); found != circleSprites_.end()) {
+        return found->second;
+    }
+    if (circleSprites_.size() >= std::size_t(kMaxSprites)) {
+        circleSprites_.clear();
+    }
+    const qreal r = quarters / 4.0;
+    const qreal dpr = devicePixelRatioF();
+    // An odd number of pixels across, so the centre falls on the middle of a pixel.
+    const int side = 2 * int(std::ceil(r + circle.pen.widthF())) + 3;
+    QImage image(int(std::ceil(side * dpr)), int(std::ceil(side * dpr)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(circle.pen);
+    painter.setBrush(circle.brush);
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), r, r);
+    painter.end();
+    return circleSprites_.emplace(look, std::move(image)).first->second;
 }
 
 void MapView::drawMarkers(QPainter& painter)

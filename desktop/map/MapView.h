@@ -11,7 +11,9 @@
 #include <QPen>
 #include <QWidget>
 
+#include <map>
 #include <memory>
+#include <tuple>
 #include <optional>
 #include <vector>
 
@@ -110,7 +112,12 @@ private:
         double radius = 0;
         QPen pen;
         QBrush brush;
+        // The circle drawn once at the pixel radius it was last shown at; panning only copies it.
+        QImage sprite;
+        double spriteRadius = -1;
     };
+    // Circles of one look and (to a quarter pixel) one size share a drawing.
+    using CircleLook = std::tuple<QRgb, QRgb, int, int>;
 
     QSizeF viewSize() const { return QSizeF(size()); }
     bool hasArea() const { return width() > 0 && height() > 0; }
@@ -121,6 +128,7 @@ private:
     bool gesture(QGestureEvent* event);
     bool toolTip(QHelpEvent* event);
     const QImage& sprite(const MapMarker& marker);
+    const QImage& circleSprite(const PlacedCircle& circle, double radius);
     QPointF nearestView(QPointF world) const;
 
     void drawTiles(QPainter& painter);
@@ -142,6 +150,7 @@ private:
     std::vector<PlacedMarker> placedMarkers_;
     std::vector<PlacedCircle> placedCircles_;
     QHash<QString, QImage> sprites_;
+    std::map<CircleLook, QImage> circleSprites_;
 
     enum class Pending { None, Fit, Region };
     Pending pending_ = Pending::None;
