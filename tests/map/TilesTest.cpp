@@ -130,6 +130,31 @@ TEST_F(TilesTest, TilesComeBackFromTheDiskCacheWithoutAskingTheServer)
     EXPECT_TRUE(sameColor(pixel(image, tileMiddle(*map, kFirst, kFirst)), tileColor(kFirst, kFirst)));
 }
 
+TEST_F(TilesTest, OfflineAStaleCopyStandsInForTheTile)
+{
+    QString url;
+    {
+        LoopbackServer shortLived;
+        LoopbackResponse response;
+        response.headers.set("Expires", "Thu, 01 Jan 2015 00:00:00 GMT");
+        response.body = png(tileColor(0, 0));
+        shortLived.respond("GET", "/0/0/0.png", response);
+        url = QString::fromStdString(shortLived.url("/{z}/{x}/{y}.png"));
+        MapTileSource source({url, {}, cacheHome.filePath("offline")});
+        QSignalSpy arrived(&source, &MapTileSource::tileArrived);
+        source.tile(0, 0, 0);
+        ASSERT_TRUE(waitUntil([&] { return arrived.count() == 1; }));
+    }
+    // The server is gone and the copy is out of date: it is still better than no tile.
+    MapTileSource source({url, {}, cacheHome.filePath("offline")});
+    QSignalSpy arrived(&source, &MapTileSource::tileArrived);
+    EXPECT_EQ(source.tile(0, 0, 0), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return arrived.count() == 1; }));
+    const QImage* tile = source.tile(0, 0, 0);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(sameColor(tile->pixelColor(128, 128), tileColor(0, 0)));
+}
+
 TEST_F(TilesTest, WithoutAUsableTemplateTheMapDrawsItsOwnBackground)
 {
     for (const QString& url : {QString(), QStringLiteral("file:///etc/{z}/{x}/{y}.png"),
