@@ -1,6 +1,7 @@
 #include "desktop/map/MapView.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/map/MapMarkerSprite.h"
@@ -89,11 +90,11 @@ MapView::MapView(std::shared_ptr<MapTileSource> tiles, QWidget* parent)
     : QWidget(parent),
       tiles_(std::move(tiles)),
       gridPen_(Tamsel::line(), 1),
-      ringColor_(Tamsel::selectBot()),
+      ringColor_(Tamsel::accent()),
       haloColor_(TamselShade::withAlpha(TamselShade::white(), 0.9)),
       panelShade_(TamselShade::withAlpha(Tamsel::panel(), 0.85))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    TamselFocus::makeTabStop(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(tr("Map"));
@@ -386,10 +387,6 @@ void MapView::keyPressEvent(QKeyEvent* event)
 
 void MapView::focusInEvent(QFocusEvent* event)
 {
-    // A click says the user is on the mouse: rings stay hidden until the next Tab.
-    if (event->reason() == Qt::MouseFocusReason) {
-        window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    }
     QWidget::focusInEvent(event);
     update();
 }
@@ -649,11 +646,12 @@ void MapView::drawAttribution(QPainter& painter)
 
 void MapView::drawFocusRing(QPainter& painter)
 {
-    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (!TamselFocus::showsRing(*this)) {
         return;
     }
-    // Strips rather than a stroked outline: a flat band along the inside of the edge, in the
-    // accent colour, with a light line inside it so it also reads over dark tiles.
+    // The kit's ring for a square corner, drawn as strips rather than a stroked outline so a
+    // focused map pans without allocating: the accent band along the inside of the edge and the
+    // light line inside it that lets it read over dark tiles.
     const qreal w = width();
     const qreal h = height();
     const qreal b = kRingBand;

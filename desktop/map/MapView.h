@@ -31,8 +31,9 @@ class MapTileSource;
 // the bottom left and the tile owner's attribution at the bottom right.
 //
 // The user pans by dragging or with the arrow keys, zooms with the wheel or a pinch around the
-// pointer, or with + and − around the middle. The map takes the keyboard focus by click or Tab and
-// then shows the focus ring.
+// pointer, or with + and − around the middle. Like the kit's controls the map is a Tab stop that a
+// click does not focus (dragging it never pulls the keyboard from a field), and it wears the kit's
+// focus ring while it has the keyboard.
 //
 // Positions are checked on the way in: a marker or circle with a bad coordinate (not finite, beyond
 // ±90/±180) or a circle with a bad radius is dropped on its own; the rest are shown.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/map/GeoCoordinate.h"
+#include "tests/kit/KitTestSupport.h"
 
 #include <QApplication>
 #include <QColor>
@@ -19,30 +20,12 @@
 
 namespace pelmora::testing {
 
-inline void settle(QWidget& widget, QSize size)
-{
-    widget.resize(size);
-    widget.show();
-    QApplication::processEvents();
-}
+// Shares the kit tests' helpers (settle, sameColor, over, the mouse events); adds what maps need.
 
+// What the shown widget draws now.
 inline QImage grabImage(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 3)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The colour `top` shows when composed over the opaque `base`.
-inline QColor over(const QColor& top, const QColor& base)
-{
-    const double a = top.alphaF();
-    auto mix = [a](int t, int b) { return static_cast<int>(t * a + b * (1 - a) + 0.5); };
-    return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()), mix(top.blue(), base.blue()));
 }
 
 inline QColor pixel(const QImage& image, QPointF at)

@@ -56,13 +56,6 @@ void sendKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &press);
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons held)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
 class MapViewTest : public ::testing::Test {
 protected:
     MapView map{noTiles()};
@@ -162,11 +155,11 @@ TEST_F(MapViewTest, DraggingMovesTheGroundWithThePointer)
     map.setZoomLevel(12);
     QSignalSpy changed(&map, &MapView::regionChanged);
     const GeoCoordinate grabbed = map.coordinateAt({300, 300});
-    sendMouse(&map, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton);
-    sendMouse(&map, QEvent::MouseMove, {400, 350}, Qt::LeftButton);
-    sendMouse(&map, QEvent::MouseMove, {520, 410}, Qt::LeftButton);
+    press(&map, {300, 300});
+    drag(&map, {400, 350});
+    drag(&map, {520, 410});
     EXPECT_EQ(changed.count(), 0); // the region settles when the drag ends
-    sendMouse(&map, QEvent::MouseButtonRelease, {520, 410}, Qt::NoButton);
+    release(&map, {520, 410});
     EXPECT_EQ(changed.count(), 1);
     const GeoCoordinate under = map.coordinateAt({520, 410});
     EXPECT_NEAR(under.latitude, grabbed.latitude, 1e-9);
@@ -234,15 +227,15 @@ TEST(MapViewFocus, TabGivesTheMapTheFocusAndItsRing)
     field->setFocus();
     QApplication::processEvents();
     const QPointF edge(1, map->height() / 2.0);
-    EXPECT_FALSE(sameColor(pixel(grabImage(*map), edge), Tamsel::selectBot()));
+    EXPECT_FALSE(sameColor(pixel(grabImage(*map), edge), Tamsel::accent()));
 
     sendKey(field, Qt::Key_Tab);
     QApplication::processEvents();
     ASSERT_TRUE(map->hasFocus());
     const QImage focused = grabImage(*map);
     saveSnapshot(focused, QStringLiteral("focus"));
-    EXPECT_TRUE(sameColor(pixel(focused, edge), Tamsel::selectBot()));
-    EXPECT_TRUE(sameColor(pixel(focused, {map->width() - 1.0, 1}), Tamsel::selectBot()));
+    EXPECT_TRUE(sameColor(pixel(focused, edge), Tamsel::accent()));
+    EXPECT_TRUE(sameColor(pixel(focused, {map->width() - 1.0, 1}), Tamsel::accent()));
 }
 
 TEST_F(MapViewTest, FramingAskedBeforeTheViewHasASizeHappensWhenItGetsOne)
