@@ -12,8 +12,8 @@ namespace pelmora {
 BudgetComponent::BudgetComponent(std::shared_ptr<BudgetDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->budgetViewFactory()),
-      budgetService_(makeServiceOver<BudgetServiceInterface, BudgetService>(this->dependency()->authenticatedApiClient())) {
-}
+      budgetService_(
+          makeServiceOver<BudgetServiceInterface, BudgetService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddTransactionViewFactory> BudgetComponent::addTransactionViewFactory() const {
   return viewFactory_->addTransactionViewFactory();
