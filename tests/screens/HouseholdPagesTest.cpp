@@ -8,6 +8,8 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/screens/TamselFormField.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/FamilyMapView.h"
 #include "desktop/screens/HomeScreen.h"
@@ -107,14 +109,14 @@ TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) 
   window.save("household-owner");
 
   auto* name = window.findVisible<QLineEdit>("household.name");
-  name->selectAll();
+  name->clear();
   window.type(name, "  Team Ana ");
   holder->renderHousehold(household(true, "Could not rename."));
   EXPECT_EQ(name->text(), "  Team Ana ") << "a render with the same name keeps what is typed";
   window.click(window.findVisible("household.rename"));
   EXPECT_EQ(delegate->count("didRename   Team Ana "), 1u) << "sent exactly as typed";
 
-  auto* scroll = window.findVisible<TamselScroll>();
+  auto* scroll = window.widget()->findChild<TamselScroll*>();
   ASSERT_NE(qobject_cast<TamselBanner*>(scroll->rows().back()), nullptr) << "the error is the last row";
   holder->renderHousehold(household(true));
   EXPECT_EQ(window.findVisible("household.error"), nullptr);

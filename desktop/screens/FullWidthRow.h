@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QWidget>
+
+namespace pelmora {
+
+// A plain row holding one full-width control, so a form that keeps kit buttons at their own width
+// at the leading edge lets this one span the row.
+QWidget* fullWidthRow(QWidget* control);
+
+}  // namespace pelmora
