@@ -1,5 +1,6 @@
 #include "desktop/screens/FullWidthRow.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -10,6 +11,16 @@ QWidget* fullWidthRow(QWidget* control) {
   auto* layout = new QVBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(control);
+  return row;
+}
+
+QWidget* leadingRow(QWidget* control) {
+  auto* row = new QWidget();
+  row->setObjectName(control->objectName() + ".row");
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(control);
+  layout->addStretch(1);
   return row;
 }
 

@@ -61,7 +61,8 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalQuestionAndASecondClickDoesNoth
   EXPECT_EQ(box->text(), "Delete your account?");
   EXPECT_EQ(box->informativeText(), "This permanently deletes your account and data.");
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-  window.save("settings-delete-question");
+  // The question is a window of its own, over the page.
+  EXPECT_TRUE(box->grab().save(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-settings-delete-question.png")));
   window.click(window.findVisible("settings.deleteaccount"));
   EXPECT_EQ(openQuestions(window), 1u) << "one question at a time";
 
