@@ -193,8 +193,10 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   auto* picker = new PlacePickerView();
   std::vector<std::string> saved;
   picker->onSave = [&](const std::string& name, const std::optional<std::string>& address, double, double,
-                       std::int32_t radius) { saved.push_back(name + "|" + address.value_or("-") + "|" + std::to_string(radius)); };
-  window.show(picker);
+                       std::int32_t radius) {
+    saved.push_back(name + "|" + address.value_or("-") + "|" + std::to_string(radius));
+  };
+  window.adopt(picker);
   window.type(picker->nameField()->findChild<QLineEdit*>(), " \t ");
   window.type(picker->search()->field(), "  ");
   window.key(Qt::Key_Return);
@@ -212,8 +214,6 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   picker->save();
   EXPECT_EQ(saved, (std::vector<std::string>{"New place|-|250", "48.8566, 2.3522|48.8566, 2.3522|250"}));
   window.save("place-picker-search");
-  picker->setParent(nullptr);
-  delete picker;
 }
 
 struct BadPositionCase {
