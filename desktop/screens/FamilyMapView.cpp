@@ -4,6 +4,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/map/MapView.h"
+#include "desktop/screens/MapFrame.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,38 +17,12 @@
 namespace pelmora {
 namespace {
 
-constexpr qreal kCornerRadius = 6;
-
 std::optional<GeoCoordinate> checked(double latitude, double longitude) {
   const GeoCoordinate coordinate{latitude, longitude};
   if (!isValidCoordinate(coordinate)) return std::nullopt;
   return coordinate;
 }
 
-// The rounded frame drawn over the map's edge: the corners outside the outline in the screen's
-// background and a hairline along the outline. Clicks go through it to the map.
-class MapFrame final : public QWidget {
- public:
-  explicit MapFrame(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    const QRectF edge = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    outline.addRoundedRect(edge, kCornerRadius, kCornerRadius);
-    QPainterPath corners;
-    corners.addRect(QRectF(rect()));
-    painter.fillPath(corners.subtracted(outline), Tamsel::alt());
-    painter.setPen(QPen(Tamsel::line(), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline);
-  }
-};
 
 }  // namespace
 

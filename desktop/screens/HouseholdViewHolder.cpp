@@ -16,6 +16,7 @@
 #include "desktop/screens/FullWidthRow.h"
 #include "desktop/screens/JoinFamilyViewHolder.h"
 #include "desktop/screens/RowButton.h"
+#include "desktop/screens/ScrollPage.h"
 #include "desktop/screens/TamselFormField.h"
 
 #include <QHBoxLayout>
@@ -47,15 +48,7 @@ QWidget* sectionHeading(const QString& title) {
 }  // namespace
 
 QWidget* HouseholdViewHolder::root() {
-  return root_.get([this] {
-    auto* view = new FilledView(Tamsel::alt());
-    view->setObjectName("household");
-    auto* column = new TamselScroll(24, 16);
-    column->setParent(view);
-    pinEdges(column, view, 0);
-    scroll_ = column;
-    return view;
-  });
+  return root_.get([this] { return makeScrollPage("household", scroll_); });
 }
 
 TamselScroll* HouseholdViewHolder::scroll() {

@@ -12,19 +12,12 @@
 #include "desktop/screens/FilledView.h"
 #include "desktop/screens/PlacePickerView.h"
 #include "desktop/screens/RowButton.h"
+#include "desktop/screens/ScrollPage.h"
 
 namespace pelmora {
 
 QWidget* ManagePlacesViewHolder::root() {
-  return root_.get([this] {
-    auto* view = new FilledView(Tamsel::alt());
-    view->setObjectName("places");
-    auto* column = new TamselScroll(24, 16);
-    column->setParent(view);
-    pinEdges(column, view, 0);
-    scroll_ = column;
-    return view;
-  });
+  return root_.get([this] { return makeScrollPage("places", scroll_); });
 }
 
 QWidget* ManagePlacesViewHolder::makeNSView() {

@@ -8,7 +8,7 @@
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/FamilyMapView.h"
-#include "desktop/screens/FilledView.h"
+#include "desktop/screens/MapFrame.h"
 #include "desktop/screens/TamselFormField.h"
 
 #include <QEvent>
@@ -99,6 +99,7 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   column->addSpacing(14 - 12);
   column->addWidget(map_, 1);
 
+  frame_ = new MapFrame(map_);
   pin_->setParent(map_);
   map_->installEventFilter(this);
   map_->setRegion(kStartRegion);
@@ -113,6 +114,8 @@ bool PlacePickerView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlacePickerView::placePin() {
+  frame_->setGeometry(map_->rect());
+  frame_->raise();
   // The pin's tip, at the bottom of its square, marks the map's centre.
   const QSize size = pin_->sizeHint();
   pin_->setGeometry((map_->width() - size.width()) / 2, map_->height() / 2 - size.height(), size.width(),

@@ -64,6 +64,7 @@ class PlacePickerView final : public QWidget {
   TamselFormField* nameField_;
   TamselSegmentedControl* radius_;
   TamselLabel* message_;
+  QWidget* frame_ = nullptr;
   SymbolView* pin_;
   AddressSearch* finder_;
   std::int32_t radiusMeters_ = 250;
