@@ -8,6 +8,7 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/TamselFormField.h"
 #include "desktop/map/MapView.h"
@@ -214,6 +215,16 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   picker->save();
   EXPECT_EQ(saved, (std::vector<std::string>{"New place|-|250", "48.8566, 2.3522|48.8566, 2.3522|250"}));
   window.save("place-picker-search");
+
+  // The form is used from the keyboard: Tab from the search reaches the name and the radius.
+  picker->search()->field()->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), picker->nameField()->findChild<QLineEdit*>());
+  window.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(picker->radius()));
+  window.key(Qt::Key_Right);
+  EXPECT_EQ(picker->radiusMeters(), 500);
+  EXPECT_EQ(picker->map()->circles().front().radiusMeters, 500) << "the circle grows at once";
 }
 
 struct BadPositionCase {
