@@ -2,7 +2,9 @@
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCharts.h"
+#include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavScreen.h"
@@ -13,6 +15,7 @@
 #include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
 #include "desktop/screens/budget/BudgetViewHolder.h"
 #include "desktop/screens/budget/SectionLabel.h"
+#include "desktop/screens/TamselFormField.h"
 #include "tests/screens/PlannerDelegates.h"
 #include "tests/screens/PlannerScreenTestSupport.h"
 

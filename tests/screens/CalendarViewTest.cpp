@@ -1,6 +1,8 @@
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselEmptyState.h"
+#include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
@@ -9,6 +11,7 @@
 #include "desktop/screens/calendar/CalendarViewHolder.h"
 #include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
+#include "desktop/screens/TamselFormField.h"
 #include "tests/screens/PlannerDelegates.h"
 #include "tests/screens/PlannerScreenTestSupport.h"
 

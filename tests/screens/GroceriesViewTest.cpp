@@ -1,7 +1,9 @@
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselEmptyState.h"
+#include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
@@ -9,6 +11,7 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 #include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
 #include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
+#include "desktop/screens/TamselFormField.h"
 #include "tests/screens/PlannerDelegates.h"
 #include "tests/screens/PlannerScreenTestSupport.h"
 
