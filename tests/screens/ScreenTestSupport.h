@@ -29,7 +29,7 @@ namespace pelmora::testing {
 
 // Runs posted events (the core's main queue among them) and pending deletions until both are
 // drained, a few rounds at most so that self-reposting work cannot hang a test.
-inline void pump(int rounds = 5) {
+inline void pumpEvents(int rounds = 5) {
   for (int i = 0; i < rounds; ++i) {
     QApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -37,12 +37,12 @@ inline void pump(int rounds = 5) {
 }
 
 // Pumps until `done()` holds or `timeout` passes (work from other threads arrives meanwhile).
-inline bool pumpUntil(const std::function<bool()>& done,
+inline bool pumpEventsUntil(const std::function<bool()>& done,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
-    pump(1);
+    pumpEvents(1);
     if (done()) return true;
     if (timer.elapsed() > timeout.count()) return false;
     QTest::qWait(5);
@@ -63,7 +63,7 @@ class ScreenWindow {
     // The view belongs to its holder, which may outlive the window.
     if (view_) view_->setParent(nullptr);
     window_.reset();
-    pump(1);
+    pumpEvents(1);
   }
   ScreenWindow(const ScreenWindow&) = delete;
   ScreenWindow& operator=(const ScreenWindow&) = delete;
@@ -116,7 +116,7 @@ inline void ScreenWindow::show(QWidget* view) {
   window_->show();
   window_->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  pump();
+  pumpEvents();
 }
 
 inline void ScreenWindow::click(QWidget* control) const {
@@ -124,7 +124,7 @@ inline void ScreenWindow::click(QWidget* control) const {
   ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString() << " is not visible";
   const QPoint at = control->mapTo(window_.get(), control->rect().center());
   QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-  pump();
+  pumpEvents();
 }
 
 inline void ScreenWindow::type(QLineEdit* field, const QString& text) const {
@@ -132,12 +132,12 @@ inline void ScreenWindow::type(QLineEdit* field, const QString& text) const {
   click(field);
   ASSERT_EQ(QApplication::focusWidget(), field) << "the click did not give the field the keyboard";
   QTest::keyClicks(field, text);
-  pump();
+  pumpEvents();
 }
 
 inline void ScreenWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
   QTest::keyClick(window_->windowHandle(), key, modifiers);
-  pump();
+  pumpEvents();
 }
 
 inline QImage ScreenWindow::grab() const {

@@ -39,7 +39,7 @@ TEST(QtMainQueueTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadInOrder) {
   });
   poster.join();
   EXPECT_TRUE(ran.empty()) << "posted work waits for the event loop";
-  EXPECT_TRUE(pumpUntil([&] { return ran.size() == 3; }));
+  EXPECT_TRUE(pumpEventsUntil([&] { return ran.size() == 3; }));
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
   EXPECT_FALSE(offMain);
 }
@@ -47,7 +47,7 @@ TEST(QtMainQueueTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadInOrder) {
 TEST(QtMainQueueTest, PostedWorkRunsAsATurnOfItsOwn) {
   int depthInside = -1;
   MainExecutor::immediate().post([&] { depthInside = MainExecutor::depth(); });
-  pump();
+  pumpEvents();
   EXPECT_EQ(depthInside, 1);
 }
 
@@ -126,7 +126,7 @@ TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
   QPointer<TamselNavScreen> first = presenter.page();
   presenter.present(new QLineEdit(), "New item", "Cancel", [&] { ++backs; },
                     new NavBarTextButton("Save", true, [] {}));
-  pump();
+  pumpEvents();
   ASSERT_NE(presenter.page(), nullptr);
   EXPECT_EQ(first, nullptr) << "the first page is gone";
   EXPECT_EQ(presenter.page()->parentWidget(), window.widget()) << "the page lies over the window's content";
@@ -139,7 +139,7 @@ TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
 
   presenter.dismiss();
   presenter.dismiss();
-  pump();
+  pumpEvents();
   EXPECT_EQ(presenter.page(), nullptr);
   EXPECT_EQ(window.widget()->findChildren<TamselNavScreen*>().size(), 0);
 }
@@ -153,7 +153,7 @@ TEST(ModalPresenterTest, AHostInNoWindowTakesThePageItself) {
   ASSERT_NE(presenter.page(), nullptr);
   EXPECT_EQ(presenter.page()->parentWidget(), &host);
   host.show();
-  pump();
+  pumpEvents();
   EXPECT_EQ(presenter.page()->geometry(), host.rect());
 }
 
@@ -170,7 +170,7 @@ TEST(ModalPresenterTest, ThePageGoesWithItsPresenter) {
     ASSERT_TRUE(page->isVisible());
   }
   EXPECT_TRUE(page.isNull() || !page->isVisible()) << "hidden at once";
-  pump();
+  pumpEvents();
   EXPECT_TRUE(page.isNull());
 }
 
@@ -201,7 +201,7 @@ TEST(SharedViewsTest, EqualColumnsAreEquallyWideWhateverTheirContent) {
   EqualColumns columns(views, 12);
   columns.resize(612, 40);
   columns.show();
-  pump();
+  pumpEvents();
   EXPECT_EQ(views[0]->width(), 196);
   EXPECT_EQ(views[1]->width(), 196);
   EXPECT_EQ(views[2]->width(), 196);
@@ -213,7 +213,7 @@ TEST(SharedViewsTest, EqualColumnsAreEquallyWideWhateverTheirContent) {
   EqualColumns one({alone}, 12);
   one.resize(300, 30);
   one.show();
-  pump();
+  pumpEvents();
   EXPECT_EQ(alone->geometry(), QRect(0, 0, 300, 30));
 }
 
