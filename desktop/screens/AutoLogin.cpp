@@ -21,7 +21,6 @@ Kept& kept() {
 
 void AutoLogin::captureFromEnvironment() {
   Kept& state = kept();
-  if (state.captured) return;
   state.captured = true;
   if (const char* text = std::getenv(kVariable)) {
     state.value = std::string(text);
@@ -30,7 +29,7 @@ void AutoLogin::captureFromEnvironment() {
 }
 
 const std::optional<std::string>& AutoLogin::value() {
-  captureFromEnvironment();
+  if (!kept().captured) captureFromEnvironment();
   return kept().value;
 }
 

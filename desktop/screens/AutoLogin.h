@@ -14,6 +14,7 @@ class AutoLogin final {
  public:
   AutoLogin() = delete;
 
+  // Takes the variable when it is set, removing it; otherwise keeps what was taken before.
   static void captureFromEnvironment();
   // Present, even empty, when the variable was set at capture.
   static const std::optional<std::string>& value();
