@@ -104,14 +104,14 @@ TEST(BudgetView, ArrowsAndPlusSendOneOperationPerClickAndTheFormOpensAsAPage)
     ScreenWindow window;
     window.show(holder->makeNSView());
     holder->renderBudget(month());
-    pump();
+    pumpEvents();
 
     const auto buttons = shown<TamselButton>(holder->screen()->monthNavigator());
     ASSERT_EQ(buttons.size(), 2U);
     window.click(buttons[0]);
     window.click(buttons[0]);
     holder->renderBudget(changed(month(), [](BudgetViewModel& m) { m.isLoading = true; }));
-    pump();
+    pumpEvents();
     window.click(buttons[1]);
     EXPECT_EQ(take(delegate->calls),
               (std::vector<std::string>{"didAppear", "didTapPreviousMonth", "didTapPreviousMonth", "didTapNextMonth"}));
@@ -123,7 +123,7 @@ TEST(BudgetView, ArrowsAndPlusSendOneOperationPerClickAndTheFormOpensAsAPage)
     ASSERT_NE(holder->modal().page(), nullptr);
     EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "New transaction");
     window.click(holder->modal().page()->bar()->backButton());
-    pump();
+    pumpEvents();
     EXPECT_EQ(take(formDelegate->calls), (std::vector<std::string>{"didTapCancel", "didAppear"}));
     holder->hideAddTransaction();
     holder->hideAddTransaction();

@@ -85,7 +85,7 @@ TEST_F(CalendarViewTest, StatesAndRowClicks)
 
     model.errorMessage.reset();
     holder->renderCalendar(model);
-    pump();
+    pumpEvents();
     const auto rows = shown<TamselListRow>(doc());
     ASSERT_EQ(rows.size(), 2U);
     window.click(rows[1]);
@@ -197,7 +197,7 @@ TEST(EventForms, TheDeleteConfirmationOpensOncePerClick)
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == "Cancel") button->click();
     }
-    pump();
+    pumpEvents();
     EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didCancelDelete"}));
 
     edit->deleteButton()->accessiblePress();
@@ -205,7 +205,7 @@ TEST(EventForms, TheDeleteConfirmationOpensOncePerClick)
     for (QAbstractButton* button : edit->confirmation()->buttons()) {
         if (button->text() == "Delete") button->click();
     }
-    pump();
+    pumpEvents();
     EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didConfirmDelete"}));
 }
 

@@ -46,7 +46,7 @@ protected:
     void render(const GroceriesViewModel& model)
     {
         holder->renderGroceries(model);
-        pump();
+        pumpEvents();
     }
 
     GroceriesScreen* screen() { return holder->screen(); }
@@ -184,7 +184,7 @@ TEST_F(GroceriesViewTest, DidAppearComesOnALaterTurn)
 {
     holder->makeNSView();
     EXPECT_TRUE(delegate->calls.empty());
-    pump();
+    pumpEvents();
     EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didAppear"}));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/kit/TamselButton.h"
 #include "tests/screens/ScreenTestSupport.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ inline void userClick(QWidget* widget, QPoint at)
     const QPoint point = widget->mapTo(window, at);
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
-    pump();
+    pumpEvents();
 }
 
 // The widgets of that type under `root` that are on screen, in the order they were made.
@@ -34,6 +35,17 @@ std::vector<Widget*> shown(QWidget* root)
         }
     }
     return result;
+}
+
+// The kit button on screen under `root` with that title, or nothing.
+inline TamselButton* buttonTitled(QWidget* root, const QString& title)
+{
+    for (TamselButton* button : shown<TamselButton>(root)) {
+        if (button->title() == title && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 inline std::vector<std::string> take(std::vector<std::string>& calls)

@@ -43,6 +43,7 @@ BudgetScreen::BudgetScreen(std::function<void()> onPrev, std::function<void()> o
     : FilledView(Tamsel::alt(), parent), onPrev_(std::move(onPrev)), onNext_(std::move(onNext)),
       onAdd_(std::move(onAdd)), scroll_(new TamselScroll(24, 16)), rows_(*scroll_), monthNav_(makeMonthNav())
 {
+    setObjectName(QStringLiteral("budget"));
     auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
         if (onAdd_) {
             onAdd_();

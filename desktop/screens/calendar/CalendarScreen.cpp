@@ -23,6 +23,7 @@ CalendarScreen::CalendarScreen(std::function<void()> onAdd, std::function<void()
     : FilledView(Tamsel::alt(), parent), onAdd_(std::move(onAdd)), onRetry_(std::move(onRetry)),
       onSelect_(std::move(onSelect)), scroll_(new TamselScroll(24, 16)), rows_(*scroll_)
 {
+    setObjectName(QStringLiteral("calendar"));
     auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
         if (onAdd_) {
             onAdd_();

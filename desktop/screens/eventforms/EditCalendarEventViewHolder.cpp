@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/ScreenLayout.h"
 #include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/tabs/FullWidthRow.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,7 +55,7 @@ TamselButton* EditCalendarEventViewHolder::deleteButton()
 
 QWidget* EditCalendarEventViewHolder::form()
 {
-    return form_.get([this] { return modalForm({fields(), deleteButton()}); });
+    return form_.get([this] { return modalForm({fields(), fullWidthRow(deleteButton())}); });
 }
 
 void EditCalendarEventViewHolder::save()

@@ -23,6 +23,7 @@ GroceriesScreen::GroceriesScreen(std::function<void()> onAdd, IdAction onToggle,
     : FilledView(Tamsel::alt(), parent), onAdd_(std::move(onAdd)), onToggle_(std::move(onToggle)), onSelect_(std::move(onSelect)),
       onRetry_(std::move(onRetry)), scroll_(new TamselScroll(24, 16)), rows_(*scroll_)
 {
+    setObjectName(QStringLiteral("groceries"));
     auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
         if (onAdd_) {
             onAdd_();

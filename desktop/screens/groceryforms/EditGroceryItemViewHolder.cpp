@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/ScreenLayout.h"
 #include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/tabs/FullWidthRow.h"
 
 namespace pelmora {
 
@@ -32,7 +33,7 @@ TamselButton* EditGroceryItemViewHolder::deleteButton()
 
 QWidget* EditGroceryItemViewHolder::form()
 {
-    return form_.get([this] { return modalForm({fields_.name(), fields_.quantity(), deleteButton()}); });
+    return form_.get([this] { return modalForm({fields_.name(), fields_.quantity(), fullWidthRow(deleteButton())}); });
 }
 
 void EditGroceryItemViewHolder::save()
