@@ -73,6 +73,7 @@ TEST_P(GroceriesStates, ShowExactlyOneState)
 {
     const StateCase& c = GetParam();
     render(c.model);
+    window.save(QString("groceries-") + c.name);
     QWidget* doc = screen()->scroll()->doc();
     EXPECT_EQ(shown<TamselSpinner>(doc).size(), static_cast<std::size_t>(c.spinners));
     EXPECT_EQ(shown<TamselBanner>(doc).size(), static_cast<std::size_t>(c.banners));
