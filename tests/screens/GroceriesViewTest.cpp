@@ -125,6 +125,18 @@ TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach)
     EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didToggleItem(g1)", "didTapItem(g1)"}));
 }
 
+TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark)
+{
+    render(listOf(2));
+    GroceryRowView* row = screen()->rowViews()[0];
+    row->setFocus(Qt::TabFocusReason);
+    window.key(Qt::Key_Return);
+    window.key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->checkbox());
+    window.key(Qt::Key_Space);
+    EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapItem(g0)", "didToggleItem(g0)"}));
+}
+
 TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition)
 {
     render(listOf(60));
