@@ -49,9 +49,9 @@ void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::opt
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     if (tabs_[i]->hasFocus()) focused = i;
-    // Usually rendered from inside a tab's own press.
-    releaseLater(tabs_[i]);
   }
+  // Usually rendered from inside a tab's own press.
+  for (SideMenuTab* tab : tabs_) releaseLater(tab);
   tabs_.clear();
 
   QPointer<SideMenuScreen> self(this);
@@ -61,6 +61,8 @@ void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::opt
       if (self && self->onSelect_) self->onSelect_(id);
     });
     column_->addWidget(tab);
+    // Shown now rather than at the layout's next turn, so the focus can move onto it.
+    tab->show();
     tabs_.push_back(tab);
   }
   for (std::size_t i = 0; i < shortcuts_.size(); ++i) shortcuts_[i]->setEnabled(i < itemIds_.size());
@@ -77,7 +79,7 @@ void SideMenuScreen::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QRectF bounds = QRectF(rect());
   painter.fillRect(bounds, TamselPaint::vertical(bounds, Tamsel::rail()));
-  painter.fillRect(QRectF(bounds.right() + 1 - 1, 0, 1, bounds.height()), Tamsel::railLine());
+  painter.fillRect(QRectF(bounds.right() - 1, 0, 1, bounds.height()), Tamsel::railLine());
 }
 
 }  // namespace pelmora

@@ -156,6 +156,13 @@ inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 3) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+// The colour `top` shows when composed over `base`.
+inline QColor over(const QColor& top, const QColor& base) {
+  const double a = top.alphaF();
+  auto mix = [a](int t, int b) { return static_cast<int>(t * a + b * (1 - a) + 0.5); };
+  return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()), mix(top.blue(), base.blue()));
+}
+
 // The colour at a point of an image, as "#rrggbb" for readable failures.
 inline std::string colorAt(const QImage& image, QPoint at) { return image.pixelColor(at).name().toStdString(); }
 
