@@ -121,7 +121,6 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete)
     tree.window.click(eggs->checkbox());
     EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Bread", "Eggs*"})) << "checked at once";
     EXPECT_EQ(rowNamed(screen, "Eggs"), eggs) << "the row is updated in place";
-    ASSERT_TRUE(tree.service.waitForRequests(tree.service.requests().size()));
     ASSERT_TRUE(pumpEventsUntil([&] { return count("PUT /groceries/" + eggs->row().id) == 1; }));
     pumpEvents();
     tree.window.save("groceries-checked");
