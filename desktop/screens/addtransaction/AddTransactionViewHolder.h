@@ -22,44 +22,41 @@ namespace pelmora {
 class AddTransactionViewHolder final : public AddTransactionView,
                                        public NSViewRenderable,
                                        public std::enable_shared_from_this<AddTransactionViewHolder> {
-public:
-    AddTransactionViewHolder();
+ public:
+  AddTransactionViewHolder();
 
-    std::shared_ptr<AddTransactionViewDelegate> delegate() const override { return delegate_->get(); }
-    void setDelegate(std::weak_ptr<AddTransactionViewDelegate> delegate) override
-    {
-        delegate_->set(std::move(delegate));
-    }
-    void renderAddTransaction(const AddTransactionViewModel& viewModel) override;
+  std::shared_ptr<AddTransactionViewDelegate> delegate() const override { return delegate_->get(); }
+  void setDelegate(std::weak_ptr<AddTransactionViewDelegate> delegate) override { delegate_->set(std::move(delegate)); }
+  void renderAddTransaction(const AddTransactionViewModel& viewModel) override;
 
-    // Posts didAppear() to the delegate on the main queue.
-    QWidget* makeNSView() override;
-    void save();
-    void cancel();
-    // One key of the keypad: a digit, "00" or "⌫".
-    void tapKey(const QString& key);
+  // Posts didAppear() to the delegate on the main queue.
+  QWidget* makeNSView() override;
+  void save();
+  void cancel();
+  // One key of the keypad: a digit, "00" or "⌫".
+  void tapKey(const QString& key);
 
-    TamselLabel* amount() const { return amount_.peek(); }
-    TamselSegmentedControl* typeSwitch() const { return typeSeg_.peek(); }
-    TamselFormField* category() const { return category_.peek(); }
-    TamselFormField* merchant() const { return merchant_.peek(); }
-    TamselFormField* note() const { return note_.peek(); }
-    QDateEdit* datePicker() const { return datePicker_.peek(); }
+  TamselLabel* amount() const { return amount_.peek(); }
+  TamselSegmentedControl* typeSwitch() const { return typeSeg_.peek(); }
+  TamselFormField* category() const { return category_.peek(); }
+  TamselFormField* merchant() const { return merchant_.peek(); }
+  TamselFormField* note() const { return note_.peek(); }
+  QDateEdit* datePicker() const { return datePicker_.peek(); }
 
-private:
-    QWidget* content();
-    QWidget* keypad();
-    QWidget* dateRow();
-    static void sendDate(const std::shared_ptr<AddTransactionViewDelegate>& target, const QDate& date);
+ private:
+  QWidget* content();
+  QWidget* keypad();
+  QWidget* dateRow();
+  static void sendDate(const std::shared_ptr<AddTransactionViewDelegate>& target, const QDate& date);
 
-    std::shared_ptr<WeakDelegate<AddTransactionViewDelegate>> delegate_;
-    OwnedView<TamselLabel> amount_;
-    OwnedView<TamselSegmentedControl> typeSeg_;
-    OwnedView<TamselFormField> category_;
-    OwnedView<TamselFormField> merchant_;
-    OwnedView<TamselFormField> note_;
-    OwnedView<QDateEdit> datePicker_;
-    OwnedView<QWidget> content_;
+  std::shared_ptr<WeakDelegate<AddTransactionViewDelegate>> delegate_;
+  OwnedView<TamselLabel> amount_;
+  OwnedView<TamselSegmentedControl> typeSeg_;
+  OwnedView<TamselFormField> category_;
+  OwnedView<TamselFormField> merchant_;
+  OwnedView<TamselFormField> note_;
+  OwnedView<QDateEdit> datePicker_;
+  OwnedView<QWidget> content_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -15,26 +15,26 @@ namespace pelmora {
 class BudgetViewHolder final : public BudgetView,
                                public NSViewRenderable,
                                public std::enable_shared_from_this<BudgetViewHolder> {
-public:
-    BudgetViewHolder() = default;
+ public:
+  BudgetViewHolder() = default;
 
-    std::shared_ptr<BudgetViewDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<BudgetViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-    void renderBudget(const BudgetViewModel& viewModel) override;
+  std::shared_ptr<BudgetViewDelegate> delegate() const override { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<BudgetViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void renderBudget(const BudgetViewModel& viewModel) override;
 
-    void showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) override;
-    void hideAddTransaction() override;
+  void showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) override;
+  void hideAddTransaction() override;
 
-    // Posts didAppear() to the delegate on the main queue.
-    QWidget* makeNSView() override;
+  // Posts didAppear() to the delegate on the main queue.
+  QWidget* makeNSView() override;
 
-    BudgetScreen* screen();
-    ModalPresenter& modal() { return modal_; }
+  BudgetScreen* screen();
+  ModalPresenter& modal() { return modal_; }
 
-private:
-    std::weak_ptr<BudgetViewDelegate> delegate_;
-    OwnedView<BudgetScreen> screen_;
-    ModalPresenter modal_;
+ private:
+  std::weak_ptr<BudgetViewDelegate> delegate_;
+  OwnedView<BudgetScreen> screen_;
+  ModalPresenter modal_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -8,13 +8,12 @@
 namespace pelmora {
 
 SectionLabel::SectionLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), caption_(TamselFont::captionLabel(text))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 6, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(caption_, 0, Qt::AlignLeft | Qt::AlignBottom);
-    layout->addStretch(1);
+    : QWidget(parent), caption_(TamselFont::captionLabel(text)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 6, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(caption_, 0, Qt::AlignLeft | Qt::AlignBottom);
+  layout->addStretch(1);
 }
 
-} // namespace pelmora
+}  // namespace pelmora

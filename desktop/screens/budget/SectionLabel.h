@@ -9,15 +9,15 @@ class TamselLabel;
 
 // The small heading above a list: the kit's upper-case caption with 6 px of room above it.
 class SectionLabel final : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    explicit SectionLabel(const QString& text, QWidget* parent = nullptr);
+ public:
+  explicit SectionLabel(const QString& text, QWidget* parent = nullptr);
 
-    TamselLabel* caption() const { return caption_; }
+  TamselLabel* caption() const { return caption_; }
 
-private:
-    TamselLabel* caption_;
+ private:
+  TamselLabel* caption_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

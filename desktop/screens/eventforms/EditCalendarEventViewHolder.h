@@ -22,39 +22,38 @@ namespace pelmora {
 class EditCalendarEventViewHolder final : public EditCalendarEventView,
                                           public NSViewRenderable,
                                           public std::enable_shared_from_this<EditCalendarEventViewHolder> {
-public:
-    EditCalendarEventViewHolder();
-    ~EditCalendarEventViewHolder() override;
+ public:
+  EditCalendarEventViewHolder();
+  ~EditCalendarEventViewHolder() override;
 
-    std::shared_ptr<EditCalendarEventViewDelegate> delegate() const override { return delegate_->get(); }
-    void setDelegate(std::weak_ptr<EditCalendarEventViewDelegate> delegate) override
-    {
-        delegate_->set(std::move(delegate));
-    }
-    // Title and notes are filled only when the event's texts changed since the last render.
-    void renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) override;
+  std::shared_ptr<EditCalendarEventViewDelegate> delegate() const override { return delegate_->get(); }
+  void setDelegate(std::weak_ptr<EditCalendarEventViewDelegate> delegate) override {
+    delegate_->set(std::move(delegate));
+  }
+  // Title and notes are filled only when the event's texts changed since the last render.
+  void renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) override;
 
-    QWidget* makeNSView() override { return form(); }
-    QWidget* form();
-    void save();
-    void cancel();
+  QWidget* makeNSView() override { return form(); }
+  QWidget* form();
+  void save();
+  void cancel();
 
-    EventFields* fields() const { return fields_.peek(); }
-    TamselButton* deleteButton();
-    // The confirmation now open, if any.
-    QMessageBox* confirmation() const { return confirmation_.data(); }
+  EventFields* fields() const { return fields_.peek(); }
+  TamselButton* deleteButton();
+  // The confirmation now open, if any.
+  QMessageBox* confirmation() const { return confirmation_.data(); }
 
-private:
-    void confirmDelete();
+ private:
+  void confirmDelete();
 
-    DelegateBox<EditCalendarEventViewDelegate> delegate_;
-    OwnedView<EventFields> fields_;
-    OwnedView<TamselButton> deleteButton_;
-    OwnedView<QWidget> form_;
-    RenderedText shownTitle_;
-    RenderedText shownNotes_;
-    bool deleteArmed_ = false;
-    QPointer<QMessageBox> confirmation_;
+  DelegateBox<EditCalendarEventViewDelegate> delegate_;
+  OwnedView<EventFields> fields_;
+  OwnedView<TamselButton> deleteButton_;
+  OwnedView<QWidget> form_;
+  RenderedText shownTitle_;
+  RenderedText shownNotes_;
+  bool deleteArmed_ = false;
+  QPointer<QMessageBox> confirmation_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -15,28 +15,28 @@ namespace pelmora {
 class GroceriesViewHolder final : public GroceriesView,
                                   public NSViewRenderable,
                                   public std::enable_shared_from_this<GroceriesViewHolder> {
-public:
-    GroceriesViewHolder() = default;
+ public:
+  GroceriesViewHolder() = default;
 
-    std::shared_ptr<GroceriesViewDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<GroceriesViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-    void renderGroceries(const GroceriesViewModel& viewModel) override;
+  std::shared_ptr<GroceriesViewDelegate> delegate() const override { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<GroceriesViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+  void renderGroceries(const GroceriesViewModel& viewModel) override;
 
-    void showAddItem(std::shared_ptr<AddGroceryItemViewControllable> child) override;
-    void hideAddItem() override;
-    void showEditItem(std::shared_ptr<EditGroceryItemViewControllable> child) override;
-    void hideEditItem() override;
+  void showAddItem(std::shared_ptr<AddGroceryItemViewControllable> child) override;
+  void hideAddItem() override;
+  void showEditItem(std::shared_ptr<EditGroceryItemViewControllable> child) override;
+  void hideEditItem() override;
 
-    // Posts didAppear() to the delegate on the main queue.
-    QWidget* makeNSView() override;
+  // Posts didAppear() to the delegate on the main queue.
+  QWidget* makeNSView() override;
 
-    GroceriesScreen* screen();
-    ModalPresenter& modal() { return modal_; }
+  GroceriesScreen* screen();
+  ModalPresenter& modal() { return modal_; }
 
-private:
-    std::weak_ptr<GroceriesViewDelegate> delegate_;
-    OwnedView<GroceriesScreen> screen_;
-    ModalPresenter modal_;
+ private:
+  std::weak_ptr<GroceriesViewDelegate> delegate_;
+  OwnedView<GroceriesScreen> screen_;
+  ModalPresenter modal_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

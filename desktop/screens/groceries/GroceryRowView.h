@@ -18,56 +18,56 @@ namespace pelmora {
 // drawn by the row itself: the list shows hundreds of rows, so each costs two widgets, not four.
 // From the keyboard the row is a Tab stop that Return or Space opens; the check box is the next one.
 class GroceryRowView final : public QWidget, public TamselAccessible {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow = {},
-                   QWidget* parent = nullptr);
+ public:
+  GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow = {},
+                 QWidget* parent = nullptr);
 
-    const GroceryRow& row() const { return row_; }
-    // Shows a changed item in place; the row keeps its focus and its place in the list.
-    void setRow(const GroceryRow& row);
-    TamselCheckbox* checkbox() const { return checkbox_; }
+  const GroceryRow& row() const { return row_; }
+  // Shows a changed item in place; the row keeps its focus and its place in the list.
+  void setRow(const GroceryRow& row);
+  TamselCheckbox* checkbox() const { return checkbox_; }
 
-    static TamselTextFont nameFont(bool checked);
-    static TamselTextFont quantityFont();
-    QRectF nameRect() const;
-    QRectF quantityRect() const;
-    // Where a click is left to the check box alone: its frame grown by 8 px on every side.
-    QRectF checkboxZone() const;
+  static TamselTextFont nameFont(bool checked);
+  static TamselTextFont quantityFont();
+  QRectF nameRect() const;
+  QRectF quantityRect() const;
+  // Where a click is left to the check box alone: its frame grown by 8 px on every side.
+  QRectF checkboxZone() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
-    QString accessibleLabel() const override;
-    QString accessibleValue() const override;
-    std::optional<bool> accessibleChecked() const override { return row_.checked; }
-    bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
-    bool accessiblePress() override;
+  QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+  QString accessibleLabel() const override;
+  QString accessibleValue() const override;
+  std::optional<bool> accessibleChecked() const override { return row_.checked; }
+  bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
+  bool accessiblePress() override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
-private:
-    bool beginPress();
-    void endPress(bool inside);
-    void measure();
+ private:
+  bool beginPress();
+  void endPress(bool inside);
+  void measure();
 
-    GroceryRow row_;
-    QString name_;
-    QString quantity_;
-    std::function<void()> onTapRow_;
-    QPointer<TamselCheckbox> checkbox_;
-    qreal quantityWidth_ = 0;
-    qreal nameWidth_ = 0;
-    bool tracking_ = false;
+  GroceryRow row_;
+  QString name_;
+  QString quantity_;
+  std::function<void()> onTapRow_;
+  QPointer<TamselCheckbox> checkbox_;
+  qreal quantityWidth_ = 0;
+  qreal nameWidth_ = 0;
+  bool tracking_ = false;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

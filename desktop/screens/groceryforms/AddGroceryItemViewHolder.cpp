@@ -6,28 +6,21 @@
 namespace pelmora {
 
 AddGroceryItemViewHolder::AddGroceryItemViewHolder()
-    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal"))
-{
-}
+    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal")) {}
 
 // The model carries nothing the form draws.
 void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewModel& /*viewModel*/) {}
 
-QWidget* AddGroceryItemViewHolder::form()
-{
-    return form_.get([this] { return modalForm({fields_.name(), fields_.quantity()}); });
+QWidget* AddGroceryItemViewHolder::form() {
+  return form_.get([this] { return modalForm({fields_.name(), fields_.quantity()}); });
 }
 
-void AddGroceryItemViewHolder::save()
-{
-    fields_.sendSave(delegate());
+void AddGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }
+
+void AddGroceryItemViewHolder::cancel() {
+  if (auto target = delegate()) {
+    target->didTapCancel();
+  }
 }
 
-void AddGroceryItemViewHolder::cancel()
-{
-    if (auto target = delegate()) {
-        target->didTapCancel();
-    }
-}
-
-} // namespace pelmora
+}  // namespace pelmora

@@ -16,29 +16,29 @@ namespace pelmora {
 class EditGroceryItemViewHolder final : public EditGroceryItemView,
                                         public NSViewRenderable,
                                         public std::enable_shared_from_this<EditGroceryItemViewHolder> {
-public:
-    EditGroceryItemViewHolder();
+ public:
+  EditGroceryItemViewHolder();
 
-    std::shared_ptr<EditGroceryItemViewDelegate> delegate() const override { return delegate_.lock(); }
-    void setDelegate(std::weak_ptr<EditGroceryItemViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-    // Fills each field only when the item's text changed since the last render: typing survives.
-    void renderEditGroceryItem(const EditGroceryItemViewModel& viewModel) override;
+  std::shared_ptr<EditGroceryItemViewDelegate> delegate() const override { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<EditGroceryItemViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+  // Fills each field only when the item's text changed since the last render: typing survives.
+  void renderEditGroceryItem(const EditGroceryItemViewModel& viewModel) override;
 
-    QWidget* makeNSView() override { return form(); }
-    QWidget* form();
-    void save();
-    void cancel();
+  QWidget* makeNSView() override { return form(); }
+  QWidget* form();
+  void save();
+  void cancel();
 
-    GroceryItemFields& fields() { return fields_; }
-    TamselButton* deleteButton();
+  GroceryItemFields& fields() { return fields_; }
+  TamselButton* deleteButton();
 
-private:
-    std::weak_ptr<EditGroceryItemViewDelegate> delegate_;
-    GroceryItemFields fields_;
-    RenderedText shownName_;
-    RenderedText shownQuantity_;
-    OwnedView<TamselButton> deleteButton_;
-    OwnedView<QWidget> form_;
+ private:
+  std::weak_ptr<EditGroceryItemViewDelegate> delegate_;
+  GroceryItemFields fields_;
+  RenderedText shownName_;
+  RenderedText shownQuantity_;
+  OwnedView<TamselButton> deleteButton_;
+  OwnedView<QWidget> form_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -9,26 +9,22 @@
 namespace pelmora {
 
 GroceryItemFields::GroceryItemFields(const QString& namePlaceholder, const QString& quantityPlaceholder)
-    : namePlaceholder_(namePlaceholder), quantityPlaceholder_(quantityPlaceholder)
-{
-    name();
-    quantity();
+    : namePlaceholder_(namePlaceholder), quantityPlaceholder_(quantityPlaceholder) {
+  name();
+  quantity();
 }
 
-TamselFormField* GroceryItemFields::name()
-{
-    return name_.get([this] { return new TamselFormField(QStringLiteral("Item"), namePlaceholder_, QString()); });
+TamselFormField* GroceryItemFields::name() {
+  return name_.get([this] { return new TamselFormField(QStringLiteral("Item"), namePlaceholder_, QString()); });
 }
 
-TamselFormField* GroceryItemFields::quantity()
-{
-    return quantity_.get(
-        [this] { return new TamselFormField(QStringLiteral("Quantity (optional)"), quantityPlaceholder_, QString()); });
+TamselFormField* GroceryItemFields::quantity() {
+  return quantity_.get(
+      [this] { return new TamselFormField(QStringLiteral("Quantity (optional)"), quantityPlaceholder_, QString()); });
 }
 
-std::pair<std::string, std::string> GroceryItemFields::texts()
-{
-    return {name()->input()->field()->text().toStdString(), quantity()->input()->field()->text().toStdString()};
+std::pair<std::string, std::string> GroceryItemFields::texts() {
+  return {name()->input()->field()->text().toStdString(), quantity()->input()->field()->text().toStdString()};
 }
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -12,18 +12,17 @@ namespace pelmora {
 // since the last render, so a render that comes for another reason (a picker moved, a switch
 // flipped) never puts an old text back over what the user typed.
 class RenderedText final {
-public:
-    void apply(QLineEdit* field, const std::string& text)
-    {
-        if (field == nullptr || (last_ && *last_ == text)) {
-            return;
-        }
-        last_ = text;
-        field->setText(QString::fromStdString(text));
+ public:
+  void apply(QLineEdit* field, const std::string& text) {
+    if (field == nullptr || (last_ && *last_ == text)) {
+      return;
     }
+    last_ = text;
+    field->setText(QString::fromStdString(text));
+  }
 
-private:
-    std::optional<std::string> last_;
+ private:
+  std::optional<std::string> last_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

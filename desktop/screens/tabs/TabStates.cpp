@@ -7,18 +7,16 @@
 
 namespace pelmora::TabStates {
 
-std::vector<QWidget*> errorRows(const std::string& message, std::function<void()> onRetry)
-{
-    auto* banner = new TamselBanner(TamselBanner::Status::danger, QString::fromStdString(message));
-    auto* retry = new TamselButton(QStringLiteral("Retry"), TamselButtonVariant::secondary, TamselSize::small, false,
-                                   std::move(onRetry));
-    return {banner, retry};
+std::vector<QWidget*> errorRows(const std::string& message, std::function<void()> onRetry) {
+  auto* banner = new TamselBanner(TamselBanner::Status::danger, QString::fromStdString(message));
+  auto* retry = new TamselButton(QStringLiteral("Retry"), TamselButtonVariant::secondary, TamselSize::small, false,
+                                 std::move(onRetry));
+  return {banner, retry};
 }
 
-QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback)
-{
-    const QString text = subtitle.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(subtitle);
-    return new TamselCard(18, new TamselEmptyState(icon, title, text));
+QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback) {
+  const QString text = subtitle.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(subtitle);
+  return new TamselCard(18, new TamselEmptyState(icon, title, text));
 }
 
-} // namespace pelmora::TabStates
+}  // namespace pelmora::TabStates

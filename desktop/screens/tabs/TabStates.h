@@ -19,6 +19,6 @@ std::vector<QWidget*> errorRows(const std::string& message, std::function<void()
 // A card around the kit's empty state; `subtitle` replaced by `fallback` when it is empty.
 QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback);
 
-} // namespace TabStates
+}  // namespace TabStates
 
-} // namespace pelmora
+}  // namespace pelmora
