@@ -12,10 +12,9 @@ namespace pelmora {
 
 // Records one expense or income: the amount typed on a keypad in whole cents, then the texts and
 // the date. One save at a time; a refused save keeps every value for another try.
-class AddTransactionInteractor final
-    : public PresentableInteractor<AddTransactionPresentable, AddTransactionListener>,
-      public AddTransactionInteractable,
-      public AddTransactionPresentableListener {
+class AddTransactionInteractor final : public PresentableInteractor<AddTransactionPresentable, AddTransactionListener>,
+                                       public AddTransactionInteractable,
+                                       public AddTransactionPresentableListener {
  public:
   // The keypad's ceiling, shown as "$1,000,000.00"; well inside the service's 32-bit cents.
   static constexpr std::int64_t kMaximumAmountCents = 100'000'000;

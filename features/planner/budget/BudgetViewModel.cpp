@@ -1,48 +1,32 @@
 #include "features/planner/budget/BudgetViewModel.h"
 
-#include <sstream>
+#include "services/api/RecordText.h"
 
 namespace pelmora {
-namespace {
-
-std::string flag(bool value) { return value ? "true" : "false"; }
-
-std::string number(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
-template <class T>
-std::string listText(const std::vector<T>& items) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i].toString();
-  return text + "]";
-}
-
-}  // namespace
-
 std::string BudgetMonthOption::toString() const { return "BudgetMonthOption(raw=" + raw + ", label=" + label + ")"; }
 
 std::string BudgetCategoryRow::toString() const {
-  return "BudgetCategoryRow(category=" + category + ", amount=" + amount + ", fraction=" + number(fraction) + ")";
+  return "BudgetCategoryRow(category=" + category + ", amount=" + amount +
+         ", fraction=" + record_text::numberText(fraction) + ")";
 }
 
 std::string BudgetTrendPoint::toString() const {
-  return "BudgetTrendPoint(label=" + label + ", spent=" + number(spent) + ", income=" + number(income) + ")";
+  return "BudgetTrendPoint(label=" + label + ", spent=" + record_text::numberText(spent) +
+         ", income=" + record_text::numberText(income) + ")";
 }
 
 std::string BudgetTransactionRow::toString() const {
   return "BudgetTransactionRow(id=" + id + ", title=" + title + ", subtitle=" + subtitle + ", amount=" + amount +
-         ", isExpense=" + flag(isExpense) + ")";
+         ", isExpense=" + record_text::numberText(isExpense) + ")";
 }
 
 std::string BudgetViewModel::toString() const {
   return "BudgetViewModel(title=" + title + ", month=" + month + ", monthLabel=" + monthLabel +
-         ", monthOptions=" + listText(monthOptions) + ", spent=" + spent + ", income=" + income + ", net=" + net +
-         ", netIsPositive=" + flag(netIsPositive) + ", categories=" + listText(categories) +
-         ", trend=" + listText(trend) + ", transactions=" + listText(transactions) + ", isLoading=" + flag(isLoading) +
-         ", errorMessage=" + errorMessage.value_or("null") + ")";
+         ", monthOptions=" + record_text::listText(monthOptions) + ", spent=" + spent + ", income=" + income +
+         ", net=" + net + ", netIsPositive=" + record_text::numberText(netIsPositive) +
+         ", categories=" + record_text::listText(categories) + ", trend=" + record_text::listText(trend) +
+         ", transactions=" + record_text::listText(transactions) + ", isLoading=" + record_text::numberText(isLoading) +
+         ", errorMessage=" + record_text::orNull(errorMessage) + ")";
 }
 
 }  // namespace pelmora

@@ -62,7 +62,9 @@ void DetailsInteractor::didBecomeActive() {
 }
 
 void DetailsInteractor::close() {
-  if (auto listener = this->listener()) listener->didCompleteDetails(std::static_pointer_cast<DetailsInteractor>(shared_from_this()));
+  auto listener = this->listener();
+  if (!listener) return;
+  listener->didCompleteDetails(std::static_pointer_cast<DetailsInteractor>(shared_from_this()));
 }
 
 void DetailsInteractor::openTab(DetailTabKind kind) {

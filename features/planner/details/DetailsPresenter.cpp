@@ -1,10 +1,12 @@
 #include "features/planner/details/DetailsPresenter.h"
 
+#include "services/api/RecordText.h"
+
 namespace pelmora {
 
 std::string DetailsViewModel::toString() const {
   return "DetailsViewModel(id=" + id + ", title=" + title + ", selectedTabKey=" + selectedTabKey +
-         ", isLoading=" + (isLoading ? "true" : "false") + ")";
+         ", isLoading=" + record_text::numberText(isLoading) + ")";
 }
 
 void DetailsPresenter::render() { view()->renderDetails(model_); }

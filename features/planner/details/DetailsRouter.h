@@ -6,8 +6,7 @@
 namespace pelmora {
 
 // Builds one tab unit per tab and keeps them attached until the page is torn down.
-class DetailsRouter final : public ViewableRouter<DetailsInteractable, DetailsViewControllable>,
-                            public DetailsRouting {
+class DetailsRouter final : public ViewableRouter<DetailsInteractable, DetailsViewControllable>, public DetailsRouting {
  public:
   DetailsRouter(std::shared_ptr<DetailsInteractable> interactor, std::shared_ptr<DetailsViewControllable> view,
                 std::shared_ptr<DetailTabBuildable> detailTabBuilder)

@@ -56,8 +56,9 @@ void PortfolioProjectionInteractor::calculate(const ProjectionInputs& inputs) {
 void PortfolioProjectionInteractor::clear() { presenter()->presentClearInputs(); }
 
 void PortfolioProjectionInteractor::close() {
-  if (auto listener = this->listener()) listener->didCancelPortfolioProjection(
-        std::static_pointer_cast<PortfolioProjectionInteractor>(shared_from_this()));
+  auto listener = this->listener();
+  if (!listener) return;
+  listener->didCancelPortfolioProjection(std::static_pointer_cast<PortfolioProjectionInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

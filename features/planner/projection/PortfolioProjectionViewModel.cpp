@@ -1,51 +1,37 @@
 #include "features/planner/projection/PortfolioProjectionViewModel.h"
 
-#include <sstream>
+#include "services/api/RecordText.h"
 
 namespace pelmora {
-namespace {
-
-std::string number(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
-template <class T>
-std::string listText(const std::vector<T>& items) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i].toString();
-  return text + "]";
-}
-
-}  // namespace
-
 std::string ProjectionInputs::toString() const {
-  return "ProjectionInputs(startingValueCents=" + number(startingValueCents) +
-         ", contributionCents=" + number(contributionCents) +
-         ", monthlyContributions=" + (monthlyContributions ? "true" : "false") +
-         ", timeFrameYears=" + std::to_string(timeFrameYears) + ", annualRateOfReturn=" + number(annualRateOfReturn) +
-         ")";
+  return "ProjectionInputs(startingValueCents=" + record_text::numberText(startingValueCents) +
+         ", contributionCents=" + record_text::numberText(contributionCents) +
+         ", monthlyContributions=" + record_text::numberText(monthlyContributions) +
+         ", timeFrameYears=" + record_text::numberText(timeFrameYears) +
+         ", annualRateOfReturn=" + record_text::numberText(annualRateOfReturn) + ")";
 }
 
 std::string YearlyPortfolioProjectionSnapshot::toString() const {
-  return "YearlyPortfolioProjectionSnapshot(year=" + std::to_string(year) +
-         ", contributionsCents=" + number(contributionsCents) + ", growthCents=" + number(growthCents) + ")";
+  return "YearlyPortfolioProjectionSnapshot(year=" + record_text::numberText(year) +
+         ", contributionsCents=" + record_text::numberText(contributionsCents) +
+         ", growthCents=" + record_text::numberText(growthCents) + ")";
 }
 
 std::string ProjectionResult::toString() const {
-  return "ProjectionResult(finalValueCents=" + number(finalValueCents) +
-         ", totalContributionsCents=" + number(totalContributionsCents) +
-         ", totalGrowthCents=" + number(totalGrowthCents) + ", yearlySnapshots=" + listText(yearlySnapshots) + ")";
+  return "ProjectionResult(finalValueCents=" + record_text::numberText(finalValueCents) +
+         ", totalContributionsCents=" + record_text::numberText(totalContributionsCents) +
+         ", totalGrowthCents=" + record_text::numberText(totalGrowthCents) +
+         ", yearlySnapshots=" + record_text::listText(yearlySnapshots) + ")";
 }
 
 std::string ChartDataPointViewModel::toString() const {
-  return "ChartDataPointViewModel(year=" + std::to_string(year) + ", contributions=" + number(contributions) +
-         ", growth=" + number(growth) + ")";
+  return "ChartDataPointViewModel(year=" + record_text::numberText(year) +
+         ", contributions=" + record_text::numberText(contributions) + ", growth=" + record_text::numberText(growth) +
+         ")";
 }
 
 std::string SnapshotTableRowViewModel::toString() const {
-  return "SnapshotTableRowViewModel(year=" + std::to_string(year) +
+  return "SnapshotTableRowViewModel(year=" + record_text::numberText(year) +
          ", formattedContributions=" + formattedContributions + ", formattedGrowth=" + formattedGrowth +
          ", formattedPortfolioValue=" + formattedPortfolioValue + ")";
 }
@@ -53,8 +39,9 @@ std::string SnapshotTableRowViewModel::toString() const {
 std::string ProjectionViewModel::toString() const {
   return "ProjectionViewModel(formattedFinalValue=" + formattedFinalValue +
          ", formattedTotalContributions=" + formattedTotalContributions +
-         ", formattedTotalGrowth=" + formattedTotalGrowth + ", growthPercentage=" + number(growthPercentage) +
-         ", chartData=" + listText(chartData) + ", tableData=" + listText(tableData) + ")";
+         ", formattedTotalGrowth=" + formattedTotalGrowth +
+         ", growthPercentage=" + record_text::numberText(growthPercentage) +
+         ", chartData=" + record_text::listText(chartData) + ", tableData=" + record_text::listText(tableData) + ")";
 }
 
 }  // namespace pelmora

@@ -7,8 +7,9 @@
 namespace pelmora {
 namespace {
 
-constexpr std::array<const char*, 12> MONTH_NAMES = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> MONTH_NAMES = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 12> MONTH_ABBREVIATIONS = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -62,9 +63,7 @@ std::optional<YearMonth> parseMonth(std::string_view month) {
 
 }  // namespace
 
-std::string formatCents(std::int64_t cents) {
-  return formatSignedCents(cents < 0 ? "-" : "", cents);
-}
+std::string formatCents(std::int64_t cents) { return formatSignedCents(cents < 0 ? "-" : "", cents); }
 
 std::string formatSignedCents(std::string_view sign, std::int64_t cents) {
   return std::string(sign) + moneyText(magnitudeOf(cents));

@@ -53,7 +53,7 @@ TEST_F(SampleDetailTest, BackWithoutAListenerDoesNothing) {
 class LocationMapTest : public PagesTest, public LocationMapDependency {
  protected:
   std::shared_ptr<LocationMapViewFactory> locationMapViewFactory() const override { return views; }
-  std::shared_ptr<LocationServiceInterface> locationService() const override { return PagesTest::locationService; }
+  std::shared_ptr<LocationServiceInterface> locationService() const override { return PagesTest::location; }
 
   std::shared_ptr<FakeLocationMapViewFactory> views = std::make_shared<FakeLocationMapViewFactory>(log);
   std::shared_ptr<LocationMapRouting> router =

@@ -4,7 +4,7 @@
 // the real services: the dashboard's and the household page's over `api`, the location service
 // over a scripted transport of its own and a recording location controller.
 
-#include "features/household/home/HomeContracts.h"
+#include "features/household/home/HomeBuilder.h"
 #include "features/household/household/HouseholdContracts.h"
 #include "features/household/invite/FamilyInviteContracts.h"
 #include "features/household/join/JoinFamilyContracts.h"
@@ -13,6 +13,7 @@
 #include "features/household/sampledetail/SampleDetailContracts.h"
 #include "features/household/settings/SettingsContracts.h"
 #include "platform/async/MainExecutor.h"
+#include "ribs/ActiveHelpers.h"
 #include "services/demo/InMemoryKeyValueStore.h"
 #include "services/demo/InMemorySecureStore.h"
 #include "services/demo/MockCrashDetectionService.h"
@@ -290,13 +291,13 @@ class FakeHomeViewFactory final : public HomeViewFactory {
 class PagesTest : public HouseholdTest {
  protected:
   PagesTest() {
-    locationService->start();
-    sessions.setSession(Session("ann@example.com", "access", "refresh", "u-ann"));
+    location->start();
+    sessions->setSession(Session("ann@example.com", "access", "refresh", "u-ann"));
   }
 
-  std::shared_ptr<AuthenticatedApiClient> client() { return {std::shared_ptr<void>(), &api}; }
-  ScriptedTransport& locationTransport() { return locationApi->transport(); }
-  std::shared_ptr<SessionManagerInterface> sessionManager() { return {std::shared_ptr<void>(), &sessions}; }
+  std::shared_ptr<AuthenticatedApiClient> client() { return api; }
+  ScriptedTransport& locationTransport() { return locationApi.transport(); }
+  std::shared_ptr<SessionManagerInterface> sessionManager() { return sessions; }
   // The view a page's fake factory made last.
   template <class Factory>
   static auto& lastView(const std::shared_ptr<Factory>& factory) {
@@ -304,14 +305,41 @@ class PagesTest : public HouseholdTest {
   }
 
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-  InMemoryKeyValueStore keyValues;
-  InMemorySecureStore secrets;
-  SessionManager sessions{keyValues, secrets};
+  std::shared_ptr<SessionManager> sessions =
+      std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
   std::shared_ptr<MockCrashDetectionService> crash = std::make_shared<MockCrashDetectionService>();
-  std::shared_ptr<FakeApiClient> locationApi = std::make_shared<FakeApiClient>();
+  FakeApiClient locationApi;
   std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
-  std::shared_ptr<RealLocationService> locationService =
-      std::make_shared<RealLocationService>(controller, locationApi, MainExecutor::immediate());
+  std::shared_ptr<RealLocationService> location =
+      std::make_shared<RealLocationService>(controller, locationApi.authenticated(), MainExecutor::immediate());
+};
+
+// Home built over the fixture's services, with fake views for home and every page below it.
+class HomeFixture : public PagesTest, public HomeDependency {
+ protected:
+  std::shared_ptr<HomeViewFactory> homeViewFactory() const override { return views; }
+  std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessions; }
+  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
+  std::shared_ptr<LocationServiceInterface> locationService() const override { return location; }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return api; }
+
+  void mountHome(std::weak_ptr<HomeListener> listener) {
+    router = HomeBuilder({std::shared_ptr<void>(), static_cast<HomeDependency*>(this)}).build(std::move(listener));
+    mount(*router);
+    settle();
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+  }
+  FakeHomeView& view() { return lastView(views); }
+  const HomeViewModel& shown() { return view().renders.last(); }
+  template <class Event, class... Args>
+  void act(Event event, Args&&... args) {
+    view().act(event, std::forward<Args>(args)...);
+  }
+
+  std::shared_ptr<FakeHomeViewFactory> views = std::make_shared<FakeHomeViewFactory>(log);
+  std::shared_ptr<HomeRouting> router;
 };
 
 // The location service's answers, as the polling loop and the place reload read them.

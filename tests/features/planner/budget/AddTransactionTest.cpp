@@ -1,7 +1,6 @@
 #include "features/planner/addtransaction/AddTransactionBuilder.h"
 #include "features/planner/addtransaction/AddTransactionInteractor.h"
 
-#include "features/planner/util/ServiceOver.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/budget/BudgetService.h"
 #include "tests/features/planner/PlannerTestSupport.h"
@@ -69,8 +68,8 @@ class AddTransactionTest : public PlannerTest {
     view().renders.take();
   }
 
-  std::shared_ptr<BudgetServiceInterface> service = makeServiceOver<BudgetServiceInterface, BudgetService>(
-      std::static_pointer_cast<AuthenticatedApiClient>(api));
+  std::shared_ptr<BudgetServiceInterface> service =
+      std::make_shared<BudgetService>(api);
   std::shared_ptr<FakeAddTransactionDependency> dependency =
       std::make_shared<FakeAddTransactionDependency>(service, clock);
   CallLog log = makeCallLog();
@@ -105,11 +104,20 @@ TEST_P(KeypadTest, TypesWholeCentsUpToTheMaximum) {
   view().renders.take();
   for (const char* key = GetParam().keys; *key; ++key) {
     switch (*key) {
-      case 'Z': delegate()->appendDoubleZero(); break;
-      case 'D': delegate()->deleteDigit(); break;
-      case 'x': delegate()->appendDigit(10); break;
-      case 'n': delegate()->appendDigit(-1); break;
-      default: delegate()->appendDigit(*key - '0');
+      case 'Z':
+        delegate()->appendDoubleZero();
+        break;
+      case 'D':
+        delegate()->deleteDigit();
+        break;
+      case 'x':
+        delegate()->appendDigit(10);
+        break;
+      case 'n':
+        delegate()->appendDigit(-1);
+        break;
+      default:
+        delegate()->appendDigit(*key - '0');
     }
   }
   EXPECT_EQ(view().renders.count(), GetParam().renders);
@@ -120,22 +128,20 @@ TEST_P(KeypadTest, TypesWholeCentsUpToTheMaximum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeypadTest,
-    ::testing::Values(KeypadCase{"Digits", "1234", "\u2212$12.34", 4},
-                      KeypadCase{"ZeroOnZeroStaysZero", "0", "\u2212$0.00", 1},
-                      KeypadCase{"DoubleZeroOnZeroIsIgnored", "Z", "", 0},
-                      KeypadCase{"DoubleZeroMultiplies", "5Z", "\u2212$5.00", 2},
-                      KeypadCase{"DeleteDropsTheLastDigit", "1234D", "\u2212$1.23", 5},
-                      KeypadCase{"DeleteOnZero", "D", "\u2212$0.00", 1},
-                      KeypadCase{"DigitsOutsideTheKeypadAreIgnored", "xn", "", 0},
-                      KeypadCase{"Maximum", "100000000", "\u2212$1,000,000.00", 9},
-                      KeypadCase{"NoDigitBeyondTheMaximum", "1000000009", "\u2212$1,000,000.00", 9},
-                      KeypadCase{"OneTakesZeroButNotOneMore", "100000001", "\u2212$100,000.00", 8},
-                      KeypadCase{"OneTakesAZeroAtTheEnd", "1000000001", "\u2212$1,000,000.00", 9},
-                      KeypadCase{"DoubleZeroUpToTheMaximum", "1000000Z", "\u2212$1,000,000.00", 8},
-                      KeypadCase{"DoubleZeroHeldAtTheMaximum", "2000000Z", "\u2212$1,000,000.00", 8},
-                      // 99999999 × 100 is beyond 32 bits; held at the maximum all the same.
-                      KeypadCase{"DoubleZeroNearTheMaximum", "99999999Z", "\u2212$1,000,000.00", 9},
-                      KeypadCase{"DoubleZeroOnTheMaximum", "100000000Z", "\u2212$1,000,000.00", 10}),
+    ::testing::Values(
+        KeypadCase{"Digits", "1234", "\u2212$12.34", 4}, KeypadCase{"ZeroOnZeroStaysZero", "0", "\u2212$0.00", 1},
+        KeypadCase{"DoubleZeroOnZeroIsIgnored", "Z", "", 0}, KeypadCase{"DoubleZeroMultiplies", "5Z", "\u2212$5.00", 2},
+        KeypadCase{"DeleteDropsTheLastDigit", "1234D", "\u2212$1.23", 5},
+        KeypadCase{"DeleteOnZero", "D", "\u2212$0.00", 1}, KeypadCase{"DigitsOutsideTheKeypadAreIgnored", "xn", "", 0},
+        KeypadCase{"Maximum", "100000000", "\u2212$1,000,000.00", 9},
+        KeypadCase{"NoDigitBeyondTheMaximum", "1000000009", "\u2212$1,000,000.00", 9},
+        KeypadCase{"OneTakesZeroButNotOneMore", "100000001", "\u2212$100,000.00", 8},
+        KeypadCase{"OneTakesAZeroAtTheEnd", "1000000001", "\u2212$1,000,000.00", 9},
+        KeypadCase{"DoubleZeroUpToTheMaximum", "1000000Z", "\u2212$1,000,000.00", 8},
+        KeypadCase{"DoubleZeroHeldAtTheMaximum", "2000000Z", "\u2212$1,000,000.00", 8},
+        // 99999999 × 100 is beyond 32 bits; held at the maximum all the same.
+        KeypadCase{"DoubleZeroNearTheMaximum", "99999999Z", "\u2212$1,000,000.00", 9},
+        KeypadCase{"DoubleZeroOnTheMaximum", "100000000Z", "\u2212$1,000,000.00", 10}),
     CaseName());
 
 TEST_F(AddTransactionTest, TypeDatesAndTextsRenderAsStored) {
@@ -198,7 +204,8 @@ TEST_F(AddTransactionTest, IncompleteFormsCannotSave) {
   };
   const Case cases[] = {
       {"NoAmount", [](auto& form) { form.setCategory("Food"); }},
-      {"BlankCategory", [](auto& form) {
+      {"BlankCategory",
+       [](auto& form) {
          form.appendDigit(5);
          form.setCategory("  \t");
        }},
@@ -279,11 +286,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Please check the details and try again."},
                       SaveFailureCase{"TransportFailure", [](ScriptedTransport& t) { t.failTransport(); },
                                       "Couldn't reach the server. Check your connection and try again."},
-                      SaveFailureCase{"FailureWithoutText",
-                                      [](ScriptedTransport& t) {
-                                        t.fail(std::make_exception_ptr(std::runtime_error("")));
-                                      },
-                                      "Couldn't save the transaction."}),
+                      SaveFailureCase{
+                          "FailureWithoutText",
+                          [](ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(""))); },
+                          "Couldn't save the transaction."}),
     CaseName());
 
 TEST_F(AddTransactionTest, CancelTellsTheListenerAndSendsNothing) {

@@ -79,31 +79,29 @@ TEST_F(BudgetTest, BuildRendersNothingThenActivationShowsLoadingAndTheServicesMo
 }
 
 TEST_F(BudgetTest, PresentsCategoriesTrendAndTransactions) {
-  const std::string categories =
-      R"([{"category":"Food","spentCents":5000},{"category":"Fun","spentCents":2500},)"
-      R"({"category":"Gifts","spentCents":0}])";
+  const std::string categories = R"([{"category":"Food","spentCents":5000},{"category":"Fun","spentCents":2500},)"
+                                 R"({"category":"Gifts","spentCents":0}])";
   const std::string trend = R"([{"month":"2024-03","spentCents":123456,"incomeCents":250000},)"
                             R"({"month":"soon","spentCents":0,"incomeCents":0}])";
-  const std::string transactions =
-      "[" + transactionJson("t1", 4210, "expense", "Food", "   ", "2024-03-05") + "," +
-      transactionJson("t2", 150000, "income", "Salary", "Acme", "2024-03-01") + "," +
-      transactionJson("t3", 500, "Expense", "Refund", std::nullopt, "2024-03-02") + "," +
-      transactionJson("t4", -2147483648LL, "expense", "Odd", std::nullopt, "2024-03-03") + "]";
+  const std::string transactions = "[" + transactionJson("t1", 4210, "expense", "Food", "   ", "2024-03-05") + "," +
+                                   transactionJson("t2", 150000, "income", "Salary", "Acme", "2024-03-01") + "," +
+                                   transactionJson("t3", 500, "Expense", "Refund", std::nullopt, "2024-03-02") + "," +
+                                   transactionJson("t4", -2147483648LL, "expense", "Odd", std::nullopt, "2024-03-03") +
+                                   "]";
   start(summaryJson("2024-03", 7500, 150000, -1250, categories, trend), transactions);
 
   const BudgetViewModel& model = view().renders.last();
   EXPECT_EQ(model.net, "-$12.50");
   EXPECT_FALSE(model.netIsPositive);
-  EXPECT_EQ(model.categories, (std::vector<BudgetCategoryRow>{
-                                  {"Food", "$50.00", 1.0}, {"Fun", "$25.00", 0.5}, {"Gifts", "$0.00", 0.0}}));
+  EXPECT_EQ(model.categories,
+            (std::vector<BudgetCategoryRow>{{"Food", "$50.00", 1.0}, {"Fun", "$25.00", 0.5}, {"Gifts", "$0.00", 0.0}}));
   EXPECT_EQ(model.trend, (std::vector<BudgetTrendPoint>{{"Mar", 1234.56, 2500.0}, {"soon", 0, 0}}));
   EXPECT_EQ(model.transactions,
-            (std::vector<BudgetTransactionRow>{
-                {"t1", "Food", "2024-03-05 \u00b7 Food", "-$42.10", true},
-                {"t2", "Acme", "2024-03-01 \u00b7 Salary", "+$1,500.00", false},
-                {"t3", "Refund", "2024-03-02 \u00b7 Refund", "+$5.00", false},
-                // A negative amount still shows one sign, from the type.
-                {"t4", "Odd", "2024-03-03 \u00b7 Odd", "-$21,474,836.48", true}}));
+            (std::vector<BudgetTransactionRow>{{"t1", "Food", "2024-03-05 \u00b7 Food", "-$42.10", true},
+                                               {"t2", "Acme", "2024-03-01 \u00b7 Salary", "+$1,500.00", false},
+                                               {"t3", "Refund", "2024-03-02 \u00b7 Refund", "+$5.00", false},
+                                               // A negative amount still shows one sign, from the type.
+                                               {"t4", "Odd", "2024-03-03 \u00b7 Odd", "-$21,474,836.48", true}}));
 }
 
 TEST_F(BudgetTest, CategoriesWithoutPositiveSpendingHaveEmptyBars) {
@@ -165,12 +163,11 @@ TEST_F(BudgetTest, StepsBetweenMonthsFromTheMonthTheAnswerNamed) {
   delegate()->didTapNextMonth();
   settle();
 
-  EXPECT_EQ(requestsSinceMark(),
-            (std::vector<std::string>{"GET /budget/summary?month=2024-02", "GET /transactions?month=2024-02&limit=25",
-                                      "GET /budget/summary?month=2024-03", "GET /transactions?month=2024-03&limit=25",
-                                      "GET /budget/summary?month=2023-11", "GET /transactions?month=2023-11&limit=25",
-                                      "GET /budget/summary?month=2023-11",
-                                      "GET /transactions?month=2023-11&limit=25"}));
+  EXPECT_EQ(requestsSinceMark(), (std::vector<std::string>{
+                                     "GET /budget/summary?month=2024-02", "GET /transactions?month=2024-02&limit=25",
+                                     "GET /budget/summary?month=2024-03", "GET /transactions?month=2024-03&limit=25",
+                                     "GET /budget/summary?month=2023-11", "GET /transactions?month=2023-11&limit=25",
+                                     "GET /budget/summary?month=2023-11", "GET /transactions?month=2023-11&limit=25"}));
   std::vector<std::string> shown;
   for (const auto& model : view().renders.take()) shown.push_back(model.isLoading ? "loading" : model.monthLabel);
   EXPECT_EQ(shown, (std::vector<std::string>{"loading", "February 2024", "loading", "March 2024", "loading",
@@ -223,6 +220,28 @@ TEST_F(BudgetTest, TwoQuickStepsAskForTheSameMonthTwice) {
   summary->resolve(HttpResponse(200, {}, summaryJson("2024-04")));
   transactions->resolve(HttpResponse(200, {}, "[]"));
   settle();
+}
+
+TEST_F(BudgetTest, OverlappingLoadsShowWhicheverFinishesLast) {
+  start();
+  auto januarySummary = transport().hold();
+  auto januaryTransactions = transport().hold();
+  delegate()->didSelectMonth("2024-01");
+  answerMonth(transport(), summaryJson("2024-02"));
+  delegate()->didSelectMonth("2024-02");
+  settle();
+  EXPECT_EQ(view().renders.last().month, "2024-02");
+
+  januarySummary->resolve(HttpResponse(200, {}, summaryJson("2024-01")));
+  januaryTransactions->resolve(HttpResponse(200, {}, "[]"));
+  settle();
+
+  EXPECT_EQ(view().renders.last().month, "2024-01");
+  markRequests();
+  answerMonth(transport(), summaryJson("2024-02"));
+  delegate()->didTapNextMonth();
+  settle();
+  EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=2024-02");
 }
 
 TEST_F(BudgetTest, NavigationBeforeAMonthLoadedSendsNothing) {
@@ -292,8 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SummaryRefused",
                     answering([](bool isSummary) { return HttpResponse(isSummary ? 500 : 200, {}, "[]"); }),
                     "Couldn't load your budget (500)."},
-        FailureCase{"TransactionsRefused",
-                    answering([](bool isSummary) {
+        FailureCase{"TransactionsRefused", answering([](bool isSummary) {
                       return isSummary ? HttpResponse(200, {}, summaryJson("2024-02")) : HttpResponse(500);
                     }),
                     "Couldn't load transactions (500)."},

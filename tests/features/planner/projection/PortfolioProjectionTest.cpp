@@ -71,8 +71,8 @@ TEST_F(PortfolioProjectionTest, ProjectsMonthlyContributionsYearByYear) {
   EXPECT_DOUBLE_EQ(model.growthPercentage, 58200.0 / 340000.0 * 100);
   EXPECT_EQ(model.chartData, (std::vector<ChartDataPointViewModel>{{0, 1000, 0}, {1, 2200, 220}, {2, 3400, 582}}));
   EXPECT_EQ(model.tableData, (std::vector<SnapshotTableRowViewModel>{{0, "$1,000.00", "$0.00", "$1,000.00"},
-                                                                      {1, "$2,200.00", "$220.00", "$2,420.00"},
-                                                                      {2, "$3,400.00", "$582.00", "$3,982.00"}}));
+                                                                     {1, "$2,200.00", "$220.00", "$2,420.00"},
+                                                                     {2, "$3,400.00", "$582.00", "$3,982.00"}}));
   EXPECT_TRUE(view().errors.empty());
 }
 

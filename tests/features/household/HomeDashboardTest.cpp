@@ -1,0 +1,162 @@
+#include "features/household/home/HomeDashboard.h"
+#include "tests/support/NamedCase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
+
+struct TextCase {
+  const char* name;
+  std::string input;
+  std::string text;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class DateLabelTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(DateLabelTest, Formats) { EXPECT_EQ(dateLabel(GetParam().input), GetParam().text); }
+INSTANTIATE_TEST_SUITE_P(Dates, DateLabelTest,
+                         ::testing::Values(TextCase{"march", "2024-03-05", "Mar 5"},
+                                           TextCase{"new_years_eve", "2024-12-31", "Dec 31"},
+                                           TextCase{"month_13_has_no_name", "2024-13-05", " 5"},
+                                           TextCase{"unreadable_month_is_january", "2024-xx-05", "Jan 5"},
+                                           TextCase{"unreadable_day_stays", "2024-02-3rd", "Feb 3rd"},
+                                           TextCase{"two_pieces_unchanged", "2024-03", "2024-03"},
+                                           TextCase{"four_pieces_unchanged", "2024-03-05-1", "2024-03-05-1"},
+                                           TextCase{"empty_unchanged", "", ""}),
+                         CaseName());
+
+class TimeLabelTest : public ::testing::TestWithParam<TextCase> {};
+TEST_P(TimeLabelTest, Formats) { EXPECT_EQ(timeLabel(GetParam().input), GetParam().text); }
+INSTANTIATE_TEST_SUITE_P(Times, TimeLabelTest,
+                         ::testing::Values(TextCase{"morning", "09:05", "9:05 AM"},
+                                           TextCase{"midnight", "00:00", "12:00 AM"},
+                                           TextCase{"half_past_noon", "12:30", "12:30 PM"},
+                                           TextCase{"last_minute", "23:59", "11:59 PM"},
+                                           TextCase{"hour_only", "13", "1:00 PM"},
+                                           TextCase{"short_minute", "7:5", "7:05 AM"},
+                                           TextCase{"unreadable_minute_is_zero", "8:xx", "8:00 AM"},
+                                           TextCase{"not_a_time", "noon", "noon"}),
+                         CaseName());
+
+struct MoneyCase {
+  const char* name;
+  std::int64_t cents;
+  std::string text;
+};
+
+void PrintTo(const MoneyCase& c, std::ostream* out) { *out << c.name; }
+
+class SignedMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
+TEST_P(SignedMoneyTest, Formats) { EXPECT_EQ(signedMoney(GetParam().cents), GetParam().text); }
+INSTANTIATE_TEST_SUITE_P(Amounts, SignedMoneyTest,
+                         ::testing::Values(MoneyCase{"zero_is_plus", 0, "+$0"},
+                                           MoneyCase{"whole_has_no_cents", 1200, "+$12"},
+                                           MoneyCase{"five_cents", 5, "+$0.05"},
+                                           MoneyCase{"grouped_with_cents", 123450, "+$1,234.50"},
+                                           MoneyCase{"negative_uses_minus_sign", -123456, "\u2212$1,234.56"},
+                                           MoneyCase{"large_whole", 98765400, "+$987,654"},
+                                           MoneyCase{"largest_32_bit", kMax32, "+$21,474,836.47"},
+                                           MoneyCase{"smallest_32_bit", kMin32, "\u2212$21,474,836.48"},
+                                           MoneyCase{"negated_smallest_32_bit", -static_cast<std::int64_t>(kMin32),
+                                                     "+$21,474,836.48"}),
+                         CaseName());
+
+BudgetSummary net(std::int32_t cents) { return BudgetSummary("2024-03", 0, 0, cents, {}, {}); }
+CalendarEvent event(std::string title, std::string date = "2024-03-05", std::string time = "") {
+  return CalendarEvent("e-" + title, title, std::move(date), std::move(time), "");
+}
+std::vector<GroceryItem> items(int unchecked, int checked) {
+  std::vector<GroceryItem> list;
+  for (int i = 0; i < unchecked; ++i) list.emplace_back("g" + std::to_string(i), "item", "", false);
+  for (int i = 0; i < checked; ++i) list.emplace_back("c" + std::to_string(i), "item", "", true);
+  return list;
+}
+
+struct GreetingCase {
+  const char* name;
+  DashboardData data;
+  std::string greeting;
+};
+
+void PrintTo(const GreetingCase& c, std::ostream* out) { *out << c.name; }
+
+class GreetingTest : public ::testing::TestWithParam<GreetingCase> {};
+TEST_P(GreetingTest, Reads) { EXPECT_EQ(composeDashboard(GetParam().data).greeting, GetParam().greeting); }
+INSTANTIATE_TEST_SUITE_P(
+    Greetings, GreetingTest,
+    ::testing::Values(
+        GreetingCase{"nothing_loaded", {}, "At your service, sir."},
+        GreetingCase{"all_three_parts",
+                     {net(123456), {event("Dentist")}, items(3, 1), {}},
+                     "At your service, sir. You're +$1,234.56 net this month, next up is Dentist, and 3 on the "
+                     "grocery list."},
+        GreetingCase{"net_zero_only", {net(0), {}, {}, {}}, "At your service, sir. You're +$0 net this month."},
+        GreetingCase{"net_and_event_joined_by_and",
+                     {net(-500), {event("Dentist")}, {}, {}},
+                     "At your service, sir. You're \u2212$5 net this month and next up is Dentist."},
+        GreetingCase{"groceries_only", {std::nullopt, {}, items(2, 3), {}}, "At your service, sir. 2 on the grocery list."},
+        GreetingCase{"event_only", {std::nullopt, {event("gym")}, {}, {}}, "At your service, sir. Next up is gym."},
+        GreetingCase{"all_picked_up_adds_nothing", {std::nullopt, {}, items(0, 4), {}}, "At your service, sir."}),
+    CaseName());
+
+Transaction spend(std::string date, std::int32_t cents, std::optional<std::string> merchant = "Shop",
+                  std::string type = "expense") {
+  return Transaction("t" + date, cents, std::move(type), "Food", std::move(merchant), std::move(date), std::nullopt);
+}
+
+TEST(DashboardLinesTest, SummaryLinesFollowTheData) {
+  DashboardTexts empty = composeDashboard({});
+  EXPECT_EQ(empty.budget, "No transactions yet");
+  EXPECT_EQ(empty.groceries, "List is empty");
+  EXPECT_EQ(empty.calendar, "Nothing scheduled");
+  EXPECT_TRUE(empty.activity.empty());
+
+  DashboardTexts full = composeDashboard({net(0), {event("Dentist", "2024-03-05", "14:30")}, items(2, 3), {}});
+  EXPECT_EQ(full.budget, "This month \u00B7 +$0 net");
+  EXPECT_EQ(full.groceries, "2 of 5 to buy");
+  EXPECT_EQ(full.calendar, "Dentist \u00B7 Mar 5, 2:30 PM");
+  EXPECT_EQ(composeDashboard({std::nullopt, {}, items(0, 4), {}}).groceries, "All 4 picked up");
+  EXPECT_EQ(composeDashboard({std::nullopt, {event("Trip", "2024-07-01", "  ")}, {}, {}}).calendar,
+            "Trip \u00B7 Jul 1");
+}
+
+TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCart) {
+  DashboardData data;
+  for (int i = 1; i <= 5; ++i) data.events.push_back(event("E" + std::to_string(i), "2024-03-0" + std::to_string(i)));
+  data.events[0].time = "09:05";
+  data.events[1].time = " ";
+  data.transactions = {spend("2024-03-01", 100), spend("2024-03-04", 4250, "  "), spend("2024-03-02", 300),
+                       spend("2024-03-04", 100000, "Payroll", "income"), spend("2024-03-03", 200),
+                       spend("2024-02-28", kMin32)};
+  data.items = items(1, 0);
+
+  const std::vector<ActivityItem> expected = {
+      {"calendar", "E1", "Mar 1 9:05 AM", false},
+      {"calendar", "E2", "Mar 2", false},
+      {"calendar", "E3", "Mar 3", false},
+      {"creditcard.fill", "Food \u00B7 \u2212$42.50", "Mar 4", false},
+      {"arrow.down.circle.fill", "Payroll \u00B7 +$1,000", "Mar 4", false},
+      {"creditcard.fill", "Shop \u00B7 \u2212$2", "Mar 3", false},
+      {"creditcard.fill", "Shop \u00B7 \u2212$3", "Mar 2", false},
+      {"cart.fill", "1 item to buy", "", false},
+  };
+  EXPECT_EQ(composeDashboard(data).activity, expected);
+
+  // The spending of the smallest 32-bit amount, negated, still has a text.
+  data.transactions = {spend("2024-02-28", kMin32)};
+  EXPECT_EQ(composeDashboard(data).activity[3].text, "Shop \u00B7 +$21,474,836.48");
+}
+
+}  // namespace
+}  // namespace pelmora::testing

@@ -1,0 +1,139 @@
+#include "features/household/places/ManagePlacesBuilder.h"
+#include "ribs/ActiveHelpers.h"
+#include "tests/features/household/PagesFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace pelmora::testing {
+namespace {
+
+const Place kHome("p1", "Home", std::string("1 Main St"), 1.5, 2.5, 120);
+const Place kGym("p2", "Gym", std::nullopt, 3, 4, 80);
+
+class CountingPlacesListener final : public ManagePlacesListener {
+ public:
+  void didRequestClose(ManagePlacesInteractable&) override { ++closes; }
+  int closes = 0;
+};
+
+class PlacesTest : public PagesTest, public ManagePlacesDependency {
+ protected:
+  std::shared_ptr<ManagePlacesViewFactory> managePlacesViewFactory() const override { return views; }
+  std::shared_ptr<LocationServiceInterface> locationService() const override { return PagesTest::location; }
+
+  void mountPage() {
+    router = ManagePlacesBuilder({std::shared_ptr<void>(), static_cast<ManagePlacesDependency*>(this)}).build(listener);
+    mount(*router);
+    settle();
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+  }
+  FakeManagePlacesView& view() { return lastView(views); }
+  static ManagePlacesViewModel page(std::vector<Place> places, bool loading = false, std::int64_t signal = 0) {
+    ManagePlacesViewModel model;
+    for (const Place& p : places) {
+      model.places.push_back(PlaceRow{p.id, p.name, p.address, p.radiusMeters, p.latitude, p.longitude});
+    }
+    model.isLoading = loading;
+    model.beginAddPlaceSignal = signal;
+    return model;
+  }
+
+  std::shared_ptr<FakeManagePlacesViewFactory> views = std::make_shared<FakeManagePlacesViewFactory>(log);
+  std::shared_ptr<CountingPlacesListener> listener = std::make_shared<CountingPlacesListener>();
+  std::shared_ptr<ManagePlacesRouting> router;
+};
+
+TEST_F(PlacesTest, ShowsLoadingThenTheHeldListThenTheReload) {
+  auto reload = locationTransport().hold();
+  mountPage();
+  EXPECT_EQ(locationTransport().request(0).url, locationApi.url("/places"));
+  EXPECT_EQ(view().renders.all(), (std::vector<ManagePlacesViewModel>{page({}, true), page({})}));
+
+  reload->resolve(HttpResponse(200, {}, placesAnswer({kGym, kHome})));
+  settle();
+  EXPECT_EQ(view().renders.last(), page({kGym, kHome}));
+  EXPECT_FALSE(view().renders.last().places[0].address);
+  EXPECT_EQ(view().renders.count(), 3u);
+}
+
+TEST_F(PlacesTest, AReloadOfTheSameListRendersNothingMore) {
+  locationTransport().respond(200, placesAnswer({kHome}));
+  runMain(location->refreshPlaces());
+  locationTransport().respond(200, placesAnswer({kHome}));
+  mountPage();
+  EXPECT_EQ(view().renders.all(), (std::vector<ManagePlacesViewModel>{page({}, true), page({kHome})}));
+}
+
+TEST_F(PlacesTest, AddRaisesTheSignalOnceATime) {
+  locationTransport().respond(200, "[]");
+  mountPage();
+  for (int i = 0; i < 3; ++i) view().requestAdd();
+  const auto& all = view().renders.all();
+  ASSERT_EQ(all.size(), 5u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(all[static_cast<std::size_t>(2 + i)], page({}, false, i + 1));
+}
+
+TEST_F(PlacesTest, EditsGoToTheServiceAndTheReloadBringsTheList) {
+  locationTransport().respond(200, "[]");
+  mountPage();
+  const std::size_t before = view().renders.count();
+
+  locationTransport().respond(201).respond(200, placesAnswer({kHome}));
+  view().create(kHome);
+  settle();
+  EXPECT_EQ(locationTransport().request(1).method, HttpMethod::Post);
+  EXPECT_EQ(locationTransport().request(1).body,
+            R"({"name":"Home","address":"1 Main St","latitude":1.5,"longitude":2.5,"radiusMeters":120})");
+  EXPECT_EQ(view().renders.last(), page({kHome}));
+  EXPECT_EQ(view().renders.count(), before + 1);
+
+  Place moved = kHome;
+  moved.radiusMeters = 300;
+  locationTransport().respond(200).respond(200, placesAnswer({moved}));
+  view().update(moved);
+  settle();
+  EXPECT_EQ(locationTransport().request(3).method, HttpMethod::Patch);
+  EXPECT_EQ(locationTransport().request(3).url, locationApi.url("/places/p1"));
+  EXPECT_EQ(view().renders.last(), page({moved}));
+}
+
+TEST_F(PlacesTest, AFailedEditShowsNothingAndTheNextListStillArrives) {
+  locationTransport().respond(200, placesAnswer({kHome}));
+  mountPage();
+  const std::size_t before = view().renders.count();
+  locationTransport().failTransport();
+  view().create(kGym);
+  settle();
+  EXPECT_EQ(view().renders.count(), before);
+  EXPECT_EQ(locationTransport().requestCount(), 2u);
+
+  locationTransport().respond(204).respond(200, "[]");
+  view().remove("p1");
+  settle();
+  EXPECT_EQ(view().renders.last(), page({}));
+}
+
+TEST_F(PlacesTest, ADeletionIsSentOncePerPlaceAtATime) {
+  locationTransport().respond(200, placesAnswer({kHome, kGym}));
+  mountPage();
+  auto held = locationTransport().hold();
+  view().remove("p1");
+  view().remove("p1");
+  locationTransport().respond(204).respond(200, placesAnswer({kGym}));
+  view().remove("p2");
+  EXPECT_EQ(locationTransport().requestCount(), 4u);
+  EXPECT_EQ(locationTransport().request(1).url, locationApi.url("/places/p1"));
+  EXPECT_EQ(locationTransport().request(2).url, locationApi.url("/places/p2"));
+
+  locationTransport().respond(200, "[]");
+  held->resolve(HttpResponse(204, {}, ""));
+  settle();
+  EXPECT_EQ(view().renders.last(), page({}));
+  view().tapBack();
+  EXPECT_EQ(listener->closes, 1);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
