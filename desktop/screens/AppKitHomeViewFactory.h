@@ -1,0 +1,18 @@
+#pragma once
+
+#include "features/household/home/HomeContracts.h"
+
+namespace pelmora {
+
+// The home tab's factory. The home screen is still to come: until then its holder shows an empty
+// panel. The desktop has no sample-detail and no location-map screen; nothing routes there.
+class AppKitHomeViewFactory : public HomeViewFactory {
+ public:
+  std::shared_ptr<HomeView> create() override;
+  // Both stop the program: reaching them is a programming error.
+  std::shared_ptr<SampleDetailViewFactory> sampleDetailViewFactory() override;
+  std::shared_ptr<LocationMapViewFactory> locationMapViewFactory() override;
+  std::shared_ptr<SettingsViewFactory> settingsViewFactory() override;
+};
+
+}  // namespace pelmora

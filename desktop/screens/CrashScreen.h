@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/household/crash/CrashContracts.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace pelmora {
+
+enum class TamselButtonVariant;
+
+// The crash alert over the whole signed-in window: a dark veil with a centred column that asks
+// "Are you OK?" and counts down, or confirms who was told. The column is rebuilt on every render.
+class CrashScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CrashScreen(std::function<void()> onImOk, std::function<void()> onCrashButOk, std::function<void()> onNeedHelp,
+              std::function<void()> onImSafe, QWidget* parent = nullptr);
+
+  void render(const CrashViewModel& viewModel);
+
+  QWidget* card() const { return card_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void clearCard();
+  void addTitle(const QString& text, qreal size, QFont::Weight weight);
+  void addText(const QString& text, qreal size);
+  void addButton(const QString& title, TamselButtonVariant variant, const std::function<void()>& action);
+  void renderDetecting(const CrashViewModel& viewModel);
+  void renderConfirmation(const QString& title, const QString& namesPrefix, const CrashViewModel& viewModel,
+                          const QString& buttonTitle);
+
+  std::function<void()> onImOk_;
+  std::function<void()> onCrashButOk_;
+  std::function<void()> onNeedHelp_;
+  std::function<void()> onImSafe_;
+  QWidget* card_;
+  QVBoxLayout* stack_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/async/MainExecutor.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace pelmora {
+
+// The delegate of a view holder, held weakly: the core's presenter owns the holder, not the reverse.
+template <class Delegate>
+class WeakDelegate {
+ public:
+  std::shared_ptr<Delegate> get() const { return delegate_.lock(); }
+  void set(std::weak_ptr<Delegate> delegate) { delegate_ = std::move(delegate); }
+
+ private:
+  std::weak_ptr<Delegate> delegate_;
+};
+
+// An action for a control of `holder`'s screen: it holds the holder weakly and runs `send` with the
+// holder's delegate, held for the length of the call; with either gone it does nothing.
+template <class Holder, class Send>
+std::function<void()> delegateAction(const std::shared_ptr<Holder>& holder, Send send) {
+  return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)]() {
+    auto live = weak.lock();
+    if (!live) return;
+    if (auto delegate = live->delegate()) send(*delegate);
+  };
+}
+
+// Posts `send` with the holder's delegate to the main queue: it runs after the current call returns,
+// if the holder and its delegate still exist then.
+template <class Holder, class Send>
+void postToDelegate(const std::shared_ptr<Holder>& holder, Send send) {
+  MainExecutor::immediate().post(delegateAction(holder, std::move(send)));
+}
+
+// The `didAppear()` that the tab, crash and page holders post from makeNSView().
+template <class Holder>
+void postDidAppear(const std::shared_ptr<Holder>& holder) {
+  postToDelegate(holder, [](auto& delegate) { delegate.didAppear(); });
+}
+
+}  // namespace pelmora

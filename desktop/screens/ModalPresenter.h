@@ -1,0 +1,52 @@
+#pragma once
+
+#include "desktop/kit/TamselNavScreen.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+
+// Shows one child page of a view holder over the whole content of the window (the side menu
+// included): the child's view under a navigation bar whose back button asks the core to close it.
+// At most one page at a time; the holder makes its presenter and gives it its own view as host in
+// makeNSView(), so nothing can be presented before that.
+//
+// The page belongs to the holder: when the presenter goes away with its holder (the core dropped
+// the parent unit while the page was shown), the page goes too instead of staying over the window.
+class ModalPresenter final {
+ public:
+  ModalPresenter() = default;
+  ~ModalPresenter();
+  ModalPresenter(const ModalPresenter&) = delete;
+  ModalPresenter& operator=(const ModalPresenter&) = delete;
+
+  void setHost(QWidget* host) { host_ = host; }
+  QWidget* host() const { return host_.data(); }
+
+  // `trailing` may be nothing; the page takes it, as it takes `content`.
+  void present(QWidget* content, const QString& title, const QString& backTitle, std::function<void()> onBack,
+               QWidget* trailing);
+  void dismiss();
+
+  // The page now shown, if any.
+  TamselNavScreen* page() const { return overlay_.data(); }
+
+ private:
+  QPointer<QWidget> host_;
+  QPointer<TamselNavScreen> overlay_;
+};
+
+// Where a page over the whole window goes: the window's content (a main window's central widget,
+// else the window itself); the host itself when it is in no window.
+QWidget* windowContentOf(QWidget* host);
+
+// Gives the keyboard focus to the first text field in `page`, else to its first Tab stop, so a page
+// that opens can be used from the keyboard at once.
+void focusFirstControl(QWidget* page);
+
+}  // namespace pelmora

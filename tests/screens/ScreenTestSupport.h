@@ -1,0 +1,169 @@
+#pragma once
+
+// What the screens' tests share: a 960×760 window shown offscreen and made active, finding
+// controls by object name, clicking and typing as a user would (through the window, so whatever
+// lies over a control takes the click), pumping the event loop (the core's main queue with it),
+// pixel probes, and writing what the window shows as screen-<name>.png in the build tree.
+
+#include "desktop/kit/PinEdges.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace pelmora::testing {
+
+// Runs posted events (the core's main queue among them) and pending deletions until both are
+// drained, a few rounds at most so that self-reposting work cannot hang a test.
+inline void pumpEvents(int rounds = 5) {
+  for (int i = 0; i < rounds; ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Pumps until `done()` holds or `timeout` passes (work from other threads arrives meanwhile).
+inline bool pumpEventsUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    pumpEvents(1);
+    if (done()) return true;
+    if (timer.elapsed() > timeout.count()) return false;
+    QTest::qWait(5);
+  }
+}
+
+// The test's top-level window: 960×760, shown and active. The view put into it fills it.
+class ScreenWindow {
+ public:
+  static constexpr int kWidth = 960;
+  static constexpr int kHeight = 760;
+
+  ScreenWindow() : window_(std::make_unique<QWidget>()) {
+    window_->setObjectName("window");
+    window_->resize(kWidth, kHeight);
+  }
+  ~ScreenWindow() {
+    // The view belongs to its holder, which may outlive the window.
+    if (view_) view_->setParent(nullptr);
+    window_.reset();
+    pumpEvents(1);
+  }
+  ScreenWindow(const ScreenWindow&) = delete;
+  ScreenWindow& operator=(const ScreenWindow&) = delete;
+
+  QWidget* widget() const { return window_.get(); }
+
+  // Fills the window with `view`, shows the window and waits until it is active.
+  void show(QWidget* view);
+
+  // The widget with this object name anywhere in the window, or nothing.
+  template <class T = QWidget>
+  T* find(const QString& name) const {
+    return window_->findChild<T*>(name);
+  }
+
+  // A visible one only: a page's control hidden under another page does not count.
+  template <class T = QWidget>
+  T* findVisible(const QString& name) const {
+    for (T* candidate : window_->findChildren<T*>(name)) {
+      if (candidate->isVisible()) return candidate;
+    }
+    return nullptr;
+  }
+
+  // A press and release of the left button at the control's centre, sent to the window, so the
+  // widget under that point takes it. Then pumps.
+  void click(QWidget* control) const;
+  // Clicks the field and types into whatever took the focus.
+  void type(QLineEdit* field, const QString& text) const;
+  // A key stroke to the window, as the keyboard would send it (shortcuts included).
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
+
+  // What the window shows now, at ratio 1.
+  QImage grab() const;
+  // Writes the window as screen-<name>.png beside the test binary.
+  bool save(const QString& name) const;
+
+ private:
+  std::unique_ptr<QWidget> window_;
+  QPointer<QWidget> view_;
+};
+
+inline void ScreenWindow::show(QWidget* view) {
+  view_ = view;
+  if (view != nullptr && view->parentWidget() != window_.get()) {
+    view->setParent(window_.get());
+    pinEdges(view, window_.get(), 0);
+    view->show();
+  }
+  window_->show();
+  window_->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  pumpEvents();
+}
+
+inline void ScreenWindow::click(QWidget* control) const {
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString() << " is not visible";
+  const QPoint at = control->mapTo(window_.get(), control->rect().center());
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  pumpEvents();
+}
+
+inline void ScreenWindow::type(QLineEdit* field, const QString& text) const {
+  ASSERT_NE(field, nullptr);
+  click(field);
+  ASSERT_EQ(QApplication::focusWidget(), field) << "the click did not give the field the keyboard";
+  QTest::keyClicks(field, text);
+  pumpEvents();
+}
+
+inline void ScreenWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const {
+  QTest::keyClick(window_->windowHandle(), key, modifiers);
+  pumpEvents();
+}
+
+inline QImage ScreenWindow::grab() const {
+  return window_->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+inline bool ScreenWindow::save(const QString& name) const {
+  QSaveFile file(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-" + name + ".png"));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!grab().save(&file, "PNG")) return false;
+  return file.commit();
+}
+
+inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 3) {
+  return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+         std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The colour `top` shows when composed over `base`.
+inline QColor over(const QColor& top, const QColor& base) {
+  const double a = top.alphaF();
+  auto mix = [a](int t, int b) { return static_cast<int>(t * a + b * (1 - a) + 0.5); };
+  return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()), mix(top.blue(), base.blue()));
+}
+
+// The colour at a point of an image, as "#rrggbb" for readable failures.
+inline std::string colorAt(const QImage& image, QPoint at) { return image.pixelColor(at).name().toStdString(); }
+
+}  // namespace pelmora::testing

@@ -1,0 +1,102 @@
+#pragma once
+
+// The whole unit tree with the real screens: the root's builder over the desktop's view factories,
+// the real services and HTTP client, against FakeHouseholdService on loopback. The root view fills
+// a 960×760 window; tests click and type in it as a user would.
+//
+// Home and its account page have no screens yet; a tree made with `Options::testHome` uses small
+// stand-ins for them (an "Account" button, an account page with "Sign out"), shown through the
+// real modal presenter, so signing out and pages left open can be driven from the window.
+
+#include "desktop/screens/AppKitMainViewFactory.h"
+#include "desktop/screens/AppKitRootViewFactory.h"
+#include "desktop/screens/NSViewRenderable.h"
+#include "features/household/root/RootBuilder.h"
+#include "services/demo/InMemoryKeyValueStore.h"
+#include "services/demo/InMemorySecureStore.h"
+#include "services/session/SessionExpiryService.h"
+#include "tests/screens/ScreenTestSupport.h"
+#include "tests/services/location/LocationFakes.h"
+#include "tests/support/FakeHouseholdService.h"
+
+#include <memory>
+#include <string>
+
+namespace pelmora::testing {
+
+class ScreenTreeDependency final : public RootDependency {
+ public:
+  ScreenTreeDependency(std::shared_ptr<RootViewFactory> views, std::string baseUrl)
+      : views_(std::move(views)), baseUrl_(std::move(baseUrl)) {}
+
+  std::shared_ptr<RootViewFactory> rootViewFactory() const override { return views_; }
+  std::shared_ptr<KeyValueStore> keyValueStore() const override { return keyValues; }
+  std::string apiBaseUrl() const override { return baseUrl_; }
+  std::shared_ptr<SecureStore> secureStore() const override { return secrets; }
+  std::shared_ptr<LocationController> locationController() const override { return controller; }
+  std::shared_ptr<SessionExpiryServiceInterface> makeSessionExpiryService() const override {
+    expiry = std::make_shared<SessionExpiryService>();
+    return expiry;
+  }
+
+  std::shared_ptr<InMemoryKeyValueStore> keyValues = std::make_shared<InMemoryKeyValueStore>();
+  std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
+  std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
+  mutable std::shared_ptr<SessionExpiryServiceInterface> expiry;
+
+ private:
+  std::shared_ptr<RootViewFactory> views_;
+  std::string baseUrl_;
+};
+
+// The desktop's main factory with the stand-in home (see above).
+class TestHomeMainViewFactory final : public AppKitMainViewFactory {
+ public:
+  std::shared_ptr<HomeViewFactory> homeViewFactory() override;
+};
+
+class TestHomeRootViewFactory final : public AppKitRootViewFactory {
+ public:
+  std::shared_ptr<MainViewFactory> mainViewFactory() override { return std::make_shared<TestHomeMainViewFactory>(); }
+};
+
+class ScreenTree {
+ public:
+  static constexpr const char* kEmail = "ana@example.com";
+  static constexpr const char* kPassword = "correct horse";
+
+  struct Options {
+    bool testHome;
+  };
+
+  ScreenTree() : ScreenTree(Options{false}) {}
+  explicit ScreenTree(Options options);
+  ~ScreenTree();
+  ScreenTree(const ScreenTree&) = delete;
+  ScreenTree& operator=(const ScreenTree&) = delete;
+
+  // Builds the tree, puts the root view into the window, launches.
+  void launch();
+
+  // Where the tree is now, by what the window shows.
+  bool onLanding() const;
+  bool onMain() const;
+  // The page shown over landing or over the window, if any.
+  QWidget* page() const;
+  // The highlighted side-menu tab's object name, or "" when none is.
+  std::string highlightedTab() const;
+  // The object name of the widget in main's content slot, or "" when it is empty.
+  std::string contentName() const;
+  // The requests the service saw, as "POST /auth/login", in order.
+  std::vector<std::string> requests() const;
+
+  // From landing: opens the login page, types and submits.
+  void logIn(const std::string& email, const std::string& password);
+
+  FakeHouseholdService service;
+  std::shared_ptr<ScreenTreeDependency> app;
+  std::shared_ptr<RootRouting> root;
+  ScreenWindow window;
+};
+
+}  // namespace pelmora::testing
