@@ -1,0 +1,445 @@
+#include "server/api/HouseholdStore.h"
+
+#include "server/api/Credentials.h"
+#include "server/api/WireText.h"
+#include "server/storage/Database.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pelmora::server {
+
+namespace {
+
+constexpr int kAccess = 0;
+constexpr int kRefresh = 1;
+constexpr int kHistoryLimit = 200;
+constexpr int kFeedLimit = 50;
+
+std::string displayNameFor(const std::string& name, const std::string& email) {
+  std::string trimmed = trim(name);
+  return trimmed.empty() ? email.substr(0, email.find('@')) : trimmed;
+}
+
+std::string defaultHouseholdName(const std::string& memberName) { return memberName + "'s household"; }
+
+UserRecord readUser(Statement& row) {
+  return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)};
+}
+
+GroceryRecord readGrocery(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0}; }
+
+EventRecord readEvent(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4)}; }
+
+TransactionRecord readTransaction(Statement& row) {
+  return {row.integer(0), row.integer(1), row.text(2), row.text(3), row.optionalText(4), row.text(5), row.optionalText(6)};
+}
+
+PlaceRecord readPlace(Statement& row) {
+  return {row.integer(0), row.text(1), row.optionalText(2), row.real(3), row.real(4), static_cast<int>(row.integer(5))};
+}
+
+PositionRecord readPosition(Statement& row, int first) {
+  return {row.real(first), row.real(first + 1), row.optionalReal(first + 2), row.integer(first + 3)};
+}
+
+template <class Record, class Read>
+std::vector<Record> readAll(Statement& rows, Read read) {
+  std::vector<Record> records;
+  while (rows.next()) records.push_back(read(rows));
+  return records;
+}
+
+template <class Record, class Read>
+std::optional<Record> readOne(Statement& rows, Read read) {
+  std::optional<Record> record;
+  if (rows.next()) record = read(rows);
+  rows.done();
+  return record;
+}
+
+constexpr const char* kUserColumns = "SELECT id, email, password_hash, name, household_id FROM users ";
+
+}  // namespace
+
+HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes)
+    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes) {}
+
+std::int64_t HouseholdStore::now() const { return clock_->nowMillis(); }
+
+// ---------------------------------------------------------------------------------------------
+// Accounts and households
+
+bool HouseholdStore::hasUsers() {
+  Statement& rows = db_.statement("SELECT EXISTS (SELECT 1 FROM users)").with();
+  bool any = rows.next() && rows.integer(0) != 0;
+  rows.done();
+  return any;
+}
+
+std::optional<UserRecord> HouseholdStore::userByEmail(const std::string& email) {
+  return readOne<UserRecord>(db_.statement(std::string(kUserColumns) + "WHERE email_key = ?1").with(lowercase(trim(email))), readUser);
+}
+
+std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
+  return readOne<UserRecord>(db_.statement(std::string(kUserColumns) + "WHERE id = ?1").with(userId), readUser);
+}
+
+std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash, const std::string& name) {
+  std::string displayName = displayNameFor(name, email);
+  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, NULL)").with(defaultHouseholdName(displayName)).done();
+  std::int64_t householdId = db_.lastInsertId();
+  db_.statement(
+         "INSERT INTO users (email, email_key, password_hash, name, household_id, member_since) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))")
+      .with(email, lowercase(email), passwordHash, displayName, householdId)
+      .done();
+  std::int64_t userId = db_.lastInsertId();
+  db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2").with(userId, householdId).done();
+  return userId;
+}
+
+void HouseholdStore::deleteUser(std::int64_t userId) {
+  auto record = user(userId);
+  if (!record) return;
+  db_.statement("DELETE FROM users WHERE id = ?1").with(userId).done();
+  leaveHousehold(userId, record->householdId);
+}
+
+HouseholdRecord HouseholdStore::household(std::int64_t householdId) {
+  auto record = readOne<HouseholdRecord>(db_.statement("SELECT id, name, owner_id FROM households WHERE id = ?1").with(householdId),
+                                         [](Statement& row) { return HouseholdRecord{row.integer(0), row.text(1), row.integer(2)}; });
+  if (!record) throw std::logic_error("a user's household is missing");
+  return *record;
+}
+
+std::vector<MemberRecord> HouseholdStore::members(std::int64_t householdId) {
+  return readAll<MemberRecord>(db_.statement("SELECT id, name FROM users WHERE household_id = ?1 ORDER BY member_since").with(householdId),
+                               [](Statement& row) { return MemberRecord{row.integer(0), row.text(1)}; });
+}
+
+void HouseholdStore::renameHousehold(std::int64_t householdId, const std::string& name) {
+  db_.statement("UPDATE households SET name = ?1 WHERE id = ?2").with(name, householdId).done();
+}
+
+// Runs after the user's row left `householdId` (moved or deleted).
+void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdId) {
+  db_.statement("DELETE FROM inside_places WHERE user_id = ?1").with(userId).done();
+  auto remaining = members(householdId);
+  if (remaining.empty()) {
+    db_.statement("DELETE FROM households WHERE id = ?1").with(householdId).done();
+    return;
+  }
+  db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2 AND owner_id = ?3").with(remaining.front().userId, householdId, userId).done();
+}
+
+void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
+  auto record = user(userId);
+  if (!record || record->householdId == householdId) return;
+  db_.statement(
+         "UPDATE users SET household_id = ?1, member_since = (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users) WHERE id = ?2")
+      .with(householdId, userId)
+      .done();
+  leaveHousehold(userId, record->householdId);
+}
+
+void HouseholdStore::startHousehold(std::int64_t userId) {
+  auto record = user(userId);
+  if (!record) return;
+  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, ?2)").with(defaultHouseholdName(record->name), userId).done();
+  moveInto(userId, db_.lastInsertId());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tokens
+
+void HouseholdStore::insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant,
+                                 std::int64_t lifetimeMs) {
+  db_.statement("INSERT INTO tokens (hash, user_id, kind, grant_id, expires_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
+      .with(Credentials::tokenHash(token), userId, kind, grant, now() + lifetimeMs)
+      .done();
+}
+
+TokenPair HouseholdStore::issueTokens(std::int64_t userId, const std::string& grant) {
+  db_.statement("DELETE FROM tokens WHERE user_id = ?1 AND expires_ms <= ?2").with(userId, now()).done();
+  TokenPair pair{Credentials::newToken(), Credentials::newToken()};
+  insertToken(pair.accessToken, userId, kAccess, grant, lifetimes_.accessMs);
+  insertToken(pair.refreshToken, userId, kRefresh, grant, lifetimes_.refreshMs);
+  return pair;
+}
+
+TokenPair HouseholdStore::issueTokens(std::int64_t userId) { return issueTokens(userId, Credentials::newToken()); }
+
+std::optional<std::int64_t> HouseholdStore::authenticate(const std::string& accessToken) {
+  return readOne<std::int64_t>(db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
+                                   .with(Credentials::tokenHash(accessToken), kAccess, now()),
+                               [](Statement& row) { return row.integer(0); });
+}
+
+std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const std::string& refreshToken) {
+  std::string hash = Credentials::tokenHash(refreshToken);
+  auto found = readOne<std::pair<std::int64_t, std::string>>(
+      db_.statement("SELECT user_id, grant_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3").with(hash, kRefresh, now()),
+      [](Statement& row) { return std::pair{row.integer(0), row.text(1)}; });
+  if (!found) return std::nullopt;
+  db_.statement("DELETE FROM tokens WHERE hash = ?1").with(hash).done();
+  return std::pair{found->first, issueTokens(found->first, found->second)};
+}
+
+void HouseholdStore::revokeGrantOf(const std::string& token) {
+  db_.statement("DELETE FROM tokens WHERE grant_id = (SELECT grant_id FROM tokens WHERE hash = ?1)").with(Credentials::tokenHash(token)).done();
+}
+
+void HouseholdStore::expireAccessTokens(std::int64_t userId) {
+  db_.statement("UPDATE tokens SET expires_ms = 0 WHERE user_id = ?1 AND kind = ?2").with(userId, kAccess).done();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Invitations
+
+InviteRecord HouseholdStore::createInvite(std::int64_t householdId, std::int64_t lifetimeMs) {
+  db_.statement("DELETE FROM invitations WHERE household_id = ?1 AND expires_ms <= ?2").with(householdId, now()).done();
+  for (;;) {
+    InviteRecord invite{Credentials::newInviteCode(), householdId, now() + lifetimeMs};
+    if (this->invite(invite.code)) continue;  // 32^8 codes: a clash is rare, but must not join two households
+    db_.statement("INSERT INTO invitations (code, household_id, expires_ms) VALUES (?1, ?2, ?3)")
+        .with(invite.code, householdId, invite.expiresAtMs)
+        .done();
+    return invite;
+  }
+}
+
+std::optional<InviteRecord> HouseholdStore::invite(const std::string& code) {
+  return readOne<InviteRecord>(db_.statement("SELECT code, household_id, expires_ms FROM invitations WHERE code = ?1").with(code),
+                               [](Statement& row) { return InviteRecord{row.text(0), row.integer(1), row.integer(2)}; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groceries
+
+std::vector<GroceryRecord> HouseholdStore::groceries(std::int64_t householdId) {
+  return readAll<GroceryRecord>(
+      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 ORDER BY id").with(householdId), readGrocery);
+}
+
+std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, std::int64_t id) {
+  return readOne<GroceryRecord>(
+      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 AND id = ?2").with(householdId, id),
+      readGrocery);
+}
+
+GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity, bool checked) {
+  db_.statement("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4)")
+      .with(householdId, name, quantity, checked)
+      .done();
+  return {db_.lastInsertId(), name, quantity, checked};
+}
+
+void HouseholdStore::updateGrocery(std::int64_t householdId, const GroceryRecord& item) {
+  db_.statement("UPDATE groceries SET name = ?1, quantity = ?2, checked = ?3 WHERE household_id = ?4 AND id = ?5")
+      .with(item.name, item.quantity, item.checked, householdId, item.id)
+      .done();
+}
+
+void HouseholdStore::deleteGrocery(std::int64_t householdId, std::int64_t id) {
+  db_.statement("DELETE FROM groceries WHERE household_id = ?1 AND id = ?2").with(householdId, id).done();
+}
+
+void HouseholdStore::clearCheckedGroceries(std::int64_t householdId) {
+  db_.statement("DELETE FROM groceries WHERE household_id = ?1 AND checked != 0").with(householdId).done();
+}
+
+void HouseholdStore::clearGroceries(std::int64_t householdId) {
+  db_.statement("DELETE FROM groceries WHERE household_id = ?1").with(householdId).done();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+std::vector<EventRecord> HouseholdStore::events(std::int64_t householdId) {
+  return readAll<EventRecord>(
+      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 ORDER BY date, time, id").with(householdId),
+      readEvent);
+}
+
+std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit) {
+  return readAll<EventRecord>(db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND date >= ?2 "
+                                            "ORDER BY date, time, id LIMIT ?3")
+                                  .with(householdId, firstDate, limit),
+                              readEvent);
+}
+
+std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::int64_t id) {
+  return readOne<EventRecord>(
+      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND id = ?2").with(householdId, id), readEvent);
+}
+
+EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
+  db_.statement("INSERT INTO events (household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5)")
+      .with(householdId, event.title, event.date, event.time, event.notes)
+      .done();
+  event.id = db_.lastInsertId();
+  return event;
+}
+
+void HouseholdStore::updateEvent(std::int64_t householdId, const EventRecord& event) {
+  db_.statement("UPDATE events SET title = ?1, date = ?2, time = ?3, notes = ?4 WHERE household_id = ?5 AND id = ?6")
+      .with(event.title, event.date, event.time, event.notes, householdId, event.id)
+      .done();
+}
+
+void HouseholdStore::deleteEvent(std::int64_t householdId, std::int64_t id) {
+  db_.statement("DELETE FROM events WHERE household_id = ?1 AND id = ?2").with(householdId, id).done();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Budget
+
+std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t householdId, const std::string& month, int limit) {
+  return readAll<TransactionRecord>(
+      db_.statement("SELECT id, amount_cents, type, category, merchant, occurred_on, note FROM transactions "
+                    "WHERE household_id = ?1 AND (?2 = '' OR occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99') "
+                    "ORDER BY occurred_on DESC, id DESC LIMIT ?3")
+          .with(householdId, month, limit < 1 ? -1 : limit),
+      readTransaction);
+}
+
+TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
+  db_.statement("INSERT INTO transactions (household_id, amount_cents, type, category, merchant, occurred_on, note) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .with(householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant, transaction.occurredOn,
+            transaction.note)
+      .done();
+  transaction.id = db_.lastInsertId();
+  return transaction;
+}
+
+MonthTotals HouseholdStore::monthTotals(std::int64_t householdId, const std::string& month) {
+  auto totals = readOne<MonthTotals>(
+      db_.statement("SELECT COALESCE(SUM(CASE WHEN type = 'expense' THEN amount_cents END), 0), "
+                    "COALESCE(SUM(CASE WHEN type != 'expense' THEN amount_cents END), 0) "
+                    "FROM transactions WHERE household_id = ?1 AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99'")
+          .with(householdId, month),
+      [](Statement& row) { return MonthTotals{row.integer(0), row.integer(1)}; });
+  return totals.value_or(MonthTotals{});
+}
+
+std::vector<CategorySpend> HouseholdStore::spendingByCategory(std::int64_t householdId, const std::string& month) {
+  return readAll<CategorySpend>(
+      db_.statement("SELECT category, SUM(amount_cents) AS spent FROM transactions "
+                    "WHERE household_id = ?1 AND type = 'expense' AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99' "
+                    "GROUP BY category ORDER BY spent DESC, category")
+          .with(householdId, month),
+      [](Statement& row) { return CategorySpend{row.text(0), row.integer(1)}; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Places
+
+std::vector<PlaceRecord> HouseholdStore::places(std::int64_t householdId) {
+  return readAll<PlaceRecord>(db_.statement("SELECT id, name, address, latitude, longitude, radius_meters FROM places "
+                                            "WHERE household_id = ?1 ORDER BY id")
+                                  .with(householdId),
+                              readPlace);
+}
+
+std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::int64_t id) {
+  return readOne<PlaceRecord>(db_.statement("SELECT id, name, address, latitude, longitude, radius_meters FROM places "
+                                            "WHERE household_id = ?1 AND id = ?2")
+                                  .with(householdId, id),
+                              readPlace);
+}
+
+PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
+  db_.statement("INSERT INTO places (household_id, name, address, latitude, longitude, radius_meters) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .with(householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters)
+      .done();
+  place.id = db_.lastInsertId();
+  return place;
+}
+
+void HouseholdStore::updatePlace(std::int64_t householdId, const PlaceRecord& place) {
+  db_.statement("UPDATE places SET name = ?1, address = ?2, latitude = ?3, longitude = ?4, radius_meters = ?5 "
+                "WHERE household_id = ?6 AND id = ?7")
+      .with(place.name, place.address, place.latitude, place.longitude, place.radiusMeters, householdId, place.id)
+      .done();
+}
+
+void HouseholdStore::deletePlace(std::int64_t householdId, std::int64_t id) {
+  db_.statement("DELETE FROM places WHERE household_id = ?1 AND id = ?2").with(householdId, id).done();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions, arrivals and departures
+
+void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& position) {
+  auto member = user(userId);
+  if (!member) return;
+  db_.statement("INSERT INTO positions (user_id, latitude, longitude, speed_mps, timestamp_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
+      .with(userId, position.latitude, position.longitude, position.speedMps, position.timestampMs)
+      .done();
+  db_.statement("DELETE FROM positions WHERE user_id = ?1 AND id <= "
+                "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+      .with(userId, kHistoryLimit)
+      .done();
+
+  std::vector<PlaceRecord> householdPlaces = places(member->householdId);
+  std::vector<std::int64_t> wasInside = readAll<std::int64_t>(
+      db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId), [](Statement& row) { return row.integer(0); });
+  auto contains = [](const std::vector<std::int64_t>& ids, std::int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  std::vector<std::int64_t> isInside;
+  for (const PlaceRecord& place : householdPlaces) {
+    if (distanceMeters(position.latitude, position.longitude, place.latitude, place.longitude) <= place.radiusMeters) {
+      isInside.push_back(place.id);
+    }
+  }
+  // Departures first, so that in the newest-first feed an arrival sits above the departure that
+  // the same move caused.
+  for (bool arriving : {false, true}) {
+    for (const PlaceRecord& place : householdPlaces) {
+      bool was = contains(wasInside, place.id);
+      bool is = contains(isInside, place.id);
+      if (was == is || is != arriving) continue;
+      db_.statement("INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, occurred_ms) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+          .with(member->householdId, userId, member->name, place.id, place.name, is ? "enter" : "exit", position.timestampMs)
+          .done();
+      if (is) {
+        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)").with(userId, place.id).done();
+      } else {
+        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2").with(userId, place.id).done();
+      }
+    }
+  }
+  db_.statement("DELETE FROM geofence_events WHERE household_id = ?1 AND id <= "
+                "(SELECT id FROM geofence_events WHERE household_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+      .with(member->householdId, kFeedLimit)
+      .done();
+}
+
+std::vector<PositionRecord> HouseholdStore::history(std::int64_t userId) {
+  return readAll<PositionRecord>(
+      db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions WHERE user_id = ?1 ORDER BY id").with(userId),
+      [](Statement& row) { return readPosition(row, 0); });
+}
+
+std::vector<MemberPosition> HouseholdStore::memberPositions(std::int64_t householdId) {
+  return readAll<MemberPosition>(
+      db_.statement("SELECT u.id, u.name, p.latitude, p.longitude, p.speed_mps, p.timestamp_ms FROM users u "
+                    "JOIN positions p ON p.id = (SELECT MAX(id) FROM positions WHERE user_id = u.id) "
+                    "WHERE u.household_id = ?1 ORDER BY u.member_since")
+          .with(householdId),
+      [](Statement& row) { return MemberPosition{row.integer(0), row.text(1), readPosition(row, 2)}; });
+}
+
+std::vector<GeofenceRecord> HouseholdStore::geofenceEvents(std::int64_t householdId) {
+  return readAll<GeofenceRecord>(
+      db_.statement("SELECT id, user_id, member_name, place_id, place_name, type, occurred_ms FROM geofence_events "
+                    "WHERE household_id = ?1 ORDER BY id DESC")
+          .with(householdId),
+      [](Statement& row) {
+        return GeofenceRecord{row.integer(0), row.integer(1), row.text(2), row.integer(3), row.text(4), row.text(5), row.integer(6)};
+      });
+}
+
+}  // namespace pelmora::server

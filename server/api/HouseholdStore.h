@@ -1,0 +1,203 @@
+#pragma once
+
+#include "platform/time/Clock.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora::server {
+
+class Database;
+
+struct UserRecord {
+  std::int64_t id = 0;
+  std::string email;
+  std::string passwordHash;
+  std::string name;
+  std::int64_t householdId = 0;
+};
+
+struct HouseholdRecord {
+  std::int64_t id = 0;
+  std::string name;
+  std::int64_t ownerId = 0;
+};
+
+struct MemberRecord {
+  std::int64_t userId = 0;
+  std::string name;
+};
+
+struct TokenPair {
+  std::string accessToken;
+  std::string refreshToken;
+};
+
+struct InviteRecord {
+  std::string code;
+  std::int64_t householdId = 0;
+  std::int64_t expiresAtMs = 0;
+};
+
+struct GroceryRecord {
+  std::int64_t id = 0;
+  std::string name;
+  std::string quantity;
+  bool checked = false;
+};
+
+struct EventRecord {
+  std::int64_t id = 0;
+  std::string title;
+  std::string date;
+  std::string time;
+  std::string notes;
+};
+
+struct TransactionRecord {
+  std::int64_t id = 0;
+  std::int64_t amountCents = 0;
+  std::string type;
+  std::string category;
+  std::optional<std::string> merchant;
+  std::string occurredOn;
+  std::optional<std::string> note;
+};
+
+struct PlaceRecord {
+  std::int64_t id = 0;
+  std::string name;
+  std::optional<std::string> address;
+  double latitude = 0;
+  double longitude = 0;
+  int radiusMeters = 150;
+};
+
+struct PositionRecord {
+  double latitude = 0;
+  double longitude = 0;
+  std::optional<double> speedMps;
+  std::int64_t timestampMs = 0;
+};
+
+struct MemberPosition {
+  std::int64_t userId = 0;
+  std::string name;
+  PositionRecord position;
+};
+
+struct GeofenceRecord {
+  std::int64_t id = 0;
+  std::int64_t userId = 0;
+  std::string memberName;
+  std::int64_t placeId = 0;
+  std::string placeName;
+  std::string type;  // "enter" or "exit"
+  std::int64_t occurredAtMs = 0;
+};
+
+struct MonthTotals {
+  std::int64_t spentCents = 0;
+  std::int64_t incomeCents = 0;
+};
+
+struct CategorySpend {
+  std::string category;
+  std::int64_t spentCents = 0;
+};
+
+struct TokenLifetimes {
+  std::int64_t accessMs = 15LL * 60 * 1000;
+  std::int64_t refreshMs = 30LL * 24 * 60 * 60 * 1000;
+};
+
+// Every record of the household service, in one SQLite database. Each member is one or a few
+// prepared statements; the caller holds the database's lock and its transaction. Ids are row
+// numbers; every query of household content is scoped by the household's id, so no record of
+// one household is ever read or changed through another.
+class HouseholdStore final {
+ public:
+  HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes);
+
+  std::int64_t now() const;
+
+  // Accounts and households. Every user always belongs to exactly one household.
+  bool hasUsers();
+  std::optional<UserRecord> userByEmail(const std::string& email);
+  std::optional<UserRecord> user(std::int64_t userId);
+  // A new user in a household of their own; throws DatabaseError (constraint) for a taken e-mail.
+  std::int64_t createUser(const std::string& email, const std::string& passwordHash, const std::string& name);
+  void deleteUser(std::int64_t userId);
+  HouseholdRecord household(std::int64_t householdId);
+  // In the order they joined.
+  std::vector<MemberRecord> members(std::int64_t householdId);
+  void renameHousehold(std::int64_t householdId, const std::string& name);
+  // Moves the user into `householdId`; the household left behind passes to its longest-standing
+  // member, or goes with its contents when nobody is left.
+  void moveInto(std::int64_t userId, std::int64_t householdId);
+  // Moves the user into a fresh household of their own.
+  void startHousehold(std::int64_t userId);
+
+  // Tokens: only their hashes are stored. One sign-in is one grant; renewals stay in it.
+  TokenPair issueTokens(std::int64_t userId);
+  std::optional<std::int64_t> authenticate(const std::string& accessToken);
+  // The refresh token's user and a new pair of the same grant; the old refresh token is gone.
+  std::optional<std::pair<std::int64_t, TokenPair>> rotate(const std::string& refreshToken);
+  // Ends the sign-in that `token` (access or refresh) belongs to.
+  void revokeGrantOf(const std::string& token);
+  void expireAccessTokens(std::int64_t userId);
+
+  InviteRecord createInvite(std::int64_t householdId, std::int64_t lifetimeMs);
+  std::optional<InviteRecord> invite(const std::string& code);
+
+  std::vector<GroceryRecord> groceries(std::int64_t householdId);
+  std::optional<GroceryRecord> grocery(std::int64_t householdId, std::int64_t id);
+  GroceryRecord addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity, bool checked);
+  void updateGrocery(std::int64_t householdId, const GroceryRecord& item);
+  void deleteGrocery(std::int64_t householdId, std::int64_t id);
+  void clearCheckedGroceries(std::int64_t householdId);
+  void clearGroceries(std::int64_t householdId);
+
+  // Ordered by date, then time (all-day first), then when they were added.
+  std::vector<EventRecord> events(std::int64_t householdId);
+  std::vector<EventRecord> eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit);
+  std::optional<EventRecord> event(std::int64_t householdId, std::int64_t id);
+  EventRecord addEvent(std::int64_t householdId, EventRecord event);
+  void updateEvent(std::int64_t householdId, const EventRecord& event);
+  void deleteEvent(std::int64_t householdId, std::int64_t id);
+
+  // Newest first; an empty month means every month, a limit below 1 no limit.
+  std::vector<TransactionRecord> transactions(std::int64_t householdId, const std::string& month, int limit);
+  TransactionRecord addTransaction(std::int64_t householdId, TransactionRecord transaction);
+  MonthTotals monthTotals(std::int64_t householdId, const std::string& month);
+  // Spending by category, largest first, ties by name.
+  std::vector<CategorySpend> spendingByCategory(std::int64_t householdId, const std::string& month);
+
+  std::vector<PlaceRecord> places(std::int64_t householdId);
+  std::optional<PlaceRecord> place(std::int64_t householdId, std::int64_t id);
+  PlaceRecord addPlace(std::int64_t householdId, PlaceRecord place);
+  void updatePlace(std::int64_t householdId, const PlaceRecord& place);
+  void deletePlace(std::int64_t householdId, std::int64_t id);
+
+  // Keeps the position in the user's history and records arrivals and departures at the
+  // household's places.
+  void recordPosition(std::int64_t userId, const PositionRecord& position);
+  std::vector<PositionRecord> history(std::int64_t userId);
+  std::vector<MemberPosition> memberPositions(std::int64_t householdId);
+  // Newest first.
+  std::vector<GeofenceRecord> geofenceEvents(std::int64_t householdId);
+
+ private:
+  void leaveHousehold(std::int64_t userId, std::int64_t householdId);
+  void insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant, std::int64_t lifetimeMs);
+  TokenPair issueTokens(std::int64_t userId, const std::string& grant);
+
+  Database& db_;
+  std::shared_ptr<const Clock> clock_;
+  TokenLifetimes lifetimes_;
+};
+
+}  // namespace pelmora::server

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pelmora::server {
+
+// Ordered, so answers read in the same key order as the client's own records.
+using Json = nlohmann::ordered_json;
+
+// One answer of the household API, before any HTTP library sees it.
+struct Reply {
+  int status = 200;
+  std::optional<Json> body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string_view route = "-";  // the path template that answered, for the log; "-" for none
+};
+
+inline Reply jsonReply(int status, Json body) { return {status, std::move(body), {}}; }
+inline Reply noContent() { return {204, std::nullopt, {}}; }
+
+// A handler's refusal: nothing it changed is kept, and a non-empty message goes out as
+// {"error": message}, a text fit for the user to read.
+class Refusal final : public std::runtime_error {
+ public:
+  Refusal(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+inline Reply refusalReply(const Refusal& refusal) {
+  Reply reply{refusal.status(), std::nullopt, {}};
+  if (*refusal.what() != '\0') reply.body = Json{{"error", refusal.what()}};
+  return reply;
+}
+
+// No "error" text: the client's own session text reads better than anything said here.
+inline Reply challenge() { return {401, std::nullopt, {{"WWW-Authenticate", "Bearer"}}}; }
+
+}  // namespace pelmora::server

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "server/api/Reply.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pelmora::server {
+
+// Reads a JSON request body strictly: anything but an object is a 400, a missing key or a value
+// of the wrong type a 422. Numbers must be finite.
+class RequestBody final {
+ public:
+  explicit RequestBody(const std::string& text);
+
+  std::string text(const char* key) const;
+  std::optional<std::string> optionalText(const char* key) const;
+  double number(const char* key) const;
+  std::optional<double> optionalNumber(const char* key) const;
+  std::int64_t integer(const char* key) const;
+  std::optional<std::int64_t> optionalInteger(const char* key) const;
+  bool flag(const char* key) const;
+  // The text under `key` when there is one, without refusing anything.
+  std::optional<std::string> textIfPresent(const char* key) const;
+
+ private:
+  const Json* find(const char* key) const;
+
+  Json json_;
+};
+
+}  // namespace pelmora::server

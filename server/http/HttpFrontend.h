@@ -1,0 +1,63 @@
+#pragma once
+
+#include "server/api/HouseholdApi.h"
+#include "server/api/Reply.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelmora::server {
+
+// What the front end tells about each answered request. No bodies and no header values: they
+// carry passwords and tokens.
+struct Exchange {
+  std::string method;
+  std::string path;   // below the base path (the whole path outside it), percent-encoding as sent
+  std::string query;  // the text after "?", or empty
+  bool hadBearer = false;  // an "Authorization: Bearer ..." header, valid or not
+  int status = 0;
+  std::string_view route;  // the path template that answered, "-" for none
+  double durationMs = 0;
+};
+
+// The household API over HTTP/1.1 (cpp-httplib), serving from threads of its own between
+// construction and stop(). Bodies over 1 MiB are refused with 413 before they are read whole.
+class HttpFrontend final {
+ public:
+  static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+  struct Options {
+    std::string address = "127.0.0.1";
+    int port = 0;  // 0: any free port
+    std::string basePath = "/api/v1";
+    int threads = 24;
+    // Also bounds how long stopping waits for an idle kept-alive connection.
+    int keepAliveSeconds = 1;
+    // Asked before the routes; a reply it gives answers the request instead (test hooks).
+    std::function<std::optional<Reply>(const ApiRequest&)> intercept;
+    // Told about every request before its answer goes out; called from the serving threads.
+    std::function<void(const Exchange&)> observe;
+  };
+
+  // Throws std::runtime_error when the address cannot be bound.
+  HttpFrontend(HouseholdApi& api, Options options);
+  // Stops and waits for the requests in flight.
+  ~HttpFrontend();
+  HttpFrontend(const HttpFrontend&) = delete;
+  HttpFrontend& operator=(const HttpFrontend&) = delete;
+
+  int port() const;
+  // "http://ADDRESS:PORT" followed by the base path.
+  std::string baseUrl() const;
+  // Stops accepting connections and returns once every request in flight is answered.
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pelmora::server

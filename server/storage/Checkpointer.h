@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace pelmora::server {
+
+// Copies the write-ahead log of a database file back into the file from a thread and a
+// connection of its own. Checkpoints sync the disk and may take long on a slow one; run on the
+// serving connection, they would stall every request behind the one that triggered them.
+class Checkpointer final {
+ public:
+  Checkpointer(std::string path, std::chrono::milliseconds interval);
+  // Stops the thread; the last checkpoint is the closing connection's.
+  ~Checkpointer();
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+ private:
+  void run();
+
+  std::string path_;
+  std::chrono::milliseconds interval_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace pelmora::server

@@ -1,0 +1,147 @@
+#include "server/storage/Database.h"
+
+#include <sqlite3.h>
+
+namespace pelmora::server {
+
+bool DatabaseError::isConstraint() const { return (code_ & 0xFF) == SQLITE_CONSTRAINT; }
+
+namespace {
+
+[[noreturn]] void fail(sqlite3* db, int result) {
+  throw DatabaseError(db ? sqlite3_extended_errcode(db) : result, db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+}
+
+}  // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+  int result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+  if (result != SQLITE_OK) fail(db, result);
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::check(int result) const {
+  if (result != SQLITE_OK) fail(db_, result);
+}
+
+void Statement::reset() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+void Statement::bind(int index, std::int64_t value) { check(sqlite3_bind_int64(statement_, index, value)); }
+void Statement::bind(int index, double value) { check(sqlite3_bind_double(statement_, index, value)); }
+void Statement::bind(int index, std::string_view value) {
+  check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+void Statement::bind(int index, const std::optional<std::string>& value) {
+  if (value) return bind(index, std::string_view(*value));
+  check(sqlite3_bind_null(statement_, index));
+}
+void Statement::bind(int index, const std::optional<double>& value) {
+  if (value) return bind(index, *value);
+  check(sqlite3_bind_null(statement_, index));
+}
+
+bool Statement::next() {
+  int result = sqlite3_step(statement_);
+  if (result == SQLITE_ROW) return true;
+  if (result == SQLITE_DONE) return false;
+  int code = sqlite3_extended_errcode(db_);
+  std::string message = sqlite3_errmsg(db_);
+  sqlite3_reset(statement_);
+  throw DatabaseError(code, message);
+}
+
+void Statement::done() {
+  while (next()) {
+  }
+}
+
+int Statement::columns() const { return sqlite3_column_count(statement_); }
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string Statement::text(int column) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (!bytes) return {};
+  return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::optional<std::string> Statement::optionalText(int column) const {
+  if (isNull(column)) return std::nullopt;
+  return text(column);
+}
+
+std::optional<double> Statement::optionalReal(int column) const {
+  if (isNull(column)) return std::nullopt;
+  return real(column);
+}
+
+Database::Database(const std::string& path) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  if (result != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError(result, "cannot open " + path + ": " + message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 5000);
+  execute("PRAGMA foreign_keys = ON");
+  isFile_ = path != ":memory:";
+  if (isFile_) {
+    Statement& journal = statement("PRAGMA journal_mode = WAL");
+    journal.with();
+    if (!journal.next() || journal.text(0) != "wal") throw DatabaseError(SQLITE_ERROR, "cannot switch " + path + " to WAL mode");
+    journal.done();
+  }
+  // In WAL mode, NORMAL writes every commit to the log before its answer goes out, so a crash
+  // or kill of the process loses nothing acknowledged; only a power loss or a crash of the
+  // machine itself may take back the last commits (never corrupting the file). FULL would sync
+  // the disk on every commit, a few milliseconds each, which caps the writes of the whole
+  // household at a few hundred a second.
+  execute("PRAGMA synchronous = NORMAL");
+}
+
+Database::~Database() {
+  statements_.clear();
+  sqlite3_close(db_);
+}
+
+Statement& Database::statement(std::string_view sql) {
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) it = statements_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
+  return *it->second;
+}
+
+void Database::execute(const char* sql) {
+  char* error = nullptr;
+  int result = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (result == SQLITE_OK) return;
+  std::string message = error ? error : sqlite3_errstr(result);
+  sqlite3_free(error);
+  throw DatabaseError(sqlite3_extended_errcode(db_), message);
+}
+
+std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int Database::changes() const { return sqlite3_changes(db_); }
+
+int Database::userVersion() {
+  Statement& version = statement("PRAGMA user_version");
+  version.with();
+  int value = version.next() ? static_cast<int>(version.integer(0)) : 0;
+  version.done();
+  return value;
+}
+
+void Database::rollback() noexcept {
+  if (sqlite3_get_autocommit(db_)) return;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+}  // namespace pelmora::server

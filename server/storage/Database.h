@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pelmora::server {
+
+class DatabaseError final : public std::runtime_error {
+ public:
+  DatabaseError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  // The SQLite result code (the extended one where SQLite gives it).
+  int code() const { return code_; }
+  bool isConstraint() const;
+
+ private:
+  int code_;
+};
+
+// One prepared statement, kept for the life of its connection and reset before every use.
+// Values only ever reach SQL through bind parameters.
+class Statement final {
+ public:
+  Statement(sqlite3* db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // Resets the statement and binds the arguments to ?1, ?2, … in order.
+  template <class... Args>
+  Statement& with(const Args&... args) {
+    reset();
+    int index = 1;
+    (bind(index++, args), ...);
+    return *this;
+  }
+
+  // Steps once: true while a row is there to read.
+  bool next();
+  // Steps to the end, reading nothing.
+  void done();
+
+  int columns() const;
+  bool isNull(int column) const;
+  std::int64_t integer(int column) const;
+  double real(int column) const;
+  std::string text(int column) const;
+  std::optional<std::string> optionalText(int column) const;
+  std::optional<double> optionalReal(int column) const;
+
+ private:
+  void reset();
+  void bind(int index, std::int64_t value);
+  void bind(int index, int value) { bind(index, static_cast<std::int64_t>(value)); }
+  void bind(int index, bool value) { bind(index, static_cast<std::int64_t>(value ? 1 : 0)); }
+  void bind(int index, double value);
+  void bind(int index, std::string_view value);
+  void bind(int index, const std::string& value) { bind(index, std::string_view(value)); }
+  void bind(int index, const char* value) { bind(index, std::string_view(value)); }
+  void bind(int index, const std::optional<std::string>& value);
+  void bind(int index, const std::optional<double>& value);
+  void check(int result) const;
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// One SQLite connection: foreign keys on, WAL journal for files, commits written through to the
+// file before they return. Not
+// thread-safe: its owner serialises all use.
+class Database final {
+ public:
+  // ":memory:" opens a private in-memory database.
+  explicit Database(const std::string& path);
+  bool isFile() const { return isFile_; }
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // A statement prepared once per connection for this SQL text.
+  Statement& statement(std::string_view sql);
+  // Runs fixed SQL of our own (schema, pragmas); never text from outside.
+  void execute(const char* sql);
+  std::int64_t lastInsertId() const;
+  int changes() const;
+  int userVersion();
+
+  // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
+  // `write` takes the write lock at once, so a change never fails half-way for a busy database.
+  template <class Work>
+  decltype(auto) transaction(bool write, Work&& work) {
+    execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    try {
+      if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        execute("COMMIT");
+      } else {
+        auto result = work();
+        execute("COMMIT");
+        return result;
+      }
+    } catch (...) {
+      rollback();
+      throw;
+    }
+  }
+
+ private:
+  void rollback() noexcept;
+
+  sqlite3* db_ = nullptr;
+  bool isFile_ = false;
+  std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
+};
+
+}  // namespace pelmora::server

@@ -1,0 +1,135 @@
+#include "server/storage/Schema.h"
+
+#include "server/storage/Database.h"
+
+#include <iterator>
+#include <string>
+
+namespace pelmora::server {
+
+namespace {
+
+// Each entry takes the schema from its index to the next version; entries are never edited once
+// released, only appended.
+const char* const kMigrations[] = {
+    R"sql(
+CREATE TABLE households (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  owner_id INTEGER REFERENCES users(id) DEFERRABLE INITIALLY DEFERRED
+);
+CREATE TABLE users (
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  name TEXT NOT NULL,
+  household_id INTEGER NOT NULL REFERENCES households(id) DEFERRABLE INITIALLY DEFERRED,
+  member_since INTEGER NOT NULL
+);
+CREATE INDEX users_by_household ON users(household_id, member_since);
+CREATE TABLE tokens (
+  hash TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  kind INTEGER NOT NULL,
+  grant_id TEXT NOT NULL,
+  expires_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX tokens_by_user ON tokens(user_id);
+CREATE INDEX tokens_by_grant ON tokens(grant_id);
+CREATE TABLE invitations (
+  code TEXT PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  expires_ms INTEGER NOT NULL
+);
+CREATE INDEX invitations_by_household ON invitations(household_id);
+CREATE TABLE groceries (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  quantity TEXT NOT NULL,
+  checked INTEGER NOT NULL
+);
+CREATE INDEX groceries_by_household ON groceries(household_id);
+CREATE TABLE events (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  title TEXT NOT NULL,
+  date TEXT NOT NULL,
+  time TEXT NOT NULL,
+  notes TEXT NOT NULL
+);
+CREATE INDEX events_by_household ON events(household_id, date, time);
+CREATE TABLE transactions (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  amount_cents INTEGER NOT NULL,
+  type TEXT NOT NULL,
+  category TEXT NOT NULL,
+  merchant TEXT,
+  occurred_on TEXT NOT NULL,
+  note TEXT
+);
+CREATE INDEX transactions_by_household ON transactions(household_id, occurred_on);
+CREATE TABLE places (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  address TEXT,
+  latitude REAL NOT NULL,
+  longitude REAL NOT NULL,
+  radius_meters INTEGER NOT NULL
+);
+CREATE INDEX places_by_household ON places(household_id);
+CREATE TABLE positions (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  latitude REAL NOT NULL,
+  longitude REAL NOT NULL,
+  speed_mps REAL,
+  timestamp_ms INTEGER NOT NULL
+);
+CREATE INDEX positions_by_user ON positions(user_id, id);
+CREATE TABLE inside_places (
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  place_id INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE,
+  PRIMARY KEY (user_id, place_id)
+) WITHOUT ROWID;
+CREATE INDEX inside_places_by_place ON inside_places(place_id);
+CREATE TABLE geofence_events (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL,
+  member_name TEXT NOT NULL,
+  place_id INTEGER NOT NULL,
+  place_name TEXT NOT NULL,
+  type TEXT NOT NULL,
+  occurred_ms INTEGER NOT NULL
+);
+CREATE INDEX geofence_events_by_household ON geofence_events(household_id, id);
+)sql",
+};
+
+// PRAGMA takes no bound parameters; the texts are ours, one per version.
+const char* const kSetVersion[] = {"PRAGMA user_version = 1"};
+
+static_assert(std::size(kMigrations) == std::size(kSetVersion));
+
+}  // namespace
+
+int currentSchemaVersion() { return static_cast<int>(std::size(kMigrations)); }
+
+void migrate(Database& db) {
+  int version = db.userVersion();
+  if (version > currentSchemaVersion()) {
+    throw DatabaseError(0, "the data file was written by a newer pelmora-server (schema " + std::to_string(version) + ")");
+  }
+  for (; version < currentSchemaVersion(); ++version) {
+    db.transaction(true, [&] {
+      db.execute(kMigrations[version]);
+      db.execute(kSetVersion[version]);
+    });
+  }
+}
+
+}  // namespace pelmora::server

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pelmora::server {
+
+class Database;
+
+// The schema version this program writes ("PRAGMA user_version").
+int currentSchemaVersion();
+
+// Brings the database up to the current schema, one migration per transaction. Refuses a
+// database written by a newer program rather than guessing at its layout.
+void migrate(Database& db);
+
+}  // namespace pelmora::server

@@ -1,0 +1,91 @@
+#include "tests/server/ServerHarness.h"
+
+#include "server/storage/Database.h"
+
+#include <stdexcept>
+
+namespace pelmora::testing {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-server-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string Answer::error() const {
+  Json parsed = Json::parse(body, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("error") || !parsed["error"].is_string()) return "";
+  return parsed["error"].get<std::string>();
+}
+
+ApiCaller::ApiCaller(const std::string& baseUrl) {
+  auto pathStart = baseUrl.find('/', baseUrl.find("//") + 2);
+  basePath_ = baseUrl.substr(pathStart);
+  client_ = std::make_unique<httplib::Client>(baseUrl.substr(0, pathStart));
+  client_->set_keep_alive(true);
+  client_->set_read_timeout(10, 0);
+}
+
+Answer ApiCaller::call(const std::string& method, const std::string& path, const std::string& token, const std::optional<std::string>& body) {
+  httplib::Request request;
+  request.method = method;
+  request.path = basePath_ + path;
+  if (!token.empty()) request.headers.emplace("Authorization", "Bearer " + token);
+  if (body) {
+    request.body = *body;
+    request.headers.emplace("Content-Type", "application/json");
+  }
+  auto result = client_->send(request);
+  if (!result) return {};
+  return {result->status, result->body, result->get_header_value("WWW-Authenticate")};
+}
+
+Json ApiCaller::signUp(const std::string& email, const std::string& name, const std::string& password) {
+  Answer answer = call("POST", "/auth/signup", "", Json{{"name", name}, {"email", email}, {"password", password}});
+  if (answer.status != 201) throw std::runtime_error("sign-up failed with " + std::to_string(answer.status) + ": " + answer.body);
+  return answer.json();
+}
+
+ServerHarness::ServerHarness() : dataFile_(folder_.path() / "household.db"), clock_(std::make_shared<TestClock>(1'700'000'000'000)) {
+  server::HouseholdApi::Options options;
+  options.dataPath = dataFile_.string();
+  options.clock = clock_;
+  options.hashing = server::PasswordHashing::cheapestForTests();
+  routes_ = std::make_unique<server::HouseholdApi>(options);
+  server::HttpFrontend::Options http;
+  http.keepAliveSeconds = 1;
+  http.threads = 4;
+  frontend_ = std::make_unique<server::HttpFrontend>(*routes_, http);
+  caller_ = std::make_unique<ApiCaller>(frontend_->baseUrl());
+}
+
+ServerHarness::~ServerHarness() {
+  caller_.reset();
+  frontend_.reset();
+}
+
+std::string ServerHarness::fingerprint() const {
+  server::Database db(dataFile_.string());
+  std::vector<std::string> tables;
+  auto& names = db.statement("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name").with();
+  while (names.next()) tables.push_back(names.text(0));
+  std::string rows;
+  for (const std::string& table : tables) {
+    // The names come from the schema itself, never from a request.
+    auto& all = db.statement("SELECT * FROM \"" + table + "\" ORDER BY 1");
+    all.with();
+    rows += table + ":\n";
+    while (all.next()) {
+      for (int column = 0; column < all.columns(); ++column) rows += all.text(column) + "|";
+      rows += "\n";
+    }
+  }
+  return rows;
+}
+
+}  // namespace pelmora::testing

@@ -1,0 +1,124 @@
+#include "tests/server/ServerHarness.h"
+#include "tests/server/ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace pelmora::testing {
+namespace {
+
+// The program itself: its command line, its file and what survives a stop or a kill.
+class ServerProgramTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> arguments(std::vector<std::string> more = {}) const {
+    std::vector<std::string> all{"--port", "0", "--data", dataFile.string()};
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }
+
+  static std::string signIn(ApiCaller& api, const std::string& email, const std::string& password) {
+    Answer answer = api.call("POST", "/auth/login", "", Json{{"email", email}, {"password", password}});
+    EXPECT_EQ(answer.status, 200) << answer.body;
+    return answer.status == 200 ? answer.json().at("accessToken").get<std::string>() : "";
+  }
+
+  TempFolder folder;
+  std::filesystem::path dataFile = folder.path() / "data" / "household.db";
+  std::filesystem::path errors = folder.path() / "errors.log";
+};
+
+TEST_F(ServerProgramTest, KeepsEverythingAcrossAStopAndAStart) {
+  std::string token;
+  {
+    ServerProcess server(arguments(), errors);
+    EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://127\.0\.0\.1:[0-9]+/api/v1)"))) << server.firstLine();
+    ApiCaller api(server.baseUrl());
+    token = api.signUp("robin@example.com", "Robin", "correct horse").at("accessToken");
+    EXPECT_EQ(api.call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "2 l"}}).status, 201);
+    EXPECT_EQ(api.call("POST", "/places", token, Json{{"name", "Home"}, {"latitude", 1.5}, {"longitude", 2}, {"radiusMeters", 80}}).status, 201);
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+  }
+  EXPECT_EQ(std::filesystem::status(dataFile.parent_path()).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(dataFile).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  {
+    ServerProcess server(arguments(), errors);
+    ApiCaller api(server.baseUrl());
+    EXPECT_EQ(api.call("GET", "/groceries", token).json().at(0).at("name"), "Milk");
+    std::string again = signIn(api, "robin@example.com", "correct horse");
+    EXPECT_EQ(api.call("GET", "/places", again).json().at(0).at("radiusMeters"), 80);
+    EXPECT_EQ(server.stop(SIGINT), 0);
+  }
+  std::string log = readFile(errors);
+  EXPECT_NE(log.find("method=POST route=/groceries status=201 duration_ms="), std::string::npos) << log;
+  EXPECT_EQ(log.find("correct horse"), std::string::npos);
+  EXPECT_EQ(log.find(token), std::string::npos);
+}
+
+TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
+  std::string token;
+  std::set<std::string> acknowledged;
+  {
+    ServerProcess server(arguments(), errors);
+    token = ApiCaller(server.baseUrl()).signUp("robin@example.com").at("accessToken");
+    std::atomic<bool> stopping = false;
+    std::mutex mutex;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 8; ++writer) {
+      writers.emplace_back([&, writer] {
+        ApiCaller api(server.baseUrl());
+        for (int n = 0; !stopping; ++n) {
+          Answer answer = api.call("POST", "/groceries", token, Json{{"name", "item " + std::to_string(writer) + "-" + std::to_string(n)}, {"quantity", ""}});
+          if (answer.status != 201) return;  // the server is gone
+          std::lock_guard lock(mutex);
+          acknowledged.insert(answer.json().at("id").get<std::string>());
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(server.stop(SIGKILL), 128 + SIGKILL);
+    stopping = true;
+    for (auto& writer : writers) writer.join();
+  }
+  ASSERT_GT(acknowledged.size(), 20u);
+  ServerProcess server(arguments(), errors);
+  std::set<std::string> stored;
+  for (const Json& item : ApiCaller(server.baseUrl()).call("GET", "/groceries", token).json()) stored.insert(item.at("id").get<std::string>());
+  for (const std::string& id : acknowledged) EXPECT_TRUE(stored.count(id)) << id << " was acknowledged and is gone";
+}
+
+TEST_F(ServerProgramTest, TheDemoHouseholdNeedsAPasswordAndFillsOnlyAnEmptyDatabase) {
+  EXPECT_EQ(ServerProcess::run(arguments({"--seed", "demo"}), errors), 2);
+  EXPECT_NE(readFile(errors).find("PELMORA_SERVER_DEMO_PASSWORD"), std::string::npos);
+  for (int run = 0; run < 2; ++run) {
+    ServerProcess server(arguments({"--seed", "demo"}), errors, {"PELMORA_SERVER_DEMO_PASSWORD=demo secret"});
+    ApiCaller api(server.baseUrl());
+    std::string token = signIn(api, "demo@example.com", "demo secret");
+    EXPECT_EQ(api.call("GET", "/household", token).json().at("members").size(), 3u);
+    EXPECT_EQ(api.call("GET", "/groceries", token).json().size(), 5u) << "run " << run;
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+  }
+  EXPECT_EQ(readFile(errors).find("demo secret"), std::string::npos);
+}
+
+TEST_F(ServerProgramTest, AnotherAddressIsServedWithAWarningAboutPlainHttp) {
+  ServerProcess server(arguments({"--listen", "0.0.0.0"}), errors);
+  EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://0\.0\.0\.0:[0-9]+/api/v1)"))) << server.firstLine();
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+  EXPECT_NE(readFile(errors).find("WARNING"), std::string::npos);
+  EXPECT_NE(readFile(errors).find("TLS"), std::string::npos);
+}
+
+TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--port", "65536"}, {"--seed", "lots"}, {"--frobnicate"}}) {
+    EXPECT_EQ(ServerProcess::run(bad, errors), 2) << bad.front();
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::testing
