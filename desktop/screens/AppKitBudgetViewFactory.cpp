@@ -1,28 +1,18 @@
 #include "desktop/screens/AppKitBudgetViewFactory.h"
 
-#include "desktop/screens/PendingScreen.h"
+#include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
+#include "desktop/screens/budget/BudgetViewHolder.h"
 
 namespace pelmora {
-namespace {
 
-class PendingBudgetViewHolder final : public BudgetView, public NSViewRenderable {
- public:
-  std::shared_ptr<BudgetViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<BudgetViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void renderBudget(const BudgetViewModel& /*viewModel*/) override {}
-  void showAddTransaction(std::shared_ptr<AddTransactionViewControllable> /*child*/) override {}
-  void hideAddTransaction() override {}
-  QWidget* makeNSView() override { return screen_.view(); }
+std::shared_ptr<BudgetView> AppKitBudgetViewFactory::create() { return std::make_shared<BudgetViewHolder>(); }
 
- private:
-  std::weak_ptr<BudgetViewDelegate> delegate_;
-  PendingScreen screen_{"budget"};
-};
+std::shared_ptr<AddTransactionViewFactory> AppKitBudgetViewFactory::addTransactionViewFactory() {
+  return std::make_shared<AppKitAddTransactionViewFactory>();
+}
 
-}  // namespace
-
-std::shared_ptr<BudgetView> AppKitBudgetViewFactory::create() { return std::make_shared<PendingBudgetViewHolder>(); }
-
-std::shared_ptr<AddTransactionViewFactory> AppKitBudgetViewFactory::addTransactionViewFactory() { return nullptr; }
+std::shared_ptr<AddTransactionView> AppKitAddTransactionViewFactory::create() {
+  return std::make_shared<AddTransactionViewHolder>();
+}
 
 }  // namespace pelmora

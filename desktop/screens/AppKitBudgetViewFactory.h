@@ -1,15 +1,20 @@
 #pragma once
 
+#include "features/planner/addtransaction/AddTransactionContracts.h"
 #include "features/planner/budget/BudgetContracts.h"
 
 namespace pelmora {
 
-// The budget tab's factory. Its screen and form are still to come: until then the tab shows an
-// empty panel and the form factory gives nothing (the empty tab never opens the form).
-class AppKitBudgetViewFactory : public BudgetViewFactory {
+// The budget tab's factories: a new holder on every create(), a new factory for the form.
+class AppKitBudgetViewFactory final : public BudgetViewFactory {
  public:
   std::shared_ptr<BudgetView> create() override;
   std::shared_ptr<AddTransactionViewFactory> addTransactionViewFactory() override;
+};
+
+class AppKitAddTransactionViewFactory final : public AddTransactionViewFactory {
+ public:
+  std::shared_ptr<AddTransactionView> create() override;
 };
 
 }  // namespace pelmora

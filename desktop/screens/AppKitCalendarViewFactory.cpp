@@ -1,38 +1,27 @@
 #include "desktop/screens/AppKitCalendarViewFactory.h"
 
-#include "desktop/screens/PendingScreen.h"
+#include "desktop/screens/calendar/CalendarViewHolder.h"
+#include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
+#include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
 
 namespace pelmora {
-namespace {
 
-class PendingCalendarViewHolder final : public CalendarView, public NSViewRenderable {
- public:
-  std::shared_ptr<CalendarViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<CalendarViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void renderCalendar(const CalendarViewModel& /*viewModel*/) override {}
-  void showAddEvent(std::shared_ptr<AddCalendarEventViewControllable> /*child*/) override {}
-  void hideAddEvent() override {}
-  void showEditEvent(std::shared_ptr<EditCalendarEventViewControllable> /*child*/) override {}
-  void hideEditEvent() override {}
-  QWidget* makeNSView() override { return screen_.view(); }
-
- private:
-  std::weak_ptr<CalendarViewDelegate> delegate_;
-  PendingScreen screen_{"calendar"};
-};
-
-}  // namespace
-
-std::shared_ptr<CalendarView> AppKitCalendarViewFactory::create() {
-  return std::make_shared<PendingCalendarViewHolder>();
-}
+std::shared_ptr<CalendarView> AppKitCalendarViewFactory::create() { return std::make_shared<CalendarViewHolder>(); }
 
 std::shared_ptr<AddCalendarEventViewFactory> AppKitCalendarViewFactory::addCalendarEventViewFactory() {
-  return nullptr;
+  return std::make_shared<AppKitAddCalendarEventViewFactory>();
 }
 
 std::shared_ptr<EditCalendarEventViewFactory> AppKitCalendarViewFactory::editCalendarEventViewFactory() {
-  return nullptr;
+  return std::make_shared<AppKitEditCalendarEventViewFactory>();
+}
+
+std::shared_ptr<AddCalendarEventView> AppKitAddCalendarEventViewFactory::create() {
+  return std::make_shared<AddCalendarEventViewHolder>();
+}
+
+std::shared_ptr<EditCalendarEventView> AppKitEditCalendarEventViewFactory::create() {
+  return std::make_shared<EditCalendarEventViewHolder>();
 }
 
 }  // namespace pelmora

@@ -4,13 +4,22 @@
 
 namespace pelmora {
 
-// The calendar tab's factory. Its screen and forms are still to come: until then the tab shows an
-// empty panel and the form factories give nothing (the empty tab never opens a form).
-class AppKitCalendarViewFactory : public CalendarViewFactory {
+// The calendar tab's factories: a new holder on every create(), new factories for the forms.
+class AppKitCalendarViewFactory final : public CalendarViewFactory {
  public:
   std::shared_ptr<CalendarView> create() override;
   std::shared_ptr<AddCalendarEventViewFactory> addCalendarEventViewFactory() override;
   std::shared_ptr<EditCalendarEventViewFactory> editCalendarEventViewFactory() override;
+};
+
+class AppKitAddCalendarEventViewFactory final : public AddCalendarEventViewFactory {
+ public:
+  std::shared_ptr<AddCalendarEventView> create() override;
+};
+
+class AppKitEditCalendarEventViewFactory final : public EditCalendarEventViewFactory {
+ public:
+  std::shared_ptr<EditCalendarEventView> create() override;
 };
 
 }  // namespace pelmora

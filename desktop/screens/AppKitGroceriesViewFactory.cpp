@@ -1,36 +1,27 @@
 #include "desktop/screens/AppKitGroceriesViewFactory.h"
 
-#include "desktop/screens/PendingScreen.h"
+#include "desktop/screens/groceries/GroceriesViewHolder.h"
+#include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
+#include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
 
 namespace pelmora {
-namespace {
 
-class PendingGroceriesViewHolder final : public GroceriesView, public NSViewRenderable {
- public:
-  std::shared_ptr<GroceriesViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<GroceriesViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void renderGroceries(const GroceriesViewModel& /*viewModel*/) override {}
-  void showAddItem(std::shared_ptr<AddGroceryItemViewControllable> /*child*/) override {}
-  void hideAddItem() override {}
-  void showEditItem(std::shared_ptr<EditGroceryItemViewControllable> /*child*/) override {}
-  void hideEditItem() override {}
-  QWidget* makeNSView() override { return screen_.view(); }
+std::shared_ptr<GroceriesView> AppKitGroceriesViewFactory::create() { return std::make_shared<GroceriesViewHolder>(); }
 
- private:
-  std::weak_ptr<GroceriesViewDelegate> delegate_;
-  PendingScreen screen_{"groceries"};
-};
-
-}  // namespace
-
-std::shared_ptr<GroceriesView> AppKitGroceriesViewFactory::create() {
-  return std::make_shared<PendingGroceriesViewHolder>();
+std::shared_ptr<AddGroceryItemViewFactory> AppKitGroceriesViewFactory::addGroceryItemViewFactory() {
+  return std::make_shared<AppKitAddGroceryItemViewFactory>();
 }
 
-std::shared_ptr<AddGroceryItemViewFactory> AppKitGroceriesViewFactory::addGroceryItemViewFactory() { return nullptr; }
-
 std::shared_ptr<EditGroceryItemViewFactory> AppKitGroceriesViewFactory::editGroceryItemViewFactory() {
-  return nullptr;
+  return std::make_shared<AppKitEditGroceryItemViewFactory>();
+}
+
+std::shared_ptr<AddGroceryItemView> AppKitAddGroceryItemViewFactory::create() {
+  return std::make_shared<AddGroceryItemViewHolder>();
+}
+
+std::shared_ptr<EditGroceryItemView> AppKitEditGroceryItemViewFactory::create() {
+  return std::make_shared<EditGroceryItemViewHolder>();
 }
 
 }  // namespace pelmora

@@ -4,13 +4,22 @@
 
 namespace pelmora {
 
-// The groceries tab's factory. Its screen and forms are still to come: until then the tab shows an
-// empty panel and the form factories give nothing (the empty tab never opens a form).
-class AppKitGroceriesViewFactory : public GroceriesViewFactory {
+// The groceries tab's factories: a new holder on every create(), new factories for the forms.
+class AppKitGroceriesViewFactory final : public GroceriesViewFactory {
  public:
   std::shared_ptr<GroceriesView> create() override;
   std::shared_ptr<AddGroceryItemViewFactory> addGroceryItemViewFactory() override;
   std::shared_ptr<EditGroceryItemViewFactory> editGroceryItemViewFactory() override;
+};
+
+class AppKitAddGroceryItemViewFactory final : public AddGroceryItemViewFactory {
+ public:
+  std::shared_ptr<AddGroceryItemView> create() override;
+};
+
+class AppKitEditGroceryItemViewFactory final : public EditGroceryItemViewFactory {
+ public:
+  std::shared_ptr<EditGroceryItemView> create() override;
 };
 
 }  // namespace pelmora

@@ -1,0 +1,184 @@
+#include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/TamselFormField.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kKeyHeight = 44;
+const char* const kKeys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"00", "0", "\u232b"}};
+
+std::string typed(TamselFormField* field)
+{
+    return field->input()->field()->text().toStdString();
+}
+
+} // namespace
+
+AddTransactionViewHolder::AddTransactionViewHolder()
+    : delegate_(std::make_shared<WeakDelegate<AddTransactionViewDelegate>>())
+{
+    amount_.get([] {
+        return new TamselLabel(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold),
+                               Tamsel::ink(), Qt::AlignHCenter);
+    });
+    typeSeg_.get([] { return new TamselSegmentedControl({QStringLiteral("Outflow"), QStringLiteral("Inflow")}, 0); });
+    category_.get([] { return new TamselFormField(QStringLiteral("Category"), QStringLiteral("e.g. Groceries"), {}); });
+    merchant_.get([] { return new TamselFormField(QStringLiteral("Merchant (optional)"), {}, {}); });
+    note_.get([] { return new TamselFormField(QStringLiteral("Note (optional)"), {}, {}); });
+    datePicker_.get([] {
+        auto* picker = new QDateEdit(QDate::currentDate());
+        picker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+        picker->setObjectName(QStringLiteral("Date"));
+        return picker;
+    });
+    // The callbacks hold the delegate's box weakly: they do nothing once the holder is gone.
+    std::weak_ptr<WeakDelegate<AddTransactionViewDelegate>> box = delegate_;
+    typeSeg_.peek()->setOnChange([box](int index) {
+        auto live = box.lock();
+        if (auto target = live ? live->get() : nullptr) {
+            target->setType(index == 0 ? "expense" : "income");
+        }
+    });
+    QDateEdit* picker = datePicker_.peek();
+    QObject::connect(picker, &QDateEdit::dateChanged, picker, [box, picker] {
+        auto live = box.lock();
+        sendDate(live ? live->get() : nullptr, picker->date());
+    });
+}
+
+void AddTransactionViewHolder::renderAddTransaction(const AddTransactionViewModel& viewModel)
+{
+    const bool income = viewModel.type == "income";
+    TamselLabel* label = amount();
+    label->setText(QString::fromStdString(viewModel.amountDisplay));
+    label->setTextColor(income ? Tamsel::good() : Tamsel::ink());
+    TamselSegmentedControl* segments = typeSwitch();
+    const int wanted = income ? 1 : 0;
+    if (segments->selection() != wanted && wanted < segments->segments().size()) {
+        segments->setSelection(wanted);
+        segments->update();
+    }
+}
+
+QWidget* AddTransactionViewHolder::makeNSView()
+{
+    QWidget* view = content();
+    postDidAppear(shared_from_this());
+    return view;
+}
+
+QWidget* AddTransactionViewHolder::content()
+{
+    return content_.get([this] {
+        return modalForm({typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
+    });
+}
+
+QWidget* AddTransactionViewHolder::keypad()
+{
+    auto* pad = new QWidget;
+    auto* column = new QVBoxLayout(pad);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    std::weak_ptr<AddTransactionViewHolder> weak = weak_from_this();
+    for (const auto& keys : kKeys) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        for (const char* key : keys) {
+            const QString title = QString::fromUtf8(key);
+            auto* button = new TamselButton(title, TamselButtonVariant::secondary, TamselSize::large, true,
+                                            [weak, title] {
+                                                if (auto self = weak.lock()) {
+                                                    self->tapKey(title);
+                                                }
+                                            });
+            button->setFixedHeight(kKeyHeight);
+            button->setObjectName(QStringLiteral("key.") + title);
+            line->addWidget(button, 1);
+        }
+        column->addLayout(line, 1);
+    }
+    return pad;
+}
+
+QWidget* AddTransactionViewHolder::dateRow()
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(new TamselLabel(QStringLiteral("Date"), TamselFont::system(14), Tamsel::inkSoft()), 0,
+                    Qt::AlignVCenter);
+    line->addWidget(datePicker(), 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    return row;
+}
+
+void AddTransactionViewHolder::tapKey(const QString& key)
+{
+    auto target = delegate();
+    if (!target) {
+        return;
+    }
+    if (key == QStringLiteral("\u232b")) {
+        target->deleteDigit();
+        return;
+    }
+    if (key == QStringLiteral("00")) {
+        target->appendDoubleZero();
+        return;
+    }
+    bool isNumber = false;
+    const int digit = key.toInt(&isNumber);
+    if (isNumber) {
+        target->appendDigit(digit);
+    }
+}
+
+void AddTransactionViewHolder::sendDate(const std::shared_ptr<AddTransactionViewDelegate>& target, const QDate& date)
+{
+    if (target) {
+        target->setDate(date.year(), date.month(), date.day());
+    }
+}
+
+void AddTransactionViewHolder::save()
+{
+    // Each step asks for the delegate afresh: one of them may have closed the form.
+    if (auto target = delegate()) {
+        target->setCategory(typed(category()));
+    }
+    if (auto target = delegate()) {
+        target->setMerchant(typed(merchant()));
+    }
+    if (auto target = delegate()) {
+        target->setNote(typed(note()));
+    }
+    sendDate(delegate(), datePicker()->date());
+    if (auto target = delegate()) {
+        target->save();
+    }
+}
+
+void AddTransactionViewHolder::cancel()
+{
+    if (auto target = delegate()) {
+        target->didTapCancel();
+    }
+}
+
+} // namespace pelmora

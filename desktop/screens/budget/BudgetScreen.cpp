@@ -1,0 +1,133 @@
+#include "desktop/screens/budget/BudgetScreen.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselCharts.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselList.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselSpinner.h"
+#include "desktop/kit/TamselStat.h"
+#include "desktop/screens/EqualColumns.h"
+#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/budget/SectionLabel.h"
+
+#include <QHBoxLayout>
+
+namespace pelmora {
+
+namespace {
+
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
+
+TamselButton* monthButton(const QString& title, const std::function<void()>& action)
+{
+    return new TamselButton(title, TamselButtonVariant::secondary, TamselSize::small, false, [action] {
+        if (action) {
+            action();
+        }
+    });
+}
+
+} // namespace
+
+BudgetScreen::BudgetScreen(std::function<void()> onPrev, std::function<void()> onNext, std::function<void()> onAdd,
+                           QWidget* parent)
+    : FilledView(Tamsel::alt(), parent), onPrev_(std::move(onPrev)), onNext_(std::move(onNext)),
+      onAdd_(std::move(onAdd)), scroll_(new TamselScroll(24, 16)), rows_(*scroll_), monthNav_(makeMonthNav())
+{
+    setObjectName(QStringLiteral("budget"));
+    auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
+        if (onAdd_) {
+            onAdd_();
+        }
+    });
+    installTabChrome(this, new TamselNavBar(QStringLiteral("Budget"), std::nullopt, {}, plus), scroll_);
+}
+
+QWidget* BudgetScreen::makeMonthNav()
+{
+    // Borrowed by the column: the screen owns it, so no render deletes it.
+    auto* nav = new QWidget(this);
+    nav->hide();
+    auto* line = new QHBoxLayout(nav);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    monthLabel_ = new TamselLabel(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
+    line->addWidget(monthButton(QStringLiteral("\u2039"), onPrev_), 0, Qt::AlignVCenter);
+    line->addWidget(monthLabel_, 0, Qt::AlignVCenter);
+    line->addWidget(monthButton(QStringLiteral("\u203a"), onNext_), 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    return nav;
+}
+
+void BudgetScreen::render(const BudgetViewModel& viewModel)
+{
+    monthLabel_->setText(text(viewModel.monthLabel));
+    if (viewModel.isLoading) {
+        rows_.replace({monthNav_, new TamselSpinner}, false);
+        return;
+    }
+    if (viewModel.errorMessage) {
+        auto* banner = new TamselBanner(TamselBanner::Status::danger, text(*viewModel.errorMessage));
+        rows_.replace({monthNav_, banner}, false);
+        return;
+    }
+    rows_.replace(monthRows(viewModel), true);
+}
+
+std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel)
+{
+    std::vector<QWidget*> rows{monthNav_, statTiles(viewModel)};
+    if (!viewModel.trend.empty()) {
+        rows.push_back(trendCard(viewModel));
+    }
+    if (!viewModel.categories.empty()) {
+        std::vector<QWidget*> categories;
+        categories.reserve(viewModel.categories.size());
+        for (const BudgetCategoryRow& row : viewModel.categories) {
+            categories.push_back(new TamselListRow(text(row.category), std::nullopt, text(row.amount)));
+        }
+        rows.push_back(new SectionLabel(QStringLiteral("By category")));
+        rows.push_back(new TamselList(categories));
+    }
+    if (!viewModel.transactions.empty()) {
+        std::vector<QWidget*> transactions;
+        transactions.reserve(viewModel.transactions.size());
+        for (const BudgetTransactionRow& row : viewModel.transactions) {
+            transactions.push_back(new TamselListRow(text(row.title), text(row.subtitle), text(row.amount)));
+        }
+        rows.push_back(new SectionLabel(QStringLiteral("Transactions")));
+        rows.push_back(new TamselList(transactions));
+    }
+    return rows;
+}
+
+QWidget* BudgetScreen::statTiles(const BudgetViewModel& viewModel)
+{
+    return new EqualColumns({new TamselStat(QStringLiteral("Spent"), text(viewModel.spent), std::nullopt, true),
+                             new TamselStat(QStringLiteral("Income"), text(viewModel.income), std::nullopt, true),
+                             new TamselStat(QStringLiteral("Net"), text(viewModel.net), std::nullopt, true)},
+                            12);
+}
+
+QWidget* BudgetScreen::trendCard(const BudgetViewModel& viewModel)
+{
+    std::vector<TamselBarPoint> points;
+    points.reserve(viewModel.trend.size());
+    for (const BudgetTrendPoint& point : viewModel.trend) {
+        points.push_back(TamselBarPoint{text(point.label), point.spent, point.income});
+    }
+    auto* chart = new TamselBarChart(std::move(points), QStringLiteral("Spent"), QStringLiteral("Income"),
+                                     Tamsel::link(), Tamsel::good(), false);
+    return new TamselCard(18, chart);
+}
+
+} // namespace pelmora

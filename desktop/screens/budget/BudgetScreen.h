@@ -1,0 +1,46 @@
+#pragma once
+
+#include "desktop/screens/FilledView.h"
+#include "desktop/screens/tabs/TabRows.h"
+#include "features/planner/budget/BudgetViewModel.h"
+
+#include <functional>
+
+namespace pelmora {
+
+class TamselLabel;
+class TamselScroll;
+
+// The budget tab: the "Budget" bar with its plus button over a column with the month navigator,
+// then a spinner, an error, or the month's tiles, trend chart, categories and transactions.
+class BudgetScreen final : public FilledView {
+    Q_OBJECT
+
+public:
+    BudgetScreen(std::function<void()> onPrev, std::function<void()> onNext, std::function<void()> onAdd,
+                 QWidget* parent = nullptr);
+
+    void render(const BudgetViewModel& viewModel);
+
+    TamselScroll* scroll() const { return scroll_; }
+    QWidget* monthNavigator() const { return monthNav_; }
+    TamselLabel* monthLabel() const { return monthLabel_; }
+
+private:
+    QWidget* makeMonthNav();
+    std::vector<QWidget*> monthRows(const BudgetViewModel& viewModel);
+    static QWidget* statTiles(const BudgetViewModel& viewModel);
+    static QWidget* trendCard(const BudgetViewModel& viewModel);
+
+    std::function<void()> onPrev_;
+    std::function<void()> onNext_;
+    std::function<void()> onAdd_;
+    TamselScroll* scroll_;
+    TabRows rows_;
+    // The navigator stays from render to render (only its label changes), so a keyboard user
+    // stepping through months keeps the focus on the arrow.
+    TamselLabel* monthLabel_ = nullptr;
+    QWidget* monthNav_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,80 @@
+#include "desktop/screens/calendar/CalendarScreen.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselList.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselSpinner.h"
+#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/tabs/TabStates.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace pelmora {
+
+namespace {
+constexpr const char* kEmptySubtitle = "Add an event and the family will see it here.";
+} // namespace
+
+CalendarScreen::CalendarScreen(std::function<void()> onAdd, std::function<void()> onRetry,
+                               std::function<void(const std::string&)> onSelect, QWidget* parent)
+    : FilledView(Tamsel::alt(), parent), onAdd_(std::move(onAdd)), onRetry_(std::move(onRetry)),
+      onSelect_(std::move(onSelect)), scroll_(new TamselScroll(24, 16)), rows_(*scroll_)
+{
+    setObjectName(QStringLiteral("calendar"));
+    auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
+        if (onAdd_) {
+            onAdd_();
+        }
+    });
+    installTabChrome(this, new TamselNavBar(QStringLiteral("Calendar"), std::nullopt, {}, plus), scroll_);
+}
+
+void CalendarScreen::render(const CalendarViewModel& viewModel)
+{
+    if (viewModel.isLoading) {
+        rows_.replace({new TamselSpinner}, false);
+    } else if (viewModel.errorMessage) {
+        rows_.replace(TabStates::errorRows(*viewModel.errorMessage, onRetry_), false);
+    } else if (!viewModel.events.empty()) {
+        rows_.replace({eventList(viewModel.events)}, true);
+    } else {
+        rows_.replace({TabStates::emptyCard(QStringLiteral("calendar"), QStringLiteral("No upcoming events"),
+                                            viewModel.reradiLine, kEmptySubtitle)},
+                      false);
+    }
+}
+
+QString CalendarScreen::subtitleOf(const CalendarEventRow& event)
+{
+    QStringList parts;
+    for (const std::string* part : {&event.dateLabel, &event.timeLabel}) {
+        if (!part->empty()) {
+            parts.push_back(QString::fromStdString(*part));
+        }
+    }
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QWidget* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events)
+{
+    std::vector<QWidget*> rows;
+    rows.reserve(events.size());
+    QPointer<CalendarScreen> self(this);
+    for (const CalendarEventRow& event : events) {
+        const QString subtitle = subtitleOf(event);
+        auto select = [self, id = event.id] {
+            if (self != nullptr && self->onSelect_) {
+                self->onSelect_(id);
+            }
+        };
+        rows.push_back(new TamselListRow(QString::fromStdString(event.title),
+                                         subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle),
+                                         std::nullopt, std::move(select)));
+    }
+    return new TamselList(rows);
+}
+
+} // namespace pelmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "desktop/screens/FilledView.h"
+#include "desktop/screens/tabs/TabRows.h"
+#include "features/planner/calendar/CalendarViewModel.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace pelmora {
+
+class TamselScroll;
+
+// The calendar tab: the "Calendar" bar with its plus button over a column listing the upcoming
+// events, a spinner while they load, an error with "Retry", or an empty card.
+class CalendarScreen final : public FilledView {
+    Q_OBJECT
+
+public:
+    CalendarScreen(std::function<void()> onAdd, std::function<void()> onRetry,
+                   std::function<void(const std::string&)> onSelect, QWidget* parent = nullptr);
+
+    void render(const CalendarViewModel& viewModel);
+
+    TamselScroll* scroll() const { return scroll_; }
+
+    // The line under an event's title: its date and time, whichever are there, joined by " · ".
+    static QString subtitleOf(const CalendarEventRow& event);
+
+private:
+    QWidget* eventList(const std::vector<CalendarEventRow>& events);
+
+    std::function<void()> onAdd_;
+    std::function<void()> onRetry_;
+    std::function<void(const std::string&)> onSelect_;
+    TamselScroll* scroll_;
+    TabRows rows_;
+};
+
+} // namespace pelmora

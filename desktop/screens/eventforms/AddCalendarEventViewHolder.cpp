@@ -1,0 +1,34 @@
+#include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
+
+#include "desktop/screens/ScreenLayout.h"
+
+namespace pelmora {
+
+AddCalendarEventViewHolder::AddCalendarEventViewHolder()
+    : delegate_(std::make_shared<WeakDelegate<AddCalendarEventViewDelegate>>())
+{
+    wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
+}
+
+void AddCalendarEventViewHolder::renderAddCalendarEvent(const AddCalendarEventViewModel& viewModel)
+{
+    fields()->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute,
+                   viewModel.allDay);
+}
+
+QWidget* AddCalendarEventViewHolder::form()
+{
+    return form_.get([this] { return modalForm({fields()}); });
+}
+
+void AddCalendarEventViewHolder::save()
+{
+    sendEventSave(*fields(), delegate_);
+}
+
+void AddCalendarEventViewHolder::cancel()
+{
+    sendEventCancel(delegate_);
+}
+
+} // namespace pelmora

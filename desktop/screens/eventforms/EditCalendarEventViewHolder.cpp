@@ -1,0 +1,101 @@
+#include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
+
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/tabs/FullWidthRow.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace pelmora {
+
+EditCalendarEventViewHolder::EditCalendarEventViewHolder()
+    : delegate_(std::make_shared<WeakDelegate<EditCalendarEventViewDelegate>>())
+{
+    wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
+}
+
+EditCalendarEventViewHolder::~EditCalendarEventViewHolder()
+{
+    if (confirmation_ != nullptr) {
+        confirmation_->deleteLater();
+    }
+}
+
+void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel)
+{
+    EventFields* inputs = fields();
+    shownTitle_.apply(inputs->title()->input()->field(), viewModel.title);
+    shownNotes_.apply(inputs->notes()->input()->field(), viewModel.notes);
+    inputs->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
+    if (viewModel.showDeleteConfirmation && deleteArmed_) {
+        deleteArmed_ = false;
+        confirmDelete();
+    }
+}
+
+TamselButton* EditCalendarEventViewHolder::deleteButton()
+{
+    return deleteButton_.get([this] {
+        std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
+        return new TamselButton(QStringLiteral("Delete event"), TamselButtonVariant::destructive, TamselSize::large,
+                                true, [weak] {
+                                    auto self = weak.lock();
+                                    auto target = self ? self->delegate() : nullptr;
+                                    if (!target || self->confirmation_ != nullptr) {
+                                        return;
+                                    }
+                                    self->deleteArmed_ = true;
+                                    target->didTapDelete();
+                                });
+    });
+}
+
+QWidget* EditCalendarEventViewHolder::form()
+{
+    return form_.get([this] { return modalForm({fields(), fullWidthRow(deleteButton())}); });
+}
+
+void EditCalendarEventViewHolder::save()
+{
+    sendEventSave(*fields(), delegate_);
+}
+
+void EditCalendarEventViewHolder::cancel()
+{
+    sendEventCancel(delegate_);
+}
+
+void EditCalendarEventViewHolder::confirmDelete()
+{
+    QWidget* anchor = form_.peek() != nullptr ? form_.peek()->window() : nullptr;
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Delete this event?"),
+                                QMessageBox::NoButton, anchor);
+    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
+    QPushButton* keep = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box->setDefaultButton(remove);
+    box->setEscapeButton(keep);
+    box->setObjectName(QStringLiteral("confirm.deleteEvent"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
+    QObject::connect(box, &QMessageBox::finished, box, [weak, box, remove] {
+        const bool confirmed = box->clickedButton() == remove;
+        auto self = weak.lock();
+        auto target = self ? self->delegate() : nullptr;
+        if (!target) {
+            return;
+        }
+        if (confirmed) {
+            target->didConfirmDelete();
+        } else {
+            target->didCancelDelete();
+        }
+    });
+    confirmation_ = box;
+    box->open();
+}
+
+} // namespace pelmora

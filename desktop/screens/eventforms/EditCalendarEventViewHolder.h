@@ -1,0 +1,60 @@
+#pragma once
+
+#include "desktop/kit/TamselButton.h"
+#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/eventforms/EventFormSupport.h"
+#include "desktop/screens/tabs/RenderedText.h"
+#include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+namespace pelmora {
+
+// The form of an existing event, with "Delete event" under its fields. The calendar screen shows
+// it as a page whose "Save" calls save() and whose "Cancel" calls cancel().
+//
+// The delete confirmation opens once per click on "Delete event": the click arms it, and the
+// render that asks for it disarms it before opening, so later renders that still carry the
+// request open nothing more. It is window-modal and opened without a nested event loop: its answer
+// reaches the delegate after the render has returned.
+class EditCalendarEventViewHolder final : public EditCalendarEventView,
+                                          public NSViewRenderable,
+                                          public std::enable_shared_from_this<EditCalendarEventViewHolder> {
+public:
+    EditCalendarEventViewHolder();
+    ~EditCalendarEventViewHolder() override;
+
+    std::shared_ptr<EditCalendarEventViewDelegate> delegate() const override { return delegate_->get(); }
+    void setDelegate(std::weak_ptr<EditCalendarEventViewDelegate> delegate) override
+    {
+        delegate_->set(std::move(delegate));
+    }
+    // Title and notes are filled only when the event's texts changed since the last render.
+    void renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) override;
+
+    QWidget* makeNSView() override { return form(); }
+    QWidget* form();
+    void save();
+    void cancel();
+
+    EventFields* fields() const { return fields_.peek(); }
+    TamselButton* deleteButton();
+    // The confirmation now open, if any.
+    QMessageBox* confirmation() const { return confirmation_.data(); }
+
+private:
+    void confirmDelete();
+
+    DelegateBox<EditCalendarEventViewDelegate> delegate_;
+    OwnedView<EventFields> fields_;
+    OwnedView<TamselButton> deleteButton_;
+    OwnedView<QWidget> form_;
+    RenderedText shownTitle_;
+    RenderedText shownNotes_;
+    bool deleteArmed_ = false;
+    QPointer<QMessageBox> confirmation_;
+};
+
+} // namespace pelmora

@@ -1,0 +1,122 @@
+#include "desktop/screens/eventforms/EventFields.h"
+
+#include "desktop/kit/PinEdges.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselToggle.h"
+#include "desktop/screens/TamselFormField.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+EventFields::EventFields(QWidget* parent)
+    : QWidget(parent),
+      title_(new TamselFormField(QStringLiteral("Title"), QStringLiteral("e.g. Dentist"), QString())),
+      notes_(new TamselFormField(QStringLiteral("Notes (optional)"), QString(), QString())),
+      datePicker_(new QDateEdit(QDate::currentDate())),
+      timePicker_(new QTimeEdit(QTime::currentTime())),
+      allDay_(new TamselToggle(false, {}, QStringLiteral("All day")))
+{
+    datePicker_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    datePicker_->setObjectName(QStringLiteral("Date"));
+    timePicker_->setDisplayFormat(QStringLiteral("h:mm AP"));
+    timePicker_->setObjectName(QStringLiteral("Time"));
+    allDay_->setObjectName(QStringLiteral("All day"));
+    connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
+    connect(timePicker_, &QTimeEdit::timeChanged, this, [this] { timeChanged(); });
+    QPointer<EventFields> self(this);
+    allDay_->setOnChange([self](bool on) {
+        if (self != nullptr && self->onAllDay) {
+            self->onAllDay(on);
+        }
+    });
+
+    auto* stack = new QVBoxLayout;
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(16);
+    stack->addWidget(title_);
+    stack->addWidget(notes_);
+    stack->addWidget(labelledRow(QStringLiteral("Date"), datePicker_), 0, Qt::AlignLeft);
+    stack->addWidget(labelledRow(QStringLiteral("Time"), timePicker_), 0, Qt::AlignLeft);
+    stack->addWidget(labelledRow(QStringLiteral("All day"), allDay_), 0, Qt::AlignLeft);
+    setLayout(stack);
+}
+
+QWidget* EventFields::labelledRow(const QString& text, QWidget* control)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    line->addWidget(new TamselLabel(text, TamselFont::system(14), Tamsel::inkSoft()), 0, Qt::AlignVCenter);
+    line->addWidget(control, 0, Qt::AlignVCenter);
+    return row;
+}
+
+std::string EventFields::titleText() const
+{
+    return title_->input()->field()->text().toStdString();
+}
+
+std::string EventFields::notesText() const
+{
+    return notes_->input()->field()->text().toStdString();
+}
+
+void EventFields::dateChanged()
+{
+    const QDate date = datePicker_->date();
+    if (onDate) {
+        onDate(date.year(), date.month(), date.day());
+    }
+}
+
+void EventFields::timeChanged()
+{
+    const QTime time = timePicker_->time();
+    if (onTime) {
+        onTime(time.hour(), time.minute());
+    }
+}
+
+void EventFields::pushCurrent()
+{
+    dateChanged();
+    timeChanged();
+    if (onAllDay) {
+        onAllDay(allDay_->isOn());
+    }
+}
+
+void EventFields::show(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
+                       std::int32_t minute, bool allDay)
+{
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    if (date.isValid() && time.isValid()) {
+        // Only a changed value is set: a picker the user is typing in keeps its cursor.
+        const QSignalBlocker quietDate(datePicker_);
+        const QSignalBlocker quietTime(timePicker_);
+        if (datePicker_->date() != date) {
+            datePicker_->setDate(date);
+        }
+        if (timePicker_->time() != time) {
+            timePicker_->setTime(time);
+        }
+    }
+    if (allDay_->isOn() != allDay) {
+        allDay_->setOn(allDay);
+        allDay_->update();
+    }
+}
+
+} // namespace pelmora

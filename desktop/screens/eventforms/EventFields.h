@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QDateEdit;
+class QTimeEdit;
+
+namespace pelmora {
+
+class TamselFormField;
+class TamselToggle;
+
+// The inputs both event forms share: title, notes, date, time and the all-day switch. The date,
+// time and switch live in the core: each change the user makes is reported at once through the
+// callbacks, and show() draws back what the core holds without reporting anything. The title and
+// notes are read only when saving.
+class EventFields final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EventFields(QWidget* parent = nullptr);
+
+    std::function<void(std::int32_t, std::int32_t, std::int32_t)> onDate;
+    std::function<void(std::int32_t, std::int32_t)> onTime;
+    std::function<void(bool)> onAllDay;
+
+    TamselFormField* title() const { return title_; }
+    TamselFormField* notes() const { return notes_; }
+    QDateEdit* datePicker() const { return datePicker_; }
+    QTimeEdit* timePicker() const { return timePicker_; }
+    TamselToggle* allDay() const { return allDay_; }
+
+    std::string titleText() const;
+    std::string notesText() const;
+
+    // Reports every current value through the callbacks: date, time, then the switch.
+    void pushCurrent();
+    // Sets the pickers (when the numbers make a date and time) and the switch, reporting nothing.
+    void show(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
+              bool allDay);
+
+private:
+    void dateChanged();
+    void timeChanged();
+    QWidget* labelledRow(const QString& text, QWidget* control);
+
+    TamselFormField* title_;
+    TamselFormField* notes_;
+    QDateEdit* datePicker_;
+    QTimeEdit* timePicker_;
+    TamselToggle* allDay_;
+};
+
+} // namespace pelmora

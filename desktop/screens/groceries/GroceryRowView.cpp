@@ -1,0 +1,230 @@
+#include "desktop/screens/groceries/GroceryRowView.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselCheckbox.h"
+#include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselLabel.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+constexpr qreal kSide = 14;
+constexpr qreal kVertical = 11;
+constexpr qreal kMarkGap = 10;
+constexpr qreal kQuantityGap = 8;
+constexpr qreal kCheckboxMargin = 8;
+} // namespace
+
+GroceryRowView::GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow,
+                               QWidget* parent)
+    : QWidget(parent), row_(row), name_(QString::fromStdString(row.name)),
+      quantity_(QString::fromStdString(row.quantityLabel)), onTapRow_(std::move(onTapRow))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The new value is the row's own business: the core answers the toggle with the item's mark.
+    checkbox_ = new TamselCheckbox(row.checked, std::nullopt,
+                                   [onToggle = std::move(onToggle)](bool) {
+                                       if (onToggle) {
+                                           onToggle();
+                                       }
+                                   },
+                                   this);
+    if (onTapRow_) {
+        setCursor(Qt::PointingHandCursor);
+        TamselFocus::makeTabStop(this);
+    }
+    measure();
+}
+
+void GroceryRowView::setRow(const GroceryRow& row)
+{
+    if (row == row_) {
+        return;
+    }
+    row_ = row;
+    if (checkbox_ != nullptr && checkbox_->isOn() != row.checked) {
+        checkbox_->setOn(row.checked);
+        checkbox_->update();
+        TamselAccessible::announceStateChange(checkbox_);
+    }
+    name_ = QString::fromStdString(row.name);
+    quantity_ = QString::fromStdString(row.quantityLabel);
+    measure();
+    updateGeometry();
+    update();
+}
+
+void GroceryRowView::measure()
+{
+    nameWidth_ = std::ceil(TamselLabel::textWidth(name_, nameFont(row_.checked)));
+    quantityWidth_ = quantity_.isEmpty() ? 0 : std::ceil(TamselLabel::textWidth(quantity_, quantityFont())) + 2;
+}
+
+TamselTextFont GroceryRowView::nameFont(bool checked)
+{
+    TamselTextFont font = TamselFont::system(15, QFont::Medium);
+    font.font.setStrikeOut(checked);
+    return font;
+}
+
+TamselTextFont GroceryRowView::quantityFont()
+{
+    return TamselFont::monospacedDigits(13);
+}
+
+QRectF GroceryRowView::quantityRect() const
+{
+    if (quantity_.isEmpty()) {
+        return {};
+    }
+    const qreal lineHeight = std::ceil(TamselLabel::lineHeight(quantityFont()));
+    return QRectF(width() - kSide - quantityWidth_, (height() - lineHeight) / 2, quantityWidth_, lineHeight);
+}
+
+QRectF GroceryRowView::nameRect() const
+{
+    const qreal left = (checkbox_ != nullptr ? checkbox_->geometry().right() + 1 : kSide) + kMarkGap;
+    const qreal right = quantity_.isEmpty() ? width() - kSide : quantityRect().left() - kQuantityGap;
+    const qreal lineHeight = std::ceil(TamselLabel::lineHeight(nameFont(row_.checked)));
+    return QRectF(left, (height() - lineHeight) / 2, std::max<qreal>(0, std::min(nameWidth_, right - left)),
+                  lineHeight);
+}
+
+QRectF GroceryRowView::checkboxZone() const
+{
+    if (checkbox_ == nullptr) {
+        return {};
+    }
+    return QRectF(checkbox_->geometry()).adjusted(-kCheckboxMargin, -kCheckboxMargin, kCheckboxMargin,
+                                                  kCheckboxMargin);
+}
+
+QSize GroceryRowView::sizeHint() const
+{
+    const QSize mark = checkbox_ != nullptr ? checkbox_->sizeHint() : QSize();
+    const qreal nameHeight = std::ceil(TamselLabel::lineHeight(nameFont(row_.checked)));
+    const qreal content = std::max<qreal>(mark.height(), nameHeight);
+    const qreal quantityPart = quantity_.isEmpty() ? 0 : kQuantityGap + quantityWidth_ + kSide;
+    return QSize(static_cast<int>(kSide + mark.width() + kMarkGap + nameWidth_ + quantityPart),
+                 static_cast<int>(kVertical + content + kVertical));
+}
+
+QSize GroceryRowView::minimumSizeHint() const
+{
+    return QSize(static_cast<int>(2 * kSide + 20), sizeHint().height());
+}
+
+void GroceryRowView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (checkbox_ == nullptr) {
+        return;
+    }
+    const QSize mark = checkbox_->sizeHint();
+    checkbox_->setGeometry(static_cast<int>(kSide), (height() - mark.height()) / 2, mark.width(), mark.height());
+}
+
+void GroceryRowView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QColor& nameColor = row_.checked ? Tamsel::muted() : Tamsel::ink();
+    TamselLabel::drawLine(painter, nameRect(), name_, nameFont(row_.checked), nameColor, Qt::AlignLeft);
+    if (!quantity_.isEmpty()) {
+        TamselLabel::drawLine(painter, quantityRect(), quantity_, quantityFont(), Tamsel::muted(), Qt::AlignLeft);
+    }
+    // Inset, so the list's rounded corners and hairlines never cut it.
+    TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()).adjusted(3, 3, -3, -3), 4);
+}
+
+QString GroceryRowView::accessibleLabel() const
+{
+    return name_;
+}
+
+QString GroceryRowView::accessibleValue() const
+{
+    return quantity_;
+}
+
+bool GroceryRowView::accessiblePress()
+{
+    if (!onTapRow_) {
+        return false;
+    }
+    const auto handler = onTapRow_;
+    handler();
+    return true;
+}
+
+bool GroceryRowView::beginPress()
+{
+    if (!onTapRow_ || !isEnabled()) {
+        return false;
+    }
+    tracking_ = true;
+    return true;
+}
+
+void GroceryRowView::endPress(bool inside)
+{
+    if (!tracking_) {
+        return;
+    }
+    tracking_ = false;
+    if (inside && onTapRow_ && isEnabled()) {
+        // A copy: the handler may replace this row.
+        const auto handler = onTapRow_;
+        handler();
+    }
+}
+
+void GroceryRowView::mousePressEvent(QMouseEvent* event)
+{
+    // Near the check box a slightly missed click opens nothing.
+    const bool nearMark = checkboxZone().contains(event->position());
+    if (event->button() != Qt::LeftButton || nearMark || !beginPress()) {
+        event->ignore();
+    }
+}
+
+void GroceryRowView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !tracking_) {
+        event->ignore();
+        return;
+    }
+    endPress(rect().contains(event->position().toPoint()));
+}
+
+void GroceryRowView::keyPressEvent(QKeyEvent* event)
+{
+    const bool handled = onTapRow_ && TamselFocus::pressKey(event, [this] { return beginPress(); },
+                                                            [this](bool inside) { endPress(inside); });
+    if (!handled) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void GroceryRowView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!onTapRow_ || !TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
+        QWidget::keyReleaseEvent(event);
+    }
+}
+
+void GroceryRowView::focusOutEvent(QFocusEvent* event)
+{
+    tracking_ = false;
+    QWidget::focusOutEvent(event);
+}
+
+} // namespace pelmora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselCheckbox.h"
+#include "desktop/kit/TamselFont.h"
+#include "features/planner/groceries/GroceriesViewModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+// One item of the grocery list: a check box, the name (struck through and muted once checked) and
+// the quantity at the right. The check box takes its own clicks and flips at once; a click anywhere
+// else on the row, except a margin of 8 px around the check box, opens the item. The texts are
+// drawn by the row itself: the list shows hundreds of rows, so each costs two widgets, not four.
+// From the keyboard the row is a Tab stop that Return or Space opens; the check box is the next one.
+class GroceryRowView final : public QWidget, public TamselAccessible {
+    Q_OBJECT
+
+public:
+    GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow = {},
+                   QWidget* parent = nullptr);
+
+    const GroceryRow& row() const { return row_; }
+    // Shows a changed item in place; the row keeps its focus and its place in the list.
+    void setRow(const GroceryRow& row);
+    TamselCheckbox* checkbox() const { return checkbox_; }
+
+    static TamselTextFont nameFont(bool checked);
+    static TamselTextFont quantityFont();
+    QRectF nameRect() const;
+    QRectF quantityRect() const;
+    // Where a click is left to the check box alone: its frame grown by 8 px on every side.
+    QRectF checkboxZone() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleLabel() const override;
+    QString accessibleValue() const override;
+    std::optional<bool> accessibleChecked() const override { return row_.checked; }
+    bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
+    bool accessiblePress() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool beginPress();
+    void endPress(bool inside);
+    void measure();
+
+    GroceryRow row_;
+    QString name_;
+    QString quantity_;
+    std::function<void()> onTapRow_;
+    QPointer<TamselCheckbox> checkbox_;
+    qreal quantityWidth_ = 0;
+    qreal nameWidth_ = 0;
+    bool tracking_ = false;
+};
+
+} // namespace pelmora

@@ -1,0 +1,33 @@
+#include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
+
+#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/TamselFormField.h"
+
+namespace pelmora {
+
+AddGroceryItemViewHolder::AddGroceryItemViewHolder()
+    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal"))
+{
+}
+
+// The model carries nothing the form draws.
+void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewModel& /*viewModel*/) {}
+
+QWidget* AddGroceryItemViewHolder::form()
+{
+    return form_.get([this] { return modalForm({fields_.name(), fields_.quantity()}); });
+}
+
+void AddGroceryItemViewHolder::save()
+{
+    fields_.sendSave(delegate());
+}
+
+void AddGroceryItemViewHolder::cancel()
+{
+    if (auto target = delegate()) {
+        target->didTapCancel();
+    }
+}
+
+} // namespace pelmora

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/groceryforms/GroceryItemFields.h"
+#include "features/planner/addgroceryitem/AddGroceryItemContracts.h"
+
+#include <memory>
+
+namespace pelmora {
+
+// The form of a new grocery item: its name and an optional quantity. The groceries screen shows it
+// as a page whose "Save" calls save() and whose "Cancel" calls cancel().
+class AddGroceryItemViewHolder final : public AddGroceryItemView, public NSViewRenderable {
+public:
+    AddGroceryItemViewHolder();
+
+    std::shared_ptr<AddGroceryItemViewDelegate> delegate() const override { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<AddGroceryItemViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+    void renderAddGroceryItem(const AddGroceryItemViewModel& viewModel) override;
+
+    QWidget* makeNSView() override { return form(); }
+    QWidget* form();
+    void save();
+    void cancel();
+
+    GroceryItemFields& fields() { return fields_; }
+
+private:
+    std::weak_ptr<AddGroceryItemViewDelegate> delegate_;
+    GroceryItemFields fields_;
+    OwnedView<QWidget> form_;
+};
+
+} // namespace pelmora
