@@ -4,8 +4,8 @@
 
 namespace pelmora {
 
-// The home tab's factory. The home screen is still to come: until then its holder shows an empty
-// panel. The desktop has no sample-detail and no location-map screen; nothing routes there.
+// The home tab's factory: a new holder per create(). The desktop has no sample-detail and no
+// location-map screen; nothing routes there.
 class AppKitHomeViewFactory : public HomeViewFactory {
  public:
   std::shared_ptr<HomeView> create() override;

@@ -4,9 +4,7 @@
 
 namespace pelmora {
 
-// The account page's factory. The page and its household and places pages are still to come:
-// until then the page's holder shows an empty panel and its child factories give nothing (the
-// empty page never opens a child).
+// The account page's factory and those of its household and places pages: a new holder per create().
 class AppKitSettingsViewFactory : public SettingsViewFactory {
  public:
   std::shared_ptr<SettingsView> create() override;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "features/household/home/HomeContracts.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace pelmora {
+
+class AvatarButton;
+class FamilyMapView;
+class TamselScroll;
+
+// The home tab: under the "Home" bar with the account button, one column of the map (or the card
+// asking for location access), the household card, the assistant's greeting, the three summary
+// cards, two quick actions and the recent activity. The account button and the map are made once
+// and kept; every other row is made anew on every render.
+class HomeScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Actions {
+    std::function<void()> onAccount;
+    std::function<void()> onEnableLocation;
+    std::function<void()> onOpenSettings;
+    std::function<void()> onCenterMe;
+    std::function<void()> onFitAll;
+  };
+
+  explicit HomeScreen(Actions actions, QWidget* parent = nullptr);
+
+  void render(const HomeViewModel& viewModel);
+
+  AvatarButton* accountButton() const { return accountButton_; }
+  // Nothing until the first render with location access granted.
+  FamilyMapView* mapView() const { return mapView_; }
+  TamselScroll* scroll() const { return scroll_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget* mapSection(const HomeViewModel& viewModel);
+  FamilyMapView* familyMap();
+
+  Actions actions_;
+  TamselScroll* scroll_;
+  AvatarButton* accountButton_;
+  FamilyMapView* mapView_ = nullptr;
+};
+
+// One row of the recent-activity list: its symbol, its text and its time at the trailing end.
+class ActivityRowView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ActivityRowView(const ActivityItem& item, QWidget* parent = nullptr);
+};
+
+}  // namespace pelmora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "desktop/map/AddressSearch.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+class MapView;
+class SymbolView;
+class TamselFormField;
+class TamselLabel;
+class TamselSearchField;
+class TamselSegmentedControl;
+
+// The form for a new saved place: an address search, a name, a radius, and a map with a fixed pin
+// at its centre and a circle of the chosen radius around it. The place is wherever the map's
+// centre is when the form is saved. A search moves the map to its first result and remembers that
+// result's address; a position from a search is checked before the map moves to it. When the text
+// needs an address service and none is set up, a line under the fields says so.
+class PlacePickerView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using Save = std::function<void(const std::string& name, const std::optional<std::string>& address,
+                                  double latitude, double longitude, std::int32_t radiusMeters)>;
+
+  explicit PlacePickerView(QWidget* parent = nullptr);
+
+  Save onSave;
+
+  // Reads the form and hands it to onSave; closes and resets nothing.
+  void save();
+
+  MapView* map() const { return map_; }
+  TamselSearchField* search() const { return search_; }
+  TamselFormField* nameField() const { return nameField_; }
+  TamselSegmentedControl* radius() const { return radius_; }
+  std::int32_t radiusMeters() const { return radiusMeters_; }
+  const std::optional<std::string>& pickedAddress() const { return pickedAddress_; }
+  // What the last search said when it found nothing usable; empty otherwise.
+  QString searchMessage() const;
+
+  // The radius segments, by position, in metres.
+  static std::int32_t radiusForSegment(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void runSearch();
+  void searchAnswered(const AddressSearchAnswer& answer);
+  void updateCircle();
+  void placePin();
+
+  MapView* map_;
+  TamselSearchField* search_;
+  TamselFormField* nameField_;
+  TamselSegmentedControl* radius_;
+  TamselLabel* message_;
+  SymbolView* pin_;
+  AddressSearch* finder_;
+  std::int32_t radiusMeters_ = 250;
+  std::optional<std::string> pickedAddress_;
+};
+
+}  // namespace pelmora
