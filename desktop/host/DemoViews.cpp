@@ -6,6 +6,8 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
+#include "desktop/screens/HomeScreen.h"
+#include "desktop/screens/HouseholdViewHolder.h"
 #include "desktop/screens/LoginScreen.h"
 #include "desktop/screens/MainScreen.h"
 #include "desktop/screens/SideMenuScreen.h"
@@ -87,6 +89,33 @@ AddTransactionViewModel addTransactionViewModel()
     return model;
 }
 
+HomeViewModel homeViewModel()
+{
+    HomeViewModel model;
+    model.welcome = "";
+    model.email = "demo@example.com";
+    model.mapExpanded = false;
+    model.locationPermission = LocationPermissionState::PRIMING;
+    model.beginAddPlaceSignal = 0;
+    model.reradiGreeting =
+        "At your service, sir. You're +$1,965.80 net this month, next up is Soccer practice, and 3 on the grocery list.";
+    model.budgetSummary = "This month \u00B7 +$1,965.80 net";
+    model.groceriesSummary = "3 of 3 to buy";
+    model.calendarSummary = "Soccer practice \u00B7 Sep 18, 4:00 PM";
+    return model;
+}
+
+HouseholdViewModel householdViewModel()
+{
+    HouseholdViewModel model;
+    model.familyName = "The Okafor-Lind Household";
+    model.members = {{"1", "Ada", "Owner", true, true}, {"2", "Teo", "Member", false, false}};
+    model.amOwner = true;
+    model.canLeave = true;
+    model.isLoading = false;
+    return model;
+}
+
 std::vector<MenuItemVm> shellMenuItems()
 {
     return {{"home", "Home", "house.fill"},
@@ -100,6 +129,22 @@ QWidget* budgetScreen()
     auto* screen = new BudgetScreen(nothing, nothing, nothing);
     screen->render(budgetViewModel());
     return screen;
+}
+
+QWidget* homeScreen()
+{
+    auto* screen = new HomeScreen(HomeScreen::Actions{nothing, nothing, nothing, nothing, nothing});
+    screen->render(homeViewModel());
+    return screen;
+}
+
+QWidget* householdPage()
+{
+    auto holder = std::make_shared<HouseholdViewHolder>();
+    holder->renderHousehold(householdViewModel());
+    auto* page = new TamselNavScreen(QStringLiteral("Household"), QStringLiteral("Back"), nothing, nullptr, holder->makeNSView());
+    new HolderKeeper(holder, page);
+    return page;
 }
 
 QWidget* loginPage()

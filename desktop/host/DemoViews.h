@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/household/home/HomeContracts.h"
+#include "features/household/household/HouseholdContracts.h"
 #include "features/household/sidemenu/SideMenuContracts.h"
 #include "features/planner/addtransaction/AddTransactionContracts.h"
 #include "features/planner/budget/BudgetViewModel.h"
@@ -19,10 +21,14 @@ namespace DemoViews {
 
 BudgetViewModel budgetViewModel();
 AddTransactionViewModel addTransactionViewModel();
+HomeViewModel homeViewModel();
+HouseholdViewModel householdViewModel();
 std::vector<MenuItemVm> shellMenuItems();
 
 // Each returns a new widget without a parent; the caller owns it. Callbacks do nothing.
 QWidget* budgetScreen();
+QWidget* homeScreen();
+QWidget* householdPage();
 QWidget* loginPage();
 QWidget* addTransactionPage();
 QWidget* shell();

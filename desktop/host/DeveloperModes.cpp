@@ -22,8 +22,14 @@ struct DemoRender {
   QSize size;
 };
 
-DemoRender demoRender([[maybe_unused]] const std::string& name)
+DemoRender demoRender(const std::string& name)
 {
+    if (name == "home") {
+        return DemoRender{DemoViews::homeScreen(), QSize(960, 760)};
+    }
+    if (name == "household") {
+        return DemoRender{DemoViews::householdPage(), QSize(720, 700)};
+    }
     return DemoRender{DemoViews::budgetScreen(), QSize(680, 900)};
 }
 
