@@ -1,4 +1,4 @@
-// The real pelmora program under Xvfb against pelmora-server --data :memory: (see run-under-xvfb.sh).
+// The real pelmora program under Xvfb against pelmora-server --data :memory: (see with-xvfb.sh).
 // Screenshots land beside the test program as e2e-<name>.png.
 
 #include <QGuiApplication>
