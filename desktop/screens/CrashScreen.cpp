@@ -6,7 +6,6 @@
 #include "desktop/screens/ViewSlot.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
 

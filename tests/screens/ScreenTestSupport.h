@@ -60,8 +60,8 @@ class ScreenWindow {
     window_->resize(kWidth, kHeight);
   }
   ~ScreenWindow() {
-    // The view belongs to its holder, which may outlive the window.
-    if (view_) view_->setParent(nullptr);
+    // A holder's view belongs to its holder, which may outlive the window.
+    if (view_ && !ownsView_) view_->setParent(nullptr);
     window_.reset();
     pumpEvents(1);
   }
@@ -70,8 +70,13 @@ class ScreenWindow {
 
   QWidget* widget() const { return window_.get(); }
 
-  // Fills the window with `view`, shows the window and waits until it is active.
+  // Fills the window with `view`, shows the window and waits until it is active. The view stays its
+  // holder's; a view nobody else owns is given to the window with `adopt`.
   void show(QWidget* view);
+  void adopt(QWidget* view) {
+    ownsView_ = true;
+    show(view);
+  }
 
   // The widget with this object name anywhere in the window, or nothing.
   template <class T = QWidget>
@@ -104,6 +109,7 @@ class ScreenWindow {
  private:
   std::unique_ptr<QWidget> window_;
   QPointer<QWidget> view_;
+  bool ownsView_ = false;
 };
 
 inline void ScreenWindow::show(QWidget* view) {

@@ -168,4 +168,16 @@ void ScreenTree::logIn(const std::string& email, const std::string& password) {
   window.click(window.findVisible("login.submit"));
 }
 
+bool ScreenTree::signInToHome() {
+  logIn(kEmail, kPassword);
+  return pumpEventsUntil([this] { return highlightedTab() == "tab.home"; });
+}
+
+bool ScreenTree::openAccountPage() {
+  auto* account = window.findVisible("testHome.Account");
+  if (account == nullptr) return false;
+  window.click(account);
+  return page() != nullptr;
+}
+
 }  // namespace pelmora::testing

@@ -92,6 +92,10 @@ class ScreenTree {
 
   // From landing: opens the login page, types and submits.
   void logIn(const std::string& email, const std::string& password);
+  // Logs in with the right password and waits for main with the home tab highlighted.
+  bool signInToHome();
+  // With the stand-in home: opens the account page over the window.
+  bool openAccountPage();
 
   FakeHouseholdService service;
   std::shared_ptr<ScreenTreeDependency> app;

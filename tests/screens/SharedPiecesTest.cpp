@@ -112,12 +112,11 @@ TEST(RootViewHolderTest, ShowsOneChildAtATimeOnThePanel) {
 TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
   ScreenWindow window;
   auto* host = new QWidget();
-  auto* side = new QWidget(window.widget());
-  side->setObjectName("side");
-  window.show(host);
+  window.adopt(host);
   ModalPresenter presenter;
 
-  presenter.present(new QLabel("lost"), "Nowhere", "Cancel", [] {}, nullptr);
+  QLabel lost("lost");
+  presenter.present(&lost, "Nowhere", "Cancel", [] {}, nullptr);
   EXPECT_EQ(presenter.page(), nullptr) << "nothing is shown before the holder's view was asked for";
 
   presenter.setHost(host);
@@ -160,7 +159,7 @@ TEST(ModalPresenterTest, AHostInNoWindowTakesThePageItself) {
 TEST(ModalPresenterTest, ThePageGoesWithItsPresenter) {
   ScreenWindow window;
   auto* host = new QWidget();
-  window.show(host);
+  window.adopt(host);
   QPointer<TamselNavScreen> page;
   {
     ModalPresenter presenter;
@@ -178,7 +177,7 @@ TEST(SharedViewsTest, ModalFormStretchesRowsButNotButtons) {
   auto* field = new TamselFormField("Name", "Milk", "");
   auto* button = new TamselButton("Delete", TamselButtonVariant::destructive, TamselSize::regular, false);
   ScreenWindow window;
-  window.show(modalForm({field, button}));
+  window.adopt(modalForm({field, button}));
   EXPECT_EQ(field->geometry().left(), 24);
   EXPECT_EQ(field->geometry().top(), 24);
   EXPECT_EQ(field->width(), 960 - 48);
@@ -223,7 +222,7 @@ TEST(SharedViewsTest, TabChromePutsTheBarOverTheColumn) {
   auto* scroll = new QWidget();
   installTabChrome(root, bar, scroll);
   ScreenWindow window;
-  window.show(root);
+  window.adopt(root);
   EXPECT_EQ(bar->geometry(), QRect(0, 0, 960, TamselNavBar::kHeight));
   EXPECT_EQ(scroll->geometry(), QRect(0, TamselNavBar::kHeight, 960, 760 - TamselNavBar::kHeight));
 }

@@ -124,7 +124,7 @@ struct Menu {
     auto* view = holder->makeNSView();
     view->setParent(frame);
     view->setGeometry(0, 0, 172, 760);
-    window.show(frame);
+    window.adopt(frame);
   }
   SideMenuScreen& screen() { return *holder->screen(); }
   SideMenuTab* tab(const char* name) { return window.findVisible<SideMenuTab>(name); }
@@ -330,6 +330,40 @@ TEST(CrashScreenTest, AnswersReachTheDelegateAndDidAppearIsPostedOnce) {
   const QImage image = crash.window.grab();
   const QColor veil = over(TamselShade::withAlpha(Tamsel::ink(), 0.92), crash.window.widget()->palette().window().color());
   EXPECT_TRUE(sameColor(image.pixelColor(20, 20), veil)) << colorAt(image, {20, 20});
+}
+
+// The crash unit resolves and main takes the alert away, all inside the answer's click.
+class ResolvingCrashDelegate final : public CrashViewDelegate {
+ public:
+  explicit ResolvingCrashDelegate(MainViewHolder& main) : main_(main) {}
+  void didAppear() override {}
+  void willDisappear() override {}
+  void didTapImOk() override { main_.hideCrashOverlay(); }
+  void didTapCrashButOk() override {}
+  void didTapNeedHelp() override {}
+  void didTapImSafe() override {}
+
+ private:
+  MainViewHolder& main_;
+};
+
+TEST(CrashScreenTest, TheAlertMayGoAwayFromInsideItsOwnAnswer) {
+  MainViewHolder main;
+  ScreenWindow window;
+  window.show(main.makeNSView());
+  auto crash = std::make_shared<CrashViewHolder>();
+  auto delegate = std::make_shared<ResolvingCrashDelegate>(main);
+  crash->setDelegate(delegate);
+  main.showCrashOverlay(crash);
+  QPointer<QWidget> alert = main.screen()->overlay();
+  crash->renderCrash(crashModel("detecting", 30));
+  pumpEvents();
+  window.click(window.findVisible("crash.I'm OK"));
+  EXPECT_EQ(main.screen()->overlay(), nullptr);
+  EXPECT_FALSE(alert.isNull()) << "still its holder's";
+  crash.reset();
+  pumpEvents();
+  EXPECT_TRUE(alert.isNull()) << "released with its holder";
 }
 
 TEST(CrashScreenTest, DidAppearIsPostedAfterTheCallAndDroppedWithTheHolder) {

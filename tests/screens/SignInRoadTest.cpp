@@ -31,7 +31,8 @@ TEST(SignInRoadTest, LandingToLoginFailureThenSuccessShowsMainWithHomeHighlighte
   tree.window.save("landing");
 
   tree.logIn(ScreenTree::kEmail, "wrong password");
-  auto* error = tree.window.findVisible<TamselLabel>("login.error");
+  auto* error = tree.window.find<TamselLabel>("login.error");
+  ASSERT_NE(error, nullptr);
   ASSERT_TRUE(pumpEventsUntil([&] { return error->isVisible(); }));
   EXPECT_EQ(error->text(), "Invalid email or password.");
   EXPECT_TRUE(tree.onLanding());
@@ -56,8 +57,7 @@ TEST(SignInRoadTest, LandingToLoginFailureThenSuccessShowsMainWithHomeHighlighte
 TEST(SignInRoadTest, CtrlDigitsSwitchTabsAndTheHighlightFollows) {
   ScreenTree tree;
   tree.launch();
-  tree.logIn(ScreenTree::kEmail, ScreenTree::kPassword);
-  ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
+  ASSERT_TRUE(tree.signInToHome());
 
   tree.window.key(Qt::Key_2, Qt::ControlModifier);
   EXPECT_EQ(tree.highlightedTab(), "tab.calendar");
@@ -83,11 +83,8 @@ TEST(SignInRoadTest, CtrlDigitsSwitchTabsAndTheHighlightFollows) {
 TEST(SignInRoadTest, SigningOutFromTheAccountPageLeavesLandingWithNoPage) {
   ScreenTree tree({.testHome = true});
   tree.launch();
-  tree.logIn(ScreenTree::kEmail, ScreenTree::kPassword);
-  ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
-
-  tree.window.click(tree.window.findVisible("testHome.Account"));
-  ASSERT_NE(tree.page(), nullptr);
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
   EXPECT_EQ(tree.page()->geometry(), tree.window.widget()->rect()) << "the page covers the side menu too";
   tree.window.save("main-account-page");
 
@@ -98,17 +95,14 @@ TEST(SignInRoadTest, SigningOutFromTheAccountPageLeavesLandingWithNoPage) {
   EXPECT_TRUE(pumpEventsUntil([&] { return countOf(tree.requests(), "POST /auth/logout") == 1; }));
   EXPECT_FALSE(tree.app->secrets->get(SessionManager::kAccessTokenKey).has_value());
 
-  tree.logIn(ScreenTree::kEmail, ScreenTree::kPassword);
-  EXPECT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; })) << "signing in again works";
+  EXPECT_TRUE(tree.signInToHome()) << "signing in again works";
 }
 
 TEST(SignInRoadTest, AnExpiryWhileAPageIsOpenLeavesLandingWithThePageGone) {
   ScreenTree tree({.testHome = true});
   tree.launch();
-  tree.logIn(ScreenTree::kEmail, ScreenTree::kPassword);
-  ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
-  tree.window.click(tree.window.findVisible("testHome.Account"));
-  ASSERT_NE(tree.page(), nullptr);
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
 
   tree.app->expiry->reportExpired();
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.onLanding(); }));
@@ -120,10 +114,8 @@ TEST(SignInRoadTest, AnExpiryWhileAPageIsOpenLeavesLandingWithThePageGone) {
 TEST(SignInRoadTest, ATabSwitchByKeyboardTakesTheOpenPageAway) {
   ScreenTree tree({.testHome = true});
   tree.launch();
-  tree.logIn(ScreenTree::kEmail, ScreenTree::kPassword);
-  ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
-  tree.window.click(tree.window.findVisible("testHome.Account"));
-  ASSERT_NE(tree.page(), nullptr);
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
 
   tree.window.key(Qt::Key_2, Qt::ControlModifier);
   EXPECT_EQ(tree.highlightedTab(), "tab.calendar");
@@ -142,7 +134,7 @@ TEST_F(AutoLoginTest, SignsInByItselfAndAgainAfterSigningOut) {
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
   EXPECT_EQ(countOf(tree.requests(), "POST /auth/login"), 1u);
 
-  tree.window.click(tree.window.findVisible("testHome.Account"));
+  ASSERT_TRUE(tree.openAccountPage());
   tree.window.click(tree.window.findVisible("testSettings.Sign out"));
   ASSERT_TRUE(pumpEventsUntil([&] { return countOf(tree.requests(), "POST /auth/login") == 2; }));
   EXPECT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; })) << "a new landing repeats it";

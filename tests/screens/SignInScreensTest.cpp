@@ -172,7 +172,8 @@ TEST(LoginScreenTest, SubmitsWhatWasTypedExactlyAndMasksThePassword) {
   login.window.type(login.screen().email()->field(), "  ana@example.com ");
   login.window.type(login.screen().password()->field(), " s3cret ");
   EXPECT_EQ(login.screen().password()->field()->echoMode(), QLineEdit::Password);
-  EXPECT_FALSE(login.window.grab().isNull());
+  const QImage image = login.window.grab();
+  EXPECT_TRUE(sameColor(image.pixelColor(480, 700), Tamsel::panel())) << colorAt(image, {480, 700});
   login.window.click(login.screen().submitButton());
   ASSERT_EQ(login.delegate->forms.size(), 1u);
   EXPECT_EQ(login.delegate->forms[0], LoginViewModel("  ana@example.com ", " s3cret ", false, std::nullopt));
