@@ -1,8 +1,6 @@
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/budget/BudgetViewHolder.h"
 #include "desktop/screens/groceries/GroceriesViewHolder.h"
-#include "platform/async/MainExecutor.h"
-#include "platform/async/ManualMainQueue.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -142,22 +139,3 @@ BENCHMARK(BM_BudgetRender)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pelmora
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
-    QApplication app(argc, argv);
-    // The tabs post didAppear; nothing here needs it to run.
-    pelmora::ManualMainQueue queue;
-    pelmora::MainExecutor::install(&queue);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    pelmora::MainExecutor::install(nullptr);
-    return 0;
-}

@@ -98,6 +98,7 @@ TEST_F(CalendarViewTest, StatesAndRowClicks)
     ASSERT_EQ(empties.size(), 1U);
     EXPECT_EQ(empties[0]->titleView()->text(), "No upcoming events");
     EXPECT_EQ(empties[0]->subtitleView()->text(), "Add an event and the family will see it here.");
+    window.save("calendar-empty");
 }
 
 TEST(EventForms, SavingUntouchedSendsEveryPickerValueThenTheTexts)

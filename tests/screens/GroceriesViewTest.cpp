@@ -73,6 +73,7 @@ TEST_P(GroceriesStates, ShowExactlyOneState)
 {
     const StateCase& c = GetParam();
     render(c.model);
+    window.save(QString("groceries-") + c.name);
     QWidget* doc = screen()->scroll()->doc();
     EXPECT_EQ(shown<TamselSpinner>(doc).size(), static_cast<std::size_t>(c.spinners));
     EXPECT_EQ(shown<TamselBanner>(doc).size(), static_cast<std::size_t>(c.banners));
@@ -122,6 +123,18 @@ TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach)
     userClick(row, QPoint(mark.right() + 5, mark.center().y()));
 
     EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didToggleItem(g1)", "didTapItem(g1)"}));
+}
+
+TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark)
+{
+    render(listOf(2));
+    GroceryRowView* row = screen()->rowViews()[0];
+    row->setFocus(Qt::TabFocusReason);
+    window.key(Qt::Key_Return);
+    window.key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), row->checkbox());
+    window.key(Qt::Key_Space);
+    EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapItem(g0)", "didToggleItem(g0)"}));
 }
 
 TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition)

@@ -1,6 +1,7 @@
 // The budget, calendar and groceries tabs inside the signed-in window, driven as a user would,
 // against the fake household service over loopback HTTP.
 
+#include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselLabel.h"
@@ -100,6 +101,7 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete)
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(pumpEventsUntil([&] { return screen->rowViews().size() == 2; }));
     tree.window.save("groceries");
+    EXPECT_EQ(colorAt(tree.window.grab(), QPoint(600, 500)), Tamsel::alt().name().toStdString()) << "the tab's ground";
 
     tree.window.click(tree.window.findVisible("nav.plus"));
     ASSERT_EQ(pageTitle(), "New item");
@@ -119,7 +121,6 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete)
     tree.window.click(eggs->checkbox());
     EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Bread", "Eggs*"})) << "checked at once";
     EXPECT_EQ(rowNamed(screen, "Eggs"), eggs) << "the row is updated in place";
-    ASSERT_TRUE(tree.service.waitForRequests(tree.service.requests().size()));
     ASSERT_TRUE(pumpEventsUntil([&] { return count("PUT /groceries/" + eggs->row().id) == 1; }));
     pumpEvents();
     tree.window.save("groceries-checked");

@@ -7,6 +7,13 @@
 
 namespace pelmora {
 
+TabRows::TabRows(TamselScroll& scroll) : scroll_(scroll)
+{
+    // The scroll area turns on the document's own background when it takes it; the tab's ground
+    // should show between the rows instead.
+    scroll_.doc()->setAutoFillBackground(false);
+}
+
 int TabRows::position() const
 {
     return scroll_.scroll()->verticalScrollBar()->value();

@@ -13,7 +13,7 @@ class TamselScroll;
 // moment (loading, an error) the column returns to that position instead of the top.
 class TabRows final {
 public:
-    explicit TabRows(TamselScroll& scroll) : scroll_(scroll) {}
+    explicit TabRows(TamselScroll& scroll);
 
     // `showsList` says whether the new rows are the screen's content list.
     void replace(const std::vector<QWidget*>& rows, bool showsList);
