@@ -113,6 +113,21 @@ void BM_PanFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PanFrame)->Unit(benchmark::kMillisecond);
 
+// Zooming: every frame is at a new zoom, so each circle is drawn afresh at its new size.
+void BM_ZoomFrame(benchmark::State& state)
+{
+    const auto map = householdMap();
+    QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&frame);
+    const double zoom = map->zoomLevel();
+    int step = 0;
+    for (auto _ : state) {
+        map->setZoomLevel(zoom + 0.001 * (step++ % 1000));
+        map->drawMap(painter);
+    }
+}
+BENCHMARK(BM_ZoomFrame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace pelmora
 

@@ -13,8 +13,8 @@
 
 #include <map>
 #include <memory>
-#include <tuple>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 class QGestureEvent;

@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/screens/FullWidthRow.h"
 #include "desktop/screens/ScreenLayout.h"
 
 #include <QClipboard>
@@ -52,7 +53,7 @@ QWidget* FamilyInviteViewHolder::content() {
                                         if (auto live = weak.lock()) copyText(live->link_);
                                       });
     copyLink->setObjectName("invite.copyLink");
-    QWidget* page = modalForm({TamselFont::captionLabel("Share this code"), code, expires, copyCode, copyLink});
+    QWidget* page = modalForm({TamselFont::captionLabel("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
     page->setObjectName("invite");
     return page;
   });

@@ -1,5 +1,6 @@
 #include "desktop/screens/HomeScreen.h"
 
+#include "desktop/kit/OverlapRowLayout.h"
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAvatar.h"
@@ -86,11 +87,13 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members) {
   auto* body = new QWidget();
   QBoxLayout* row = stackOf(body, Qt::Horizontal, 12);
   auto* avatars = new QWidget();
-  QBoxLayout* faces = stackOf(avatars, Qt::Horizontal, -10);
+  // Neighbours overlap by 10 px.
+  auto* faces = new OverlapRowLayout(avatars, -10);
   const std::size_t shown = std::min<std::size_t>(members.size(), kMaxAvatars);
   for (std::size_t i = 0; i < shown; ++i) {
     faces->addWidget(new TamselAvatar(text(members[i].initial).left(1).toUpper(), 34));
   }
+  avatars->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   row->addWidget(avatars, 0, Qt::AlignVCenter);
   auto* names = new QWidget();
   QBoxLayout* lines = stackOf(names, Qt::Vertical, 1);

@@ -13,6 +13,7 @@
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/FamilyInviteViewHolder.h"
 #include "desktop/screens/FilledView.h"
+#include "desktop/screens/FullWidthRow.h"
 #include "desktop/screens/JoinFamilyViewHolder.h"
 #include "desktop/screens/RowButton.h"
 #include "desktop/screens/TamselFormField.h"
@@ -105,12 +106,12 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   std::vector<QWidget*> rows{name};
   if (viewModel.amOwner) {
     std::weak_ptr<HouseholdViewHolder> weak = self;
-    rows.push_back(pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
+    rows.push_back(leadingRow(pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
       auto live = weak.lock();
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
       if (auto delegate = live->delegate()) delegate->didRename(typed);
-    }));
+    })));
   }
   rows.push_back(sectionHeading("Members"));
   if (!viewModel.members.empty()) {

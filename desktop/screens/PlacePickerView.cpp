@@ -43,8 +43,8 @@ QWidget* labeledRow(const QString& title, QWidget* control) {
   auto* label = new TamselLabel(title, TamselFont::system(14), Tamsel::inkSoft());
   label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(label, 0, Qt::AlignVCenter);
-  layout->addWidget(control, 0, Qt::AlignVCenter);
-  layout->addStretch(1);
+  // The control takes the rest of the row.
+  layout->addWidget(control, 1, Qt::AlignVCenter);
   return row;
 }
 

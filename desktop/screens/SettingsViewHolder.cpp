@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/screens/FullWidthRow.h"
 #include "desktop/screens/HouseholdViewHolder.h"
 #include "desktop/screens/ManagePlacesViewHolder.h"
 #include "desktop/screens/ScreenLayout.h"
@@ -15,10 +16,10 @@
 namespace pelmora {
 namespace {
 
-TamselButton* pageButton(const QString& title, TamselButtonVariant variant, std::function<void()> action) {
+QWidget* pageButton(const QString& title, TamselButtonVariant variant, std::function<void()> action) {
   auto* button = new TamselButton(title, variant, TamselSize::large, true, std::move(action));
   button->setObjectName("settings." + QString(title).remove(' ').toLower());
-  return button;
+  return fullWidthRow(button);
 }
 
 }  // namespace

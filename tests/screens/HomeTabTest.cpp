@@ -201,15 +201,10 @@ TEST_F(HomeTabTest, TheOwnerRenamesTheHouseholdAndTheInvitePageCopiesItsLink) {
   ASSERT_TRUE(pumpEventsUntil([&] { return name->text() == "Ana's household"; }));
   tree.window.save("household");
 
-  name->selectAll();
+  name->clear();
   tree.window.type(name, "The Sandersons");
   tree.window.click(tree.window.findVisible("household.rename"));
-  ASSERT_TRUE(pumpEventsUntil([&] {
-    const auto lines = tree.requests();
-    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
-             return l.rfind("PATCH /household", 0) == 0 || l.rfind("PUT /household", 0) == 0;
-           }) > 0;
-  }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return sent(tree, "PATCH /household"); }));
   pumpEventsUntil([] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(name->text(), "The Sandersons");
 
@@ -254,12 +249,13 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   ASSERT_NE(field, nullptr);
   tree.window.type(field, "nonsense");
   tree.window.click(tree.window.findVisible("nav.join"));
-  auto* error = tree.window.findVisible<TamselLabel>("join.error");
+  auto* error = tree.window.find<TamselLabel>("join.error");
+  ASSERT_NE(error, nullptr);
   ASSERT_TRUE(pumpEventsUntil([&] { return error->isVisible(); }));
   EXPECT_EQ(field->text(), "nonsense") << "the typed code survives the render";
   tree.window.save("join-refused");
 
-  field->selectAll();
+  field->clear();
   tree.window.type(field, code);
   tree.window.click(tree.window.findVisible("nav.join"));
   ASSERT_TRUE(pumpEventsUntil([&] {
@@ -269,8 +265,9 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   EXPECT_EQ(tree.page(), nullptr);
   ASSERT_TRUE(pumpEventsUntil([&] {
     auto* count = tree.window.findVisible<TamselLabel>("home.household.count");
-    return count != nullptr && count->text() == "3 in your household";
-  })) << "Lee now sees Ana, Sam and Noor";
+    return count != nullptr && count->text() == "2 in your household";
+  })) << "Lee now sees the members with a position, Sam and Noor";
+  EXPECT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); })) << "and the household's place";
   tree.window.save("home-after-join");
 }
 

@@ -8,6 +8,8 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/screens/TamselFormField.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/FamilyMapView.h"
 #include "desktop/screens/HomeScreen.h"
@@ -59,7 +61,8 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalQuestionAndASecondClickDoesNoth
   EXPECT_EQ(box->text(), "Delete your account?");
   EXPECT_EQ(box->informativeText(), "This permanently deletes your account and data.");
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-  window.save("settings-delete-question");
+  // The question is a window of its own, over the page.
+  EXPECT_TRUE(box->grab().save(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-settings-delete-question.png")));
   window.click(window.findVisible("settings.deleteaccount"));
   EXPECT_EQ(openQuestions(window), 1u) << "one question at a time";
 
@@ -107,14 +110,14 @@ TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) 
   window.save("household-owner");
 
   auto* name = window.findVisible<QLineEdit>("household.name");
-  name->selectAll();
+  name->clear();
   window.type(name, "  Team Ana ");
   holder->renderHousehold(household(true, "Could not rename."));
   EXPECT_EQ(name->text(), "  Team Ana ") << "a render with the same name keeps what is typed";
   window.click(window.findVisible("household.rename"));
   EXPECT_EQ(delegate->count("didRename   Team Ana "), 1u) << "sent exactly as typed";
 
-  auto* scroll = window.findVisible<TamselScroll>();
+  auto* scroll = window.widget()->findChild<TamselScroll*>();
   ASSERT_NE(qobject_cast<TamselBanner*>(scroll->rows().back()), nullptr) << "the error is the last row";
   holder->renderHousehold(household(true));
   EXPECT_EQ(window.findVisible("household.error"), nullptr);
@@ -190,8 +193,10 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   auto* picker = new PlacePickerView();
   std::vector<std::string> saved;
   picker->onSave = [&](const std::string& name, const std::optional<std::string>& address, double, double,
-                       std::int32_t radius) { saved.push_back(name + "|" + address.value_or("-") + "|" + std::to_string(radius)); };
-  window.show(picker);
+                       std::int32_t radius) {
+    saved.push_back(name + "|" + address.value_or("-") + "|" + std::to_string(radius));
+  };
+  window.adopt(picker);
   window.type(picker->nameField()->findChild<QLineEdit*>(), " \t ");
   window.type(picker->search()->field(), "  ");
   window.key(Qt::Key_Return);
@@ -209,8 +214,6 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   picker->save();
   EXPECT_EQ(saved, (std::vector<std::string>{"New place|-|250", "48.8566, 2.3522|48.8566, 2.3522|250"}));
   window.save("place-picker-search");
-  picker->setParent(nullptr);
-  delete picker;
 }
 
 struct BadPositionCase {
