@@ -8,6 +8,7 @@
 #include "platform/async/MainExecutor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QIcon>
 
 #include <cstdio>
@@ -29,6 +30,17 @@ class InstalledMainQueue final {
   QtMainQueue queue_;
 };
 
+// The unit tree cancels its tasks when it goes; a task waiting on a request ends through the main
+// queue. Serving the queue a little longer lets those ends run, so no task is left half done at exit.
+void finishCancelledWork()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 100) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 }  // namespace
 
 int runPelmora(int argc, char** argv)
@@ -49,13 +61,16 @@ int runPelmora(int argc, char** argv)
     InstalledMainQueue mainQueue;
 
     if (const auto renderPath = HostEnvironment::value("PELMORA_RENDER")) {
-        return DeveloperModes::render(QString::fromStdString(*renderPath));
+        const int status = DeveloperModes::render(QString::fromStdString(*renderPath));
+        finishCancelledWork();
+        return status;
     }
 
     auto delegate = std::make_unique<AppDelegate>(baseUrl.url);
     delegate->applicationDidFinishLaunching();
     const int status = QApplication::exec();
     delegate.reset();
+    finishCancelledWork();
     return status;
 }
 
