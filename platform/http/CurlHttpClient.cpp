@@ -27,7 +27,7 @@ Starter<HttpResponse> transferOn(std::shared_ptr<CurlTransport> transport, HttpR
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() : transport_(std::make_shared<CurlTransport>()) {}
+CurlHttpClient::CurlHttpClient(TransferLimits limits) : transport_(std::make_shared<CurlTransport>(limits)) {}
 
 CurlHttpClient::~CurlHttpClient() { transport_->stop(); }
 

@@ -11,7 +11,7 @@ namespace pelmora {
 // awaiting task on its own executor. Cancelling the awaiting job aborts the transfer.
 class CurlHttpClient final : public HttpClient {
  public:
-  CurlHttpClient();
+  explicit CurlHttpClient(TransferLimits limits = {});
   // Aborts what is still running (those requests end with a CancellationError) and stops the
   // transport thread.
   ~CurlHttpClient() override;

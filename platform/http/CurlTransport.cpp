@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -17,8 +19,12 @@ namespace pelmora {
 
 namespace {
 
-// Upper bound on one wait of the transport thread; commands wake it at once anyway.
-constexpr int kIdleWaitMs = 1000;
+// Upper bound on one wait of the transport thread; commands wake it at once anyway. Shorter when
+// the stall time-out is short, so that a stall is seen soon after it runs out.
+int idleWaitMs(const TransferLimits& limits) {
+  const auto quarter = limits.stallTimeout.count() / 4;
+  return static_cast<int>(std::clamp<std::int64_t>(quarter, 10, 1000));
+}
 
 void initialiseCurlOnce() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -47,13 +53,21 @@ void deliver(const Callback& callback, Value value) noexcept {
 }
 
 struct Transfer {
+  using Clock = std::chrono::steady_clock;
+
   CurlTransport::TransferId id = 0;
+  TransferLimits limits;
   HttpRequest request;
   CurlTransport::OnResponse onResponse;
   CurlTransport::OnFailure onFailure;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   HttpResponse response;
+  // The bytes moved so far either way (header bytes counted as each line completes), and when that
+  // count last changed.
+  curl_off_t headerBytes = 0;
+  curl_off_t moved = 0;
+  Clock::time_point lastMove = Clock::now();
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -106,9 +120,37 @@ bool buildHeaderList(Transfer& transfer, bool sendsBodyField) {
   return appendHeader(transfer.headerList, "Expect:");
 }
 
+// Counts the body while it arrives: a byte past the cap ends the transfer (a short count makes
+// libcurl fail it), so an endless or huge answer never builds up in memory.
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response.body.append(data, size * count);
-  return size * count;
+  auto& transfer = *static_cast<Transfer*>(user);
+  std::string& body = transfer.response.body;
+  const size_t length = size * count;
+  if (length > transfer.limits.maxBodyBytes - body.size()) return 0;
+  if (body.empty()) {
+    // Room for the announced length at once, rather than doubling up to it.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > 0 && static_cast<curl_off_t>(transfer.limits.maxBodyBytes) >= announced) {
+      body.reserve(static_cast<size_t>(announced));
+    }
+  }
+  body.append(data, length);
+  return length;
+}
+
+// Ends a transfer on which no byte has moved either way for the stall time-out.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploaded, curl_off_t) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const auto now = Transfer::Clock::now();
+  const curl_off_t moved =
+      static_cast<curl_off_t>(transfer.response.body.size()) + uploaded + transfer.headerBytes;
+  if (moved != transfer.moved) {
+    transfer.moved = moved;
+    transfer.lastMove = now;
+    return 0;
+  }
+  return now - transfer.lastMove >= transfer.limits.stallTimeout ? 1 : 0;
 }
 
 std::string_view trim(std::string_view text) {
@@ -120,8 +162,10 @@ std::string_view trim(std::string_view text) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-  auto& response = static_cast<Transfer*>(user)->response;
+  auto& transfer = *static_cast<Transfer*>(user);
+  auto& response = transfer.response;
   std::string_view line(data, size * count);
+  transfer.headerBytes += static_cast<curl_off_t>(line.size());
   // Each status line opens a new block (after a 1xx answer); only the final block is kept.
   if (line.starts_with("HTTP/")) {
     response.headers = {};
@@ -156,6 +200,11 @@ bool configure(Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.connectTimeout.count()));
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limits.maxBodyBytes));
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
   if (withBodyField) {
     static const std::string empty;
     const std::string& body = request.body ? *request.body : empty;
@@ -171,9 +220,19 @@ bool configure(Transfer& transfer) {
   return ok;
 }
 
-HttpError errorFor(CURLcode code) {
+bool hasWebScheme(std::string_view url) {
+  auto startsWith = [url](std::string_view scheme) {
+    return url.size() >= scheme.size() && HttpHeaders::namesEqual(url.substr(0, scheme.size()), scheme);
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+HttpError errorFor(CURLcode code, const HttpRequest& request) {
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
+      // Also what an answer that is not HTTP at all (or has no valid status line) gives; the
+      // address was fine then.
+      return hasWebScheme(request.url) ? HttpError::unreachable() : HttpError::invalidAddress();
     case CURLE_URL_MALFORMAT:
       return HttpError::invalidAddress();
     case CURLE_SSL_CONNECT_ERROR:
@@ -202,6 +261,9 @@ struct Command {
 }  // namespace
 
 struct CurlTransport::Impl {
+  explicit Impl(TransferLimits limits) : limits(limits) {}
+
+  TransferLimits limits;
   CURLM* multi = nullptr;
   std::thread thread;
 
@@ -225,7 +287,7 @@ struct CurlTransport::Impl {
   bool takeCommands(std::deque<Command>& out);
 };
 
-CurlTransport::CurlTransport() : impl_(std::make_shared<Impl>()) {
+CurlTransport::CurlTransport(TransferLimits limits) : impl_(std::make_shared<Impl>(limits)) {
   initialiseCurlOnce();
   impl_->multi = curl_multi_init();
   if (!impl_->multi) throw std::runtime_error("libcurl could not make a multi handle");
@@ -237,6 +299,7 @@ CurlTransport::~CurlTransport() { stop(); }
 
 CurlTransport::TransferId CurlTransport::start(HttpRequest request, OnResponse onResponse, OnFailure onFailure) {
   auto transfer = std::make_unique<Transfer>();
+  transfer->limits = impl_->limits;
   transfer->request = std::move(request);
   transfer->onResponse = std::move(onResponse);
   transfer->onFailure = std::move(onFailure);
@@ -302,7 +365,7 @@ void CurlTransport::Impl::run() {
     int running = 0;
     curl_multi_perform(multi, &running);
     finishCompleted();
-    curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    curl_multi_poll(multi, nullptr, 0, idleWaitMs(limits), nullptr);
   }
   abandonAll();
 }
@@ -323,6 +386,7 @@ void CurlTransport::Impl::begin(std::unique_ptr<Transfer> transfer) {
     deliver(transfer->onFailure, failure(&HttpError::unreachable));
     return;
   }
+  transfer->lastMove = Transfer::Clock::now();
   TransferId id = transfer->id;
   active.emplace(id, std::move(transfer));
 }
@@ -348,7 +412,7 @@ void CurlTransport::Impl::finishCompleted() {
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     active.erase(it);
     if (result != CURLE_OK) {
-      deliver(transfer->onFailure, failure([result] { return errorFor(result); }));
+      deliver(transfer->onFailure, failure([&] { return errorFor(result, transfer->request); }));
       continue;
     }
     long status = 0;

@@ -3,6 +3,8 @@
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -14,16 +16,28 @@ namespace pelmora {
 // any thread through a locked command queue that wakes the thread; their outcome is reported on
 // the transport thread through the callbacks given to `start`.
 //
-// Every transfer: no redirects followed, no time-outs, retries, cookies or cache; signals never
-// used; "Accept: application/json" always, "Content-Type: application/json" only with a body,
-// no "Expect: 100-continue"; the path is sent exactly as given ("//" survives); http and https only.
+// Every transfer: no redirects followed, no retries, cookies or cache; signals never used;
+// "Accept: application/json" always, "Content-Type: application/json" only with a body, no
+// "Expect: 100-continue"; the path is sent exactly as given ("//" survives); http and https only.
+//
+// A hostile or broken server must not hold a request for ever nor fill the memory, so every
+// transfer has limits (see TransferLimits); breaking one fails the transfer like a lost connection.
+struct TransferLimits {
+  // The most body bytes one answer may carry, counted while they arrive.
+  std::size_t maxBodyBytes = 8 * 1024 * 1024;
+  std::chrono::milliseconds connectTimeout{15'000};
+  // How long the transfer may go without a single byte moving either way; a slow answer that
+  // keeps moving is never cut off.
+  std::chrono::milliseconds stallTimeout{30'000};
+};
+
 class CurlTransport final {
  public:
   using TransferId = std::uint64_t;
   using OnResponse = std::function<void(HttpResponse)>;
   using OnFailure = std::function<void(std::exception_ptr)>;
 
-  CurlTransport();
+  explicit CurlTransport(TransferLimits limits = {});
   // Stops the thread; see stop().
   ~CurlTransport();
   CurlTransport(const CurlTransport&) = delete;

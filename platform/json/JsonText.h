@@ -5,12 +5,21 @@
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pelmora {
 
-// Strict parse: no comments, no trailing commas, nothing after the value. Throws JsonError.
+// Deeper nesting than this fails the parse: no answer of the service nests more than a few levels.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+// A document whose parsed tree would take more than kJsonBudgetFactor times its text size (plus
+// kJsonBudgetFloor bytes) fails the parse before anything is built.
+inline constexpr std::size_t kJsonBudgetFactor = 10;
+inline constexpr std::size_t kJsonBudgetFloor = 1 << 20;
+
+// Strict parse: no comments, no trailing commas, nothing after the value. Deep or disproportionate
+// documents (see above) fail too. Throws JsonError.
 Json parseJson(std::string_view text);
 
 // Compact text: no indentation, no spaces.

@@ -22,6 +22,9 @@ class AuthenticatedApiClient {
   virtual ~AuthenticatedApiClient() = default;
   virtual HttpClient& http() = 0;
   virtual std::string url(const std::string& path) const = 0;
+  // `text` from a server with every token of the session replaced by "<redacted>": a server or a
+  // proxy that echoes the Authorization header must not put the token on screen.
+  virtual std::string redactTokens(std::string text) const = 0;
 };
 
 }  // namespace pelmora

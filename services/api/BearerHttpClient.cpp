@@ -1,8 +1,11 @@
 #include "services/api/BearerHttpClient.h"
 
 #include "platform/async/Suspend.h"
+#include "platform/async/SupervisorScope.h"
+#include "platform/async/ThreadPool.h"
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonText.h"
+#include "services/api/BearerChallenge.h"
 #include "services/api/UnicodeWhitespace.h"
 
 #include <exception>
@@ -15,10 +18,9 @@ namespace pelmora {
 namespace {
 
 enum class RenewalKind {
-  Renewed,    // a newer pair is held: repeat the request with it
-  Refused,    // no pair: the 401 stands (the expiry has been reported)
-  Failed,     // the transport failed: the request fails with that error
-  Abandoned,  // the renewing request was cancelled: whoever waited for it tries again
+  Renewed,  // a newer pair is held: repeat the request with it
+  Refused,  // no pair: the 401 stands
+  Failed,   // the exchange got no answer: the request fails with `error`
 };
 
 struct RenewalOutcome {
@@ -31,9 +33,25 @@ struct RenewalOutcome {
   std::exception_ptr error;
 };
 
-// One renewal in progress and the requests that wait for its outcome.
+// One renewal in progress and the requests that wait for its outcome. A request counts as
+// interested from the moment it joins until it leaves (taking the outcome or being cancelled), so
+// the renewal knows whether anyone still waits for a refusal to be reported.
 class RenewalFlight {
  public:
+  struct Settled {
+    std::vector<std::shared_ptr<Completion<RenewalOutcome>>> waiters;
+    bool anyoneInterested = false;
+  };
+
+  void join() {
+    std::lock_guard lock(mutex_);
+    ++interested_;
+  }
+  void leave() {
+    std::lock_guard lock(mutex_);
+    --interested_;
+  }
+
   static Task<RenewalOutcome> wait(std::shared_ptr<RenewalFlight> self) {
     return suspendUntil<RenewalOutcome>(
         [self](std::shared_ptr<Completion<RenewalOutcome>> completion) -> Canceller<RenewalOutcome> {
@@ -42,8 +60,8 @@ class RenewalFlight {
           std::shared_ptr<RenewalFlight> flight = self;
           std::unique_lock lock(flight->mutex_);
           if (!flight->outcome_) {
-            flight->waiters_.push_back(std::move(completion));
-            return {};
+            flight->waiters_.push_back(completion);
+            return [flight, waiter = std::weak_ptr(completion)] { flight->forget(waiter.lock()); };
           }
           RenewalOutcome outcome = *flight->outcome_;
           lock.unlock();
@@ -52,20 +70,38 @@ class RenewalFlight {
         });
   }
 
-  void finish(const RenewalOutcome& outcome) {
-    std::vector<std::shared_ptr<Completion<RenewalOutcome>>> waiters;
-    {
-      std::lock_guard lock(mutex_);
-      outcome_ = outcome;
-      waiters.swap(waiters_);
-    }
-    for (auto& waiter : waiters) waiter->resolve(outcome);
+  // Records the outcome; the caller wakes the waiters it returns.
+  Settled settle(const RenewalOutcome& outcome) {
+    std::lock_guard lock(mutex_);
+    outcome_ = outcome;
+    Settled settled;
+    settled.waiters.swap(waiters_);
+    settled.anyoneInterested = interested_ > 0;
+    return settled;
   }
 
  private:
+  void forget(const std::shared_ptr<Completion<RenewalOutcome>>& waiter) {
+    std::lock_guard lock(mutex_);
+    std::erase(waiters_, waiter);
+  }
+
   std::mutex mutex_;
+  int interested_ = 0;
   std::optional<RenewalOutcome> outcome_;
   std::vector<std::shared_ptr<Completion<RenewalOutcome>>> waiters_;
+};
+
+// A request's interest in a flight, given up however the request's frame ends.
+class FlightTicket {
+ public:
+  explicit FlightTicket(std::shared_ptr<RenewalFlight> flight) : flight_(std::move(flight)) { flight_->join(); }
+  ~FlightTicket() { flight_->leave(); }
+  FlightTicket(const FlightTicket&) = delete;
+  FlightTicket& operator=(const FlightTicket&) = delete;
+
+ private:
+  std::shared_ptr<RenewalFlight> flight_;
 };
 
 }  // namespace
@@ -82,6 +118,11 @@ struct BearerState {
   std::mutex mutex;
   std::optional<TokenPairDto> pair;
   std::shared_ptr<RenewalFlight> flight;
+
+  // The refresh exchange runs here rather than in the job of the request that needed it: once the
+  // refresh token is sent the server may have consumed it, so the pair it issues must be stored
+  // whoever still waits for it.
+  SupervisorScope renewals{backgroundPool()};
 };
 
 }  // namespace detail
@@ -111,45 +152,6 @@ HttpRequest withBearer(HttpRequest request, const std::optional<std::string>& ac
   return request;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
-
-// The auth schemes named by one WWW-Authenticate value. Challenges and their parameters are both
-// comma-separated; an element is a new challenge unless its first word is followed by "=".
-std::vector<std::string> challengeSchemes(std::string_view value) {
-  std::vector<std::string> schemes;
-  std::size_t start = 0;
-  bool quoted = false;
-  for (std::size_t i = 0; i <= value.size(); ++i) {
-    const bool end = i == value.size();
-    if (!end && value[i] == '"' && (i == 0 || value[i - 1] != '\\')) quoted = !quoted;
-    if (!end && (quoted || value[i] != ',')) continue;
-    std::string_view element = value.substr(start, i - start);
-    start = i + 1;
-    std::size_t first = 0;
-    while (first < element.size() && isSpace(element[first])) ++first;
-    std::size_t wordEnd = first;
-    while (wordEnd < element.size() && !isSpace(element[wordEnd]) && element[wordEnd] != '=') ++wordEnd;
-    if (wordEnd == first) continue;
-    std::size_t next = wordEnd;
-    while (next < element.size() && isSpace(element[next])) ++next;
-    if (next < element.size() && element[next] == '=') continue;
-    schemes.emplace_back(element.substr(first, wordEnd - first));
-  }
-  return schemes;
-}
-
-// A 401 is worth a renewal unless it challenges only with schemes other than Bearer.
-bool invitesRenewal(const HttpHeaders& headers) {
-  bool anyScheme = false;
-  for (const std::string& value : headers.getAll("WWW-Authenticate")) {
-    for (const std::string& scheme : challengeSchemes(value)) {
-      if (HttpHeaders::namesEqual(scheme, "Bearer")) return true;
-      anyScheme = true;
-    }
-  }
-  return !anyScheme;
-}
-
 // The held pair's refresh token, else the session's; empty when both are blank.
 std::string chooseRefreshToken(BearerState& state) {
   std::string held;
@@ -163,11 +165,6 @@ std::string chooseRefreshToken(BearerState& state) {
   return {};
 }
 
-RenewalOutcome refuse(BearerState& state) {
-  state.sessionExpiry->reportExpired();
-  return RenewalOutcome(RenewalKind::Refused);
-}
-
 std::optional<TokenPairDto> readPair(const HttpResponse& response) {
   if (response.status != 200) return std::nullopt;
   try {
@@ -177,78 +174,75 @@ std::optional<TokenPairDto> readPair(const HttpResponse& response) {
   }
 }
 
-Task<RenewalOutcome> renew(std::shared_ptr<BearerState> state) {
+Task<RenewalOutcome> exchange(std::shared_ptr<BearerState> state) {
   std::string refreshToken = chooseRefreshToken(*state);
-  if (refreshToken.empty()) co_return refuse(*state);
+  if (refreshToken.empty()) co_return RenewalOutcome(RenewalKind::Refused);
   std::optional<HttpResponse> response;
-  std::exception_ptr transportFailure;
   try {
     HttpRequest request(HttpMethod::Post, state->refreshUrl, {}, writeJson(RefreshRequestDto(refreshToken)));
     response = co_await state->base->send(std::move(request));
   } catch (const CancellationError&) {
     throw;
   } catch (const HttpError&) {
-    transportFailure = std::current_exception();
+    co_return RenewalOutcome(RenewalKind::Failed, std::nullopt, std::current_exception());
   } catch (...) {
     // Any other failure to send counts as a refused renewal.
   }
-  if (transportFailure) co_return RenewalOutcome(RenewalKind::Failed, std::nullopt, transportFailure);
   std::optional<TokenPairDto> pair;
   if (response) pair = readPair(*response);
-  if (!pair) co_return refuse(*state);
+  if (!pair) co_return RenewalOutcome(RenewalKind::Refused);
   state->sessionManager->updateTokensIfCurrent(refreshToken, pair->accessToken, pair->refreshToken);
   co_return RenewalOutcome(RenewalKind::Renewed, std::move(pair));
 }
 
-// Ends the flight: a new pair becomes the held one before anyone waiting sees it.
+// Ends the flight: a new pair becomes the held one before anyone waiting sees it, and a refusal is
+// reported once, while a request still waits for it (a request cancelled meanwhile reports nothing;
+// after a sign-out nobody is left to sign out).
 void land(BearerState& state, const std::shared_ptr<RenewalFlight>& flight, const RenewalOutcome& outcome) {
   {
     std::lock_guard lock(state.mutex);
     if (outcome.kind == RenewalKind::Renewed) state.pair = outcome.pair;
     if (state.flight == flight) state.flight.reset();
   }
-  flight->finish(outcome);
+  RenewalFlight::Settled settled = flight->settle(outcome);
+  if (outcome.kind == RenewalKind::Refused && settled.anyoneInterested) state.sessionExpiry->reportExpired();
+  for (auto& waiter : settled.waiters) waiter->resolve(outcome);
 }
 
-Task<RenewalOutcome> lead(std::shared_ptr<BearerState> state, std::shared_ptr<RenewalFlight> flight) {
+// Runs in the client's own scope. An exchange that ends without an answer (the transport shut
+// down) fails its waiters with the connection text: whether the server consumed the refresh token
+// is unknown, so nobody sends it again in their place.
+Task<void> renew(std::shared_ptr<BearerState> state, std::shared_ptr<RenewalFlight> flight) {
   RenewalOutcome outcome;
   try {
-    outcome = co_await renew(state);
-  } catch (const CancellationError&) {
-    land(*state, flight, RenewalOutcome(RenewalKind::Abandoned));
-    throw;
+    outcome = co_await exchange(state);
   } catch (...) {
-    land(*state, flight, RenewalOutcome(RenewalKind::Failed, std::nullopt, std::current_exception()));
-    throw;
+    outcome = RenewalOutcome(RenewalKind::Failed, std::nullopt, std::make_exception_ptr(HttpError::unreachable()));
   }
   land(*state, flight, outcome);
-  co_return outcome;
 }
 
-// A pair newer than `sentAccess`: the one held already, the result of the renewal in flight, or
-// of a new renewal this request leads.
+// A pair newer than `sentAccess`: the one held already, or the outcome of the renewal in flight,
+// which this request starts when there is none.
 Task<RenewalOutcome> obtainNewerPair(std::shared_ptr<BearerState> state, std::optional<std::string> sentAccess) {
-  for (;;) {
-    std::shared_ptr<RenewalFlight> flight;
-    bool leading = false;
-    std::optional<TokenPairDto> newer;
-    {
-      std::lock_guard lock(state->mutex);
-      if (state->pair && sentAccess != state->pair->accessToken) {
-        newer = state->pair;
-      } else if (state->flight) {
-        flight = state->flight;
-      } else {
-        flight = state->flight = std::make_shared<RenewalFlight>();
-        leading = true;
-      }
+  std::shared_ptr<RenewalFlight> flight;
+  std::optional<TokenPairDto> newer;
+  bool starting = false;
+  {
+    std::lock_guard lock(state->mutex);
+    if (state->pair && sentAccess != state->pair->accessToken) {
+      newer = state->pair;
+    } else {
+      starting = !state->flight;
+      if (starting) state->flight = std::make_shared<RenewalFlight>();
+      flight = state->flight;
     }
-    if (newer) co_return RenewalOutcome(RenewalKind::Renewed, std::move(newer));
-    if (leading) co_return co_await lead(state, flight);
-    auto waiting = RenewalFlight::wait(flight);
-    RenewalOutcome outcome = co_await std::move(waiting);
-    if (outcome.kind != RenewalKind::Abandoned) co_return outcome;
   }
+  if (newer) co_return RenewalOutcome(RenewalKind::Renewed, std::move(newer));
+  FlightTicket ticket(flight);
+  if (starting) state->renewals.launch(renew(state, flight));
+  auto waiting = RenewalFlight::wait(flight);
+  co_return co_await std::move(waiting);
 }
 
 Task<HttpResponse> sendAuthorized(std::shared_ptr<BearerState> state, HttpRequest request) {
@@ -264,16 +258,6 @@ Task<HttpResponse> sendAuthorized(std::shared_ptr<BearerState> state, HttpReques
 }
 
 }  // namespace
-
-std::string urlHost(std::string_view url) {
-  const std::size_t schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos) return {};
-  std::string_view authority = url.substr(schemeEnd + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority.front() == '[') return std::string(authority.substr(0, authority.find(']') + 1));
-  return std::string(authority.substr(0, authority.find(':')));
-}
 
 BearerHttpClient::BearerHttpClient(std::shared_ptr<HttpClient> base, std::string refreshUrl, std::string apiHost,
                                    std::shared_ptr<SessionManagerInterface> sessionManager,
@@ -292,5 +276,7 @@ std::optional<TokenPairDto> BearerHttpClient::heldPair() const {
   std::lock_guard lock(state_->mutex);
   return state_->pair;
 }
+
+bool BearerHttpClient::isRenewing() const { return state_->renewals.runningCount() > 0; }
 
 }  // namespace pelmora

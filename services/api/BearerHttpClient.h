@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/HttpClient.h"
+#include "services/api/UrlEncoding.h"
 #include "services/session/SessionExpiryServiceInterface.h"
 #include "services/session/SessionManagerInterface.h"
 #include "services/session/TokenDtos.h"
@@ -16,10 +17,6 @@ namespace detail {
 struct BearerState;
 }
 
-// The host of an absolute URL as written (no scheme, user info, port or path); empty when `url`
-// has none.
-std::string urlHost(std::string_view url);
-
 // An HttpClient over a base client that signs requests to the API host with the session's bearer
 // token and answers a 401 by renewing the token pair once and repeating the request once.
 //
@@ -30,9 +27,13 @@ std::string urlHost(std::string_view url);
 //   nothing.
 // - The refresh request goes straight to the base client: it carries no bearer header and is never
 //   renewed itself.
-// - A refused renewal reports an expired session. A transport failure during the renewal fails the
-//   request with that error and reports nothing (a network blip must not sign anyone out); so does
-//   a cancellation.
+// - The refresh exchange runs in the client's own scope on the background pool, not in the job of
+//   the request that needed it: a pair the server issued is always stored (compare-and-set against
+//   the refresh token the exchange started from), even when every waiting request was cancelled.
+//   A cancelled request ends cancelled and reports nothing.
+// - A refused renewal reports an expired session once, while a request still waits for it. A
+//   transport failure during the renewal fails the waiting requests with that error and reports
+//   nothing (a network blip must not sign anyone out).
 class BearerHttpClient final : public HttpClient {
  public:
   BearerHttpClient(std::shared_ptr<HttpClient> base, std::string refreshUrl, std::string apiHost,
@@ -43,6 +44,8 @@ class BearerHttpClient final : public HttpClient {
 
   // The token pair held now; nothing before the first request found a session.
   std::optional<TokenPairDto> heldPair() const;
+  // True while a refresh exchange runs, whether or not anyone still waits for it.
+  bool isRenewing() const;
 
  private:
   // Running requests hold the state too, so a client dropped mid-request leaves them sound.

@@ -1,6 +1,9 @@
 #include "services/api/HttpAuthenticatedApiClient.h"
 
+#include "services/api/Redacted.h"
+
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -13,5 +16,18 @@ HttpAuthenticatedApiClient::HttpAuthenticatedApiClient(std::shared_ptr<HttpClien
       apiHost_(urlHost(baseUrl_)),
       http_(std::make_unique<BearerHttpClient>(std::move(baseClient), url("/auth/refresh"), apiHost_, sessionManager_,
                                                sessionExpiry_)) {}
+
+std::string HttpAuthenticatedApiClient::redactTokens(std::string text) const {
+  std::vector<std::string> tokens;
+  if (auto session = sessionManager_->currentSession()) {
+    tokens.push_back(session->accessToken);
+    tokens.push_back(session->refreshToken);
+  }
+  if (auto pair = http_->heldPair()) {
+    tokens.push_back(pair->accessToken);
+    tokens.push_back(pair->refreshToken);
+  }
+  return redactSecrets(std::move(text), tokens);
+}
 
 }  // namespace pelmora

@@ -19,8 +19,10 @@ class HttpAuthenticatedApiClient final : public AuthenticatedApiClient {
                              std::shared_ptr<SessionManagerInterface> sessionManager,
                              std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry);
 
-  HttpClient& http() override { return *http_; }
+  BearerHttpClient& http() override { return *http_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  // The session's tokens and the pair this client holds.
+  std::string redactTokens(std::string text) const override;
 
   const std::string& apiHost() const { return apiHost_; }
 

@@ -10,7 +10,7 @@
 
 namespace pelmora::record_text {
 
-// Shortest decimal text that reads back as the same double.
+// Plain decimal text, never an exponent, with the fewest digits that read back as the same double.
 std::string numberText(double value);
 std::string numberText(std::int64_t value);
 std::string numberText(std::int32_t value);

@@ -47,4 +47,14 @@ std::string encodePathSegment(std::string_view segment) {
 
 std::string encodeQueryValue(std::string_view value) { return encodeUnreserved(value); }
 
+std::string urlHost(std::string_view url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) return {};
+  std::string_view authority = url.substr(schemeEnd + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+  if (!authority.empty() && authority.front() == '[') return std::string(authority.substr(0, authority.find(']') + 1));
+  return std::string(authority.substr(0, authority.find(':')));
+}
+
 }  // namespace pelmora

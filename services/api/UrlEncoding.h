@@ -15,4 +15,8 @@ std::string encodePathSegment(std::string_view segment);
 // For the text after "=" (or a key before it) in a query.
 std::string encodeQueryValue(std::string_view value);
 
+// The host of an absolute URL as written (no scheme, user info, port or path); empty when `url`
+// has none.
+std::string urlHost(std::string_view url);
+
 }  // namespace pelmora

@@ -11,6 +11,8 @@ namespace pelmora {
 
 namespace {
 
+using Api = std::shared_ptr<UnauthenticatedApiClient>;
+
 ServiceError loginFailure(int status) {
   if (status == 401) return ServiceError("Invalid email or password.");
   if (status == 422) return ServiceError("Please enter a valid email and password.");
@@ -23,46 +25,46 @@ ServiceError signUpFailure(int status) {
   return ServiceError("Sign up failed (" + std::to_string(status) + "). Please try again.");
 }
 
-Task<Session> sendLogin(UnauthenticatedApiClient& api, std::string email, std::string password) {
-  HttpRequest request(HttpMethod::Post, api.url("/auth/login"), {},
+Task<Session> sendLogin(Api api, std::string email, std::string password) {
+  HttpRequest request(HttpMethod::Post, api->url("/auth/login"), {},
                       writeJson(LoginRequestDto(trimWhitespace(email), std::move(password))));
-  HttpResponse response = co_await api.http().send(std::move(request));
+  HttpResponse response = co_await api->http().send(std::move(request));
   if (response.status != 200) throw loginFailure(response.status);
   auto answer = readJson<LoginResponseDto>(response.body);
   co_return Session(answer.user.email, answer.accessToken, answer.refreshToken, answer.user.userId);
 }
 
-Task<Session> sendSignUp(UnauthenticatedApiClient& api, std::string email, std::string password, std::string name) {
-  HttpRequest request(HttpMethod::Post, api.url("/auth/signup"), {},
+Task<Session> sendSignUp(Api api, std::string email, std::string password, std::string name) {
+  HttpRequest request(HttpMethod::Post, api->url("/auth/signup"), {},
                       writeJson(SignUpRequestDto(trimWhitespace(name), trimWhitespace(email), std::move(password))));
-  HttpResponse response = co_await api.http().send(std::move(request));
+  HttpResponse response = co_await api->http().send(std::move(request));
   if (response.status != 201 && response.status != 200) throw signUpFailure(response.status);
   auto answer = readJson<SignUpResponseDto>(response.body);
   co_return Session(answer.email, answer.accessToken, answer.refreshToken, answer.userId);
 }
 
 // The answer does not matter: the sign-out is complete as far as this side goes.
-Task<Unit> sendLogout(UnauthenticatedApiClient& api, std::string accessToken, std::string refreshToken) {
-  HttpRequest request(HttpMethod::Post, api.url("/auth/logout"), {{"Authorization", "Bearer " + accessToken}},
+Task<Unit> sendLogout(Api api, std::string accessToken, std::string refreshToken) {
+  HttpRequest request(HttpMethod::Post, api->url("/auth/logout"), {{"Authorization", "Bearer " + accessToken}},
                       writeJson(LogoutRequestDto(std::move(refreshToken))));
-  co_await api.http().send(std::move(request));
+  co_await api->http().send(std::move(request));
   co_return Unit{};
 }
 
 }  // namespace
 
 Flow<Session> AuthService::login(const std::string& email, const std::string& password) {
-  return Flow<Session>::fromTask([&api = api_, email, password] { return sendLogin(api, email, password); });
+  return Flow<Session>::fromTask([api = api_, email, password] { return sendLogin(api, email, password); });
 }
 
 Flow<Session> AuthService::signup(const std::string& email, const std::string& password, const std::string& name) {
   return Flow<Session>::fromTask(
-      [&api = api_, email, password, name] { return sendSignUp(api, email, password, name); });
+      [api = api_, email, password, name] { return sendSignUp(api, email, password, name); });
 }
 
 Flow<Unit> AuthService::logout(const std::string& accessToken, const std::string& refreshToken) {
   return Flow<Unit>::fromTask(
-      [&api = api_, accessToken, refreshToken] { return sendLogout(api, accessToken, refreshToken); });
+      [api = api_, accessToken, refreshToken] { return sendLogout(api, accessToken, refreshToken); });
 }
 
 }  // namespace pelmora

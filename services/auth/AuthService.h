@@ -3,22 +3,23 @@
 #include "services/api/ApiClients.h"
 #include "services/auth/AuthServiceInterface.h"
 
+#include <memory>
 #include <string>
 
 namespace pelmora {
 
 // Speaks to the remote service without the signed-in user's tokens and keeps no state: storing a
-// returned Session is the caller's business. `api` must outlive every stream made here.
+// returned Session is the caller's business. Streams keep the client alive.
 class AuthService final : public AuthServiceInterface {
  public:
-  explicit AuthService(UnauthenticatedApiClient& api) : api_(api) {}
+  explicit AuthService(std::shared_ptr<UnauthenticatedApiClient> api) : api_(std::move(api)) {}
 
   Flow<Session> login(const std::string& email, const std::string& password) override;
   Flow<Session> signup(const std::string& email, const std::string& password, const std::string& name) override;
   Flow<Unit> logout(const std::string& accessToken, const std::string& refreshToken) override;
 
  private:
-  UnauthenticatedApiClient& api_;
+  std::shared_ptr<UnauthenticatedApiClient> api_;
 };
 
 }  // namespace pelmora

@@ -8,8 +8,8 @@ namespace pelmora {
 
 namespace {
 
-Task<Unit> sendDeletion(AuthenticatedApiClient& api) {
-  HttpResponse response = co_await api.http().send(HttpRequest(HttpMethod::Delete, api.url("/account")));
+Task<Unit> sendDeletion(std::shared_ptr<AuthenticatedApiClient> api) {
+  HttpResponse response = co_await api->http().send(HttpRequest(HttpMethod::Delete, api->url("/account")));
   if (response.status != 204 && response.status != 200) {
     throw ServiceError("Couldn't delete your account (" + std::to_string(response.status) + "). Please try again.");
   }
@@ -19,7 +19,7 @@ Task<Unit> sendDeletion(AuthenticatedApiClient& api) {
 }  // namespace
 
 Flow<Unit> UserAccountService::deleteAccount() {
-  return Flow<Unit>::fromTask([&api = api_] { return sendDeletion(api); });
+  return Flow<Unit>::fromTask([api = api_] { return sendDeletion(api); });
 }
 
 }  // namespace pelmora

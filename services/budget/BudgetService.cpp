@@ -14,7 +14,7 @@ namespace pelmora {
 
 namespace {
 
-using Api = AuthenticatedApiClient&;
+using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 std::string transactionsPath(const std::optional<std::string>& month, const std::optional<std::int32_t>& limit) {
   std::string path = "/transactions";
@@ -55,20 +55,20 @@ Task<Transaction> createTransaction(Api api, NewTransaction transaction) {
 
 }  // namespace
 
-BudgetService::BudgetService(AuthenticatedApiClient& api) : api_(api) {}
+BudgetService::BudgetService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
 
 Flow<BudgetSummary> BudgetService::summary(std::optional<std::string> month) {
-  return Flow<BudgetSummary>::fromTask([&api = api_, month] { return loadSummary(api, month); });
+  return Flow<BudgetSummary>::fromTask([api = api_, month] { return loadSummary(api, month); });
 }
 
 Flow<std::vector<Transaction>> BudgetService::transactions(std::optional<std::string> month,
                                                            std::optional<std::int32_t> limit) {
   return Flow<std::vector<Transaction>>::fromTask(
-      [&api = api_, month, limit] { return loadTransactions(api, month, limit); });
+      [api = api_, month, limit] { return loadTransactions(api, month, limit); });
 }
 
 Flow<Transaction> BudgetService::create(NewTransaction transaction) {
-  return Flow<Transaction>::fromTask([&api = api_, transaction] { return createTransaction(api, transaction); });
+  return Flow<Transaction>::fromTask([api = api_, transaction] { return createTransaction(api, transaction); });
 }
 
 }  // namespace pelmora

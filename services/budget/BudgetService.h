@@ -3,13 +3,15 @@
 #include "services/api/ApiClients.h"
 #include "services/budget/BudgetServiceInterface.h"
 
+#include <memory>
+
 namespace pelmora {
 
-// The household budget on the remote service. Keeps nothing between calls. `api` must outlive every
-// flow made here.
+// The household budget on the remote service. Keeps nothing between calls. Flows keep the client
+// alive.
 class BudgetService final : public BudgetServiceInterface {
  public:
-  explicit BudgetService(AuthenticatedApiClient& api);
+  explicit BudgetService(std::shared_ptr<AuthenticatedApiClient> api);
 
   Flow<BudgetSummary> summary(std::optional<std::string> month) override;
   Flow<std::vector<Transaction>> transactions(std::optional<std::string> month,
@@ -17,7 +19,7 @@ class BudgetService final : public BudgetServiceInterface {
   Flow<Transaction> create(NewTransaction transaction) override;
 
  private:
-  AuthenticatedApiClient& api_;
+  std::shared_ptr<AuthenticatedApiClient> api_;
 };
 
 }  // namespace pelmora

@@ -12,7 +12,7 @@ namespace pelmora {
 
 namespace {
 
-using Api = AuthenticatedApiClient&;
+using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 std::string eventPath(const std::string& id) { return "/events/" + encodePathSegment(id); }
 
@@ -62,7 +62,7 @@ Task<void> removeEvent(Api api, std::string id) {
 
 }  // namespace
 
-CalendarService::CalendarService(AuthenticatedApiClient& api) : api_(api) {}
+CalendarService::CalendarService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
 
 Task<std::vector<CalendarEvent>> CalendarService::fetch() { return fetchEvents(api_); }
 

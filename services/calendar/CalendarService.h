@@ -3,13 +3,14 @@
 #include "services/api/ApiClients.h"
 #include "services/calendar/CalendarServiceInterface.h"
 
+#include <memory>
+
 namespace pelmora {
 
-// The shared calendar on the remote service. Keeps nothing between calls. `api` must outlive every
-// operation started here.
+// The shared calendar on the remote service. Keeps nothing between calls. Operations keep the client alive.
 class CalendarService final : public CalendarServiceInterface {
  public:
-  explicit CalendarService(AuthenticatedApiClient& api);
+  explicit CalendarService(std::shared_ptr<AuthenticatedApiClient> api);
 
   Task<std::vector<CalendarEvent>> fetch() override;
   Task<std::vector<CalendarEvent>> upcoming() override;
@@ -19,7 +20,7 @@ class CalendarService final : public CalendarServiceInterface {
   Task<void> deleteEvent(std::string id) override;
 
  private:
-  AuthenticatedApiClient& api_;
+  std::shared_ptr<AuthenticatedApiClient> api_;
 };
 
 }  // namespace pelmora

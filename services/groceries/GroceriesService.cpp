@@ -14,7 +14,7 @@ namespace pelmora {
 
 namespace {
 
-using Api = AuthenticatedApiClient&;
+using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 std::string itemPath(const std::string& id) { return "/groceries/" + encodePathSegment(id); }
 
@@ -39,7 +39,7 @@ Task<void> change(Api api, HttpMethod method, std::string path, std::optional<st
 
 }  // namespace
 
-GroceriesService::GroceriesService(AuthenticatedApiClient& api) : api_(api) {}
+GroceriesService::GroceriesService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
 
 Task<std::vector<GroceryItem>> GroceriesService::fetch() { return fetchItems(api_); }
 

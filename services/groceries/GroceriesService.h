@@ -3,13 +3,14 @@
 #include "services/api/ApiClients.h"
 #include "services/groceries/GroceriesServiceInterface.h"
 
+#include <memory>
+
 namespace pelmora {
 
-// The shared grocery list on the remote service. Keeps no copy of the list. `api` must outlive every
-// operation started here.
+// The shared grocery list on the remote service. Keeps no copy of the list. Operations keep the client alive.
 class GroceriesService final : public GroceriesServiceInterface {
  public:
-  explicit GroceriesService(AuthenticatedApiClient& api);
+  explicit GroceriesService(std::shared_ptr<AuthenticatedApiClient> api);
 
   Task<std::vector<GroceryItem>> fetch() override;
   Task<void> add(std::string name, std::string quantity) override;
@@ -19,7 +20,7 @@ class GroceriesService final : public GroceriesServiceInterface {
   Task<void> clearAll() override;
 
  private:
-  AuthenticatedApiClient& api_;
+  std::shared_ptr<AuthenticatedApiClient> api_;
 };
 
 }  // namespace pelmora

@@ -15,7 +15,7 @@ namespace pelmora {
 
 namespace {
 
-using Api = AuthenticatedApiClient&;
+using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 // A blank text would leave the screen with an empty error, so it counts as none.
 std::optional<std::string> serverText(const std::string& body) {
@@ -28,8 +28,9 @@ std::optional<std::string> serverText(const std::string& body) {
   return std::nullopt;
 }
 
-ServiceError serverError(const HttpResponse& response, const std::string& fallback) {
-  if (auto text = serverText(response.body)) return ServiceError(*text);
+ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response,
+                         const std::string& fallback) {
+  if (auto text = serverText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
   if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
   if (response.status == 403) return ServiceError("Only the owner can do that.");
   return ServiceError(fallback + " (" + std::to_string(response.status) + ").");
@@ -38,19 +39,19 @@ ServiceError serverError(const HttpResponse& response, const std::string& fallba
 Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
                            std::string fallback) {
   HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
-  if (response.status != 200) throw serverError(response, fallback);
+  if (response.status != 200) throw serverError(*api, response, fallback);
   co_return readJson<FamilyDto>(response.body).toDomain();
 }
 
 Task<FamilyInvite> inviteRequest(Api api) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/household/invitations");
-  if (response.status != 201 && response.status != 200) throw serverError(response, "Couldn't create an invite");
+  if (response.status != 201 && response.status != 200) throw serverError(*api, response, "Couldn't create an invite");
   co_return readJson<InviteDto>(response.body).toDomain();
 }
 
 }  // namespace
 
-FamilyService::FamilyService(AuthenticatedApiClient& api) : api_(api) {}
+FamilyService::FamilyService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
 
 Task<Family> FamilyService::family() {
   return familyRequest(api_, HttpMethod::Get, "/household", std::nullopt, "Couldn't load your household");

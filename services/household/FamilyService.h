@@ -3,13 +3,14 @@
 #include "services/api/ApiClients.h"
 #include "services/household/FamilyServiceInterface.h"
 
+#include <memory>
+
 namespace pelmora {
 
-// The household on the remote service. Keeps nothing between calls. `api` must outlive every
-// operation started here.
+// The household on the remote service. Keeps nothing between calls. Operations keep the client alive.
 class FamilyService final : public FamilyServiceInterface {
  public:
-  explicit FamilyService(AuthenticatedApiClient& api);
+  explicit FamilyService(std::shared_ptr<AuthenticatedApiClient> api);
 
   Task<Family> family() override;
   Task<Family> rename(std::string name) override;
@@ -19,7 +20,7 @@ class FamilyService final : public FamilyServiceInterface {
   Task<Family> removeMember(std::string userId) override;
 
  private:
-  AuthenticatedApiClient& api_;
+  std::shared_ptr<AuthenticatedApiClient> api_;
 };
 
 }  // namespace pelmora

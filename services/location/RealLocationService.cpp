@@ -131,11 +131,11 @@ Task<void> RealLocationService::Core::pollLoop(std::shared_ptr<Core> core) {
 
 Task<void> RealLocationService::Core::pushLocation(std::shared_ptr<Core> core, DeviceLocation location) {
   // The answer is not examined: the throttle has already moved on.
-  co_await sendTo(*core->api, HttpMethod::Post, "/location", writeJson(UpsertLocationBody::from(location)));
+  co_await sendTo(core->api, HttpMethod::Post, "/location", writeJson(UpsertLocationBody::from(location)));
 }
 
 Task<void> RealLocationService::Core::fetchHousehold(std::shared_ptr<Core> core) {
-  HttpResponse response = co_await sendTo(*core->api, HttpMethod::Get, "/household/locations");
+  HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/household/locations");
   if (response.status != 200) co_return;
   auto rows = readJson<std::vector<MemberLocationDto>>(response.body);
   std::optional<std::string> me;
@@ -154,7 +154,7 @@ Task<void> RealLocationService::Core::fetchHousehold(std::shared_ptr<Core> core)
 
 Task<void> RealLocationService::Core::fetchPlaces(std::shared_ptr<Core> core) {
   std::uint64_t ticket = core->takePlacesTicket();
-  HttpResponse response = co_await sendTo(*core->api, HttpMethod::Get, "/places");
+  HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/places");
   if (response.status != 200) co_return;
   auto rows = readJson<std::vector<PlaceDto>>(response.body);
   std::vector<Place> list;
@@ -164,7 +164,7 @@ Task<void> RealLocationService::Core::fetchPlaces(std::shared_ptr<Core> core) {
 }
 
 Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> core) {
-  HttpResponse response = co_await sendTo(*core->api, HttpMethod::Get, "/household/geofence-events");
+  HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/household/geofence-events");
   if (response.status != 200) co_return;
   auto rows = readJson<std::vector<GeofenceEventDto>>(response.body);
   std::vector<LocationAlert> list;
@@ -181,7 +181,7 @@ Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, Http
 
 Task<std::vector<TrailPoint>> RealLocationService::Core::history(std::shared_ptr<Core> core, std::string userId) {
   HttpResponse response =
-      co_await sendTo(*core->api, HttpMethod::Get, "/household/members/" + encodePathSegment(userId) + "/history");
+      co_await sendTo(core->api, HttpMethod::Get, "/household/members/" + encodePathSegment(userId) + "/history");
   std::vector<TrailPoint> trail;
   if (response.status != 200) co_return trail;
   auto rows = readJson<std::vector<HistoryPointDto>>(response.body);

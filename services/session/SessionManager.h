@@ -4,9 +4,11 @@
 #include "services/session/SecureStore.h"
 #include "services/session/SessionManagerInterface.h"
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelmora {
 
@@ -22,8 +24,10 @@ class SessionManager final : public SessionManagerInterface {
   // Where older versions kept the access token, in either store.
   static constexpr const char* kLegacyTokenKey = "ribs.session.token";
 
-  // Reads nothing: the session appears with restoreSession() or setSession().
-  SessionManager(KeyValueStore& store, SecureStore& secureStore) : store_(store), secureStore_(secureStore) {}
+  // Reads nothing: the session appears with restoreSession() or setSession(). The manager shares
+  // its stores: a renewal finishing late on the pool still writes through live stores.
+  SessionManager(std::shared_ptr<KeyValueStore> store, std::shared_ptr<SecureStore> secureStore)
+      : store_(std::move(store)), secureStore_(std::move(secureStore)) {}
 
   bool hasSession() const override;
   std::optional<Session> currentSession() const override;
@@ -38,8 +42,8 @@ class SessionManager final : public SessionManagerInterface {
   void replaceTokensLocked(const std::string& accessToken, const std::string& refreshToken);
   std::optional<std::string> migrateLegacyTokenLocked();
 
-  KeyValueStore& store_;
-  SecureStore& secureStore_;
+  std::shared_ptr<KeyValueStore> store_;
+  std::shared_ptr<SecureStore> secureStore_;
   mutable std::mutex mutex_;
   std::optional<Session> session_;
 };

@@ -21,17 +21,12 @@ class SessionManagerInterface {
   // Replaces the current session's token pair; ignored while there is no session.
   virtual void updateTokens(const std::string& accessToken, const std::string& refreshToken) = 0;
 
-  // updateTokens, but only while the current session still holds `expectedRefreshToken`. A token
-  // renewal that finishes after a sign-out or a new sign-in must not write the old user's tokens
-  // into whatever session is current by then. True when the tokens were written.
-  // Implementations shared between threads override this to check and write in one step.
+  // updateTokens, but only while the current session still holds `expectedRefreshToken`, checked
+  // and written in one step. A token renewal that finishes after a sign-out or a new sign-in must
+  // not write the old user's tokens into whatever session is current by then. True when the
+  // tokens were written.
   virtual bool updateTokensIfCurrent(const std::string& expectedRefreshToken, const std::string& accessToken,
-                                     const std::string& refreshToken) {
-    auto session = currentSession();
-    if (!session || session->refreshToken != expectedRefreshToken) return false;
-    updateTokens(accessToken, refreshToken);
-    return true;
-  }
+                                     const std::string& refreshToken) = 0;
 };
 
 }  // namespace pelmora

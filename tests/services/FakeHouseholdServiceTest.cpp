@@ -352,13 +352,13 @@ class RealServicesAgainstTheFakeTest : public ::testing::Test {
 
   FakeHouseholdService fake;
   std::shared_ptr<HttpClient> http = buildHttpClient();
-  HttpUnauthenticatedApiClient unauthenticated{http, fake.baseUrl()};
-  AuthService auth{unauthenticated};
-  InMemoryKeyValueStore store;
-  InMemorySecureStore secureStore;
+  AuthService auth{std::make_shared<HttpUnauthenticatedApiClient>(http, fake.baseUrl())};
+  std::shared_ptr<InMemoryKeyValueStore> store = std::make_shared<InMemoryKeyValueStore>();
+  std::shared_ptr<InMemorySecureStore> secureStore = std::make_shared<InMemorySecureStore>();
   std::shared_ptr<SessionManager> sessions = std::make_shared<SessionManager>(store, secureStore);
   std::shared_ptr<SessionExpiryService> expiry = std::make_shared<SessionExpiryService>();
-  HttpAuthenticatedApiClient api{http, fake.baseUrl(), sessions, expiry};
+  std::shared_ptr<HttpAuthenticatedApiClient> api =
+      std::make_shared<HttpAuthenticatedApiClient>(http, fake.baseUrl(), sessions, expiry);
 };
 
 TEST_F(RealServicesAgainstTheFakeTest, SignsInAndKeepsTheGroceryList) {
@@ -393,7 +393,7 @@ TEST_F(RealServicesAgainstTheFakeTest, AnExpiredAccessTokenIsRenewedOnceAndTheRe
   ASSERT_TRUE(after.has_value());
   EXPECT_NE(after->accessToken, before.accessToken);
   EXPECT_NE(after->refreshToken, before.refreshToken);
-  EXPECT_EQ(secureStore.get(SessionManager::kRefreshTokenKey), after->refreshToken);
+  EXPECT_EQ(secureStore->get(SessionManager::kRefreshTokenKey), after->refreshToken);
 }
 
 TEST_F(RealServicesAgainstTheFakeTest, AFailedRenewalEndsInTheSessionText) {

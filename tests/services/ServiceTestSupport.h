@@ -4,15 +4,19 @@
 #include "platform/async/Task.h"
 #include "platform/http/CurlHttpClient.h"
 #include "services/api/ApiClients.h"
+#include "services/session/SessionExpiryServiceInterface.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +24,31 @@ namespace pelmora::testing {
 
 inline constexpr const char* kSessionText = "Your session expired. Please sign in again.";
 inline constexpr const char* kDetailsText = "Please check the details and try again.";
+
+// Runs main-thread work and checks `done()` every millisecond, for conditions that another thread
+// (the background pool, the transport) makes true without posting to the main queue.
+inline bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    mainQueue().runPending();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Counts the expiry reports of a session, from any thread.
+class CountingExpiry final : public SessionExpiryServiceInterface {
+ public:
+  const EventSource<Unit>& sessionExpiredEvents() const override { return source_; }
+  void reportExpired() override { ++reports; }
+
+  std::atomic<int> reports{0};
+
+ private:
+  EventStream<Unit> stream_;
+  EventSource<Unit> source_{stream_.source()};
+};
 
 // The message a service operation fails with, or "no failure".
 template <class T>
@@ -82,6 +111,8 @@ class LoopbackApi final : public AuthenticatedApiClient {
   explicit LoopbackApi(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {}
   HttpClient& http() override { return client_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  // It signs nothing, so it has no tokens to hide.
+  std::string redactTokens(std::string text) const override { return text; }
 
  private:
   std::string baseUrl_;

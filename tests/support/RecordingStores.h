@@ -87,11 +87,12 @@ class RecordingStore final : public Store {
 using RecordingKeyValueStore = RecordingStore<KeyValueStore>;
 using RecordingSecureStore = RecordingStore<SecureStore>;
 
-// Both stores over one journal: entries read "kv ..." and "secure ...".
+// Both stores over one journal: entries read "kv ..." and "secure ...". Shared, as the session
+// manager keeps its stores.
 struct RecordingStores {
   std::shared_ptr<StoreJournal> journal = std::make_shared<StoreJournal>();
-  RecordingKeyValueStore keyValue{"kv", journal};
-  RecordingSecureStore secure{"secure", journal};
+  std::shared_ptr<RecordingKeyValueStore> keyValue = std::make_shared<RecordingKeyValueStore>("kv", journal);
+  std::shared_ptr<RecordingSecureStore> secure = std::make_shared<RecordingSecureStore>("secure", journal);
 };
 
 }  // namespace pelmora::testing

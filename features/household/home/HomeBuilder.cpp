@@ -6,7 +6,6 @@
 #include "features/household/locationmap/LocationMapBuilder.h"
 #include "features/household/sampledetail/SampleDetailBuilder.h"
 #include "features/household/settings/SettingsBuilder.h"
-#include "features/household/util/ServiceOnClient.h"
 #include "services/budget/BudgetService.h"
 #include "services/calendar/CalendarService.h"
 #include "services/groceries/GroceriesService.h"
@@ -20,9 +19,9 @@ HomeComponent::HomeComponent(std::shared_ptr<HomeDependency> dependency)
       authenticatedApiClient_(this->dependency()->authenticatedApiClient()),
       crashDetectionService_(this->dependency()->crashDetectionService()),
       locationService_(this->dependency()->locationService()),
-      budgetService_(makeServiceOn<BudgetService>(authenticatedApiClient_)),
-      calendarService_(makeServiceOn<CalendarService>(authenticatedApiClient_)),
-      groceriesService_(makeServiceOn<GroceriesService>(authenticatedApiClient_)) {}
+      budgetService_(std::make_shared<BudgetService>(authenticatedApiClient_)),
+      calendarService_(std::make_shared<CalendarService>(authenticatedApiClient_)),
+      groceriesService_(std::make_shared<GroceriesService>(authenticatedApiClient_)) {}
 
 std::shared_ptr<SampleDetailViewFactory> HomeComponent::sampleDetailViewFactory() const {
   return viewFactory_->sampleDetailViewFactory();

@@ -5,7 +5,6 @@
 #include "features/household/household/HouseholdRouter.h"
 #include "features/household/invite/FamilyInviteBuilder.h"
 #include "features/household/join/JoinFamilyBuilder.h"
-#include "features/household/util/ServiceOnClient.h"
 #include "services/household/FamilyService.h"
 
 namespace pelmora {
@@ -13,7 +12,7 @@ namespace pelmora {
 HouseholdComponent::HouseholdComponent(std::shared_ptr<HouseholdDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->householdViewFactory()),
-      familyService_(makeServiceOn<FamilyService>(this->dependency()->authenticatedApiClient())) {}
+      familyService_(std::make_shared<FamilyService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<FamilyInviteViewFactory> HouseholdComponent::familyInviteViewFactory() const {
   return viewFactory_->familyInviteViewFactory();

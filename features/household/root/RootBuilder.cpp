@@ -4,7 +4,6 @@
 #include "features/household/main/MainBuilder.h"
 #include "features/household/root/RootPresenter.h"
 #include "features/household/root/RootRouter.h"
-#include "features/planner/util/ServiceOver.h"
 #include "services/api/BuildHttpClient.h"
 #include "services/api/HttpAuthenticatedApiClient.h"
 #include "services/api/HttpUnauthenticatedApiClient.h"
@@ -15,23 +14,6 @@
 #include "services/session/SessionManager.h"
 
 namespace pelmora {
-namespace {
-
-// The session manager keeps the stores by reference; this keeps them alive beside it.
-std::shared_ptr<SessionManagerInterface> sessionManagerOver(std::shared_ptr<KeyValueStore> keyValueStore,
-                                                            std::shared_ptr<SecureStore> secureStore) {
-  struct Holder {
-    Holder(std::shared_ptr<KeyValueStore> kv, std::shared_ptr<SecureStore> secure)
-        : keyValueStore(std::move(kv)), secureStore(std::move(secure)), manager(*keyValueStore, *secureStore) {}
-    std::shared_ptr<KeyValueStore> keyValueStore;
-    std::shared_ptr<SecureStore> secureStore;
-    SessionManager manager;
-  };
-  auto holder = std::make_shared<Holder>(std::move(keyValueStore), std::move(secureStore));
-  return std::shared_ptr<SessionManagerInterface>(holder, &holder->manager);
-}
-
-}  // namespace
 
 std::shared_ptr<HttpClient> RootDependency::makeBaseHttpClient() const { return buildHttpClient(); }
 
@@ -41,7 +23,8 @@ std::shared_ptr<SessionExpiryServiceInterface> RootDependency::makeSessionExpiry
 
 RootComponent::RootComponent(std::shared_ptr<RootDependency> dependency)
     : Component(std::move(dependency)),
-      sessionManager_(sessionManagerOver(this->dependency()->keyValueStore(), this->dependency()->secureStore())),
+      sessionManager_(
+          std::make_shared<SessionManager>(this->dependency()->keyValueStore(), this->dependency()->secureStore())),
       sessionExpiry_(this->dependency()->makeSessionExpiryService()),
       baseClient_(this->dependency()->makeBaseHttpClient()),
       unauthenticatedClient_(
@@ -51,13 +34,13 @@ RootComponent::RootComponent(std::shared_ptr<RootDependency> dependency)
                              sessionExpiry = sessionExpiry_]() -> std::shared_ptr<AuthenticatedApiClient> {
         return std::make_shared<HttpAuthenticatedApiClient>(baseClient, baseUrl, sessionManager, sessionExpiry);
       }),
-      authService_(makeServiceOver<AuthServiceInterface, AuthService>(unauthenticatedClient_)),
+      authService_(std::make_shared<AuthService>(unauthenticatedClient_)),
       locationController_(this->dependency()->locationController()),
       familyServiceFactory_([clients = authApiClientFactory_]() -> std::shared_ptr<FamilyServiceInterface> {
-        return makeServiceOver<FamilyServiceInterface, FamilyService>(clients());
+        return std::make_shared<FamilyService>(clients());
       }),
       userAccountServiceFactory_([clients = authApiClientFactory_]() -> std::shared_ptr<UserAccountServiceInterface> {
-        return makeServiceOver<UserAccountServiceInterface, UserAccountService>(clients());
+        return std::make_shared<UserAccountService>(clients());
       }) {}
 
 std::shared_ptr<LandingViewFactory> RootComponent::landingViewFactory() const {

@@ -4,7 +4,6 @@
 #include "features/planner/budget/BudgetInteractor.h"
 #include "features/planner/budget/BudgetPresenter.h"
 #include "features/planner/budget/BudgetRouter.h"
-#include "features/planner/util/ServiceOver.h"
 #include "services/budget/BudgetService.h"
 
 namespace pelmora {
@@ -13,7 +12,7 @@ BudgetComponent::BudgetComponent(std::shared_ptr<BudgetDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->budgetViewFactory()),
       budgetService_(
-          makeServiceOver<BudgetServiceInterface, BudgetService>(this->dependency()->authenticatedApiClient())) {}
+          std::make_shared<BudgetService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddTransactionViewFactory> BudgetComponent::addTransactionViewFactory() const {
   return viewFactory_->addTransactionViewFactory();

@@ -5,7 +5,6 @@
 #include "features/planner/calendar/CalendarPresenter.h"
 #include "features/planner/calendar/CalendarRouter.h"
 #include "features/planner/editcalendarevent/EditCalendarEventBuilder.h"
-#include "features/planner/util/ServiceOver.h"
 #include "services/calendar/CalendarService.h"
 
 namespace pelmora {
@@ -13,7 +12,7 @@ namespace pelmora {
 CalendarComponent::CalendarComponent(std::shared_ptr<CalendarDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->calendarViewFactory()),
-      calendarService_(makeServiceOver<CalendarServiceInterface, CalendarService>(
+      calendarService_(std::make_shared<CalendarService>(
           this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddCalendarEventViewFactory> CalendarComponent::addCalendarEventViewFactory() const {

@@ -5,7 +5,6 @@
 #include "features/planner/groceries/GroceriesInteractor.h"
 #include "features/planner/groceries/GroceriesPresenter.h"
 #include "features/planner/groceries/GroceriesRouter.h"
-#include "features/planner/util/ServiceOver.h"
 #include "services/groceries/GroceriesService.h"
 
 namespace pelmora {
@@ -13,7 +12,7 @@ namespace pelmora {
 GroceriesComponent::GroceriesComponent(std::shared_ptr<GroceriesDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->groceriesViewFactory()),
-      groceriesService_(makeServiceOver<GroceriesServiceInterface, GroceriesService>(
+      groceriesService_(std::make_shared<GroceriesService>(
           this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddGroceryItemViewFactory> GroceriesComponent::addGroceryItemViewFactory() const {

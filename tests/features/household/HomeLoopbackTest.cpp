@@ -26,26 +26,23 @@ class HomeLoopbackTest : public HomeFixture {
  protected:
   HomeLoopbackTest() {
     server.seedDemo("demo-password");
-    sessions.clearSession();
+    sessions->clearSession();
   }
 
-  std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessionPtr; }
   std::shared_ptr<LocationServiceInterface> locationService() const override { return liveLocation; }
   std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return client; }
 
   void signIn() {
-    HttpUnauthenticatedApiClient open(http, server.baseUrl());
-    AuthService auth(open);
-    sessions.setSession(runMain(auth.login("demo@example.com", "demo-password").first()));
+    AuthService auth(std::make_shared<HttpUnauthenticatedApiClient>(http, server.baseUrl()));
+    sessions->setSession(runMain(auth.login("demo@example.com", "demo-password").first()));
   }
   bool waitFor(const std::function<bool()>& done) { return pumpUntil(done, std::chrono::seconds(10)); }
   FakeHomeView& home() { return view(); }
 
   FakeHouseholdService server;
   std::shared_ptr<HttpClient> http = std::make_shared<CurlHttpClient>();
-  std::shared_ptr<SessionManagerInterface> sessionPtr{std::shared_ptr<void>(), &sessions};
   std::shared_ptr<AuthenticatedApiClient> client = std::make_shared<HttpAuthenticatedApiClient>(
-      http, server.baseUrl(), sessionPtr, std::make_shared<SessionExpiryService>());
+      http, server.baseUrl(), sessions, std::make_shared<SessionExpiryService>());
   std::shared_ptr<RealLocationService> liveLocation =
       std::make_shared<RealLocationService>(controller, client, MainExecutor::immediate());
   std::shared_ptr<LoggingHomeListener> listener = std::make_shared<LoggingHomeListener>();

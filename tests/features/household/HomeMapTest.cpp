@@ -155,7 +155,7 @@ TEST_F(HomeMapTest, TheDevicesOwnTrailIsTheSignedInUsersHistory) {
   locationTransport().respond(200, R"([{"latitude":7,"longitude":8}])");
   act(&HomeViewDelegate::didTapMember, std::string("me"));
   settle();
-  EXPECT_EQ(locationTransport().request(3).url, locationApi->url("/household/members/u-ann/history"));
+  EXPECT_EQ(locationTransport().request(3).url, locationApi.url("/household/members/u-ann/history"));
   EXPECT_EQ(shown().selectedTrail, (MemberTrail{"me", "Member", {TrailPoint(7, 8)}}));
 }
 

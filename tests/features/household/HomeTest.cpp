@@ -57,7 +57,7 @@ TEST_F(HomeTest, FirstRendersWelcomeTheUserBeforeAnyData) {
 }
 
 TEST_F(HomeTest, WithoutASessionTheWelcomeHasNoAddress) {
-  sessions.clearSession();
+  sessions->clearSession();
   scriptDashboard();
   mountHome();
   EXPECT_EQ(view().renders.all()[0].welcome, "You're signed in.");

@@ -26,9 +26,7 @@ class LoggingHouseholdListener final : public HouseholdListener {
 class HouseholdPageTest : public PagesTest, public HouseholdDependency {
  protected:
   std::shared_ptr<HouseholdViewFactory> householdViewFactory() const override { return views; }
-  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
-    return {std::shared_ptr<void>(), const_cast<FakeApiClient*>(&api)};
-  }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return api; }
 
   void mountPage(const std::string& firstAnswer = familyAnswer(kTwo)) {
     transport().respond(200, firstAnswer);

@@ -26,6 +26,8 @@ class RemoteClient final : public AuthenticatedApiClient {
   explicit RemoteClient(std::shared_ptr<FakeRemote> remote) : remote_(std::move(remote)) {}
   HttpClient& http() override { return *remote_; }
   std::string url(const std::string& path) const override { return remote_->baseUrl() + path; }
+  // It signs nothing, so it has no tokens to hide.
+  std::string redactTokens(std::string text) const override { return text; }
 
  private:
   std::shared_ptr<FakeRemote> remote_;
@@ -53,9 +55,8 @@ class FakeMainDependency final : public MainDependency {
   std::shared_ptr<FakeMainViewFactory> views_;
   std::shared_ptr<FakeRemote> remote_;
   std::shared_ptr<RecordingLocationController> controller_;
-  InMemoryKeyValueStore keyValues_;
-  InMemorySecureStore secrets_;
-  std::shared_ptr<SessionManager> sessions_ = std::make_shared<SessionManager>(keyValues_, secrets_);
+  std::shared_ptr<SessionManager> sessions_ =
+      std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
 };
 
 class RecordingMainListener final : public MainListener {

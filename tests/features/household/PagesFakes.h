@@ -292,12 +292,12 @@ class PagesTest : public HouseholdTest {
  protected:
   PagesTest() {
     location->start();
-    sessions.setSession(Session("ann@example.com", "access", "refresh", "u-ann"));
+    sessions->setSession(Session("ann@example.com", "access", "refresh", "u-ann"));
   }
 
-  std::shared_ptr<AuthenticatedApiClient> client() { return {std::shared_ptr<void>(), &api}; }
-  ScriptedTransport& locationTransport() { return locationApi->transport(); }
-  std::shared_ptr<SessionManagerInterface> sessionManager() { return {std::shared_ptr<void>(), &sessions}; }
+  std::shared_ptr<AuthenticatedApiClient> client() { return api; }
+  ScriptedTransport& locationTransport() { return locationApi.transport(); }
+  std::shared_ptr<SessionManagerInterface> sessionManager() { return sessions; }
   // The view a page's fake factory made last.
   template <class Factory>
   static auto& lastView(const std::shared_ptr<Factory>& factory) {
@@ -305,28 +305,23 @@ class PagesTest : public HouseholdTest {
   }
 
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-  InMemoryKeyValueStore keyValues;
-  InMemorySecureStore secrets;
-  SessionManager sessions{keyValues, secrets};
+  std::shared_ptr<SessionManager> sessions =
+      std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
   std::shared_ptr<MockCrashDetectionService> crash = std::make_shared<MockCrashDetectionService>();
-  std::shared_ptr<FakeApiClient> locationApi = std::make_shared<FakeApiClient>();
+  FakeApiClient locationApi;
   std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
   std::shared_ptr<RealLocationService> location =
-      std::make_shared<RealLocationService>(controller, locationApi, MainExecutor::immediate());
+      std::make_shared<RealLocationService>(controller, locationApi.authenticated(), MainExecutor::immediate());
 };
 
 // Home built over the fixture's services, with fake views for home and every page below it.
 class HomeFixture : public PagesTest, public HomeDependency {
  protected:
   std::shared_ptr<HomeViewFactory> homeViewFactory() const override { return views; }
-  std::shared_ptr<SessionManagerInterface> sessionManager() const override {
-    return {std::shared_ptr<void>(), const_cast<SessionManager*>(&sessions)};
-  }
+  std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessions; }
   std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
   std::shared_ptr<LocationServiceInterface> locationService() const override { return location; }
-  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
-    return {std::shared_ptr<void>(), const_cast<FakeApiClient*>(&api)};
-  }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return api; }
 
   void mountHome(std::weak_ptr<HomeListener> listener) {
     router = HomeBuilder({std::shared_ptr<void>(), static_cast<HomeDependency*>(this)}).build(std::move(listener));

@@ -48,7 +48,7 @@ class PlacesTest : public PagesTest, public ManagePlacesDependency {
 TEST_F(PlacesTest, ShowsLoadingThenTheHeldListThenTheReload) {
   auto reload = locationTransport().hold();
   mountPage();
-  EXPECT_EQ(locationTransport().request(0).url, locationApi->url("/places"));
+  EXPECT_EQ(locationTransport().request(0).url, locationApi.url("/places"));
   EXPECT_EQ(view().renders.all(), (std::vector<ManagePlacesViewModel>{page({}, true), page({})}));
 
   reload->resolve(HttpResponse(200, {}, placesAnswer({kGym, kHome})));
@@ -95,7 +95,7 @@ TEST_F(PlacesTest, EditsGoToTheServiceAndTheReloadBringsTheList) {
   view().update(moved);
   settle();
   EXPECT_EQ(locationTransport().request(3).method, HttpMethod::Patch);
-  EXPECT_EQ(locationTransport().request(3).url, locationApi->url("/places/p1"));
+  EXPECT_EQ(locationTransport().request(3).url, locationApi.url("/places/p1"));
   EXPECT_EQ(view().renders.last(), page({moved}));
 }
 
@@ -124,8 +124,8 @@ TEST_F(PlacesTest, ADeletionIsSentOncePerPlaceAtATime) {
   locationTransport().respond(204).respond(200, placesAnswer({kGym}));
   view().remove("p2");
   EXPECT_EQ(locationTransport().requestCount(), 4u);
-  EXPECT_EQ(locationTransport().request(1).url, locationApi->url("/places/p1"));
-  EXPECT_EQ(locationTransport().request(2).url, locationApi->url("/places/p2"));
+  EXPECT_EQ(locationTransport().request(1).url, locationApi.url("/places/p1"));
+  EXPECT_EQ(locationTransport().request(2).url, locationApi.url("/places/p2"));
 
   locationTransport().respond(200, "[]");
   held->resolve(HttpResponse(204, {}, ""));

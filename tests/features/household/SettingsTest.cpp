@@ -24,14 +24,10 @@ class LoggingSettingsListener final : public SettingsListener {
 class SettingsTest : public PagesTest, public SettingsDependency {
  protected:
   std::shared_ptr<SettingsViewFactory> settingsViewFactory() const override { return views; }
-  std::shared_ptr<SessionManagerInterface> sessionManager() const override {
-    return {std::shared_ptr<void>(), const_cast<SessionManager*>(&sessions)};
-  }
+  std::shared_ptr<SessionManagerInterface> sessionManager() const override { return sessions; }
   std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService() const override { return crash; }
   std::shared_ptr<LocationServiceInterface> locationService() const override { return location; }
-  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
-    return {std::shared_ptr<void>(), const_cast<FakeApiClient*>(&api)};
-  }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return api; }
 
   void mountPage(std::weak_ptr<SettingsListener> to) {
     router = SettingsBuilder({std::shared_ptr<void>(), static_cast<SettingsDependency*>(this)}).build(std::move(to));
@@ -53,7 +49,7 @@ TEST_F(SettingsTest, ActivationRendersTheSessionsAddressOnce) {
 }
 
 TEST_F(SettingsTest, WithoutASessionTheAddressIsEmpty) {
-  sessions.clearSession();
+  sessions->clearSession();
   mountPage(listener);
   EXPECT_EQ(view().renders.all(), (std::vector<SettingsViewModel>{SettingsViewModel{"", false}}));
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +75,13 @@ class TreeTest : public HouseholdTest {
     app->secrets->put(SessionManager::kRefreshTokenKey, session.refreshToken);
   }
   bool sessionStored() const { return app->keyValues->get(SessionManager::kEmailKey).has_value(); }
+  // Token renewals run on the background pool: waits until `done` holds, then runs for a moment
+  // longer so that what the renewals' ends queued (later expiries included) has run as well.
+  bool settleUntil(const std::function<bool()>& done) {
+    const bool reached = pumpUntil(done);
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    return reached;
+  }
 
   FakeRootView& rootView() { return *views->view; }
   bool onLanding() { return rootView().landing != nullptr && rootView().main == nullptr; }
@@ -195,7 +203,7 @@ TEST_F(TreeTest, RefusedTokensEverywhereLeadToOneExpiryBackToLanding) {
   storeSession(Session("ana@example.com", "stale", "stale-refresh", "u-1"));
   remote->refuseAllTokens();
   launch();
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return onLanding() && remote->count("POST /auth/logout") > 0; }));
   EXPECT_TRUE(onLanding());
   EXPECT_FALSE(sessionStored());
   EXPECT_GE(remote->count("POST /auth/refresh"), 1u);
@@ -303,7 +311,7 @@ TEST_F(TreeTest, AJoinRefusedForAnExpiredSessionStillEndsOnLanding) {
   remote->refuseAllTokens();
   landing().openSignUp();
   views->landing->signUp->last()->submit("Bo", "bo@example.com", "secret12", "JOIN-7");
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return remote->count("POST /auth/logout") > 0; }));
   EXPECT_TRUE(onLanding()) << "the expiry reported by the join request wins over showing main";
   EXPECT_FALSE(sessionStored());
   EXPECT_EQ(rootView().main, nullptr);

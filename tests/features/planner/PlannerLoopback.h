@@ -2,6 +2,7 @@
 
 #include "platform/http/CurlHttpClient.h"
 #include "services/api/ApiClients.h"
+#include "services/api/Redacted.h"
 #include "tests/support/FakeHouseholdService.h"
 
 #include <string>
@@ -21,6 +22,7 @@ class LoopbackMemberApi final : public AuthenticatedApiClient, private HttpClien
 
   HttpClient& http() override { return *this; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
+  std::string redactTokens(std::string text) const override { return redactSecrets(std::move(text), {token_}); }
 
   std::string userId;
 

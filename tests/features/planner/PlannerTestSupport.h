@@ -82,7 +82,7 @@ class RecordingFactory final : public Factory {
 
 // "GET /groceries", "PUT /groceries/g-1 {…}": the requests the transport received, with the base URL
 // cut off and the body after a space.
-inline std::vector<std::string> requestLines(FakeApiClient& api) {
+inline std::vector<std::string> requestLines(ScriptedApiClient& api) {
   std::vector<std::string> lines;
   for (const HttpRequest& request : api.transport().requests()) {
     std::string path = request.url;
@@ -138,7 +138,7 @@ class PlannerTest : public ::testing::Test {
   ZoneGuard zone{"UTC0"};
   VirtualTime time;
   std::shared_ptr<TestClock> clock = std::make_shared<TestClock>(kTuesdayNoonUtc);
-  std::shared_ptr<FakeApiClient> api = std::make_shared<FakeApiClient>();
+  std::shared_ptr<ScriptedApiClient> api = std::make_shared<ScriptedApiClient>();
 
  private:
   std::size_t mark_ = 0;

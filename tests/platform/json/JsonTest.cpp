@@ -138,6 +138,44 @@ TEST(JsonReadTest, ReadsNestedListsAndTopLevelArrays) {
   EXPECT_THROW((void)readJson<HouseholdRecord>(R"({"name":"Us","places":{"id":"a"}})"), JsonError);
 }
 
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  text.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// Deep or disproportionate documents fail as unreadable before a tree is built; records of a few
+// fields, however many, still read.
+TEST(JsonShapeTest, DeepOrDisproportionateDocumentsFailAsUnreadable) {
+  const std::size_t count = 1'000'000;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool reads;
+  };
+  const std::vector<Case> cases = {
+      {"64 levels", repeated("[", 64) + repeated("]", 64), true},
+      {"65 levels", repeated("[", 65) + repeated("]", 65), false},
+      {"an unclosed flood of brackets", repeated("[", 4 * count), false},
+      {"a million empty objects", "[" + repeated("{},", count) + "{}]", false},
+      {"a million empty arrays", "[" + repeated("[],", count) + "[]]", false},
+      {"a million zeros", "[" + repeated("0,", count) + "0]", false},
+      {"a hundred thousand short records",
+       "[" + repeated(R"({"id":"g-1","name":"Milk","quantity":"2 l","checked":false},)", 100'000) + R"({"id":"g-2"}])",
+       true},
+  };
+  for (const Case& c : cases) {
+    bool read = true;
+    try {
+      (void)parseJson(c.text);
+    } catch (const JsonError&) {
+      read = false;
+    }
+    EXPECT_EQ(read, c.reads) << c.name;
+  }
+}
+
 TEST(JsonWriteTest, WritesCompactlyInDeclarationOrderLeavingOutDefaults) {
   PlaceRecord defaults{"z1", std::nullopt, 51.5, 150, 0, false, "", std::nullopt};
   EXPECT_EQ(writeJson(defaults), R"({"id":"z1","latitude":51.5,"speed":null})");

@@ -59,7 +59,7 @@ TEST_F(ApiClientLoopbackTest, RenewsOnAChallengeAndRepeatsWithTheNewToken) {
   EXPECT_EQ(requests[0].headers.get("Authorization"), "Bearer fake-access-1");
   EXPECT_EQ(requests[1].headers.get("Content-Type"), "application/json");
   EXPECT_EQ(sessions->currentSession()->accessToken, "fake-access-2");
-  EXPECT_EQ(stores.secure.peek("ribs.session.refreshToken"), "fake-refresh-2");
+  EXPECT_EQ(stores.secure->peek("ribs.session.refreshToken"), "fake-refresh-2");
 }
 
 TEST_F(ApiClientLoopbackTest, SignsInAndShowsTheRefusalText) {
@@ -71,8 +71,7 @@ TEST_F(ApiClientLoopbackTest, SignsInAndShowsTheRefusalText) {
     }
     return LoopbackResponse{401, {}, R"({"error":"nope"})"};
   });
-  HttpUnauthenticatedApiClient api(http, baseUrl());
-  AuthService auth(api);
+  AuthService auth(std::make_shared<HttpUnauthenticatedApiClient>(http, baseUrl()));
 
   auto session = runMain(auth.login(" ann@example.test ", "fake-pass").first());
   EXPECT_EQ(session, Session("ann@example.test", "fake-access-1", "fake-refresh-1", "u-1"));

@@ -83,9 +83,9 @@ TEST(RenewalRaceTest, PoolRenewalsRacingMainThreadSignInsAndOutsKeepTheSessionWh
   for (const auto& job : jobs) EXPECT_EQ(job.outcome(), JobOutcome::Succeeded);
   auto session = sessions->currentSession();
   ASSERT_TRUE(session.has_value());
-  EXPECT_EQ(stores.keyValue.peek("ribs.session.email"), session->email);
-  EXPECT_EQ(stores.secure.peek("ribs.session.accessToken"), session->accessToken);
-  EXPECT_EQ(stores.secure.peek("ribs.session.refreshToken"), session->refreshToken);
+  EXPECT_EQ(stores.keyValue->peek("ribs.session.email"), session->email);
+  EXPECT_EQ(stores.secure->peek("ribs.session.accessToken"), session->accessToken);
+  EXPECT_EQ(stores.secure->peek("ribs.session.refreshToken"), session->refreshToken);
 }
 
 }  // namespace

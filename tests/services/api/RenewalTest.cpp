@@ -4,6 +4,7 @@
 #include "platform/async/SupervisorScope.h"
 #include "platform/http/HttpError.h"
 #include "services/session/SessionManager.h"
+#include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/RecordingStores.h"
 #include "tests/support/ScriptedTransport.h"
@@ -19,6 +20,8 @@
 namespace pelmora {
 namespace {
 
+using testing::CountingExpiry;
+using testing::pollUntil;
 using testing::pumpUntil;
 using testing::runMain;
 using testing::ScriptedTransport;
@@ -26,18 +29,6 @@ using testing::ScriptedTransport;
 constexpr const char* kBaseUrl = "https://api.pelmora.test/api/v1";
 constexpr const char* kRefreshUrl = "https://api.pelmora.test/api/v1/auth/refresh";
 constexpr const char* kNewPair = R"({"accessToken":"fake-access-2","refreshToken":"fake-refresh-2","ttl":60})";
-
-class CountingExpiry final : public SessionExpiryServiceInterface {
- public:
-  const EventSource<Unit>& sessionExpiredEvents() const override { return source_; }
-  void reportExpired() override { ++reports; }
-
-  std::atomic<int> reports{0};
-
- private:
-  EventStream<Unit> stream_;
-  EventSource<Unit> source_{stream_.source()};
-};
 
 // One authenticated client over a scripted transport, signed in as a fake user.
 struct Rig {
@@ -48,10 +39,8 @@ struct Rig {
   HttpResponse get(const std::string& path) { return runMain(client.http().send(HttpRequest(HttpMethod::Get, client.url(path)))); }
 
   // Starts a GET on the main thread; it runs until its first real suspension.
-  Deferred<HttpResponse> start(const std::string& path, Job* job = nullptr) {
-    Deferred<HttpResponse> response = scope.async(client.http().send(HttpRequest(HttpMethod::Get, client.url(path))));
-    if (job) *job = response.job();
-    return response;
+  Deferred<HttpResponse> start(const std::string& path) {
+    return scope.async(client.http().send(HttpRequest(HttpMethod::Get, client.url(path))));
   }
 
   std::size_t refreshRequests() const {
@@ -85,8 +74,8 @@ TEST(RenewalTest, ARenewedPairIsStoredAndTheRequestRepeatedOnceWithIt) {
   EXPECT_EQ(rig.transport->request(2).headers.get("Authorization"), "Bearer fake-access-2");
   EXPECT_EQ(rig.transport->request(2).url, rig.client.url("/groceries"));
   EXPECT_EQ(rig.sessions->currentSession(), Session("ann@example.test", "fake-access-2", "fake-refresh-2", "u-1"));
-  EXPECT_EQ(rig.stores.secure.peek("ribs.session.accessToken"), "fake-access-2");
-  EXPECT_EQ(rig.stores.secure.peek("ribs.session.refreshToken"), "fake-refresh-2");
+  EXPECT_EQ(rig.stores.secure->peek("ribs.session.accessToken"), "fake-access-2");
+  EXPECT_EQ(rig.stores.secure->peek("ribs.session.refreshToken"), "fake-refresh-2");
   EXPECT_EQ(rig.expiry->reports, 0);
 }
 
@@ -116,7 +105,7 @@ TEST(RenewalTest, ARefusedRenewalReportsExpiryAndLeavesTheFirst401) {
     EXPECT_EQ(rig.transport->requestCount(), 2u) << c.name;
     EXPECT_EQ(rig.expiry->reports, 1) << c.name;
     EXPECT_EQ(rig.sessions->currentSession()->accessToken, "fake-access-1") << c.name;
-    EXPECT_EQ(rig.stores.secure.peek("ribs.session.accessToken"), "fake-access-1") << c.name;
+    EXPECT_EQ(rig.stores.secure->peek("ribs.session.accessToken"), "fake-access-1") << c.name;
   }
 }
 
@@ -201,9 +190,9 @@ TEST(RenewalTest, ConcurrentUnauthorizedRequestsShareOneRenewal) {
   auto refresh = rig.transport->hold();
   rig.transport->respond(401).respond(200, "first").respond(200, "second");
 
-  auto first = rig.start("/a");   // 401, then waits for the refresh
+  auto first = rig.start("/a");  // 401, then waits for the refresh
+  ASSERT_TRUE(pollUntil([&] { return refresh->isWaiting(); }));
   auto second = rig.start("/b");  // 401 while the refresh runs: waits for the same one
-  ASSERT_TRUE(refresh->isWaiting());
   refresh->resolve(HttpResponse(200, {}, kNewPair));
 
   ASSERT_TRUE(pumpUntil([&] { return first.isCompleted() && second.isCompleted(); }));
@@ -229,37 +218,70 @@ TEST(RenewalTest, ARequestRefusedWithAnOlderTokenRepeatsWithTheNewOneWithoutRene
   EXPECT_EQ(rig.transport->request(4).headers.get("Authorization"), "Bearer fake-access-2");
 }
 
-TEST(RenewalTest, CancellingDuringRenewalIsACancellationNotAnExpiry) {
+// The exchange belongs to the client: the requester ends cancelled, and whatever the server
+// answers afterwards is handled as if it still waited, except that a refusal signs nobody out.
+TEST(RenewalTest, CancellingDuringRenewalIsACancellationAndTheExchangeStillLands) {
+  struct Case {
+    const char* name;
+    HttpResponse answer;
+    std::string accessAfter;
+  };
+  const std::vector<Case> cases = {
+      {"the server issues a pair", HttpResponse(200, {}, kNewPair), "fake-access-2"},
+      {"the server refuses", HttpResponse(401), "fake-access-1"},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.transport->respond(401);
+    auto refresh = rig.transport->hold();
+    Job job = rig.start("/a").job();
+    ASSERT_TRUE(pollUntil([&] { return refresh->isWaiting(); })) << c.name;
+
+    job.cancel();
+    ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); })) << c.name;
+    EXPECT_EQ(job.outcome(), JobOutcome::Cancelled) << c.name;
+    EXPECT_FALSE(refresh->wasCancelled()) << c.name;
+    refresh->resolve(c.answer);
+
+    ASSERT_TRUE(pollUntil([&] { return !rig.client.http().isRenewing(); })) << c.name;
+    EXPECT_EQ(rig.sessions->currentSession()->accessToken, c.accessAfter) << c.name;
+    EXPECT_EQ(rig.stores.secure->peek("ribs.session.accessToken"), c.accessAfter) << c.name;
+    EXPECT_EQ(rig.expiry->reports, 0) << c.name;
+  }
+}
+
+TEST(RenewalTest, ARequestWaitingOnARenewalWhoseStarterWasCancelledTakesItsPair) {
   Rig rig;
   rig.transport->respond(401);
   auto refresh = rig.transport->hold();
-  Job job;
-  auto out = rig.start("/a", &job);
-  ASSERT_TRUE(refresh->isWaiting());
-
-  job.cancel();
-
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }));
-  EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
-  EXPECT_TRUE(refresh->wasCancelled());
-  EXPECT_EQ(rig.expiry->reports, 0);
-  EXPECT_EQ(rig.sessions->currentSession()->accessToken, "fake-access-1");
-}
-
-TEST(RenewalTest, WhenTheRenewingRequestIsCancelledAWaitingOneRenewsInstead) {
-  Rig rig;
-  rig.transport->respond(401);
-  auto abandoned = rig.transport->hold();
-  rig.transport->respond(401).respond(200, kNewPair).respond(200, "done");
-  Job leader;
-  (void)rig.start("/a", &leader);
+  rig.transport->respond(401).respond(200, "done");
+  Job starter = rig.start("/a").job();
+  ASSERT_TRUE(pollUntil([&] { return refresh->isWaiting(); }));
   auto waiter = rig.start("/b");
 
-  leader.cancel();
+  starter.cancel();
+  refresh->resolve(HttpResponse(200, {}, kNewPair));
 
   ASSERT_TRUE(pumpUntil([&] { return waiter.isCompleted(); }));
   EXPECT_EQ(waiter.getCompleted().body, "done");
-  EXPECT_EQ(rig.refreshRequests(), 2u);
+  EXPECT_EQ(rig.transport->request(3).headers.get("Authorization"), "Bearer fake-access-2");
+  EXPECT_EQ(rig.refreshRequests(), 1u);
+  EXPECT_EQ(rig.expiry->reports, 0);
+}
+
+// An exchange that ends without an answer (the transport shut down under it) may have reached the
+// server: the token it carried is never sent again on a waiter's behalf.
+TEST(RenewalTest, AnExchangeCutOffWithoutAnAnswerFailsItsWaitersWithTheConnectionText) {
+  Rig rig;
+  rig.transport->respond(401).fail(std::make_exception_ptr(CancellationError("The request was abandoned.")));
+
+  try {
+    (void)rig.get("/a");
+    ADD_FAILURE() << "the request did not fail";
+  } catch (const HttpError& error) {
+    EXPECT_STREQ(error.what(), HttpError::unreachable().what());
+  }
+  EXPECT_EQ(rig.refreshRequests(), 1u);
   EXPECT_EQ(rig.expiry->reports, 0);
 }
 
@@ -275,14 +297,14 @@ TEST(RenewalTest, ARenewalFinishingAfterSignOutOrANewSignInLeavesTheNewStateAlon
     if (signInAgain) rig.sessions->setSession(Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));
     refresh->resolve(HttpResponse(200, {}, kNewPair));
     ASSERT_TRUE(pumpUntil([&] { return out.isCompleted(); }));
-    EXPECT_EQ(out.getCompleted().status, 200);
+    EXPECT_NO_THROW((void)out.getCompleted());
 
     if (signInAgain) {
       EXPECT_EQ(rig.sessions->currentSession(), Session("bo@example.test", "fake-access-bo", "fake-refresh-bo", "u-2"));
-      EXPECT_EQ(rig.stores.secure.peek("ribs.session.accessToken"), "fake-access-bo");
+      EXPECT_EQ(rig.stores.secure->peek("ribs.session.accessToken"), "fake-access-bo");
     } else {
       EXPECT_FALSE(rig.sessions->hasSession());
-      EXPECT_EQ(rig.stores.secure.peek("ribs.session.accessToken"), std::nullopt);
+      EXPECT_EQ(rig.stores.secure->peek("ribs.session.accessToken"), std::nullopt);
     }
   }
 }

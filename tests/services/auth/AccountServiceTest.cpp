@@ -67,8 +67,8 @@ TEST(AccountServiceTest, ARefusedRenewalEndsIn401AndReportsTheExpiredSession) {
   auto expiry = std::make_shared<SessionExpiryService>();
   auto transport = std::make_shared<testing::ScriptedTransport>();
   transport->respond(401).respond(401);
-  HttpAuthenticatedApiClient client(transport, "https://api.pelmora.test/api/v1", sessions, expiry);
-  UserAccountService service(client);
+  UserAccountService service(
+      std::make_shared<HttpAuthenticatedApiClient>(transport, "https://api.pelmora.test/api/v1", sessions, expiry));
 
   auto events = std::make_shared<int>(0);
   SupervisorScope listening(MainExecutor::immediate());

@@ -44,7 +44,7 @@ TEST(DemoLocationService, GivesTheSameDemoDataWhateverIsCalled) {
 }
 
 TEST(DemoLocationService, TheInertControllerNeverReportsToItsListener) {
-  auto api = std::make_shared<testing::FakeApiClient>();
+  auto api = std::make_shared<testing::ScriptedApiClient>();
   RealLocationService service(std::make_shared<NoopLocationController>(), api, MainExecutor::immediate());
   service.start();
   service.requestAuthorization();

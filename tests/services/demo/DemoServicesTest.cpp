@@ -137,15 +137,15 @@ void expectStoreContract(Store& store) {
 TEST(DemoServicesTest, StoresKeepTheLastValuePerExactKey) {
   InMemoryKeyValueStore values;
   InMemorySecureStore secrets;
-  InMemoryKeyValueStore backing;
+  auto backing = std::make_shared<InMemoryKeyValueStore>();
   KeyValueBackedSecureStore backed(backing);
   expectStoreContract(values);
   expectStoreContract(secrets);
   expectStoreContract(backed);
 
   backed.put("ribs.session.accessToken", "token");
-  EXPECT_EQ(backing.get("ribs.session.accessToken"), "token");
-  backing.put("shared", "v");
+  EXPECT_EQ(backing->get("ribs.session.accessToken"), "token");
+  backing->put("shared", "v");
   EXPECT_EQ(backed.get("shared"), "v");
   EXPECT_EQ(values.get("shared"), std::nullopt);
 }

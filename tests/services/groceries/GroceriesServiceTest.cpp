@@ -126,7 +126,7 @@ TEST(GroceriesServiceTest, IdsStayOneSegmentOfThePath) {
 
 TEST(GroceriesServiceTest, TalksToARealServer) {
   testing::LoopbackServer server;
-  LoopbackApi api(server.baseUrl() + "/api/v1");
+  auto api = std::make_shared<LoopbackApi>(server.baseUrl() + "/api/v1");
   GroceriesService service(api);
   server.respond("GET", "/api/v1/groceries", {200, {}, R"([{"id":"g-1","name":"Milk","checked":true}])"});
   server.respond("POST", "/api/v1/groceries", {201, {}, ""});

@@ -3,15 +3,19 @@
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
+#include "services/api/HttpAuthenticatedApiClient.h"
 #include "services/api/ServiceError.h"
+#include "services/session/SessionManager.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RecordingStores.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -140,6 +144,21 @@ TEST(FamilyServiceTest, ANonBlankServerTextWinsOverTheStatusText) {
   }
 }
 
+// A server or proxy that echoes the request's headers must not put a token on screen: the session's
+// tokens and the pair the client holds are hidden, whichever the server quotes.
+TEST(FamilyServiceTest, ServerTextsNeverShowTheSessionsTokens) {
+  testing::RecordingStores stores;
+  auto sessions = std::make_shared<SessionManager>(stores.keyValue, stores.secure);
+  sessions->setSession(Session("ann@example.test", "fake-access-1", "fake-refresh-1", "u-1"));
+  auto transport = std::make_shared<testing::ScriptedTransport>();
+  auto api = std::make_shared<HttpAuthenticatedApiClient>(transport, "https://api.pelmora.test/api/v1", sessions,
+                                                          std::make_shared<testing::CountingExpiry>());
+  FamilyService service(api);
+  transport->respond(403, R"x({"error":"Refused Authorization: Bearer fake-access-1 (refresh fake-refresh-1)"})x");
+
+  EXPECT_EQ(failureOf(service.rename("Home")), "Refused Authorization: Bearer <redacted> (refresh <redacted>)");
+}
+
 TEST(FamilyServiceTest, ReadsTheHouseholdAndItsDerivedValues) {
   FakeApiClient api;
   FamilyService service(api);
@@ -162,7 +181,7 @@ TEST(FamilyServiceTest, ReadsTheHouseholdAndItsDerivedValues) {
 
 TEST(FamilyServiceTest, TalksToARealServer) {
   testing::LoopbackServer server;
-  LoopbackApi api(server.baseUrl());
+  auto api = std::make_shared<LoopbackApi>(server.baseUrl());
   FamilyService service(api);
   server.respond("POST", "/household/invitations",
                  {201, {}, R"({"code":"ABC123","expiresAt":"2099-01-01T00:00:00Z"})"});

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -26,6 +27,19 @@ TEST(LocationRecords, TextFormsPrintEveryFieldAndAbsentValuesAsNull) {
   EXPECT_EQ(Household({HouseholdMember("u1", "Ann", "A", 1, 2, "")}, {}, {}).toString(),
             "Household(members=[HouseholdMember(id=u1, name=Ann, initial=A, latitude=1, longitude=2, status=)], "
             "places=[], alerts=[])");
+}
+
+TEST(LocationRecords, NumbersPrintAsPlainDecimalsWithTheShortestDigits) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {-0.0001, "-0.0001"},       {1e-7, "0.0000001"},   {51.5, "51.5"},
+      {0.1, "0.1"},               {1e21, "1000000000000000000000"}, {-180, "-180"},
+      {5e-324, "0." + std::string(323, '0') + "5"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(DeviceLocation(value, 0, 0, 0).toString(),
+              "DeviceLocation(latitude=" + text + ", longitude=0, speedMetersPerSecond=0, timestampMillis=0)")
+        << text;
+  }
 }
 
 TEST(LocationRecords, EqualityAndHashAreFieldWise) {

@@ -26,11 +26,11 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
+using testing::ScriptedApiClient;
 using testing::RecordingLocationController;
 using testing::runMain;
 
-constexpr const char* kBase = FakeApiClient::kDefaultBaseUrl;
+constexpr const char* kBase = ScriptedApiClient::kDefaultBaseUrl;
 constexpr const char* kMembers =
     R"([{"userId":"u2","name":"Ann","initial":"A","latitude":1,"longitude":2,"isYou":false},)"
     R"({"userId":"u1","name":"Me","latitude":3,"longitude":4,"isYou":true},)"
@@ -48,7 +48,7 @@ const std::vector<LocationAlert> kAlerts = {LocationAlert("e1", "Ann left Home",
 class LocationServiceTest : public ::testing::Test {
  protected:
   LocationServiceTest()
-      : api(std::make_shared<FakeApiClient>()),
+      : api(std::make_shared<ScriptedApiClient>()),
         controller(std::make_shared<RecordingLocationController>()),
         service(std::make_unique<RealLocationService>(controller, api, MainExecutor::immediate())) {}
 
@@ -64,7 +64,7 @@ class LocationServiceTest : public ::testing::Test {
   Household household() { return runMain(service->household().first()); }
 
   testing::VirtualTime time;
-  std::shared_ptr<FakeApiClient> api;
+  std::shared_ptr<ScriptedApiClient> api;
   std::shared_ptr<RecordingLocationController> controller;
   std::unique_ptr<RealLocationService> service;
 };
@@ -210,7 +210,7 @@ bool waitFor(const std::function<bool()>& done) {
 
 TEST_P(LocationServiceInFlight, DroppingTheServiceWithARequestInFlightIsSafe) {
   const InFlightCase& c = GetParam();
-  auto api = std::make_shared<FakeApiClient>();
+  auto api = std::make_shared<ScriptedApiClient>();
   auto controller = std::make_shared<RecordingLocationController>();
   auto service = std::make_unique<RealLocationService>(controller, api);
   auto pending = api->transport().hold();
@@ -231,7 +231,7 @@ TEST_P(LocationServiceInFlight, DroppingTheServiceWithARequestInFlightIsSafe) {
 }
 
 TEST(LocationServiceAnswerAfterDrop, AnAnswerThatArrivesAfterTheServiceIsGoneIsHarmless) {
-  auto api = std::make_shared<FakeApiClient>();
+  auto api = std::make_shared<ScriptedApiClient>();
   auto service = std::make_unique<RealLocationService>(std::make_shared<RecordingLocationController>(), api);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();

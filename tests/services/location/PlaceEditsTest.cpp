@@ -15,7 +15,7 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
+using testing::ScriptedApiClient;
 using testing::runMain;
 
 constexpr const char* kOldPlaces = R"([{"id":"p1","name":"Home","latitude":1,"longitude":2}])";
@@ -27,7 +27,7 @@ const std::vector<Place> kNew = {Place("p1", "Home", std::nullopt, 1, 2, 150), P
 class PlaceEditsTest : public ::testing::Test {
  protected:
   PlaceEditsTest()
-      : api(std::make_shared<FakeApiClient>()),
+      : api(std::make_shared<ScriptedApiClient>()),
         service(std::make_shared<testing::RecordingLocationController>(), api, MainExecutor::immediate()) {}
 
   testing::ScriptedTransport& transport() { return api->transport(); }
@@ -36,7 +36,7 @@ class PlaceEditsTest : public ::testing::Test {
   std::string url(const std::string& path) { return api->url(path); }
 
   testing::VirtualTime time;
-  std::shared_ptr<FakeApiClient> api;
+  std::shared_ptr<ScriptedApiClient> api;
   RealLocationService service;
 };
 

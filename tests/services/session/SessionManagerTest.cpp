@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pelmora {
@@ -23,8 +25,8 @@ class SessionManagerTest : public ::testing::Test {
 };
 
 TEST_F(SessionManagerTest, StartsEmptyAndReadsNothingUntilRestored) {
-  stores.keyValue.seed("ribs.session.email", "ann@example.test");
-  stores.secure.seed("ribs.session.accessToken", "fake-access-1");
+  stores.keyValue->seed("ribs.session.email", "ann@example.test");
+  stores.secure->seed("ribs.session.accessToken", "fake-access-1");
   SessionManager fresh(stores.keyValue, stores.secure);
 
   EXPECT_FALSE(fresh.hasSession());
@@ -66,8 +68,8 @@ TEST_F(SessionManagerTest, RestoresWhatTheStoresHold) {
   };
   for (const auto& c : cases) {
     RecordingStores fresh;
-    for (const auto& [key, value] : c.keyValue) fresh.keyValue.seed(key, value);
-    for (const auto& [key, value] : c.secure) fresh.secure.seed(key, value);
+    for (const auto& [key, value] : c.keyValue) fresh.keyValue->seed(key, value);
+    for (const auto& [key, value] : c.secure) fresh.secure->seed(key, value);
     SessionManager restoring(fresh.keyValue, fresh.secure);
 
     restoring.restoreSession();
@@ -76,21 +78,21 @@ TEST_F(SessionManagerTest, RestoresWhatTheStoresHold) {
     EXPECT_EQ(restoring.hasSession(), c.restored.has_value()) << c.name;
     const bool hadOlderKey = c.keyValue.count("ribs.session.token") || c.secure.count("ribs.session.token");
     if (hadOlderKey) {
-      EXPECT_EQ(fresh.keyValue.peek("ribs.session.token"), std::nullopt) << c.name;
-      EXPECT_EQ(fresh.secure.peek("ribs.session.token"), std::nullopt) << c.name;
-      EXPECT_TRUE(fresh.secure.peek("ribs.session.accessToken").has_value()) << c.name;
+      EXPECT_EQ(fresh.keyValue->peek("ribs.session.token"), std::nullopt) << c.name;
+      EXPECT_EQ(fresh.secure->peek("ribs.session.token"), std::nullopt) << c.name;
+      EXPECT_TRUE(fresh.secure->peek("ribs.session.accessToken").has_value()) << c.name;
     } else {
       // Nothing is cleaned up, not even when no session results.
-      EXPECT_EQ(fresh.keyValue.contents(), c.keyValue) << c.name;
-      EXPECT_EQ(fresh.secure.contents(), c.secure) << c.name;
+      EXPECT_EQ(fresh.keyValue->contents(), c.keyValue) << c.name;
+      EXPECT_EQ(fresh.secure->contents(), c.secure) << c.name;
     }
   }
 }
 
 TEST_F(SessionManagerTest, MigratesTheOlderKeyInOrderAndRemovesItFromBothStores) {
-  stores.keyValue.seed("ribs.session.email", "ann@example.test");
-  stores.keyValue.seed("ribs.session.token", "fake-old-kv");
-  stores.secure.seed("ribs.session.token", "fake-old-secure");
+  stores.keyValue->seed("ribs.session.email", "ann@example.test");
+  stores.keyValue->seed("ribs.session.token", "fake-old-kv");
+  stores.secure->seed("ribs.session.token", "fake-old-secure");
 
   manager.restoreSession();
 
@@ -104,23 +106,23 @@ TEST_F(SessionManagerTest, MigratesTheOlderKeyInOrderAndRemovesItFromBothStores)
                                            "kv remove ribs.session.token",
                                            "secure get ribs.session.refreshToken",
                                        }));
-  EXPECT_EQ(stores.secure.contents(), (Contents{{"ribs.session.accessToken", "fake-old-secure"}}));
-  EXPECT_EQ(stores.keyValue.contents(), (Contents{{"ribs.session.email", "ann@example.test"}}));
+  EXPECT_EQ(stores.secure->contents(), (Contents{{"ribs.session.accessToken", "fake-old-secure"}}));
+  EXPECT_EQ(stores.keyValue->contents(), (Contents{{"ribs.session.email", "ann@example.test"}}));
 }
 
 TEST_F(SessionManagerTest, LeavesALeftoverOlderKeyAloneWhileACurrentTokenIsStored) {
-  stores.keyValue.seed("ribs.session.email", "ann@example.test");
-  stores.keyValue.seed("ribs.session.token", "fake-old-kv");
-  stores.secure.seed("ribs.session.accessToken", "fake-access-1");
+  stores.keyValue->seed("ribs.session.email", "ann@example.test");
+  stores.keyValue->seed("ribs.session.token", "fake-old-kv");
+  stores.secure->seed("ribs.session.accessToken", "fake-access-1");
 
   manager.restoreSession();
 
   EXPECT_EQ(manager.currentSession()->accessToken, "fake-access-1");
-  EXPECT_EQ(stores.keyValue.peek("ribs.session.token"), "fake-old-kv");
+  EXPECT_EQ(stores.keyValue->peek("ribs.session.token"), "fake-old-kv");
   for (const auto& entry : stores.journal->entries()) EXPECT_EQ(entry.find("ribs.session.token"), std::string::npos);
 
   manager.clearSession();
-  EXPECT_EQ(stores.keyValue.peek("ribs.session.token"), std::nullopt);
+  EXPECT_EQ(stores.keyValue->peek("ribs.session.token"), std::nullopt);
 }
 
 TEST_F(SessionManagerTest, SetUpdateAndClearWriteInTheirOrder) {
@@ -131,14 +133,14 @@ TEST_F(SessionManagerTest, SetUpdateAndClearWriteInTheirOrder) {
                                            "secure put ribs.session.accessToken",
                                            "secure put ribs.session.refreshToken",
                                        }));
-  EXPECT_EQ(stores.secure.peek("ribs.session.refreshToken"), "");
+  EXPECT_EQ(stores.secure->peek("ribs.session.refreshToken"), "");
 
   stores.journal->clear();
   manager.updateTokens("fake-access-2", "fake-refresh-2");
   EXPECT_EQ(manager.currentSession(), Session("ann@example.test", "fake-access-2", "fake-refresh-2", "u-1"));
   EXPECT_EQ(stores.journal->entries(),
             (Entries{"secure put ribs.session.accessToken", "secure put ribs.session.refreshToken"}));
-  EXPECT_EQ(stores.secure.peek("ribs.session.accessToken"), "fake-access-2");
+  EXPECT_EQ(stores.secure->peek("ribs.session.accessToken"), "fake-access-2");
 
   stores.journal->clear();
   manager.clearSession();
@@ -163,12 +165,39 @@ TEST_F(SessionManagerTest, TokenUpdatesWithoutASessionOrForAnotherRefreshTokenCh
   manager.setSession(Session("ann@example.test", "fake-access-1", "fake-refresh-1", "u-1"));
   EXPECT_FALSE(manager.updateTokensIfCurrent("fake-refresh-old", "fake-access-2", "fake-refresh-2"));
   EXPECT_EQ(manager.currentSession()->accessToken, "fake-access-1");
-  EXPECT_EQ(stores.secure.peek("ribs.session.accessToken"), "fake-access-1");
+  EXPECT_EQ(stores.secure->peek("ribs.session.accessToken"), "fake-access-1");
 
   EXPECT_TRUE(manager.updateTokensIfCurrent("fake-refresh-1", "fake-access-2", "fake-refresh-2"));
   EXPECT_EQ(manager.currentSession()->refreshToken, "fake-refresh-2");
-  EXPECT_EQ(stores.secure.peek("ribs.session.refreshToken"), "fake-refresh-2");
+  EXPECT_EQ(stores.secure->peek("ribs.session.refreshToken"), "fake-refresh-2");
 }
+
+// A renewal may land on the pool after whoever made the manager let go of the stores.
+TEST(SessionManagerOwnership, KeepsItsStoresAlive) {
+  std::shared_ptr<SessionManager> manager;
+  std::weak_ptr<testing::RecordingSecureStore> secure;
+  {
+    RecordingStores stores;
+    secure = stores.secure;
+    manager = std::make_shared<SessionManager>(stores.keyValue, stores.secure);
+    manager->setSession(Session("ann@example.test", "fake-access-1", "fake-refresh-1", "u-1"));
+  }
+  EXPECT_TRUE(manager->updateTokensIfCurrent("fake-refresh-1", "fake-access-2", "fake-refresh-2"));
+  ASSERT_FALSE(secure.expired());
+  EXPECT_EQ(secure.lock()->peek("ribs.session.accessToken"), "fake-access-2");
+}
+
+// Every manager must check and write in one step: there is no unlocked default to inherit.
+class WithoutCompareAndSet : public SessionManagerInterface {
+ public:
+  bool hasSession() const override { return false; }
+  std::optional<Session> currentSession() const override { return std::nullopt; }
+  void setSession(const Session&) override {}
+  void clearSession() override {}
+  void restoreSession() override {}
+  void updateTokens(const std::string&, const std::string&) override {}
+};
+static_assert(std::is_abstract_v<WithoutCompareAndSet>);
 
 }  // namespace
 }  // namespace pelmora

@@ -1,7 +1,6 @@
 #include "features/planner/addtransaction/AddTransactionBuilder.h"
 #include "features/planner/addtransaction/AddTransactionInteractor.h"
 
-#include "features/planner/util/ServiceOver.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/budget/BudgetService.h"
 #include "tests/features/planner/PlannerTestSupport.h"
@@ -70,7 +69,7 @@ class AddTransactionTest : public PlannerTest {
   }
 
   std::shared_ptr<BudgetServiceInterface> service =
-      makeServiceOver<BudgetServiceInterface, BudgetService>(std::static_pointer_cast<AuthenticatedApiClient>(api));
+      std::make_shared<BudgetService>(api);
   std::shared_ptr<FakeAddTransactionDependency> dependency =
       std::make_shared<FakeAddTransactionDependency>(service, clock);
   CallLog log = makeCallLog();

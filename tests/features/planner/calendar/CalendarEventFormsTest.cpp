@@ -55,7 +55,7 @@ class EventFormTest : public testing::PlannerTest {
   CallLog log = testing::makeCallLog();
   std::shared_ptr<testing::RecordingEventFormListener> listener =
       std::make_shared<testing::RecordingEventFormListener>(log);
-  std::shared_ptr<CalendarServiceInterface> service = std::make_shared<CalendarService>(*api);
+  std::shared_ptr<CalendarServiceInterface> service = std::make_shared<CalendarService>(api);
   std::shared_ptr<ViewableRouting> router;
   std::shared_ptr<testing::FakeAddCalendarEventViewFactory> addFactory;
   std::shared_ptr<testing::FakeEditCalendarEventViewFactory> editFactory;
@@ -347,8 +347,8 @@ TEST_F(EventFormTest, EditSavesNothingUntilTheLoadFoundTheEvent) {
     unmount(*router);
     router.reset();
     log->clear();
-    api = std::make_shared<testing::FakeApiClient>();
-    service = std::make_shared<CalendarService>(*api);
+    api = std::make_shared<testing::ScriptedApiClient>();
+    service = std::make_shared<CalendarService>(api);
   }
   // While the load still runs, a save is not sent either.
   auto load = transport().hold();

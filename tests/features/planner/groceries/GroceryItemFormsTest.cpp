@@ -49,7 +49,7 @@ class GroceryItemFormTest : public testing::PlannerTest {
   CallLog log = testing::makeCallLog();
   std::shared_ptr<testing::RecordingGroceryFormListener> listener =
       std::make_shared<testing::RecordingGroceryFormListener>(log);
-  std::shared_ptr<GroceriesServiceInterface> service = std::make_shared<GroceriesService>(*api);
+  std::shared_ptr<GroceriesServiceInterface> service = std::make_shared<GroceriesService>(api);
   std::shared_ptr<ViewableRouting> router;
   std::shared_ptr<testing::FakeAddGroceryItemViewFactory> addFactory;
   std::shared_ptr<testing::FakeEditGroceryItemViewFactory> editFactory;
