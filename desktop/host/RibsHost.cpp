@@ -1,0 +1,41 @@
+#include "desktop/host/RibsHost.h"
+
+#include "desktop/host/ApplicationIdentity.h"
+#include "desktop/host/HostEnvironment.h"
+#include "desktop/host/KeychainSecureStore.h"
+#include "desktop/host/LocationConsentPrompt.h"
+#include "desktop/host/MacLocationController.h"
+#include "desktop/host/SessionSeeding.h"
+#include "desktop/host/UserDefaultsKeyValueStore.h"
+#include "desktop/screens/AppKitRootViewFactory.h"
+#include "features/household/root/RootBuilder.h"
+
+#include <QSettings>
+
+#include <utility>
+
+namespace pelmora {
+
+RibsHost::Platform RibsHost::standardPlatform(std::string apiBaseUrl)
+{
+    // The organisation and application names are set by then: this is the user's Pelmora settings file.
+    auto settings = std::make_shared<QSettings>();
+    return Platform{
+        std::make_shared<UserDefaultsKeyValueStore>(settings),
+        std::make_shared<KeychainSecureStore>(kApplicationId),
+        std::make_shared<MacLocationController>(settings, std::make_unique<MessageBoxConsentPrompt>()),
+        std::move(apiBaseUrl),
+    };
+}
+
+RibsHost::RibsHost(bool seedDemoSession, Platform platform) : rootFactory_(std::make_shared<AppKitRootViewFactory>())
+{
+    seedSession(HostEnvironment::signIn(), seedDemoSession, *platform.keyValueStore, *platform.secureStore);
+    auto dependency = std::make_shared<AppComponent>(rootFactory_, std::move(platform.keyValueStore), std::move(platform.secureStore),
+                                                     std::move(platform.apiBaseUrl), std::move(platform.locationController));
+    router_ = RootBuilder(dependency).build();
+}
+
+RibsHost::~RibsHost() = default;
+
+}  // namespace pelmora

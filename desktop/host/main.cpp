@@ -1,0 +1,3 @@
+#include "desktop/host/Application.h"
+
+int main(int argc, char** argv) { return pelmora::runPelmora(argc, argv); }
