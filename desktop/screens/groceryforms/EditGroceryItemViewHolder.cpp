@@ -4,7 +4,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/ScreenLayout.h"
 #include "desktop/screens/TamselFormField.h"
-#include "desktop/screens/tabs/FullWidthRow.h"
+#include "desktop/screens/FullWidthRow.h"
 
 namespace pelmora {
 
