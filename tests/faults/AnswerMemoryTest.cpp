@@ -1,6 +1,7 @@
 // How much memory the largest answer the client accepts costs on its way to records, and what the
 // answers a hostile server can send within that size cost. Every allocation of the process is
-// counted (this binary replaces operator new), so it is not built with the sanitizers.
+// counted (this binary replaces operator new), so it is not built with AddressSanitizer, which
+// replaces it too.
 
 #include "platform/http/CurlHttpClient.h"
 #include "platform/json/JsonError.h"
