@@ -2,13 +2,11 @@
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselScroll.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -85,18 +83,3 @@ BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pelmora
-
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
