@@ -63,11 +63,11 @@ void read(std::string_view body) {
 
 using Reader = void (*)(std::string_view);
 const std::vector<Reader> kReaders = {
-    read<TokenPairDto>,      read<RefreshRequestDto>, read<LoginUserDto>,      read<LoginResponseDto>,
-    read<SignUpResponseDto>, read<CategorySpendDto>,  read<TrendPointDto>,     read<BudgetSummaryDto>,
-    read<TransactionDto>,    read<CalendarEventDto>,  read<GroceryItemDto>,    read<FamilyMemberDto>,
-    read<FamilyDto>,         read<InviteDto>,         read<ErrorDto>,          read<MemberLocationDto>,
-    read<UpsertLocationBody>, read<PlaceDto>,         read<CreatePlaceBody>,   read<GeofenceEventDto>,
+    read<TokenPairDto>,       read<RefreshRequestDto>, read<LoginUserDto>,    read<LoginResponseDto>,
+    read<SignUpResponseDto>,  read<CategorySpendDto>,  read<TrendPointDto>,   read<BudgetSummaryDto>,
+    read<TransactionDto>,     read<CalendarEventDto>,  read<GroceryItemDto>,  read<FamilyMemberDto>,
+    read<FamilyDto>,          read<InviteDto>,         read<ErrorDto>,        read<MemberLocationDto>,
+    read<UpsertLocationBody>, read<PlaceDto>,          read<CreatePlaceBody>, read<GeofenceEventDto>,
     read<HistoryPointDto>,
 };
 

@@ -46,8 +46,8 @@ std::string householdFingerprint(HouseholdStore& store, std::int64_t userId) {
     print += "|e" + std::to_string(event.id) + event.title + '\x1f' + event.date + event.time + '\x1f' + event.notes;
   }
   for (const PlaceRecord& place : store.places(household.id)) {
-    print += "|p" + std::to_string(place.id) + place.name + '\x1f' + place.address.value_or("-") + std::to_string(place.latitude) +
-             std::to_string(place.longitude) + std::to_string(place.radiusMeters);
+    print += "|p" + std::to_string(place.id) + place.name + '\x1f' + place.address.value_or("-") +
+             std::to_string(place.latitude) + std::to_string(place.longitude) + std::to_string(place.radiusMeters);
   }
   print += "|t" + std::to_string(store.transactions(household.id, "", 0).size());
   print += "|h" + std::to_string(store.history(userId).size());
@@ -76,20 +76,28 @@ class Service final {
       std::int64_t guestId = store.createUser("guest@example.com", hash, "Guest");
       invite = store.createInvite(store.user(guestId)->householdId, 7LL * 24 * 60 * 60 * 1000).code;
     });
-    Reply signIn = call("POST", "/auth/login", std::string(R"({"email":")") + kDemoEmail + R"(","password":")" + kDemoPassword + "\"}", false);
+    Reply signIn = call("POST", "/auth/login",
+                        std::string(R"({"email":")") + kDemoEmail + R"(","password":")" + kDemoPassword + "\"}", false);
     if (signIn.status != 200) std::abort();
     authorization_ = "Bearer " + (*signIn.body)["accessToken"].get<std::string>();
     const std::string grocery = "/groceries/g" + std::to_string(groceryId);
     const std::string event = "/events/e" + std::to_string(eventId);
     const std::string place = "/places/p" + std::to_string(placeId);
     targets_ = {
-        {"POST", "/auth/login", false},          {"POST", "/auth/signup", false},
-        {"POST", "/auth/refresh", false},        {"POST", "/auth/logout", false},
-        {"POST", "/transactions", true},         {"POST", "/events", true},
-        {"PUT", event, true},                    {"POST", "/groceries", true},
-        {"PUT", grocery, true},                  {"POST", "/places", true},
-        {"PATCH", place, true},                  {"POST", "/location", true},
-        {"PATCH", "/household", true},           {"POST", "/household/invitations/accept", true},
+        {"POST", "/auth/login", false},
+        {"POST", "/auth/signup", false},
+        {"POST", "/auth/refresh", false},
+        {"POST", "/auth/logout", false},
+        {"POST", "/transactions", true},
+        {"POST", "/events", true},
+        {"PUT", event, true},
+        {"POST", "/groceries", true},
+        {"PUT", grocery, true},
+        {"POST", "/places", true},
+        {"PATCH", place, true},
+        {"POST", "/location", true},
+        {"PATCH", "/household", true},
+        {"POST", "/household/invitations/accept", true},
     };
     invite_ = invite;
   }
@@ -117,7 +125,15 @@ class Service final {
 
   static void check(const Reply& reply) {
     switch (reply.status) {
-      case 200: case 201: case 400: case 401: case 403: case 404: case 409: case 410: case 422:
+      case 200:
+      case 201:
+      case 400:
+      case 401:
+      case 403:
+      case 404:
+      case 409:
+      case 410:
+      case 422:
         if (!reply.body || (!reply.body->is_object() && !reply.body->is_array())) std::abort();
         (void)reply.body->dump();  // throws, and so fails, for text that is not UTF-8
         break;

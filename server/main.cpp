@@ -24,7 +24,8 @@ namespace {
 
 using namespace pelmora::server;
 
-constexpr std::string_view kUsage = R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--data FILE] [--seed demo] [--password TEXT]
+constexpr std::string_view kUsage =
+    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--data FILE] [--seed demo] [--password TEXT]
 
 Serves the Pelmora household service (REST and JSON under /api/v1) from one SQLite file.
 The first line printed on standard output is "listening on" and the API base URL; point the
@@ -69,7 +70,8 @@ std::string defaultDataPath() {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");
-    if (!home || !*home) throw std::runtime_error("neither XDG_DATA_HOME nor HOME is set: choose the data file with --data");
+    if (!home || !*home)
+      throw std::runtime_error("neither XDG_DATA_HOME nor HOME is set: choose the data file with --data");
     base = std::filesystem::path(home) / ".local" / "share";
   }
   return (base / "pelmora" / "household.db").string();
@@ -99,7 +101,8 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       exitCode = 0;
       return std::nullopt;
     }
-    bool takesValue = option == "--port" || option == "--listen" || option == "--data" || option == "--seed" || option == "--password";
+    bool takesValue = option == "--port" || option == "--listen" || option == "--data" || option == "--seed" ||
+                      option == "--password";
     if (!takesValue || i + 1 >= argc) {
       exitCode = usageError(std::string(takesValue ? "missing value for " : "unknown option ") + std::string(option));
       return std::nullopt;
@@ -158,7 +161,8 @@ void seed(HouseholdApi& api, const std::string& password) {
     seedDemo(store, hash);
     return true;
   });
-  std::cerr << (seeded ? "pelmora-server: made the demo household; " : "pelmora-server: the data file has accounts already, so no demo household was added; ")
+  std::cerr << (seeded ? "pelmora-server: made the demo household; "
+                       : "pelmora-server: the data file has accounts already, so no demo household was added; ")
             << "the demo sign-in is " << kDemoEmail << " with the demo password\n";
 }
 
@@ -179,7 +183,8 @@ int main(int argc, char** argv) {
   try {
     if (!isLoopback(settings->address)) {
       std::cerr << "pelmora-server: WARNING: listening on " << settings->address
-                << " with plain HTTP: passwords and tokens cross the network unencrypted. Keep it behind a TLS proxy and off untrusted networks.\n";
+                << " with plain HTTP: passwords and tokens cross the network unencrypted. Keep it behind a TLS proxy "
+                   "and off untrusted networks.\n";
     }
     prepareDataFile(settings->dataPath);
     HouseholdApi::Options apiOptions;

@@ -45,8 +45,9 @@ struct Service {
     frontend = std::make_unique<HttpFrontend>(*api, http);
 
     httplib::Client client("127.0.0.1", frontend->port());
-    auto signUp = client.Post("/api/v1/auth/signup", R"({"name":"Bench","email":"bench@example.com","password":"correct horse"})",
-                              "application/json");
+    auto signUp =
+        client.Post("/api/v1/auth/signup", R"({"name":"Bench","email":"bench@example.com","password":"correct horse"})",
+                    "application/json");
     token = Json::parse(signUp->body).at("accessToken");
     for (int i = 0; i < 20; ++i) post(client, "Item " + std::to_string(i));
   }
@@ -61,7 +62,8 @@ struct Service {
   httplib::Headers headers() const { return {{"Authorization", "Bearer " + token}}; }
 
   int post(httplib::Client& client, const std::string& name) const {
-    auto result = client.Post("/api/v1/groceries", headers(), Json{{"name", name}, {"quantity", "1"}}.dump(), "application/json");
+    auto result =
+        client.Post("/api/v1/groceries", headers(), Json{{"name", name}, {"quantity", "1"}}.dump(), "application/json");
     return result ? result->status : 0;
   }
 
@@ -104,16 +106,28 @@ void runClient(benchmark::State& state, Request request, int expectedStatus) {
 }
 
 void BM_GroceryListRead(benchmark::State& state) {
-  runClient(state, [](httplib::Client& client) { return service->read(client); }, 200);
+  runClient(
+      state, [](httplib::Client& client) { return service->read(client); }, 200);
 }
 
 void BM_GroceryItemAdd(benchmark::State& state) {
   int n = 0;
-  runClient(state, [&n](httplib::Client& client) { return service->post(client, "Added " + std::to_string(n++)); }, 201);
+  runClient(
+      state, [&n](httplib::Client& client) { return service->post(client, "Added " + std::to_string(n++)); }, 201);
 }
 
-BENCHMARK(BM_GroceryListRead)->Setup(startService)->Teardown(stopService)->Threads(kClients)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_GroceryItemAdd)->Setup(startService)->Teardown(stopService)->Threads(kClients)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GroceryListRead)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->Threads(kClients)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_GroceryItemAdd)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->Threads(kClients)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -32,46 +32,44 @@ class InstalledMainQueue final {
 
 // The unit tree cancels its tasks when it goes; a task waiting on a request ends through the main
 // queue. Serving the queue a little longer lets those ends run, so no task is left half done at exit.
-void finishCancelledWork()
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < 100) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+void finishCancelledWork() {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (elapsed.elapsed() < 100) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
 }
 
 }  // namespace
 
-int runPelmora(int argc, char** argv)
-{
-    // Before any other thread exists: the secrets leave the environment at once.
-    HostEnvironment::captureSecrets();
-    const ApiBaseUrl baseUrl = resolveApiBaseUrl(HostEnvironment::value("PELMORA_API_BASE_URL"));
-    if (!baseUrl.error.empty()) {
-        std::fprintf(stderr, "%s\n", baseUrl.error.c_str());
-        return 1;
-    }
+int runPelmora(int argc, char** argv) {
+  // Before any other thread exists: the secrets leave the environment at once.
+  HostEnvironment::captureSecrets();
+  const ApiBaseUrl baseUrl = resolveApiBaseUrl(HostEnvironment::value("PELMORA_API_BASE_URL"));
+  if (!baseUrl.error.empty()) {
+    std::fprintf(stderr, "%s\n", baseUrl.error.c_str());
+    return 1;
+  }
 
-    QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
-    QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
-    QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopFileName)));
-    InstalledMainQueue mainQueue;
+  QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
+  QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
+  QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+  QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopFileName)));
+  InstalledMainQueue mainQueue;
 
-    if (const auto renderPath = HostEnvironment::value("PELMORA_RENDER")) {
-        const int status = DeveloperModes::render(QString::fromStdString(*renderPath));
-        finishCancelledWork();
-        return status;
-    }
-
-    auto delegate = std::make_unique<AppDelegate>(baseUrl.url);
-    delegate->applicationDidFinishLaunching();
-    const int status = QApplication::exec();
-    delegate.reset();
+  if (const auto renderPath = HostEnvironment::value("PELMORA_RENDER")) {
+    const int status = DeveloperModes::render(QString::fromStdString(*renderPath));
     finishCancelledWork();
     return status;
+  }
+
+  auto delegate = std::make_unique<AppDelegate>(baseUrl.url);
+  delegate->applicationDidFinishLaunching();
+  const int status = QApplication::exec();
+  delegate.reset();
+  finishCancelledWork();
+  return status;
 }
 
 }  // namespace pelmora

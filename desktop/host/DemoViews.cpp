@@ -24,19 +24,18 @@ namespace {
 void nothing() {}
 
 // Each word's first letter upper case.
-QString capitalised(const std::string& id)
-{
-    QString text = QString::fromStdString(id);
-    bool wordStart = true;
-    for (QChar& character : text) {
-        if (character.isSpace()) {
-            wordStart = true;
-        } else if (wordStart) {
-            character = character.toUpper();
-            wordStart = false;
-        }
+QString capitalised(const std::string& id) {
+  QString text = QString::fromStdString(id);
+  bool wordStart = true;
+  for (QChar& character : text) {
+    if (character.isSpace()) {
+      wordStart = true;
+    } else if (wordStart) {
+      character = character.toUpper();
+      wordStart = false;
     }
-    return text;
+  }
+  return text;
 }
 
 // The holder owns its form; the page keeps the holder alive for as long as it is shown.
@@ -50,154 +49,146 @@ class HolderKeeper final : public QObject {
 
 }  // namespace
 
-BudgetViewModel budgetViewModel()
-{
-    BudgetViewModel model;
-    model.title = "Budget";
-    model.month = "2026-09";
-    model.monthLabel = "September 2026";
-    model.spent = "$2,691.00";
-    model.income = "$6,500.00";
-    model.net = "+$3,809.00";
-    model.netIsPositive = true;
-    model.categories = {{"Rent", "$1,200.00", 0.45}, {"Groceries", "$620.00", 0.23}, {"Dining", "$410.00", 0.15},
-                        {"Utilities", "$280.00", 0.1}};
-    model.trend = {{"Jun", 2900, 6500}, {"Jul", 3100, 6500}, {"Aug", 2450, 6500}, {"Sep", 2691, 6500}};
-    model.transactions = {
-        {"1", "Brambleway Market", "Sep 12 \u00B7 Groceries", "-$84.20", true},
-        {"2", "Paycheck", "Sep 1 \u00B7 Salary", "+$3,250.00", false},
-        {"3", "Northvale Power & Water", "Sep 9 \u00B7 Utilities", "-$142.55", true},
-    };
-    model.isLoading = false;
-    return model;
+BudgetViewModel budgetViewModel() {
+  BudgetViewModel model;
+  model.title = "Budget";
+  model.month = "2026-09";
+  model.monthLabel = "September 2026";
+  model.spent = "$2,691.00";
+  model.income = "$6,500.00";
+  model.net = "+$3,809.00";
+  model.netIsPositive = true;
+  model.categories = {{"Rent", "$1,200.00", 0.45},
+                      {"Groceries", "$620.00", 0.23},
+                      {"Dining", "$410.00", 0.15},
+                      {"Utilities", "$280.00", 0.1}};
+  model.trend = {{"Jun", 2900, 6500}, {"Jul", 3100, 6500}, {"Aug", 2450, 6500}, {"Sep", 2691, 6500}};
+  model.transactions = {
+      {"1", "Brambleway Market", "Sep 12 \u00B7 Groceries", "-$84.20", true},
+      {"2", "Paycheck", "Sep 1 \u00B7 Salary", "+$3,250.00", false},
+      {"3", "Northvale Power & Water", "Sep 9 \u00B7 Utilities", "-$142.55", true},
+  };
+  model.isLoading = false;
+  return model;
 }
 
-AddTransactionViewModel addTransactionViewModel()
-{
-    AddTransactionViewModel model;
-    model.type = "expense";
-    model.amountDisplay = "\u2212$84.20";
-    model.category = "Groceries";
-    model.merchant = "";
-    model.occurredOn = "2026-09-15";
-    model.occurredOnLabel = "Mon, Sep 15 2026";
-    model.occurredYear = 2026;
-    model.occurredMonth = 9;
-    model.occurredDay = 15;
-    model.canSave = true;
-    model.isSaving = false;
-    return model;
+AddTransactionViewModel addTransactionViewModel() {
+  AddTransactionViewModel model;
+  model.type = "expense";
+  model.amountDisplay = "\u2212$84.20";
+  model.category = "Groceries";
+  model.merchant = "";
+  model.occurredOn = "2026-09-15";
+  model.occurredOnLabel = "Mon, Sep 15 2026";
+  model.occurredYear = 2026;
+  model.occurredMonth = 9;
+  model.occurredDay = 15;
+  model.canSave = true;
+  model.isSaving = false;
+  return model;
 }
 
-HomeViewModel homeViewModel()
-{
-    HomeViewModel model;
-    model.welcome = "";
-    model.email = "demo@example.com";
-    model.mapExpanded = false;
-    model.locationPermission = LocationPermissionState::PRIMING;
-    model.beginAddPlaceSignal = 0;
-    model.reradiGreeting =
-        "At your service, sir. You're +$1,965.80 net this month, next up is Soccer practice, and 3 on the grocery list.";
-    model.budgetSummary = "This month \u00B7 +$1,965.80 net";
-    model.groceriesSummary = "3 of 3 to buy";
-    model.calendarSummary = "Soccer practice \u00B7 Sep 18, 4:00 PM";
-    return model;
+HomeViewModel homeViewModel() {
+  HomeViewModel model;
+  model.welcome = "";
+  model.email = "demo@example.com";
+  model.mapExpanded = false;
+  model.locationPermission = LocationPermissionState::PRIMING;
+  model.beginAddPlaceSignal = 0;
+  model.reradiGreeting =
+      "At your service, sir. You're +$1,965.80 net this month, next up is Soccer practice, and 3 on the grocery list.";
+  model.budgetSummary = "This month \u00B7 +$1,965.80 net";
+  model.groceriesSummary = "3 of 3 to buy";
+  model.calendarSummary = "Soccer practice \u00B7 Sep 18, 4:00 PM";
+  return model;
 }
 
-HouseholdViewModel householdViewModel()
-{
-    HouseholdViewModel model;
-    model.familyName = "The Okafor-Lind Household";
-    model.members = {{"1", "Ada", "Owner", true, true}, {"2", "Teo", "Member", false, false}};
-    model.amOwner = true;
-    model.canLeave = true;
-    model.isLoading = false;
-    return model;
+HouseholdViewModel householdViewModel() {
+  HouseholdViewModel model;
+  model.familyName = "The Okafor-Lind Household";
+  model.members = {{"1", "Ada", "Owner", true, true}, {"2", "Teo", "Member", false, false}};
+  model.amOwner = true;
+  model.canLeave = true;
+  model.isLoading = false;
+  return model;
 }
 
-std::vector<MenuItemVm> shellMenuItems()
-{
-    return {{"home", "Home", "house.fill"},
-            {"calendar", "Calendar", "calendar"},
-            {"groceries", "Groceries", "cart.fill"},
-            {"budget", "Budget", "dollarsign.circle.fill"}};
+std::vector<MenuItemVm> shellMenuItems() {
+  return {{"home", "Home", "house.fill"},
+          {"calendar", "Calendar", "calendar"},
+          {"groceries", "Groceries", "cart.fill"},
+          {"budget", "Budget", "dollarsign.circle.fill"}};
 }
 
-QWidget* budgetScreen()
-{
-    auto* screen = new BudgetScreen(nothing, nothing, nothing);
-    screen->render(budgetViewModel());
-    return screen;
+QWidget* budgetScreen() {
+  auto* screen = new BudgetScreen(nothing, nothing, nothing);
+  screen->render(budgetViewModel());
+  return screen;
 }
 
-QWidget* homeScreen()
-{
-    auto* screen = new HomeScreen(HomeScreen::Actions{nothing, nothing, nothing, nothing, nothing});
-    screen->render(homeViewModel());
-    return screen;
+QWidget* homeScreen() {
+  auto* screen = new HomeScreen(HomeScreen::Actions{nothing, nothing, nothing, nothing, nothing});
+  screen->render(homeViewModel());
+  return screen;
 }
 
-QWidget* householdPage()
-{
-    auto holder = std::make_shared<HouseholdViewHolder>();
-    holder->renderHousehold(householdViewModel());
-    auto* page = new TamselNavScreen(QStringLiteral("Household"), QStringLiteral("Back"), nothing, nullptr, holder->makeNSView());
-    new HolderKeeper(holder, page);
-    return page;
+QWidget* householdPage() {
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  holder->renderHousehold(householdViewModel());
+  auto* page =
+      new TamselNavScreen(QStringLiteral("Household"), QStringLiteral("Back"), nothing, nullptr, holder->makeNSView());
+  new HolderKeeper(holder, page);
+  return page;
 }
 
-QWidget* loginPage()
-{
-    auto* form = new LoginScreen([](const std::string&, const std::string&) {});
-    return new TamselNavScreen(QStringLiteral("Log in"), QStringLiteral("Back"), nothing, nullptr, form);
+QWidget* loginPage() {
+  auto* form = new LoginScreen([](const std::string&, const std::string&) {});
+  return new TamselNavScreen(QStringLiteral("Log in"), QStringLiteral("Back"), nothing, nullptr, form);
 }
 
-QWidget* addTransactionPage()
-{
-    auto holder = std::make_shared<AddTransactionViewHolder>();
-    holder->renderAddTransaction(addTransactionViewModel());
-    auto* save = new NavBarTextButton(QStringLiteral("Save"), true, nothing);
-    auto* page = new TamselNavScreen(QStringLiteral("New transaction"), QStringLiteral("Cancel"), nothing, save, holder->makeNSView());
-    new HolderKeeper(holder, page);
-    return page;
+QWidget* addTransactionPage() {
+  auto holder = std::make_shared<AddTransactionViewHolder>();
+  holder->renderAddTransaction(addTransactionViewModel());
+  auto* save = new NavBarTextButton(QStringLiteral("Save"), true, nothing);
+  auto* page = new TamselNavScreen(QStringLiteral("New transaction"), QStringLiteral("Cancel"), nothing, save,
+                                   holder->makeNSView());
+  new HolderKeeper(holder, page);
+  return page;
 }
 
-QWidget* previewContent(const std::string& id)
-{
-    if (id == "budget") {
-        return budgetScreen();
+QWidget* previewContent(const std::string& id) {
+  if (id == "budget") {
+    return budgetScreen();
+  }
+  auto* view = new QWidget;
+  auto* grid = new QGridLayout(view);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto* label = new TamselLabel(capitalised(id), TamselFont::system(22, QFont::Bold), Tamsel::ink(), Qt::AlignLeft);
+  grid->addWidget(label, 0, 0, Qt::AlignCenter);
+  return view;
+}
+
+QWidget* shell() {
+  auto* main = new MainScreen;
+  QPointer<MainScreen> weakMain(main);
+  // The menu re-renders itself with the chosen entry and swaps the content, as main would.
+  auto menu = std::make_shared<QPointer<SideMenuScreen>>();
+  auto* sideMenu = new SideMenuScreen([weakMain, menu](const std::string& id) {
+    if (weakMain == nullptr || *menu == nullptr) {
+      return;
     }
-    auto* view = new QWidget;
-    auto* grid = new QGridLayout(view);
-    grid->setContentsMargins(0, 0, 0, 0);
-    auto* label = new TamselLabel(capitalised(id), TamselFont::system(22, QFont::Bold), Tamsel::ink(), Qt::AlignLeft);
-    grid->addWidget(label, 0, 0, Qt::AlignCenter);
-    return view;
-}
-
-QWidget* shell()
-{
-    auto* main = new MainScreen;
-    QPointer<MainScreen> weakMain(main);
-    // The menu re-renders itself with the chosen entry and swaps the content, as main would.
-    auto menu = std::make_shared<QPointer<SideMenuScreen>>();
-    auto* sideMenu = new SideMenuScreen([weakMain, menu](const std::string& id) {
-        if (weakMain == nullptr || *menu == nullptr) {
-            return;
-        }
-        (*menu)->render(shellMenuItems(), id);
-        QWidget* previous = weakMain->contentChild();
-        weakMain->showContent(previewContent(id));
-        if (previous != nullptr) {
-            previous->deleteLater();  // ours alone: no view holder keeps preview content
-        }
-    });
-    *menu = sideMenu;
-    sideMenu->render(shellMenuItems(), std::string("budget"));
-    main->showSidebar(sideMenu);
-    main->showContent(previewContent("budget"));
-    return main;
+    (*menu)->render(shellMenuItems(), id);
+    QWidget* previous = weakMain->contentChild();
+    weakMain->showContent(previewContent(id));
+    if (previous != nullptr) {
+      previous->deleteLater();  // ours alone: no view holder keeps preview content
+    }
+  });
+  *menu = sideMenu;
+  sideMenu->render(shellMenuItems(), std::string("budget"));
+  main->showSidebar(sideMenu);
+  main->showContent(previewContent("budget"));
+  return main;
 }
 
 }  // namespace pelmora::DemoViews

@@ -7,9 +7,9 @@ namespace pelmora {
 
 // A sign-in handed in through the environment by developers and automated runs.
 struct EnvironmentSignIn {
-  std::optional<std::string> email;   // "PELMORA_EMAIL", present even when empty
-  std::optional<std::string> userId;  // "PELMORA_USER_ID"
-  std::string accessToken;            // "PELMORA_ACCESS_TOKEN", never empty
+  std::optional<std::string> email;         // "PELMORA_EMAIL", present even when empty
+  std::optional<std::string> userId;        // "PELMORA_USER_ID"
+  std::string accessToken;                  // "PELMORA_ACCESS_TOKEN", never empty
   std::optional<std::string> refreshToken;  // "PELMORA_REFRESH_TOKEN"
 };
 

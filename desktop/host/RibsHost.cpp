@@ -16,24 +16,23 @@
 
 namespace pelmora {
 
-RibsHost::Platform RibsHost::standardPlatform(std::string apiBaseUrl)
-{
-    // The organisation and application names are set by then: this is the user's Pelmora settings file.
-    auto settings = std::make_shared<QSettings>();
-    return Platform{
-        std::make_shared<UserDefaultsKeyValueStore>(settings),
-        std::make_shared<KeychainSecureStore>(kApplicationId),
-        std::make_shared<MacLocationController>(settings, std::make_unique<MessageBoxConsentPrompt>()),
-        std::move(apiBaseUrl),
-    };
+RibsHost::Platform RibsHost::standardPlatform(std::string apiBaseUrl) {
+  // The organisation and application names are set by then: this is the user's Pelmora settings file.
+  auto settings = std::make_shared<QSettings>();
+  return Platform{
+      std::make_shared<UserDefaultsKeyValueStore>(settings),
+      std::make_shared<KeychainSecureStore>(kApplicationId),
+      std::make_shared<MacLocationController>(settings, std::make_unique<MessageBoxConsentPrompt>()),
+      std::move(apiBaseUrl),
+  };
 }
 
-RibsHost::RibsHost(bool seedDemoSession, Platform platform) : rootFactory_(std::make_shared<AppKitRootViewFactory>())
-{
-    seedSession(HostEnvironment::signIn(), seedDemoSession, *platform.keyValueStore, *platform.secureStore);
-    auto dependency = std::make_shared<AppComponent>(rootFactory_, std::move(platform.keyValueStore), std::move(platform.secureStore),
-                                                     std::move(platform.apiBaseUrl), std::move(platform.locationController));
-    router_ = RootBuilder(dependency).build();
+RibsHost::RibsHost(bool seedDemoSession, Platform platform) : rootFactory_(std::make_shared<AppKitRootViewFactory>()) {
+  seedSession(HostEnvironment::signIn(), seedDemoSession, *platform.keyValueStore, *platform.secureStore);
+  auto dependency =
+      std::make_shared<AppComponent>(rootFactory_, std::move(platform.keyValueStore), std::move(platform.secureStore),
+                                     std::move(platform.apiBaseUrl), std::move(platform.locationController));
+  router_ = RootBuilder(dependency).build();
 }
 
 RibsHost::~RibsHost() = default;

@@ -4,4 +4,4 @@ namespace pelmora {
 
 FlippedView::FlippedView(QWidget* parent) : QWidget(parent) {}
 
-} // namespace pelmora
+}  // namespace pelmora

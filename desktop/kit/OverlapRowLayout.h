@@ -10,21 +10,20 @@ namespace pelmora {
 // negative: neighbours then overlap and the later one is drawn on top. Qt's box layouts replace a
 // negative spacing with the style's default, which is why the kit has this one.
 class OverlapRowLayout final : public ItemListLayout {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    OverlapRowLayout(QWidget* parent, int spacing);
+ public:
+  OverlapRowLayout(QWidget* parent, int spacing);
 
+  QSize sizeHint() const override;
+  QSize minimumSize() const override { return sizeHint(); }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  void setGeometry(const QRect& rect) override;
 
-    QSize sizeHint() const override;
-    QSize minimumSize() const override { return sizeHint(); }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& rect) override;
+  int overlapSpacing() const { return spacing_; }
 
-    int overlapSpacing() const { return spacing_; }
-
-private:
-    int spacing_;
+ private:
+  int spacing_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -17,4 +17,4 @@ void pinEdges(QWidget* view, QWidget* other, int inset);
 // rectangle inset by `inset`, through every move and resize of `host`.
 void pinOver(QWidget* view, QWidget* host, int inset);
 
-} // namespace pelmora
+}  // namespace pelmora

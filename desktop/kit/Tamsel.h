@@ -74,7 +74,7 @@ const ColorList& redFace();
 const ColorList& selectFace();
 const ColorList& rail();
 
-} // namespace Tamsel
+}  // namespace Tamsel
 
 // The fixed, unnamed-in-the-palette colours the drawings need besides the tokens: plain white and
 // black, clear, and the two tinted button shadows. Kept here so no component spells a colour itself.
@@ -89,6 +89,6 @@ const QColor& destructiveShadow();
 // The colour with its alpha replaced.
 QColor withAlpha(const QColor& color, qreal alpha);
 
-} // namespace TamselShade
+}  // namespace TamselShade
 
-} // namespace pelmora
+}  // namespace pelmora

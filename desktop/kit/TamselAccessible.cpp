@@ -14,275 +14,242 @@ namespace {
 // One drawn part of a kit widget. It asks the widget's element afresh on every call, so it never
 // answers for a part that is gone.
 class TamselAccessiblePart final : public QAccessibleInterface, public QAccessibleActionInterface {
-public:
-    TamselAccessiblePart(QAccessibleInterface* parent, QWidget* widget, std::shared_ptr<TamselAccessible*> handle,
-                         int index)
-        : parent_(parent), widget_(widget), handle_(std::move(handle)), index_(index)
-    {
+ public:
+  TamselAccessiblePart(QAccessibleInterface* parent, QWidget* widget, std::shared_ptr<TamselAccessible*> handle,
+                       int index)
+      : parent_(parent), widget_(widget), handle_(std::move(handle)), index_(index) {}
+
+  bool isValid() const override {
+    const TamselAccessible* e = element();
+    return e != nullptr && !widget_.isNull() && index_ < e->accessiblePartCount();
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return parent_->window(); }
+  QAccessibleInterface* parent() const override { return parent_; }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+
+  QString text(QAccessible::Text kind) const override {
+    const TamselAccessible* e = element();
+    return isValid() && kind == QAccessible::Name ? e->accessiblePartLabel(index_) : QString();
+  }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+
+  QRect rect() const override {
+    if (!isValid()) {
+      return {};
     }
+    const QRect local = element()->accessiblePartRect(index_);
+    return QRect(widget_->mapToGlobal(local.topLeft()), local.size());
+  }
 
-    bool isValid() const override
-    {
-        const TamselAccessible* e = element();
-        return e != nullptr && !widget_.isNull() && index_ < e->accessiblePartCount();
+  QAccessible::Role role() const override {
+    return isValid() ? element()->accessiblePartRole(index_) : QAccessible::NoRole;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State result;
+    if (!isValid()) {
+      result.invalid = true;
+      return result;
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent_->window(); }
-    QAccessibleInterface* parent() const override { return parent_; }
-    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    result.selectable = true;
+    result.selected = element()->accessiblePartSelected(index_);
+    result.disabled = !widget_->isEnabled();
+    result.invisible = !widget_->isVisible();
+    return result;
+  }
 
-    QString text(QAccessible::Text kind) const override
-    {
-        const TamselAccessible* e = element();
-        return isValid() && kind == QAccessible::Name ? e->accessiblePartLabel(index_) : QString();
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
+  void doAction(const QString& name) override {
+    TamselAccessible* e = element();
+    if (name == pressAction() && isValid() && widget_->isEnabled()) {
+      e->accessiblePartPress(index_);
     }
-    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  }
 
-    QRect rect() const override
-    {
-        if (!isValid()) {
-            return {};
-        }
-        const QRect local = element()->accessiblePartRect(index_);
-        return QRect(widget_->mapToGlobal(local.topLeft()), local.size());
-    }
+ private:
+  TamselAccessible* element() const { return *handle_; }
 
-    QAccessible::Role role() const override
-    {
-        return isValid() ? element()->accessiblePartRole(index_) : QAccessible::NoRole;
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State result;
-        if (!isValid()) {
-            result.invalid = true;
-            return result;
-        }
-        result.selectable = true;
-        result.selected = element()->accessiblePartSelected(index_);
-        result.disabled = !widget_->isEnabled();
-        result.invisible = !widget_->isVisible();
-        return result;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString& /*name*/) const override { return {}; }
-    void doAction(const QString& name) override
-    {
-        TamselAccessible* e = element();
-        if (name == pressAction() && isValid() && widget_->isEnabled()) {
-            e->accessiblePartPress(index_);
-        }
-    }
-
-private:
-    TamselAccessible* element() const { return *handle_; }
-
-    QAccessibleInterface* parent_;
-    QPointer<QWidget> widget_;
-    std::shared_ptr<TamselAccessible*> handle_;
-    int index_;
+  QAccessibleInterface* parent_;
+  QPointer<QWidget> widget_;
+  std::shared_ptr<TamselAccessible*> handle_;
+  int index_;
 };
 
 class TamselAccessibleWidget final : public QAccessibleWidget {
-public:
-    TamselAccessibleWidget(QWidget* widget, TamselAccessible* element)
-        : QAccessibleWidget(widget, element->accessibleRole()), handle_(element->handle())
-    {
+ public:
+  TamselAccessibleWidget(QWidget* widget, TamselAccessible* element)
+      : QAccessibleWidget(widget, element->accessibleRole()), handle_(element->handle()) {}
+
+  ~TamselAccessibleWidget() override {
+    for (QAccessible::Id id : partIds_) {
+      QAccessible::deleteAccessibleInterface(id);
     }
+  }
 
-    ~TamselAccessibleWidget() override
-    {
-        for (QAccessible::Id id : partIds_) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
+  TamselAccessibleWidget(const TamselAccessibleWidget&) = delete;
+  TamselAccessibleWidget& operator=(const TamselAccessibleWidget&) = delete;
+
+  int childCount() const override {
+    const TamselAccessible* e = element();
+    const int parts = e != nullptr ? e->accessiblePartCount() : 0;
+    return parts > 0 ? parts : QAccessibleWidget::childCount();
+  }
+
+  QAccessibleInterface* child(int index) const override {
+    const TamselAccessible* e = element();
+    const int parts = e != nullptr ? e->accessiblePartCount() : 0;
+    if (parts == 0) {
+      return QAccessibleWidget::child(index);
     }
-
-    TamselAccessibleWidget(const TamselAccessibleWidget&) = delete;
-    TamselAccessibleWidget& operator=(const TamselAccessibleWidget&) = delete;
-
-    int childCount() const override
-    {
-        const TamselAccessible* e = element();
-        const int parts = e != nullptr ? e->accessiblePartCount() : 0;
-        return parts > 0 ? parts : QAccessibleWidget::childCount();
+    if (index < 0 || index >= parts) {
+      return nullptr;
     }
-
-    QAccessibleInterface* child(int index) const override
-    {
-        const TamselAccessible* e = element();
-        const int parts = e != nullptr ? e->accessiblePartCount() : 0;
-        if (parts == 0) {
-            return QAccessibleWidget::child(index);
-        }
-        if (index < 0 || index >= parts) {
-            return nullptr;
-        }
-        // Made once per part and kept in the registry, as assistive technology expects of an
-        // interface it has been handed.
-        while (static_cast<int>(partIds_.size()) <= index) {
-            auto* part = new TamselAccessiblePart(const_cast<TamselAccessibleWidget*>(this), widget(), handle_,
-                                                  static_cast<int>(partIds_.size()));
-            partIds_.push_back(QAccessible::registerAccessibleInterface(part));
-        }
-        return QAccessible::accessibleInterface(partIds_[static_cast<size_t>(index)]);
+    // Made once per part and kept in the registry, as assistive technology expects of an
+    // interface it has been handed.
+    while (static_cast<int>(partIds_.size()) <= index) {
+      auto* part = new TamselAccessiblePart(const_cast<TamselAccessibleWidget*>(this), widget(), handle_,
+                                            static_cast<int>(partIds_.size()));
+      partIds_.push_back(QAccessible::registerAccessibleInterface(part));
     }
+    return QAccessible::accessibleInterface(partIds_[static_cast<size_t>(index)]);
+  }
 
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (size_t i = 0; i < partIds_.size(); ++i) {
-            if (QAccessible::accessibleInterface(partIds_[i]) == child) {
-                return static_cast<int>(i);
-            }
-        }
-        return QAccessibleWidget::indexOfChild(child);
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (size_t i = 0; i < partIds_.size(); ++i) {
+      if (QAccessible::accessibleInterface(partIds_[i]) == child) {
+        return static_cast<int>(i);
+      }
     }
+    return QAccessibleWidget::indexOfChild(child);
+  }
 
-    QAccessible::Role role() const override
-    {
-        const TamselAccessible* e = element();
-        return e != nullptr ? e->accessibleRole() : QAccessibleWidget::role();
+  QAccessible::Role role() const override {
+    const TamselAccessible* e = element();
+    return e != nullptr ? e->accessibleRole() : QAccessibleWidget::role();
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const TamselAccessible* e = element();
+    if (e != nullptr && kind == QAccessible::Name) {
+      const QString own = widget()->accessibleName();
+      return own.isEmpty() ? e->accessibleLabel() : own;
     }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        const TamselAccessible* e = element();
-        if (e != nullptr && kind == QAccessible::Name) {
-            const QString own = widget()->accessibleName();
-            return own.isEmpty() ? e->accessibleLabel() : own;
-        }
-        if (e != nullptr && kind == QAccessible::Value) {
-            return e->accessibleValue();
-        }
-        return QAccessibleWidget::text(kind);
+    if (e != nullptr && kind == QAccessible::Value) {
+      return e->accessibleValue();
     }
+    return QAccessibleWidget::text(kind);
+  }
 
-    QAccessible::State state() const override
-    {
-        QAccessible::State result = QAccessibleWidget::state();
-        const TamselAccessible* e = element();
-        if (e == nullptr) {
-            return result;
-        }
-        if (const auto checked = e->accessibleChecked()) {
-            result.checkable = true;
-            result.checked = *checked;
-        }
-        return result;
+  QAccessible::State state() const override {
+    QAccessible::State result = QAccessibleWidget::state();
+    const TamselAccessible* e = element();
+    if (e == nullptr) {
+      return result;
     }
-
-    QStringList actionNames() const override
-    {
-        const TamselAccessible* e = element();
-        if (e == nullptr || !e->hasAccessiblePress()) {
-            return QAccessibleWidget::actionNames();
-        }
-        return {e->accessibleChecked().has_value() ? toggleAction() : pressAction()};
+    if (const auto checked = e->accessibleChecked()) {
+      result.checkable = true;
+      result.checked = *checked;
     }
+    return result;
+  }
 
-    void doAction(const QString& name) override
-    {
-        TamselAccessible* e = element();
-        if (e != nullptr && e->hasAccessiblePress() && (name == pressAction() || name == toggleAction())) {
-            e->accessiblePress();
-            return;
-        }
-        QAccessibleWidget::doAction(name);
+  QStringList actionNames() const override {
+    const TamselAccessible* e = element();
+    if (e == nullptr || !e->hasAccessiblePress()) {
+      return QAccessibleWidget::actionNames();
     }
+    return {e->accessibleChecked().has_value() ? toggleAction() : pressAction()};
+  }
 
-private:
-    TamselAccessible* element() const { return *handle_; }
+  void doAction(const QString& name) override {
+    TamselAccessible* e = element();
+    if (e != nullptr && e->hasAccessiblePress() && (name == pressAction() || name == toggleAction())) {
+      e->accessiblePress();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
 
-    std::shared_ptr<TamselAccessible*> handle_;
-    mutable std::vector<QAccessible::Id> partIds_;
+ private:
+  TamselAccessible* element() const { return *handle_; }
+
+  std::shared_ptr<TamselAccessible*> handle_;
+  mutable std::vector<QAccessible::Id> partIds_;
 };
 
-QAccessibleInterface* tamselFactory(const QString& /*className*/, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    auto* element = dynamic_cast<TamselAccessible*>(object);
-    if (widget == nullptr || element == nullptr) {
-        return nullptr;
-    }
-    return new TamselAccessibleWidget(widget, element);
+QAccessibleInterface* tamselFactory(const QString& /*className*/, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  auto* element = dynamic_cast<TamselAccessible*>(object);
+  if (widget == nullptr || element == nullptr) {
+    return nullptr;
+  }
+  return new TamselAccessibleWidget(widget, element);
 }
 
-} // namespace
+}  // namespace
 
-TamselAccessible::TamselAccessible() : handle_(std::make_shared<TamselAccessible*>(this))
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(&tamselFactory); });
+TamselAccessible::TamselAccessible() : handle_(std::make_shared<TamselAccessible*>(this)) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { QAccessible::installFactory(&tamselFactory); });
 }
 
-TamselAccessible::~TamselAccessible()
-{
-    *handle_ = nullptr;
-}
+TamselAccessible::~TamselAccessible() { *handle_ = nullptr; }
 
 namespace {
 
-TamselAccessible::AnnouncementSink& sink()
-{
-    static TamselAccessible::AnnouncementSink installed;
-    return installed;
+TamselAccessible::AnnouncementSink& sink() {
+  static TamselAccessible::AnnouncementSink installed;
+  return installed;
 }
 
-void announce(QAccessibleEvent& event)
-{
-    if (sink()) {
-        sink()(event);
-        return;
-    }
-    if (QAccessible::isActive()) {
-        QAccessible::updateAccessibility(&event);
-    }
+void announce(QAccessibleEvent& event) {
+  if (sink()) {
+    sink()(event);
+    return;
+  }
+  if (QAccessible::isActive()) {
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
-} // namespace
+}  // namespace
 
-void TamselAccessible::setAnnouncementSink(AnnouncementSink sink)
-{
-    ::pelmora::sink() = std::move(sink);
+void TamselAccessible::setAnnouncementSink(AnnouncementSink sink) { ::pelmora::sink() = std::move(sink); }
+
+void TamselAccessible::announceNameChange(QWidget* widget) {
+  if (!QAccessible::isActive() && !sink()) {
+    return;
+  }
+  QAccessibleEvent event(widget, QAccessible::NameChanged);
+  announce(event);
 }
 
-void TamselAccessible::announceNameChange(QWidget* widget)
-{
-    if (!QAccessible::isActive() && !sink()) {
-        return;
-    }
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    announce(event);
+void TamselAccessible::announceAlert(QWidget* widget) {
+  if (!QAccessible::isActive() && !sink()) {
+    return;
+  }
+  QAccessibleEvent event(widget, QAccessible::Alert);
+  announce(event);
 }
 
-void TamselAccessible::announceAlert(QWidget* widget)
-{
-    if (!QAccessible::isActive() && !sink()) {
-        return;
-    }
-    QAccessibleEvent event(widget, QAccessible::Alert);
-    announce(event);
+void TamselAccessible::announceStateChange(QWidget* widget) {
+  if (!QAccessible::isActive() && !sink()) {
+    return;
+  }
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(widget, changed);
+  announce(event);
 }
 
-void TamselAccessible::announceStateChange(QWidget* widget)
-{
-    if (!QAccessible::isActive() && !sink()) {
-        return;
-    }
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(widget, changed);
-    announce(event);
-}
-
-} // namespace pelmora
+}  // namespace pelmora

@@ -16,48 +16,48 @@ namespace pelmora {
 // next to QWidget; one accessibility factory turns any such widget into an interface that reads
 // these answers live, so a changed title or value is what a screen reader hears next.
 class TamselAccessible {
-public:
-    TamselAccessible();
-    virtual ~TamselAccessible();
-    TamselAccessible(const TamselAccessible&) = delete;
-    TamselAccessible& operator=(const TamselAccessible&) = delete;
+ public:
+  TamselAccessible();
+  virtual ~TamselAccessible();
+  TamselAccessible(const TamselAccessible&) = delete;
+  TamselAccessible& operator=(const TamselAccessible&) = delete;
 
-    virtual QAccessible::Role accessibleRole() const = 0;
-    virtual QString accessibleLabel() const = 0;
-    virtual QString accessibleValue() const { return {}; }
-    // Set for controls with an on/off state.
-    virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
-    // Controls that act when pressed by assistive technology return true when they acted.
-    virtual bool hasAccessiblePress() const { return false; }
-    virtual bool accessiblePress() { return false; }
+  virtual QAccessible::Role accessibleRole() const = 0;
+  virtual QString accessibleLabel() const = 0;
+  virtual QString accessibleValue() const { return {}; }
+  // Set for controls with an on/off state.
+  virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+  // Controls that act when pressed by assistive technology return true when they acted.
+  virtual bool hasAccessiblePress() const { return false; }
+  virtual bool accessiblePress() { return false; }
 
-    // Parts the control draws that assistive technology sees as elements of their own (the
-    // segments of a segmented control as tabs): each has a role, a label, a rectangle in the
-    // widget, a selected state, and a press that chooses it.
-    virtual int accessiblePartCount() const { return 0; }
-    virtual QAccessible::Role accessiblePartRole(int /*index*/) const { return QAccessible::NoRole; }
-    virtual QString accessiblePartLabel(int /*index*/) const { return {}; }
-    virtual QRect accessiblePartRect(int /*index*/) const { return {}; }
-    virtual bool accessiblePartSelected(int /*index*/) const { return false; }
-    virtual bool accessiblePartPress(int /*index*/) { return false; }
+  // Parts the control draws that assistive technology sees as elements of their own (the
+  // segments of a segmented control as tabs): each has a role, a label, a rectangle in the
+  // widget, a selected state, and a press that chooses it.
+  virtual int accessiblePartCount() const { return 0; }
+  virtual QAccessible::Role accessiblePartRole(int /*index*/) const { return QAccessible::NoRole; }
+  virtual QString accessiblePartLabel(int /*index*/) const { return {}; }
+  virtual QRect accessiblePartRect(int /*index*/) const { return {}; }
+  virtual bool accessiblePartSelected(int /*index*/) const { return false; }
+  virtual bool accessiblePartPress(int /*index*/) { return false; }
 
-    // Tells a listening screen reader that the label or state changed.
-    static void announceNameChange(QWidget* widget);
-    static void announceStateChange(QWidget* widget);
-    // Asks a screen reader to speak the widget now, as an alert (a banner that appears).
-    static void announceAlert(QWidget* widget);
+  // Tells a listening screen reader that the label or state changed.
+  static void announceNameChange(QWidget* widget);
+  static void announceStateChange(QWidget* widget);
+  // Asks a screen reader to speak the widget now, as an alert (a banner that appears).
+  static void announceAlert(QWidget* widget);
 
-    // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
-    // here (a test's listener) takes every announcement instead; an empty one restores the bridge.
-    using AnnouncementSink = std::function<void(QAccessibleEvent& event)>;
-    static void setAnnouncementSink(AnnouncementSink sink);
+  // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
+  // here (a test's listener) takes every announcement instead; an empty one restores the bridge.
+  using AnnouncementSink = std::function<void(QAccessibleEvent& event)>;
+  static void setAnnouncementSink(AnnouncementSink sink);
 
-    // The interface reads through this handle; it is cleared first thing on destruction, so a
-    // screen reader asking while the widget is torn down gets plain widget answers.
-    const std::shared_ptr<TamselAccessible*>& handle() const { return handle_; }
+  // The interface reads through this handle; it is cleared first thing on destruction, so a
+  // screen reader asking while the widget is torn down gets plain widget answers.
+  const std::shared_ptr<TamselAccessible*>& handle() const { return handle_; }
 
-private:
-    std::shared_ptr<TamselAccessible*> handle_;
+ private:
+  std::shared_ptr<TamselAccessible*> handle_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

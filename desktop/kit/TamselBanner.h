@@ -13,30 +13,30 @@ class TamselLabel;
 // A tinted message box with a status symbol; it grows taller as its text wraps. Each time it is
 // shown it asks a listening screen reader to speak it, as an alert.
 class TamselBanner : public QWidget, public TamselAccessible {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    enum class Status { good, warning, danger, info };
+ public:
+  enum class Status { good, warning, danger, info };
 
-    TamselBanner(Status status, const QString& text, QWidget* parent = nullptr);
+  TamselBanner(Status status, const QString& text, QWidget* parent = nullptr);
 
-    Status status() const { return status_; }
-    static const QColor& statusColor(Status status);
-    static QString statusSymbol(Status status);
-    SymbolView* symbolView() const { return symbol_; }
-    TamselLabel* textView() const { return text_; }
+  Status status() const { return status_; }
+  static const QColor& statusColor(Status status);
+  static QString statusSymbol(Status status);
+  SymbolView* symbolView() const { return symbol_; }
+  TamselLabel* textView() const { return text_; }
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::AlertMessage; }
-    QString accessibleLabel() const override;
+  QAccessible::Role accessibleRole() const override { return QAccessible::AlertMessage; }
+  QString accessibleLabel() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
-private:
-    Status status_;
-    SymbolView* symbol_;
-    TamselLabel* text_;
+ private:
+  Status status_;
+  SymbolView* symbol_;
+  TamselLabel* text_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -20,269 +20,251 @@ namespace pelmora {
 namespace {
 
 struct SizeMetrics {
-    int height;
-    int padding;
-    int strongPixels;  // primary and destructive titles, semibold
-    int softPixels;    // secondary titles, medium
+  int height;
+  int padding;
+  int strongPixels;  // primary and destructive titles, semibold
+  int softPixels;    // secondary titles, medium
 };
 
-SizeMetrics metricsFor(TamselSize size)
-{
-    switch (size) {
+SizeMetrics metricsFor(TamselSize size) {
+  switch (size) {
     case TamselSize::small:
-        return {30, 24, 14, 13};
+      return {30, 24, 14, 13};
     case TamselSize::regular:
-        return {40, 32, 16, 15};
+      return {40, 32, 16, 15};
     case TamselSize::large:
-        return {48, 40, 18, 17};
-    }
-    return {40, 32, 16, 15};
+      return {48, 40, 18, 17};
+  }
+  return {40, 32, 16, 15};
 }
 
 struct Face {
-    const Tamsel::ColorList& gradient;
-    const QColor& shadowFill;
-    const QColor& border;
-    QColor dropShadow;
-    qreal blur;
-    const QColor& title;
+  const Tamsel::ColorList& gradient;
+  const QColor& shadowFill;
+  const QColor& border;
+  QColor dropShadow;
+  qreal blur;
+  const QColor& title;
 };
 
-Face faceFor(TamselButtonVariant variant)
-{
-    using TamselShade::withAlpha;
-    switch (variant) {
+Face faceFor(TamselButtonVariant variant) {
+  using TamselShade::withAlpha;
+  switch (variant) {
     case TamselButtonVariant::secondary:
-        return {Tamsel::creamFace(), Tamsel::faceBot(), Tamsel::faceLine(),
-                withAlpha(TamselShade::black(), 0.1), 1, Tamsel::ink()};
+      return {Tamsel::creamFace(), Tamsel::faceBot(), Tamsel::faceLine(), withAlpha(TamselShade::black(), 0.1), 1,
+              Tamsel::ink()};
     case TamselButtonVariant::destructive:
-        return {Tamsel::redFace(), Tamsel::redBot(), Tamsel::redLine(),
-                withAlpha(TamselShade::destructiveShadow(), 0.35), 2, TamselShade::white()};
+      return {Tamsel::redFace(),
+              Tamsel::redBot(),
+              Tamsel::redLine(),
+              withAlpha(TamselShade::destructiveShadow(), 0.35),
+              2,
+              TamselShade::white()};
     case TamselButtonVariant::primary:
-        break;
-    }
-    return {Tamsel::blueFace(), Tamsel::blueBot(), Tamsel::blueLine(),
-            withAlpha(TamselShade::primaryShadow(), 0.35), 2, TamselShade::white()};
+      break;
+  }
+  return {Tamsel::blueFace(),  Tamsel::blueBot(), Tamsel::blueLine(), withAlpha(TamselShade::primaryShadow(), 0.35), 2,
+          TamselShade::white()};
 }
 
 constexpr qreal kRadius = 5;
 constexpr qreal kGlossHeight = 22;
 
-} // namespace
+}  // namespace
 
-TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size,
-                           bool fullWidth, std::function<void()> onClick, QWidget* parent)
-    : QWidget(parent), title_(title), variant_(variant), size_(size), fullWidth_(fullWidth),
-      onClick_(std::move(onClick))
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    TamselFocus::makeTabStop(this);
-    setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
+TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
+                           std::function<void()> onClick, QWidget* parent)
+    : QWidget(parent),
+      title_(title),
+      variant_(variant),
+      size_(size),
+      fullWidth_(fullWidth),
+      onClick_(std::move(onClick)) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  TamselFocus::makeTabStop(this);
+  setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void TamselButton::setTitle(const QString& title)
-{
-    title_ = title;
-    announceNameChange(this);
-    updateGeometry();
-    update();
+void TamselButton::setTitle(const QString& title) {
+  title_ = title;
+  announceNameChange(this);
+  updateGeometry();
+  update();
 }
 
-TamselTextFont TamselButton::titleFont(TamselButtonVariant variant, TamselSize size)
-{
-    const SizeMetrics m = metricsFor(size);
-    if (variant == TamselButtonVariant::secondary) {
-        return TamselFont::system(m.softPixels, QFont::Medium);
-    }
-    return TamselFont::system(m.strongPixels, QFont::DemiBold);
+TamselTextFont TamselButton::titleFont(TamselButtonVariant variant, TamselSize size) {
+  const SizeMetrics m = metricsFor(size);
+  if (variant == TamselButtonVariant::secondary) {
+    return TamselFont::system(m.softPixels, QFont::Medium);
+  }
+  return TamselFont::system(m.strongPixels, QFont::DemiBold);
 }
 
-TamselTextFont TamselButton::titleFont() const
-{
-    return titleFont(variant_, size_);
+TamselTextFont TamselButton::titleFont() const { return titleFont(variant_, size_); }
+
+QSizeF TamselButton::intrinsicSize() const {
+  const SizeMetrics m = metricsFor(size_);
+  if (fullWidth_) {
+    return QSizeF(kNoIntrinsicMetric, m.height);
+  }
+  return QSizeF(std::ceil(TamselLabel::textWidth(title_, titleFont())) + m.padding, m.height);
 }
 
-QSizeF TamselButton::intrinsicSize() const
-{
-    const SizeMetrics m = metricsFor(size_);
-    if (fullWidth_) {
-        return QSizeF(kNoIntrinsicMetric, m.height);
-    }
-    return QSizeF(std::ceil(TamselLabel::textWidth(title_, titleFont())) + m.padding, m.height);
+QSize TamselButton::sizeHint() const {
+  const QSizeF natural = intrinsicSize();
+  // A full-width button asks for nothing across; its owner's layout decides.
+  const int width = natural.width() < 0 ? 0 : static_cast<int>(natural.width());
+  return QSize(width, static_cast<int>(natural.height()));
 }
 
-QSize TamselButton::sizeHint() const
-{
-    const QSizeF natural = intrinsicSize();
-    // A full-width button asks for nothing across; its owner's layout decides.
-    const int width = natural.width() < 0 ? 0 : static_cast<int>(natural.width());
-    return QSize(width, static_cast<int>(natural.height()));
+QSize TamselButton::minimumSizeHint() const { return QSize(fullWidth_ ? 0 : sizeHint().width(), sizeHint().height()); }
+
+bool TamselButton::accessiblePress() {
+  if (!isEnabled()) {
+    return false;
+  }
+  if (onClick_) {
+    onClick_();
+  }
+  return true;
 }
 
-QSize TamselButton::minimumSizeHint() const
-{
-    return QSize(fullWidth_ ? 0 : sizeHint().width(), sizeHint().height());
+void TamselButton::setPressed(bool pressed) {
+  if (pressed_ == pressed) {
+    return;
+  }
+  pressed_ = pressed;
+  update();
 }
 
-bool TamselButton::accessiblePress()
-{
-    if (!isEnabled()) {
-        return false;
-    }
-    if (onClick_) {
-        onClick_();
-    }
-    return true;
+bool TamselButton::beginPress() {
+  if (!isEnabled()) {
+    return false;
+  }
+  tracking_ = true;
+  setPressed(true);
+  return true;
 }
 
-void TamselButton::setPressed(bool pressed)
-{
-    if (pressed_ == pressed) {
-        return;
-    }
-    pressed_ = pressed;
-    update();
+void TamselButton::endPress(bool inside) {
+  if (!isEnabled() || !tracking_) {
+    return;
+  }
+  tracking_ = false;
+  setPressed(false);
+  if (inside && onClick_) {
+    // Copied so a handler that replaces the callback (or schedules this button's deletion)
+    // runs to its end.
+    const auto handler = onClick_;
+    handler();
+  }
 }
 
-bool TamselButton::beginPress()
-{
-    if (!isEnabled()) {
-        return false;
-    }
-    tracking_ = true;
-    setPressed(true);
-    return true;
+void TamselButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !beginPress()) {
+    event->ignore();
+  }
 }
 
-void TamselButton::endPress(bool inside)
-{
-    if (!isEnabled() || !tracking_) {
-        return;
-    }
+void TamselButton::mouseMoveEvent(QMouseEvent* event) {
+  if (!isEnabled() || !tracking_) {
+    return;
+  }
+  setPressed(rect().contains(event->position().toPoint()));
+}
+
+void TamselButton::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  endPress(rect().contains(event->position().toPoint()));
+}
+
+void TamselButton::keyPressEvent(QKeyEvent* event) {
+  if (!TamselFocus::pressKey(
+          event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); })) {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void TamselButton::keyReleaseEvent(QKeyEvent* event) {
+  if (!TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
+    QWidget::keyReleaseEvent(event);
+  }
+}
+
+void TamselButton::focusOutEvent(QFocusEvent* event) {
+  // Space held while focus moves away: the press ends without a click, as a drag out would.
+  if (tracking_) {
     tracking_ = false;
     setPressed(false);
-    if (inside && onClick_) {
-        // Copied so a handler that replaces the callback (or schedules this button's deletion)
-        // runs to its end.
-        const auto handler = onClick_;
-        handler();
+  }
+  QWidget::focusOutEvent(event);
+}
+
+void TamselButton::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::EnabledChange) {
+    if (!isEnabled()) {
+      // A press cut short by disabling ends without a click and without a stuck face.
+      tracking_ = false;
+      pressed_ = false;
     }
+    update();
+  }
+  QWidget::changeEvent(event);
 }
 
-void TamselButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !beginPress()) {
-        event->ignore();
-    }
+void TamselButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(alphaValue());
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+  faceImage(variant_, height(), pressed_, ratio).draw(painter, QRectF(rect()));
+  const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
+  TamselLabel::drawLine(painter, face, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
+  // Over the face's edge, one pixel outside it: the button keeps its size.
+  TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
 }
 
-void TamselButton::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!isEnabled() || !tracking_) {
-        return;
-    }
-    setPressed(rect().contains(event->position().toPoint()));
-}
-
-void TamselButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    endPress(rect().contains(event->position().toPoint()));
-}
-
-void TamselButton::keyPressEvent(QKeyEvent* event)
-{
-    if (!TamselFocus::pressKey(event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); })) {
-        QWidget::keyPressEvent(event);
-    }
-}
-
-void TamselButton::keyReleaseEvent(QKeyEvent* event)
-{
-    if (!TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
-        QWidget::keyReleaseEvent(event);
-    }
-}
-
-void TamselButton::focusOutEvent(QFocusEvent* event)
-{
-    // Space held while focus moves away: the press ends without a click, as a drag out would.
-    if (tracking_) {
-        tracking_ = false;
-        setPressed(false);
-    }
-    QWidget::focusOutEvent(event);
-}
-
-void TamselButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled()) {
-            // A press cut short by disabling ends without a click and without a stuck face.
-            tracking_ = false;
-            pressed_ = false;
-        }
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
-void TamselButton::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(alphaValue());
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-    faceImage(variant_, height(), pressed_, ratio).draw(painter, QRectF(rect()));
-    const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
-    TamselLabel::drawLine(painter, face, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
-    // Over the face's edge, one pixel outside it: the button keeps its size.
-    TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
-}
-
-const TamselNineSlice& TamselButton::faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio)
-{
-    // A face is flat along its width: each look is drawn once, as wide as its two rounded ends,
-    // and stretched across any button of its height.
-    using Key = std::tuple<int, int, bool, int>;
-    static TamselNineSliceCache<Key> faces;
-    const Key key{static_cast<int>(variant), height, pressed, static_cast<int>(std::lround(ratio * 100))};
-    return faces.get(key, [&] {
-        const qreal cap = 1 + kRadius + TamselShadow::reach(faceFor(variant).blur) + 1;
-        return TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
-            paintFace(p, QRectF(QPointF(), size).adjusted(1, 2, -1, -2), variant, pressed);
-        });
+const TamselNineSlice& TamselButton::faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio) {
+  // A face is flat along its width: each look is drawn once, as wide as its two rounded ends,
+  // and stretched across any button of its height.
+  using Key = std::tuple<int, int, bool, int>;
+  static TamselNineSliceCache<Key> faces;
+  const Key key{static_cast<int>(variant), height, pressed, static_cast<int>(std::lround(ratio * 100))};
+  return faces.get(key, [&] {
+    const qreal cap = 1 + kRadius + TamselShadow::reach(faceFor(variant).blur) + 1;
+    return TamselNineSlice::band(cap, height, ratio, [variant, pressed](QPainter& p, QSizeF size) {
+      paintFace(p, QRectF(QPointF(), size).adjusted(1, 2, -1, -2), variant, pressed);
     });
+  });
 }
 
-void TamselButton::paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed)
-{
-    const Face look = faceFor(variant);
-    const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
+void TamselButton::paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed) {
+  const Face look = faceFor(variant);
+  const QPainterPath path = TamselPaint::roundedRect(face, kRadius);
 
-    TamselShadow::paint(painter, face, kRadius, look.dropShadow, look.blur, QPointF(0, 1));
-    painter.fillPath(path, look.shadowFill);
+  TamselShadow::paint(painter, face, kRadius, look.dropShadow, look.blur, QPointF(0, 1));
+  painter.fillPath(path, look.shadowFill);
 
+  painter.save();
+  painter.setClipPath(path);
+  painter.fillRect(face, TamselPaint::vertical(face, look.gradient));
+  const QRectF gloss(face.left(), face.top(), face.width(), kGlossHeight);
+  painter.fillRect(
+      gloss, TamselPaint::vertical(gloss, {TamselShade::withAlpha(TamselShade::white(), 0.35), TamselShade::clear()}));
+  painter.restore();
+
+  painter.setPen(QPen(look.border, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(TamselPaint::roundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
+
+  if (pressed) {
     painter.save();
     painter.setClipPath(path);
-    painter.fillRect(face, TamselPaint::vertical(face, look.gradient));
-    const QRectF gloss(face.left(), face.top(), face.width(), kGlossHeight);
-    painter.fillRect(gloss, TamselPaint::vertical(gloss, {TamselShade::withAlpha(TamselShade::white(), 0.35),
-                                                          TamselShade::clear()}));
+    painter.fillRect(face, TamselShade::withAlpha(TamselShade::black(), 0.1));
     painter.restore();
-
-    painter.setPen(QPen(look.border, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(TamselPaint::roundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
-
-    if (pressed) {
-        painter.save();
-        painter.setClipPath(path);
-        painter.fillRect(face, TamselShade::withAlpha(TamselShade::black(), 0.1));
-        painter.restore();
-    }
+  }
 }
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -18,62 +18,62 @@ enum class TamselSize { small, regular, large };
 // is a press that starts on the button and is released inside it. From the keyboard, Space is a
 // press released with the key and Return a whole click; both go through the mouse's path.
 class TamselButton : public QWidget, public TamselAccessible {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
-                 std::function<void()> onClick = {}, QWidget* parent = nullptr);
+ public:
+  TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
+               std::function<void()> onClick = {}, QWidget* parent = nullptr);
 
-    const QString& title() const { return title_; }
-    void setTitle(const QString& title);
-    TamselButtonVariant variant() const { return variant_; }
-    TamselSize buttonSize() const { return size_; }
-    bool isFullWidth() const { return fullWidth_; }
-    bool isPressed() const { return pressed_; }
-    void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
-    // 1.0 when enabled, 0.55 when disabled: the whole face is drawn at this opacity.
-    qreal alphaValue() const { return isEnabled() ? 1.0 : 0.55; }
+  const QString& title() const { return title_; }
+  void setTitle(const QString& title);
+  TamselButtonVariant variant() const { return variant_; }
+  TamselSize buttonSize() const { return size_; }
+  bool isFullWidth() const { return fullWidth_; }
+  bool isPressed() const { return pressed_; }
+  void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  // 1.0 when enabled, 0.55 when disabled: the whole face is drawn at this opacity.
+  qreal alphaValue() const { return isEnabled() ? 1.0 : 0.55; }
 
-    // Width kNoIntrinsicMetric when full-width.
-    QSizeF intrinsicSize() const;
-    TamselTextFont titleFont() const;
-    static TamselTextFont titleFont(TamselButtonVariant variant, TamselSize size);
+  // Width kNoIntrinsicMetric when full-width.
+  QSizeF intrinsicSize() const;
+  TamselTextFont titleFont() const;
+  static TamselTextFont titleFont(TamselButtonVariant variant, TamselSize size);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-    QString accessibleLabel() const override { return title_; }
-    bool hasAccessiblePress() const override { return true; }
-    bool accessiblePress() override;
+  QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+  QString accessibleLabel() const override { return title_; }
+  bool hasAccessiblePress() const override { return true; }
+  bool accessiblePress() override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
-private:
-    bool beginPress();
-    void endPress(bool inside);
-    void setPressed(bool pressed);
-    // The face without its title: drop shadow, gradient, gloss, border and the pressed shade,
-    // drawn once per look and pixel ratio.
-    static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
-    static void paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed);
+ private:
+  bool beginPress();
+  void endPress(bool inside);
+  void setPressed(bool pressed);
+  // The face without its title: drop shadow, gradient, gloss, border and the pressed shade,
+  // drawn once per look and pixel ratio.
+  static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
+  static void paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed);
 
-    QString title_;
-    TamselButtonVariant variant_;
-    TamselSize size_;
-    bool fullWidth_;
-    std::function<void()> onClick_;
-    bool pressed_ = false;
-    // A press that began on this button; only such a press can end in a click.
-    bool tracking_ = false;
+  QString title_;
+  TamselButtonVariant variant_;
+  TamselSize size_;
+  bool fullWidth_;
+  std::function<void()> onClick_;
+  bool pressed_ = false;
+  // A press that began on this button; only such a press can end in a click.
+  bool tracking_ = false;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -11,32 +11,32 @@ namespace pelmora {
 // that follows its geometry, visibility and stacking; it paints a cached nine-slice image, so a
 // card costs no blur when it repaints.
 class TamselCard : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    static constexpr qreal kRadius = 6;
-    static constexpr qreal kShadowBlur = 6;
-    static constexpr qreal kShadowOffset = 2;
+ public:
+  static constexpr qreal kRadius = 6;
+  static constexpr qreal kShadowBlur = 6;
+  static constexpr qreal kShadowOffset = 2;
 
-    TamselCard(int padding, QWidget* content, QWidget* parent = nullptr);
-    ~TamselCard() override;
-    TamselCard(const TamselCard&) = delete;
-    TamselCard& operator=(const TamselCard&) = delete;
+  TamselCard(int padding, QWidget* content, QWidget* parent = nullptr);
+  ~TamselCard() override;
+  TamselCard(const TamselCard&) = delete;
+  TamselCard& operator=(const TamselCard&) = delete;
 
-    QWidget* content() const { return content_; }
-    // The sibling that draws the shadow; null while the card has no parent.
-    QWidget* shadowView() const { return shadow_; }
+  QWidget* content() const { return content_; }
+  // The sibling that draws the shadow; null while the card has no parent.
+  QWidget* shadowView() const { return shadow_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
-private:
-    void followParent();
-    void placeShadow();
+ private:
+  void followParent();
+  void placeShadow();
 
-    QWidget* content_;
-    QPointer<QWidget> shadow_;
+  QWidget* content_;
+  QPointer<QWidget> shadow_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

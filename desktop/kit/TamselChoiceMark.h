@@ -14,45 +14,44 @@ namespace pelmora {
 // optional label 8 px after it, a value that changes on mouse-down (or on Space when focused) and
 // one change callback.
 class TamselChoiceMark : public QWidget, public TamselAccessible {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    bool isOn() const { return isOn_; }
-    // Does not redraw by itself; the owner asks for it when it wants.
-    void setOn(bool on) { isOn_ = on; }
-    const std::optional<QString>& label() const { return label_; }
-    void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
-    static TamselTextFont labelFont();
+ public:
+  bool isOn() const { return isOn_; }
+  // Does not redraw by itself; the owner asks for it when it wants.
+  void setOn(bool on) { isOn_ = on; }
+  const std::optional<QString>& label() const { return label_; }
+  void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
+  static TamselTextFont labelFont();
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
-    QString accessibleLabel() const override;
-    std::optional<bool> accessibleChecked() const override { return isOn_; }
-    bool hasAccessiblePress() const override { return true; }
-    bool accessiblePress() override;
+  QString accessibleLabel() const override;
+  std::optional<bool> accessibleChecked() const override { return isOn_; }
+  bool hasAccessiblePress() const override { return true; }
+  bool accessiblePress() override;
 
-protected:
-    TamselChoiceMark(bool isOn, std::optional<QString> label, std::function<void(bool)> onChange,
-                     QWidget* parent);
+ protected:
+  TamselChoiceMark(bool isOn, std::optional<QString> label, std::function<void(bool)> onChange, QWidget* parent);
 
-    // The new value a click gives, or nothing when a click changes nothing.
-    virtual std::optional<bool> clickedValue() const = 0;
-    virtual void paintMark(QPainter& painter, const QRectF& square) const = 0;
-    // The corner radius of the focus ring around the 20 px mark.
-    virtual qreal focusRadius() const = 0;
+  // The new value a click gives, or nothing when a click changes nothing.
+  virtual std::optional<bool> clickedValue() const = 0;
+  virtual void paintMark(QPainter& painter, const QRectF& square) const = 0;
+  // The corner radius of the focus ring around the 20 px mark.
+  virtual qreal focusRadius() const = 0;
 
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
-    // The one path every click, key and assistive press takes; false when nothing changed.
-    bool click();
+  // The one path every click, key and assistive press takes; false when nothing changed.
+  bool click();
 
-private:
-    bool isOn_;
-    std::optional<QString> label_;
-    std::function<void(bool)> onChange_;
+ private:
+  bool isOn_;
+  std::optional<QString> label_;
+  std::function<void(bool)> onChange_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -6,15 +6,13 @@
 
 namespace pelmora {
 
-TamselDivider::TamselDivider(QWidget* parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+TamselDivider::TamselDivider(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void TamselDivider::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Tamsel::line());
+void TamselDivider::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Tamsel::line());
 }
 
-} // namespace pelmora
+}  // namespace pelmora

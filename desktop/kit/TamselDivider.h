@@ -6,16 +6,16 @@ namespace pelmora {
 
 // A one-pixel hairline as wide as its owner makes it.
 class TamselDivider : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    explicit TamselDivider(QWidget* parent = nullptr);
+ public:
+  explicit TamselDivider(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return QSize(0, 1); }
-    QSize minimumSizeHint() const override { return QSize(0, 1); }
+  QSize sizeHint() const override { return QSize(0, 1); }
+  QSize minimumSizeHint() const override { return QSize(0, 1); }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

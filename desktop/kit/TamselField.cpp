@@ -18,112 +18,92 @@ namespace {
 constexpr int kFieldHeight = 42;
 
 // A line edit that draws only its text on the box its owner paints.
-QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* owner)
-{
-    auto* edit = new QLineEdit(owner);
-    edit->setFrame(false);
-    edit->setFont(TamselFont::system(pixelSize).font);
-    edit->setPlaceholderText(placeholder);
-    edit->setAccessibleName(placeholder);
-    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, TamselShade::clear());
-    palette.setColor(QPalette::Window, TamselShade::clear());
-    palette.setColor(QPalette::Text, Tamsel::ink());
-    palette.setColor(QPalette::PlaceholderText, Tamsel::muted());
-    edit->setPalette(palette);
-    edit->setAutoFillBackground(false);
-    edit->setTextMargins(0, 0, 0, 0);
-    // The box draws the focus, so it repaints when the edit gains or loses it.
-    edit->installEventFilter(owner);
-    return edit;
+QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* owner) {
+  auto* edit = new QLineEdit(owner);
+  edit->setFrame(false);
+  edit->setFont(TamselFont::system(pixelSize).font);
+  edit->setPlaceholderText(placeholder);
+  edit->setAccessibleName(placeholder);
+  edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, TamselShade::clear());
+  palette.setColor(QPalette::Window, TamselShade::clear());
+  palette.setColor(QPalette::Text, Tamsel::ink());
+  palette.setColor(QPalette::PlaceholderText, Tamsel::muted());
+  edit->setPalette(palette);
+  edit->setAutoFillBackground(false);
+  edit->setTextMargins(0, 0, 0, 0);
+  // The box draws the focus, so it repaints when the edit gains or loses it.
+  edit->installEventFilter(owner);
+  return edit;
 }
 
-bool isFocusChange(QEvent* event)
-{
-    return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
-}
+bool isFocusChange(QEvent* event) { return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut; }
 
 // A click into a field means the user is on the mouse again: the window's controls stop showing
 // focus rings until the next Tab (which sets the flag again).
-void noteMouseFocus(QLineEdit* edit, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-        edit->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
-    }
+void noteMouseFocus(QLineEdit* edit, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    edit->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  }
 }
 
-} // namespace
+}  // namespace
 
 TamselField::TamselField(const QString& placeholder, bool error, bool password, QWidget* parent)
-    : QWidget(parent), field_(makeBareLineEdit(placeholder, 16, this)), error_(error)
-{
-    if (password) {
-        field_->setEchoMode(QLineEdit::Password);
-    }
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->addWidget(field_, 1, Qt::AlignVCenter);
-    setFixedHeight(kFieldHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusProxy(field_);
+    : QWidget(parent), field_(makeBareLineEdit(placeholder, 16, this)), error_(error) {
+  if (password) {
+    field_->setEchoMode(QLineEdit::Password);
+  }
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 0, 12, 0);
+  row->addWidget(field_, 1, Qt::AlignVCenter);
+  setFixedHeight(kFieldHeight);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusProxy(field_);
 }
 
-QSize TamselField::sizeHint() const
-{
-    return QSize(240, kFieldHeight);
+QSize TamselField::sizeHint() const { return QSize(240, kFieldHeight); }
+
+QSize TamselField::minimumSizeHint() const { return QSize(48, kFieldHeight); }
+
+void TamselField::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), error_ ? Tamsel::badge() : Tamsel::inputLine());
+  TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), 4);
 }
 
-QSize TamselField::minimumSizeHint() const
-{
-    return QSize(48, kFieldHeight);
-}
-
-void TamselField::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), error_ ? Tamsel::badge() : Tamsel::inputLine());
-    TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), 4);
-}
-
-bool TamselField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == field_ && isFocusChange(event)) {
-        noteMouseFocus(field_, event);
-        update();
-    }
-    return QWidget::eventFilter(watched, event);
+bool TamselField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && isFocusChange(event)) {
+    noteMouseFocus(field_, event);
+    update();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 TamselSearchField::TamselSearchField(const QString& placeholder, QWidget* parent)
-    : QWidget(parent), field_(makeBareLineEdit(placeholder, 14, this))
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 0, 14, 0);
-    row->addWidget(field_, 1, Qt::AlignVCenter);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusProxy(field_);
+    : QWidget(parent), field_(makeBareLineEdit(placeholder, 14, this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 0, 14, 0);
+  row->addWidget(field_, 1, Qt::AlignVCenter);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusProxy(field_);
 }
 
-QSize TamselSearchField::sizeHint() const
-{
-    return QSize(240, 30);
+QSize TamselSearchField::sizeHint() const { return QSize(240, 30); }
+
+void TamselSearchField::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  TamselPaint::panel(painter, QRectF(rect()), cornerRadius(), Tamsel::panel(), Tamsel::inputLine());
+  TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius() - 1);
 }
 
-void TamselSearchField::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    TamselPaint::panel(painter, QRectF(rect()), cornerRadius(), Tamsel::panel(), Tamsel::inputLine());
-    TamselFocus::paintRingIfFocused(painter, *field_, QRectF(rect()).adjusted(1, 1, -1, -1), cornerRadius() - 1);
+bool TamselSearchField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && isFocusChange(event)) {
+    noteMouseFocus(field_, event);
+    update();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-bool TamselSearchField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == field_ && isFocusChange(event)) {
-        noteMouseFocus(field_, event);
-        update();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-} // namespace pelmora
+}  // namespace pelmora

@@ -11,44 +11,44 @@ namespace pelmora {
 // `field()`. A password field masks what is typed. While the line edit has the keyboard focus the
 // box shows the kit's focus ring just inside its border; the border itself keeps its colour.
 class TamselField : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    TamselField(const QString& placeholder, bool error, bool password = false, QWidget* parent = nullptr);
+ public:
+  TamselField(const QString& placeholder, bool error, bool password = false, QWidget* parent = nullptr);
 
-    QLineEdit* field() const { return field_; }
-    bool isError() const { return error_; }
+  QLineEdit* field() const { return field_; }
+  bool isError() const { return error_; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    QLineEdit* field_;
-    bool error_;
+ private:
+  QLineEdit* field_;
+  bool error_;
 };
 
 // A pill-shaped search input: its corners are always half its height. Shows focus as the field does.
 class TamselSearchField : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    explicit TamselSearchField(const QString& placeholder, QWidget* parent = nullptr);
+ public:
+  explicit TamselSearchField(const QString& placeholder, QWidget* parent = nullptr);
 
-    QLineEdit* field() const { return field_; }
-    qreal cornerRadius() const { return height() / 2.0; }
+  QLineEdit* field() const { return field_; }
+  qreal cornerRadius() const { return height() / 2.0; }
 
-    QSize sizeHint() const override;
+  QSize sizeHint() const override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
-    QLineEdit* field_;
+ private:
+  QLineEdit* field_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

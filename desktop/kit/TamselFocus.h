@@ -45,4 +45,4 @@ void paintRing(QPainter& painter, const QRectF& rect, qreal radius);
 // Draws the ring when the widget shows it (see showsRing).
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);
 
-} // namespace pelmora::TamselFocus
+}  // namespace pelmora::TamselFocus

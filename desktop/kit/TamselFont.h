@@ -12,12 +12,12 @@ class TamselLabel;
 // A font as the kit draws it: the Qt font plus whether digits take equal advances, so columns of
 // figures line up. The font's own letter spacing is kept.
 struct TamselTextFont final {
-    QFont font;
-    bool tabularDigits = false;
+  QFont font;
+  bool tabularDigits = false;
 
-    TamselTextFont() = default;
-    // Implicit on purpose: any plain QFont is a valid kit font with proportional digits.
-    TamselTextFont(const QFont& qfont, bool tabular = false) : font(qfont), tabularDigits(tabular) {}
+  TamselTextFont() = default;
+  // Implicit on purpose: any plain QFont is a valid kit font with proportional digits.
+  TamselTextFont(const QFont& qfont, bool tabular = false) : font(qfont), tabularDigits(tabular) {}
 };
 
 namespace TamselFont {
@@ -35,6 +35,6 @@ TamselTextFont monospacedDigits(qreal pixelSize, QFont::Weight weight = QFont::N
 TamselTextFont captionFont();
 TamselLabel* captionLabel(const QString& text, QWidget* parent = nullptr);
 
-} // namespace TamselFont
+}  // namespace TamselFont
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -19,71 +19,70 @@ namespace pelmora {
 // for any width, so layouts can place it. Components that draw text inside their own face use the
 // static drawing helpers, which measure and draw exactly as the label does.
 class TamselLabel : public QWidget, public TamselAccessible {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    TamselLabel(const QString& text, const TamselTextFont& font, const QColor& color,
-                Qt::Alignment align = Qt::AlignLeft, bool multiline = false,
-                std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
+ public:
+  TamselLabel(const QString& text, const TamselTextFont& font, const QColor& color, Qt::Alignment align = Qt::AlignLeft,
+              bool multiline = false, std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
 
-    const QString& text() const { return text_; }
-    void setText(const QString& text);
-    const TamselTextFont& textFont() const { return font_; }
-    const QColor& textColor() const { return color_; }
-    void setTextColor(const QColor& color);
-    // A copy of the text drawn first, in `color`, moved by `offset`: the text looks pressed into
-    // what lies behind it. Painted with the text, so it costs no image effect.
-    struct Engraving {
-        QColor color;
-        QPointF offset;
-    };
-    void setEngraving(const Engraving& engraving);
-    const std::optional<Engraving>& engraving() const { return engraving_; }
-    Qt::Alignment alignment() const { return align_; }
-    bool isMultiline() const { return multiline_; }
-    std::optional<qreal> maxWidth() const { return maxWidth_; }
+  const QString& text() const { return text_; }
+  void setText(const QString& text);
+  const TamselTextFont& textFont() const { return font_; }
+  const QColor& textColor() const { return color_; }
+  void setTextColor(const QColor& color);
+  // A copy of the text drawn first, in `color`, moved by `offset`: the text looks pressed into
+  // what lies behind it. Painted with the text, so it costs no image effect.
+  struct Engraving {
+    QColor color;
+    QPointF offset;
+  };
+  void setEngraving(const Engraving& engraving);
+  const std::optional<Engraving>& engraving() const { return engraving_; }
+  Qt::Alignment alignment() const { return align_; }
+  bool isMultiline() const { return multiline_; }
+  std::optional<qreal> maxWidth() const { return maxWidth_; }
 
-    // What a one-line label shows at its current width, and how many lines a multi-line one uses.
-    QString displayedText() const;
-    int lineCount() const;
+  // What a one-line label shows at its current width, and how many lines a multi-line one uses.
+  QString displayedText() const;
+  int lineCount() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return multiline_; }
-    int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return multiline_; }
+  int heightForWidth(int width) const override;
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    QString accessibleLabel() const override { return text_; }
+  QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+  QString accessibleLabel() const override { return text_; }
 
-    // Drawing helpers shared by every component that writes text.
-    static qreal textWidth(const QString& text, const TamselTextFont& font);
-    static qreal lineHeight(const TamselTextFont& font);
-    static QString elided(const QString& text, const TamselTextFont& font, qreal width);
-    // One line, cut to the rectangle's width, centred vertically on it, placed horizontally by
-    // the alignment.
-    static void drawLine(QPainter& painter, const QRectF& rect, const QString& text,
-                         const TamselTextFont& font, const QColor& color, Qt::Alignment align);
+  // Drawing helpers shared by every component that writes text.
+  static qreal textWidth(const QString& text, const TamselTextFont& font);
+  static qreal lineHeight(const TamselTextFont& font);
+  static QString elided(const QString& text, const TamselTextFont& font, qreal width);
+  // One line, cut to the rectangle's width, centred vertically on it, placed horizontally by
+  // the alignment.
+  static void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const TamselTextFont& font,
+                       const QColor& color, Qt::Alignment align);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 
-private:
-    qreal naturalWidth() const;
-    qreal wrapWidth(qreal width) const;
-    qreal wrappedHeight(qreal width) const;
-    void paintWrapped(QPainter& painter) const;
-    void textChanged();
+ private:
+  qreal naturalWidth() const;
+  qreal wrapWidth(qreal width) const;
+  qreal wrappedHeight(qreal width) const;
+  void paintWrapped(QPainter& painter) const;
+  void textChanged();
 
-    QString text_;
-    TamselTextFont font_;
-    QColor color_;
-    Qt::Alignment align_;
-    bool multiline_;
-    std::optional<qreal> maxWidth_;
-    std::optional<Engraving> engraving_;
-    mutable std::optional<qreal> naturalWidth_;
-    mutable int cachedWrapWidth_ = -1;
-    mutable int cachedWrapHeight_ = 0;
+  QString text_;
+  TamselTextFont font_;
+  QColor color_;
+  Qt::Alignment align_;
+  bool multiline_;
+  std::optional<qreal> maxWidth_;
+  std::optional<Engraving> engraving_;
+  mutable std::optional<qreal> naturalWidth_;
+  mutable int cachedWrapWidth_ = -1;
+  mutable int cachedWrapHeight_ = 0;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

@@ -14,24 +14,24 @@ class ColumnLayout;
 // Rows are clipped to the card's rounded outline, so a row that paints its own background never
 // covers a corner, and the border is drawn over them by a thin view stacked above the rows.
 class TamselList : public QWidget {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    static constexpr qreal kRadius = 6;
+ public:
+  static constexpr qreal kRadius = 6;
 
-    explicit TamselList(const std::vector<QWidget*>& rows, QWidget* parent = nullptr);
+  explicit TamselList(const std::vector<QWidget*>& rows, QWidget* parent = nullptr);
 
-    ColumnLayout* stack() const { return stack_; }
-    // The view that draws the border above the rows.
-    QWidget* borderView() const { return border_; }
+  ColumnLayout* stack() const { return stack_; }
+  // The view that draws the border above the rows.
+  QWidget* borderView() const { return border_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
-private:
-    ColumnLayout* stack_;
-    QWidget* border_;
+ private:
+  ColumnLayout* stack_;
+  QWidget* border_;
 };
 
-} // namespace pelmora
+}  // namespace pelmora

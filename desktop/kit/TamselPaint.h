@@ -18,7 +18,7 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
 // A rounded panel: filled, then outlined by a hairline drawn inside the edge. Each look is
 // rasterised once per pixel ratio and then drawn from a nine-slice image at any size.
-void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill,
-           const QColor& border, qreal borderWidth = 1.0);
+void panel(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& border,
+           qreal borderWidth = 1.0);
 
-} // namespace pelmora::TamselPaint
+}  // namespace pelmora::TamselPaint

@@ -12,38 +12,36 @@ namespace pelmora {
 namespace {
 
 // Caption and value keep their full width: a narrow column may not squeeze a figure.
-void resistCompression(QWidget* widget)
-{
-    widget->setSizePolicy(QSizePolicy::Minimum, widget->sizePolicy().verticalPolicy());
+void resistCompression(QWidget* widget) {
+  widget->setSizePolicy(QSizePolicy::Minimum, widget->sizePolicy().verticalPolicy());
 }
 
-} // namespace
+}  // namespace
 
-TamselStat::TamselStat(const QString& label, const QString& value, const std::optional<QString>& delta,
-                       bool deltaGood, QWidget* parent)
-    : QWidget(parent), caption_(TamselFont::captionLabel(label)),
-      value_(new TamselLabel(value, TamselFont::monospacedDigits(24, QFont::DemiBold), Tamsel::ink()))
-{
-    auto* stack = new QVBoxLayout(this);
-    stack->setContentsMargins(14, 14, 14, 14);
-    stack->setSpacing(4);
-    resistCompression(caption_);
-    resistCompression(value_);
-    stack->addWidget(caption_, 0, Qt::AlignLeft);
-    stack->addWidget(value_, 0, Qt::AlignLeft);
-    if (delta) {
-        delta_ = new TamselLabel(*delta, TamselFont::monospacedDigits(12, QFont::DemiBold),
-                                 deltaGood ? Tamsel::good() : Tamsel::danger());
-        stack->addWidget(delta_, 0, Qt::AlignLeft);
-    }
-    // Tiles in a row share the tallest one's height; the rows stay at the top.
-    stack->addStretch(1);
+TamselStat::TamselStat(const QString& label, const QString& value, const std::optional<QString>& delta, bool deltaGood,
+                       QWidget* parent)
+    : QWidget(parent),
+      caption_(TamselFont::captionLabel(label)),
+      value_(new TamselLabel(value, TamselFont::monospacedDigits(24, QFont::DemiBold), Tamsel::ink())) {
+  auto* stack = new QVBoxLayout(this);
+  stack->setContentsMargins(14, 14, 14, 14);
+  stack->setSpacing(4);
+  resistCompression(caption_);
+  resistCompression(value_);
+  stack->addWidget(caption_, 0, Qt::AlignLeft);
+  stack->addWidget(value_, 0, Qt::AlignLeft);
+  if (delta) {
+    delta_ = new TamselLabel(*delta, TamselFont::monospacedDigits(12, QFont::DemiBold),
+                             deltaGood ? Tamsel::good() : Tamsel::danger());
+    stack->addWidget(delta_, 0, Qt::AlignLeft);
+  }
+  // Tiles in a row share the tallest one's height; the rows stay at the top.
+  stack->addStretch(1);
 }
 
-void TamselStat::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    TamselPaint::panel(painter, QRectF(rect()), 6, Tamsel::panel(), Tamsel::line());
+void TamselStat::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  TamselPaint::panel(painter, QRectF(rect()), 6, Tamsel::panel(), Tamsel::line());
 }
 
-} // namespace pelmora
+}  // namespace pelmora

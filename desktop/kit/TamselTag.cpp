@@ -11,30 +11,23 @@
 namespace pelmora {
 
 TamselTag::TamselTag(const QString& text, const QColor& color, QWidget* parent)
-    : QWidget(parent), text_(text), color_(color)
-{
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    : QWidget(parent), text_(text), color_(color) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-TamselTextFont TamselTag::tagFont()
-{
-    return TamselFont::system(12, QFont::DemiBold);
+TamselTextFont TamselTag::tagFont() { return TamselFont::system(12, QFont::DemiBold); }
+
+QSize TamselTag::sizeHint() const {
+  return QSize(static_cast<int>(std::ceil(TamselLabel::textWidth(text_, tagFont()))) + 18, 22);
 }
 
-QSize TamselTag::sizeHint() const
-{
-    return QSize(static_cast<int>(std::ceil(TamselLabel::textWidth(text_, tagFont()))) + 18, 22);
+void TamselTag::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF bounds(rect());
+  painter.fillPath(TamselPaint::roundedRect(bounds, bounds.height() / 2), TamselShade::withAlpha(color_, 0.14));
+  TamselLabel::drawLine(painter, bounds, text_, tagFont(), color_, Qt::AlignHCenter);
 }
 
-void TamselTag::paintEvent(QPaintEvent* /*event*/)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    painter.fillPath(TamselPaint::roundedRect(bounds, bounds.height() / 2),
-                     TamselShade::withAlpha(color_, 0.14));
-    TamselLabel::drawLine(painter, bounds, text_, tagFont(), color_, Qt::AlignHCenter);
-}
-
-} // namespace pelmora
+}  // namespace pelmora

@@ -17,22 +17,22 @@ namespace pelmora {
 
 // One place a search found: what it is called, its address (either may be empty) and where it is.
 struct AddressResult final {
-    QString name;
-    QString address;
-    GeoCoordinate coordinate;
+  QString name;
+  QString address;
+  GeoCoordinate coordinate;
 };
 
 struct AddressSearchAnswer final {
-    enum class Status {
-        Found,        // `results` holds at least one place, best first
-        NothingFound, // the search ran and found nothing (or the text was a position off the map)
-        NotSetUp,     // the text needs a geocoding service and none is configured
-        Failed,       // the service could not be reached or sent something unreadable
-    };
-    Status status = Status::NothingFound;
-    std::vector<AddressResult> results;
-    // A sentence for the user when nothing was found; empty when `status` is Found.
-    QString message;
+  enum class Status {
+    Found,         // `results` holds at least one place, best first
+    NothingFound,  // the search ran and found nothing (or the text was a position off the map)
+    NotSetUp,      // the text needs a geocoding service and none is configured
+    Failed,        // the service could not be reached or sent something unreadable
+  };
+  Status status = Status::NothingFound;
+  std::vector<AddressResult> results;
+  // A sentence for the user when nothing was found; empty when `status` is Found.
+  QString message;
 };
 
 // Finds places for typed text without ever blocking the window. Text of the form "lat, lon" in
@@ -47,52 +47,52 @@ struct AddressSearchAnswer final {
 // numbers or numeric strings. The answer is treated as untrusted: its size is capped, results with
 // a bad position are skipped, texts are shortened, and a malformed answer is a failure.
 class AddressSearch final : public QObject {
-    Q_OBJECT
+  Q_OBJECT
 
-public:
-    explicit AddressSearch(QObject* parent = nullptr);
-    // An empty or non-http(s) address means no service is configured.
-    explicit AddressSearch(const QString& serviceUrl, QObject* parent = nullptr);
-    ~AddressSearch() override;
+ public:
+  explicit AddressSearch(QObject* parent = nullptr);
+  // An empty or non-http(s) address means no service is configured.
+  explicit AddressSearch(const QString& serviceUrl, QObject* parent = nullptr);
+  ~AddressSearch() override;
 
-    bool isConfigured() const { return configured_; }
-    bool isSearching() const { return reply_ != nullptr || localPending_; }
+  bool isConfigured() const { return configured_; }
+  bool isSearching() const { return reply_ != nullptr || localPending_; }
 
-    // Starts a search; text that is empty after trimming is ignored. `near` biases the service.
-    void search(const QString& text, const GeoRegion& near);
-    void cancel();
+  // Starts a search; text that is empty after trimming is ignored. `near` biases the service.
+  void search(const QString& text, const GeoRegion& near);
+  void cancel();
 
-    // "lat, lon" in decimal degrees (either sign, spaces allowed around the comma). Positions
-    // outside ±90/±180 are read but fail isValidCoordinate.
-    static std::optional<GeoCoordinate> parseCoordinate(const QString& text);
+  // "lat, lon" in decimal degrees (either sign, spaces allowed around the comma). Positions
+  // outside ±90/±180 are read but fail isValidCoordinate.
+  static std::optional<GeoCoordinate> parseCoordinate(const QString& text);
 
-    static constexpr qint64 kMaxAnswerBytes = 512 * 1024;
-    static constexpr int kMaxResults = 10;
-    static constexpr int kMaxTextLength = 300;
-    static constexpr int kTimeoutMs = 15'000;
+  static constexpr qint64 kMaxAnswerBytes = 512 * 1024;
+  static constexpr int kMaxResults = 10;
+  static constexpr int kMaxTextLength = 300;
+  static constexpr int kTimeoutMs = 15'000;
 
-    // What the picker shows when the text needs a service and none is configured.
-    static QString notSetUpMessage();
+  // What the picker shows when the text needs a service and none is configured.
+  static QString notSetUpMessage();
 
-signals:
-    void answered(const pelmora::AddressSearchAnswer& answer);
+ signals:
+  void answered(const pelmora::AddressSearchAnswer& answer);
 
-private:
-    void deliverLater(AddressSearchAnswer answer);
-    void replyFinished(QNetworkReply* reply);
-    QUrl requestUrl(const QString& text, const GeoRegion& near) const;
+ private:
+  void deliverLater(AddressSearchAnswer answer);
+  void replyFinished(QNetworkReply* reply);
+  QUrl requestUrl(const QString& text, const GeoRegion& near) const;
 
-    QUrl service_;
-    bool configured_ = false;
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
-    bool localPending_ = false;
-    quint64 generation_ = 0;
+  QUrl service_;
+  bool configured_ = false;
+  QNetworkAccessManager* network_ = nullptr;
+  QPointer<QNetworkReply> reply_;
+  bool localPending_ = false;
+  quint64 generation_ = 0;
 };
 
 // Reads a service's answer (see AddressSearch). Nothing when the answer is not of that form.
 std::optional<std::vector<AddressResult>> parseAddressResults(const QByteArray& body);
 
-} // namespace pelmora
+}  // namespace pelmora
 
 Q_DECLARE_METATYPE(pelmora::AddressSearchAnswer)

@@ -4,10 +4,9 @@
 
 namespace pelmora {
 
-bool isValidCoordinate(const GeoCoordinate& coordinate)
-{
-    return std::isfinite(coordinate.latitude) && std::isfinite(coordinate.longitude) &&
-           std::abs(coordinate.latitude) <= 90 && std::abs(coordinate.longitude) <= 180;
+bool isValidCoordinate(const GeoCoordinate& coordinate) {
+  return std::isfinite(coordinate.latitude) && std::isfinite(coordinate.longitude) &&
+         std::abs(coordinate.latitude) <= 90 && std::abs(coordinate.longitude) <= 180;
 }
 
-} // namespace pelmora
+}  // namespace pelmora

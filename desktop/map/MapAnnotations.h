@@ -11,24 +11,24 @@ namespace pelmora {
 // names one, else `glyphText` (all of it, made smaller to fit when it is long); the balloon is
 // filled with `tint`. Title and subtitle are what the pointer's tool tip and a screen reader say.
 struct MapMarker final {
-    GeoCoordinate coordinate;
-    QString glyphText;
-    QString glyphSymbol;
-    QColor tint;
-    QString title;
-    QString subtitle;
+  GeoCoordinate coordinate;
+  QString glyphText;
+  QString glyphSymbol;
+  QColor tint;
+  QString title;
+  QString subtitle;
 };
 
 // A circle of true ground radius around a centre, filled and outlined.
 struct MapCircle final {
-    GeoCoordinate center;
-    double radiusMeters = 0;
-    QColor fill;
-    QColor stroke;
-    qreal lineWidth = 1.5;
+  GeoCoordinate center;
+  double radiusMeters = 0;
+  QColor fill;
+  QColor stroke;
+  qreal lineWidth = 1.5;
 };
 
 // Radii beyond this are not circles a household draws: a quarter of the earth's circumference.
 inline constexpr double kMaxCircleRadiusMeters = 10'000'000;
 
-} // namespace pelmora
+}  // namespace pelmora

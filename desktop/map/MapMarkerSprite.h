@@ -21,4 +21,4 @@ QPointF tip();
 // The centre of the round head relative to the tip: where the glyph sits.
 QPointF headCenterFromTip();
 
-} // namespace pelmora::MapMarkerSprite
+}  // namespace pelmora::MapMarkerSprite

@@ -30,4 +30,4 @@ double metersPerUnit(double latitude);
 // Ground metres per pixel at a latitude and zoom.
 double metersPerPixel(double latitude, double zoom);
 
-} // namespace pelmora::Mercator
+}  // namespace pelmora::Mercator

@@ -64,8 +64,8 @@ void CrashScreen::renderDetecting(const CrashViewModel& viewModel) {
   addButton("I need help", TamselButtonVariant::destructive, onNeedHelp_);
 }
 
-void CrashScreen::renderConfirmation(const QString& title, const QString& namesPrefix,
-                                     const CrashViewModel& viewModel, const QString& buttonTitle) {
+void CrashScreen::renderConfirmation(const QString& title, const QString& namesPrefix, const CrashViewModel& viewModel,
+                                     const QString& buttonTitle) {
   addTitle(title, 20, QFont::DemiBold);
   if (!viewModel.notifiedNames.empty()) {
     QStringList names;
@@ -90,7 +90,8 @@ void CrashScreen::addTitle(const QString& text, qreal size, QFont::Weight weight
 }
 
 void CrashScreen::addText(const QString& text, qreal size) {
-  auto* label = new TamselLabel(text, TamselFont::system(size), Tamsel::railGlyph(), Qt::AlignHCenter, true, kWrapWidth);
+  auto* label =
+      new TamselLabel(text, TamselFont::system(size), Tamsel::railGlyph(), Qt::AlignHCenter, true, kWrapWidth);
   label->setObjectName("crash.text");
   stack_->addWidget(label, 0, Qt::AlignHCenter);
 }

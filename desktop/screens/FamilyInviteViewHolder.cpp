@@ -48,12 +48,13 @@ QWidget* FamilyInviteViewHolder::content() {
       if (live && live->codeLabel_) copyText(live->codeLabel_->text());
     });
     copyCode->setObjectName("invite.copyCode");
-    auto* copyLink = new TamselButton("Copy invite link", TamselButtonVariant::primary, TamselSize::large, true,
-                                      [weak] {
-                                        if (auto live = weak.lock()) copyText(live->link_);
-                                      });
+    auto* copyLink =
+        new TamselButton("Copy invite link", TamselButtonVariant::primary, TamselSize::large, true, [weak] {
+          if (auto live = weak.lock()) copyText(live->link_);
+        });
     copyLink->setObjectName("invite.copyLink");
-    QWidget* page = modalForm({TamselFont::captionLabel("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
+    QWidget* page =
+        modalForm({TamselFont::captionLabel("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
     page->setObjectName("invite");
     return page;
   });

@@ -23,7 +23,6 @@ std::optional<GeoCoordinate> checked(double latitude, double longitude) {
   return coordinate;
 }
 
-
 }  // namespace
 
 NavCircleButton::NavCircleButton(const QString& symbol, std::function<void()> action, QWidget* parent)
@@ -59,9 +58,17 @@ FamilyMapView::FamilyMapView(QWidget* parent)
 
   QPointer<FamilyMapView> self(this);
   auto* centerMe = new NavCircleButton(
-      "location.fill", [self] { if (self && self->onCenterMe) self->onCenterMe(); }, buttons_);
+      "location.fill",
+      [self] {
+        if (self && self->onCenterMe) self->onCenterMe();
+      },
+      buttons_);
   auto* fitAll = new NavCircleButton(
-      "person.2.fill", [self] { if (self && self->onFitAll) self->onFitAll(); }, buttons_);
+      "person.2.fill",
+      [self] {
+        if (self && self->onFitAll) self->onFitAll();
+      },
+      buttons_);
   auto* column = new QVBoxLayout(buttons_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);

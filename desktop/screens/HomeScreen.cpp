@@ -98,8 +98,8 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members) {
   auto* names = new QWidget();
   QBoxLayout* lines = stackOf(names, Qt::Vertical, 1);
   lines->addWidget(oneLine("Family", TamselFont::system(14, QFont::DemiBold), Tamsel::ink()));
-  auto* count = oneLine(QString::number(members.size()) + " in your household", TamselFont::system(13),
-                        Tamsel::inkSoft());
+  auto* count =
+      oneLine(QString::number(members.size()) + " in your household", TamselFont::system(13), Tamsel::inkSoft());
   count->setObjectName("home.household.count");
   lines->addWidget(count);
   row->addWidget(names, 0, Qt::AlignVCenter);
@@ -138,8 +138,8 @@ QWidget* assistantCard(const std::string& greeting) {
   auto* words = new QWidget();
   QBoxLayout* lines = stackOf(words, Qt::Vertical, 3);
   lines->addWidget(oneLine("Reradi", TamselFont::system(12, QFont::Bold), Tamsel::link()));
-  auto* line = wrapping(greeting.empty() ? "At your service, sir." : text(greeting), TamselFont::system(15),
-                        Tamsel::ink());
+  auto* line =
+      wrapping(greeting.empty() ? "At your service, sir." : text(greeting), TamselFont::system(15), Tamsel::ink());
   line->setObjectName("home.greeting");
   lines->addWidget(line);
   row->addWidget(words, 1, Qt::AlignTop);
@@ -256,10 +256,10 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
   rows.push_back(mapSection(viewModel));
   if (!viewModel.members.empty()) rows.push_back(householdCard(viewModel.members));
   rows.push_back(assistantCard(viewModel.reradiGreeting));
-  rows.push_back(new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary,
-                                              Tamsel::good()),
-                                   pillarCard("cart.fill", "Groceries", viewModel.groceriesSummary, Tamsel::link())},
-                                  12));
+  rows.push_back(
+      new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary, Tamsel::good()),
+                        pillarCard("cart.fill", "Groceries", viewModel.groceriesSummary, Tamsel::link())},
+                       12));
   rows.push_back(pillarCard("calendar", "Calendar", viewModel.calendarSummary, Tamsel::info()));
   rows.push_back(quickActions());
   if (!viewModel.activity.empty()) {

@@ -31,8 +31,8 @@ void HomeViewHolder::showSettings(std::shared_ptr<SettingsViewControllable> chil
   auto settings = std::dynamic_pointer_cast<SettingsViewHolder>(child);
   if (!settings) return;
   QWidget* content = settings->makeNSView();
-  modal_.present(content, "Account", "Done",
-                 delegateAction(settings, [](SettingsViewDelegate& d) { d.didTapBack(); }), nullptr);
+  modal_.present(content, "Account", "Done", delegateAction(settings, [](SettingsViewDelegate& d) { d.didTapBack(); }),
+                 nullptr);
 }
 
 }  // namespace pelmora

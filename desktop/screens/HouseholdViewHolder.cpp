@@ -133,11 +133,12 @@ void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllabl
   if (!invite) return;
   QWidget* view = invite->makeNSView();
   // The page's handlers keep the child alive while it is shown.
-  modal_.present(view, "Invite", "Done",
-                 [invite] {
-                   if (auto delegate = invite->delegate()) delegate->didTapClose();
-                 },
-                 nullptr);
+  modal_.present(
+      view, "Invite", "Done",
+      [invite] {
+        if (auto delegate = invite->delegate()) delegate->didTapClose();
+      },
+      nullptr);
 }
 
 void HouseholdViewHolder::showJoin(std::shared_ptr<JoinFamilyViewControllable> child) {
@@ -147,11 +148,12 @@ void HouseholdViewHolder::showJoin(std::shared_ptr<JoinFamilyViewControllable> c
   auto* submit = new NavBarTextButton("Join", true, [join] {
     if (auto delegate = join->delegate()) delegate->didSubmitCode(join->typedCode());
   });
-  modal_.present(view, "Join a family", "Cancel",
-                 [join] {
-                   if (auto delegate = join->delegate()) delegate->didTapCancel();
-                 },
-                 submit);
+  modal_.present(
+      view, "Join a family", "Cancel",
+      [join] {
+        if (auto delegate = join->delegate()) delegate->didTapCancel();
+      },
+      submit);
 }
 
 }  // namespace pelmora

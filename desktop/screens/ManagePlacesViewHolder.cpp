@@ -28,14 +28,13 @@ QWidget* ManagePlacesViewHolder::makeNSView() {
 }
 
 QWidget* ManagePlacesViewHolder::placeRow(const PlaceRow& place) {
-  const QString subtitle = place.address ? QString::fromStdString(*place.address)
-                                         : QString::number(place.radiusMeters) + " m radius";
+  const QString subtitle =
+      place.address ? QString::fromStdString(*place.address) : QString::number(place.radiusMeters) + " m radius";
   auto* row = new TamselListRow(QString::fromStdString(place.name), subtitle);
   row->setObjectName("places.place." + QString::fromStdString(place.id));
-  auto* remove = addRowButton(row, "Delete",
-                              delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) {
-                                d.didDeletePlace(id);
-                              }));
+  auto* remove = addRowButton(
+      row, "Delete",
+      delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) { d.didDeletePlace(id); }));
   remove->setObjectName("places.delete." + QString::fromStdString(place.id));
   return row;
 }
@@ -56,9 +55,9 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     first = new TamselCard(18, empty);
     first->setObjectName("places.empty");
   }
-  auto* add = new TamselButton("Add a place", TamselButtonVariant::primary, TamselSize::large, true,
-                               delegateAction(shared_from_this(),
-                                              [](ManagePlacesViewDelegate& d) { d.didRequestAddPlace(); }));
+  auto* add =
+      new TamselButton("Add a place", TamselButtonVariant::primary, TamselSize::large, true,
+                       delegateAction(shared_from_this(), [](ManagePlacesViewDelegate& d) { d.didRequestAddPlace(); }));
   add->setObjectName("places.add");
   root();
   scroll_->setRows({first, add});
@@ -78,11 +77,12 @@ void ManagePlacesViewHolder::openPicker() {
   auto* save = new NavBarTextButton("Save", true, [guard] {
     if (guard) guard->save();
   });
-  modal_.present(picker, "Add a place", "Cancel",
-                 [weak] {
-                   if (auto live = weak.lock()) live->modal_.dismiss();
-                 },
-                 save);
+  modal_.present(
+      picker, "Add a place", "Cancel",
+      [weak] {
+        if (auto live = weak.lock()) live->modal_.dismiss();
+      },
+      save);
   // Without a host the page is not made and the picker would be left over.
   if (modal_.page() == nullptr) picker->deleteLater();
 }

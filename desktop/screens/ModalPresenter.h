@@ -10,7 +10,6 @@
 
 namespace pelmora {
 
-
 // Shows one child page of a view holder over the whole content of the window (the side menu
 // included): the child's view under a navigation bar whose back button asks the core to close it.
 // At most one page at a time; the holder makes its presenter and gives it its own view as host in

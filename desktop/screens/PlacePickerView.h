@@ -28,8 +28,8 @@ class PlacePickerView final : public QWidget {
   Q_OBJECT
 
  public:
-  using Save = std::function<void(const std::string& name, const std::optional<std::string>& address,
-                                  double latitude, double longitude, std::int32_t radiusMeters)>;
+  using Save = std::function<void(const std::string& name, const std::optional<std::string>& address, double latitude,
+                                  double longitude, std::int32_t radiusMeters)>;
 
   explicit PlacePickerView(QWidget* parent = nullptr);
 

@@ -36,8 +36,8 @@ class FollowRow final : public QObject {
 }  // namespace
 
 TamselButton* addRowButton(QWidget* row, const QString& title, std::function<void()> action) {
-  auto* button = new TamselButton(title, TamselButtonVariant::destructive, TamselSize::small, false,
-                                  std::move(action), row);
+  auto* button =
+      new TamselButton(title, TamselButtonVariant::destructive, TamselSize::small, false, std::move(action), row);
   new FollowRow(row, button);
   return button;
 }

@@ -17,8 +17,8 @@ ScreenHeader::ScreenHeader(const QString& title, const std::optional<QString>& a
   row->setSpacing(12);
   row->addWidget(new TamselLabel(title, TamselFont::system(20, QFont::Bold), Tamsel::ink()), 1);
   if (actionTitle) {
-    row->addWidget(new TamselButton(*actionTitle, TamselButtonVariant::secondary, TamselSize::small, false,
-                                    std::move(action)));
+    row->addWidget(
+        new TamselButton(*actionTitle, TamselButtonVariant::secondary, TamselSize::small, false, std::move(action)));
   }
 }
 

@@ -77,8 +77,8 @@ void SettingsViewHolder::renderSettings(const SettingsViewModel& viewModel) {
 void SettingsViewHolder::confirmDelete() {
   if (question_ || deleting_ || !delegate()) return;
   QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
-  auto* box = new QMessageBox(QMessageBox::Critical, "Delete your account?",
-                              "Delete your account?", QMessageBox::NoButton, window);
+  auto* box = new QMessageBox(QMessageBox::Critical, "Delete your account?", "Delete your account?",
+                              QMessageBox::NoButton, window);
   box->setObjectName("settings.deleteQuestion");
   box->setInformativeText("This permanently deletes your account and data.");
   QPushButton* remove = box->addButton("Delete", QMessageBox::DestructiveRole);
@@ -110,8 +110,8 @@ void SettingsViewHolder::showPlaces(std::shared_ptr<ManagePlacesViewControllable
   auto places = std::dynamic_pointer_cast<ManagePlacesViewHolder>(child);
   if (!places) return;
   QWidget* view = places->makeNSView();
-  modal_.present(view, "Places", "Cancel",
-                 delegateAction(places, [](ManagePlacesViewDelegate& d) { d.didTapBack(); }), nullptr);
+  modal_.present(view, "Places", "Cancel", delegateAction(places, [](ManagePlacesViewDelegate& d) { d.didTapBack(); }),
+                 nullptr);
 }
 
 }  // namespace pelmora

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-
-
 namespace pelmora {
 
 class TamselLabel;

@@ -35,8 +35,8 @@ class SignInForm : public QWidget {
   std::vector<std::string> texts() const;
 
  protected:
-  SignInForm(const QString& name, const QString& heading, const std::vector<FieldSpec>& fields,
-             QString idleTitle, QString loadingTitle, QWidget* parent);
+  SignInForm(const QString& name, const QString& heading, const std::vector<FieldSpec>& fields, QString idleTitle,
+             QString loadingTitle, QWidget* parent);
 
   // Reads the fields and sends them on.
   virtual void submitted() = 0;

@@ -3,10 +3,10 @@
 namespace pelmora {
 
 SignUpScreen::SignUpScreen(Submit onSubmit, QWidget* parent)
-    : SignInForm("signup", "Create your account",
-                 {{"name", "Name"}, {"email", "Email"}, {"password", "Password", true},
-                  {"invite", "Invite code (optional)"}},
-                 "Create account", "Creating\u2026", parent),
+    : SignInForm(
+          "signup", "Create your account",
+          {{"name", "Name"}, {"email", "Email"}, {"password", "Password", true}, {"invite", "Invite code (optional)"}},
+          "Create account", "Creating\u2026", parent),
       onSubmit_(std::move(onSubmit)) {}
 
 void SignUpScreen::submitted() {

@@ -154,9 +154,8 @@ class Flow {
     auto step = detail::toCollector<T>(std::move(action));
     auto upstream = source_;
     return Flow([upstream, step](Collector downstream) {
-      return detail::runSource<T>(upstream, [step, downstream](T value) {
-        return detail::onEachStep<T>(step, downstream, std::move(value));
-      });
+      return detail::runSource<T>(
+          upstream, [step, downstream](T value) { return detail::onEachStep<T>(step, downstream, std::move(value)); });
     });
   }
 

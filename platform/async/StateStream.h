@@ -103,9 +103,8 @@ class StateView {
   T value() const { return core_->snapshot().first; }
   Flow<T> flow() const {
     auto core = core_;
-    return Flow<T>([core](std::function<Task<void>(T)> collector) {
-      return detail::collectState<T>(core, std::move(collector));
-    });
+    return Flow<T>(
+        [core](std::function<Task<void>(T)> collector) { return detail::collectState<T>(core, std::move(collector)); });
   }
   template <class F>
   Task<void> collect(F action) const {

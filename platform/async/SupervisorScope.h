@@ -40,8 +40,8 @@ class SupervisorScope {
   // Launches `callable(args...)`, which returns a Task<void>, keeping the callable (a lambda with
   // captures) and the arguments in the task's frame until the task ends.
   template <class F, class... Args>
-    requires std::same_as<std::invoke_result_t<std::decay_t<F>&, std::decay_t<Args>...>, Task<void>>
-  Job launch(F&& callable, Args&&... args) {
+  requires std::same_as < std::invoke_result_t < std::decay_t<F>
+  &, std::decay_t<Args>... >, Task < void >> Job launch(F&& callable, Args&&... args) {
     return launch(detail::invokeInFrame(std::decay_t<F>(std::forward<F>(callable)),
                                         std::decay_t<Args>(std::forward<Args>(args))...));
   }

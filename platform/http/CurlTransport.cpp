@@ -31,9 +31,7 @@ void initialiseCurlOnce() {
   if (result != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
 }
 
-std::exception_ptr abandoned() {
-  return std::make_exception_ptr(CancellationError("The request was abandoned."));
-}
+std::exception_ptr abandoned() { return std::make_exception_ptr(CancellationError("The request was abandoned.")); }
 
 // Makes the failure handed to a waiting task. The error built by `make` is a temporary whose
 // message text the stored copy shares; it ends here, before the failure reaches another thread,
@@ -143,8 +141,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploaded, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
   const auto now = Transfer::Clock::now();
-  const curl_off_t moved =
-      static_cast<curl_off_t>(transfer.response.body.size()) + uploaded + transfer.headerBytes;
+  const curl_off_t moved = static_cast<curl_off_t>(transfer.response.body.size()) + uploaded + transfer.headerBytes;
   if (moved != transfer.moved) {
     transfer.moved = moved;
     transfer.lastMove = now;

@@ -13,9 +13,7 @@ bool HttpHeaders::namesEqual(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
-void HttpHeaders::add(std::string name, std::string value) {
-  entries_.push_back({std::move(name), std::move(value)});
-}
+void HttpHeaders::add(std::string name, std::string value) { entries_.push_back({std::move(name), std::move(value)}); }
 
 void HttpHeaders::set(std::string name, std::string value) {
   remove(name);

@@ -13,7 +13,8 @@ namespace pelmora {
 // and "Accept" headers itself. Not an aggregate, for the reason given at HttpHeader.
 struct HttpRequest {
   HttpRequest() = default;
-  HttpRequest(HttpMethod method, std::string url, HttpHeaders headers = {}, std::optional<std::string> body = std::nullopt)
+  HttpRequest(HttpMethod method, std::string url, HttpHeaders headers = {},
+              std::optional<std::string> body = std::nullopt)
       : method(method), url(std::move(url)), headers(std::move(headers)), body(std::move(body)) {}
 
   HttpMethod method = HttpMethod::Get;

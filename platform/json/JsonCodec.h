@@ -31,7 +31,9 @@ concept JsonReadableRecord = requires(const JsonReader& reader) {
   { T::fromJson(reader) } -> std::same_as<T>;
 };
 template <class T>
-concept JsonWritableRecord = requires(const T& value, JsonWriter& writer) { value.toJson(writer); };
+concept JsonWritableRecord = requires(const T& value, JsonWriter& writer) {
+  value.toJson(writer);
+};
 
 template <>
 struct JsonCodec<bool> {
@@ -113,7 +115,7 @@ struct JsonCodec<std::vector<T>> {
 };
 
 template <class T>
-  requires JsonReadableRecord<T> || JsonWritableRecord<T>
+requires JsonReadableRecord<T> || JsonWritableRecord<T>
 struct JsonCodec<T> {
   static T read(const Json& json) { return T::fromJson(typename detail::Later<T, JsonReader>::Type(json)); }
   static OrderedJson write(const T& value) {

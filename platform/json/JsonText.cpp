@@ -36,12 +36,12 @@ class ShapeCheck {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
  private:
-  static constexpr std::size_t kSlotInArray = 32;    // the element, with the vector's spare room
-  static constexpr std::size_t kSlotInObject = 96;   // the map node with its key and value
+  static constexpr std::size_t kSlotInArray = 32;   // the element, with the vector's spare room
+  static constexpr std::size_t kSlotInObject = 96;  // the map node with its key and value
   static constexpr std::size_t kObjectCost = 64;
   static constexpr std::size_t kArrayCost = 32;
   static constexpr std::size_t kStringCost = 40;
-  static constexpr std::size_t kShortText = 15;      // held inside the string itself
+  static constexpr std::size_t kShortText = 15;  // held inside the string itself
 
   static std::size_t heapText(const String& text) { return text.size() > kShortText ? text.size() + 24 : 0; }
 

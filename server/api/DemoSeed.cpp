@@ -53,7 +53,8 @@ void seedBudget(HouseholdStore& store, std::int64_t householdId, std::chrono::ye
       if (back == 0 && line.day > todayDay) continue;
       bool expense = std::string_view(line.type) == "expense";
       std::int64_t cents = line.cents + (expense ? (back * 731) % 2000 : 0);
-      store.addTransaction(householdId, {0, cents, line.type, line.category, line.merchant, month + "-" + padded(line.day, 2), line.note});
+      store.addTransaction(householdId, {0, cents, line.type, line.category, line.merchant,
+                                         month + "-" + padded(line.day, 2), line.note});
     }
   }
 }
@@ -82,7 +83,8 @@ DemoUsers seedDemo(HouseholdStore& store, const std::string& passwordHash) {
   DemoUsers users;
   users.ownerId = store.createUser(kDemoEmail, passwordHash, "Alex Rivera");
   std::int64_t householdId = store.user(users.ownerId)->householdId;
-  for (const auto& [email, name] : {std::pair{"sam@example.com", "Sam Rivera"}, std::pair{"noor@example.com", "Noor Rivera"}}) {
+  for (const auto& [email, name] :
+       {std::pair{"sam@example.com", "Sam Rivera"}, std::pair{"noor@example.com", "Noor Rivera"}}) {
     users.otherMemberIds.push_back(store.createUser(email, passwordHash, name));
     store.moveInto(users.otherMemberIds.back(), householdId);
   }

@@ -55,11 +55,18 @@ bool matches(std::string_view pattern, const std::vector<std::string>& segments,
 }
 
 Json toJson(const GroceryRecord& item) {
-  return {{"id", wireId(kIdPrefixGrocery, item.id)}, {"name", item.name}, {"quantity", item.quantity}, {"checked", item.checked}};
+  return {{"id", wireId(kIdPrefixGrocery, item.id)},
+          {"name", item.name},
+          {"quantity", item.quantity},
+          {"checked", item.checked}};
 }
 
 Json toJson(const EventRecord& event) {
-  return {{"id", wireId(kIdPrefixEvent, event.id)}, {"title", event.title}, {"date", event.date}, {"time", event.time}, {"notes", event.notes}};
+  return {{"id", wireId(kIdPrefixEvent, event.id)},
+          {"title", event.title},
+          {"date", event.date},
+          {"time", event.time},
+          {"notes", event.notes}};
 }
 
 Json toJson(const TransactionRecord& transaction) {
@@ -106,17 +113,21 @@ Json toJsonArray(const std::vector<Record>& records) {
   return array;
 }
 
-Json tokenJson(const TokenPair& pair) { return {{"accessToken", pair.accessToken}, {"refreshToken", pair.refreshToken}}; }
+Json tokenJson(const TokenPair& pair) {
+  return {{"accessToken", pair.accessToken}, {"refreshToken", pair.refreshToken}};
+}
 
 void checkCoordinates(double latitude, double longitude) {
-  if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180) throw Refusal(422, "The position is not on the map.");
+  if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180)
+    throw Refusal(422, "The position is not on the map.");
 }
 
 EventRecord readEvent(const RequestBody& body) {
   EventRecord event{0, body.text("title"), body.text("date"), body.text("time"), body.text("notes")};
   if (isBlank(event.title)) throw Refusal(422, "Give the event a title.");
   if (!parseDate(event.date)) throw Refusal(422, "Give the date like 2024-03-05.");
-  if (!event.time.empty() && !isTimeText(event.time)) throw Refusal(422, "Give the time like 09:30, or none for all day.");
+  if (!event.time.empty() && !isTimeText(event.time))
+    throw Refusal(422, "Give the time like 09:30, or none for all day.");
   return event;
 }
 
@@ -142,7 +153,8 @@ TransactionRecord readTransaction(const RequestBody& body) {
   transaction.merchant = body.optionalText("merchant");
   transaction.occurredOn = body.text("occurredOn");
   transaction.note = body.optionalText("note");
-  if (transaction.amountCents <= 0 || transaction.amountCents > kMaxAmountCents) throw Refusal(422, "Enter an amount greater than zero.");
+  if (transaction.amountCents <= 0 || transaction.amountCents > kMaxAmountCents)
+    throw Refusal(422, "Enter an amount greater than zero.");
   if (isBlank(transaction.type)) throw Refusal(422, "Say whether this is an expense or income.");
   if (transaction.category.empty()) throw Refusal(422, "Choose a category.");
   if (!parseDate(transaction.occurredOn)) throw Refusal(422, "Give the date like 2024-03-05.");
@@ -286,7 +298,8 @@ std::optional<std::int64_t> HouseholdApi::authenticate(const ApiRequest& request
 // A sign-in for an unknown e-mail still verifies a hash, so its answer takes as long as one for
 // a known e-mail with a wrong password.
 const std::string& HouseholdApi::dummyHash() {
-  std::call_once(dummyHashOnce_, [this] { dummyHash_ = Credentials::hashPassword(Credentials::newToken(), options_.hashing); });
+  std::call_once(dummyHashOnce_,
+                 [this] { dummyHash_ = Credentials::hashPassword(Credentials::newToken(), options_.hashing); });
   return dummyHash_;
 }
 
@@ -336,7 +349,8 @@ Reply HouseholdApi::signup(Call& call) {
   std::string name = body.text("name");
   std::string email = trim(body.text("email"));
   std::string password = body.text("password");
-  if (!looksLikeEmail(email) || codePoints(password) < 8) throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
+  if (!looksLikeEmail(email) || codePoints(password) < 8)
+    throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
   const Refusal taken(409, "An account with that email already exists.");
   {
     std::lock_guard lock(mutex_);
@@ -367,7 +381,8 @@ Reply HouseholdApi::refresh(Call& call) {
 Reply HouseholdApi::logout(Call& call) {
   if (auto token = bearerToken(call.request); token && !token->empty()) store_->revokeGrantOf(*token);
   try {
-    if (auto refreshToken = RequestBody(call.request.body).textIfPresent("refreshToken")) store_->revokeGrantOf(*refreshToken);
+    if (auto refreshToken = RequestBody(call.request.body).textIfPresent("refreshToken"))
+      store_->revokeGrantOf(*refreshToken);
   } catch (const Refusal&) {
     // A body that is not JSON holds no refresh token; the bearer token alone was revoked.
   }
@@ -403,7 +418,9 @@ Reply HouseholdApi::budgetSummary(Call& call) {
   for (int back = kTrendMonths - 1; back >= 0; --back) {
     std::string trendMonth = shiftMonth(month, -back);
     MonthTotals totals = store_->monthTotals(call.householdId, trendMonth);
-    trend.push_back({{"month", trendMonth}, {"spentCents", clampedCents(totals.spentCents)}, {"incomeCents", clampedCents(totals.incomeCents)}});
+    trend.push_back({{"month", trendMonth},
+                     {"spentCents", clampedCents(totals.spentCents)},
+                     {"incomeCents", clampedCents(totals.incomeCents)}});
   }
   MonthTotals totals = store_->monthTotals(call.householdId, month);
   return jsonReply(200, {{"month", month},
@@ -418,8 +435,10 @@ Reply HouseholdApi::listTransactions(Call& call) {
   std::string month = monthQuery(call, "");
   int limit = 0;
   if (auto text = call.query("limit")) {
-    bool digits = !text->empty() && text->size() <= 4 && std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits || std::stoi(*text) < 1 || std::stoi(*text) > kMaxListLimit) throw Refusal(422, "The limit must be a whole number from 1 to 1000.");
+    bool digits = !text->empty() && text->size() <= 4 &&
+                  std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoi(*text) < 1 || std::stoi(*text) > kMaxListLimit)
+      throw Refusal(422, "The limit must be a whole number from 1 to 1000.");
     limit = std::stoi(*text);
   }
   return jsonReply(200, toJsonArray(store_->transactions(call.householdId, month, limit)));
@@ -449,7 +468,9 @@ Reply HouseholdApi::listEvents(Call& call) {
 
 Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }
 
-Reply HouseholdApi::createEvent(Call& call) { return jsonReply(201, toJson(store_->addEvent(call.householdId, readEvent(call.body())))); }
+Reply HouseholdApi::createEvent(Call& call) {
+  return jsonReply(201, toJson(store_->addEvent(call.householdId, readEvent(call.body()))));
+}
 
 Reply HouseholdApi::updateEvent(Call& call) {
   EventRecord event = findEvent(call);
@@ -474,7 +495,9 @@ GroceryRecord HouseholdApi::findGrocery(const Call& call) {
   return *item;
 }
 
-Reply HouseholdApi::listGroceries(Call& call) { return jsonReply(200, toJsonArray(store_->groceries(call.householdId))); }
+Reply HouseholdApi::listGroceries(Call& call) {
+  return jsonReply(200, toJsonArray(store_->groceries(call.householdId)));
+}
 
 Reply HouseholdApi::addGrocery(Call& call) {
   RequestBody body = call.body();
@@ -520,7 +543,8 @@ Reply HouseholdApi::getHousehold(Call& call) { return jsonReply(200, familyJson(
 
 Reply HouseholdApi::renameHousehold(Call& call) {
   std::string name = trim(call.body().text("name"));
-  if (store_->household(call.householdId).ownerId != call.userId) throw Refusal(403, "Only the owner can rename the household.");
+  if (store_->household(call.householdId).ownerId != call.userId)
+    throw Refusal(403, "Only the owner can rename the household.");
   if (name.empty()) throw Refusal(422, "Enter a name for the household.");
   store_->renameHousehold(call.householdId, name);
   return jsonReply(200, familyJson(call.householdId, call.userId));
@@ -534,7 +558,8 @@ Reply HouseholdApi::createInvite(Call& call) {
 // Codes are read out and typed by people, so case and surrounding blanks do not matter.
 Reply HouseholdApi::acceptInvite(Call& call) {
   std::string code = trim(call.body().text("code"));
-  std::transform(code.begin(), code.end(), code.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
   auto invite = store_->invite(code);
   if (!invite) throw Refusal(404, "That invite code isn't valid. Check it and try again.");
   if (invite->expiresAtMs <= store_->now()) throw Refusal(410, "That invite code has expired. Ask for a new one.");
@@ -553,15 +578,18 @@ namespace {
 std::optional<std::int64_t> memberOf(const std::vector<MemberRecord>& members, const std::string& wireUserId) {
   auto id = parseWireId(kIdPrefixUser, wireUserId);
   if (!id) return std::nullopt;
-  bool found = std::any_of(members.begin(), members.end(), [&](const MemberRecord& member) { return member.userId == *id; });
+  bool found =
+      std::any_of(members.begin(), members.end(), [&](const MemberRecord& member) { return member.userId == *id; });
   return found ? id : std::nullopt;
 }
 
 }  // namespace
 
 Reply HouseholdApi::removeMember(Call& call) {
-  if (store_->household(call.householdId).ownerId != call.userId) throw Refusal(403, "Only the owner can remove members.");
-  if (call.params.at(0) == wireId(kIdPrefixUser, call.userId)) throw Refusal(422, "You can't remove yourself. Leave the household instead.");
+  if (store_->household(call.householdId).ownerId != call.userId)
+    throw Refusal(403, "Only the owner can remove members.");
+  if (call.params.at(0) == wireId(kIdPrefixUser, call.userId))
+    throw Refusal(422, "You can't remove yourself. Leave the household instead.");
   auto memberId = memberOf(store_->members(call.householdId), call.params.at(0));
   if (!memberId) throw Refusal(404, "That person isn't in your household.");
   store_->startHousehold(*memberId);
@@ -588,7 +616,9 @@ Reply HouseholdApi::memberLocations(Call& call) {
   return jsonReply(200, list);
 }
 
-Reply HouseholdApi::geofenceEvents(Call& call) { return jsonReply(200, toJsonArray(store_->geofenceEvents(call.householdId))); }
+Reply HouseholdApi::geofenceEvents(Call& call) {
+  return jsonReply(200, toJsonArray(store_->geofenceEvents(call.householdId)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Positions and places
@@ -598,7 +628,8 @@ Reply HouseholdApi::uploadLocation(Call& call) {
   PositionRecord position{body.number("latitude"), body.number("longitude"), body.optionalNumber("speedMps"),
                           body.optionalInteger("timestampMs").value_or(store_->now())};
   checkCoordinates(position.latitude, position.longitude);
-  if (position.timestampMs < 0 || position.timestampMs > kLatestTimestampMs) throw Refusal(422, "The time of the position is not valid.");
+  if (position.timestampMs < 0 || position.timestampMs > kLatestTimestampMs)
+    throw Refusal(422, "The time of the position is not valid.");
   store_->recordPosition(call.userId, position);
   return noContent();
 }
@@ -612,7 +643,9 @@ PlaceRecord HouseholdApi::findPlace(const Call& call) {
 
 Reply HouseholdApi::listPlaces(Call& call) { return jsonReply(200, toJsonArray(store_->places(call.householdId))); }
 
-Reply HouseholdApi::createPlace(Call& call) { return jsonReply(201, toJson(store_->addPlace(call.householdId, readPlace(call.body())))); }
+Reply HouseholdApi::createPlace(Call& call) {
+  return jsonReply(201, toJson(store_->addPlace(call.householdId, readPlace(call.body()))));
+}
 
 Reply HouseholdApi::updatePlace(Call& call) {
   PlaceRecord place = findPlace(call);

@@ -20,7 +20,7 @@ namespace pelmora::server {
 // One request as the HTTP layer hands it over.
 struct ApiRequest {
   std::string method;
-  std::string path;  // below the base path, percent-encoding as sent, without the query
+  std::string path;                          // below the base path, percent-encoding as sent, without the query
   std::map<std::string, std::string> query;  // decoded
   std::optional<std::string> authorization;  // the "Authorization" header's value
   std::string body;

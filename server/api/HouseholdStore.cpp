@@ -23,16 +23,15 @@ std::string displayNameFor(const std::string& name, const std::string& email) {
 
 std::string defaultHouseholdName(const std::string& memberName) { return memberName + "'s household"; }
 
-UserRecord readUser(Statement& row) {
-  return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)};
-}
+UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
 GroceryRecord readGrocery(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0}; }
 
 EventRecord readEvent(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4)}; }
 
 TransactionRecord readTransaction(Statement& row) {
-  return {row.integer(0), row.integer(1), row.text(2), row.text(3), row.optionalText(4), row.text(5), row.optionalText(6)};
+  return {row.integer(0),      row.integer(1), row.text(2),        row.text(3),
+          row.optionalText(4), row.text(5),    row.optionalText(6)};
 }
 
 PlaceRecord readPlace(Statement& row) {
@@ -78,16 +77,20 @@ bool HouseholdStore::hasUsers() {
 }
 
 std::optional<UserRecord> HouseholdStore::userByEmail(const std::string& email) {
-  return readOne<UserRecord>(db_.statement(std::string(kUserColumns) + "WHERE email_key = ?1").with(lowercase(trim(email))), readUser);
+  return readOne<UserRecord>(
+      db_.statement(std::string(kUserColumns) + "WHERE email_key = ?1").with(lowercase(trim(email))), readUser);
 }
 
 std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
   return readOne<UserRecord>(db_.statement(std::string(kUserColumns) + "WHERE id = ?1").with(userId), readUser);
 }
 
-std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash, const std::string& name) {
+std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash,
+                                        const std::string& name) {
   std::string displayName = displayNameFor(name, email);
-  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, NULL)").with(defaultHouseholdName(displayName)).done();
+  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, NULL)")
+      .with(defaultHouseholdName(displayName))
+      .done();
   std::int64_t householdId = db_.lastInsertId();
   db_.statement(
          "INSERT INTO users (email, email_key, password_hash, name, household_id, member_since) "
@@ -107,15 +110,20 @@ void HouseholdStore::deleteUser(std::int64_t userId) {
 }
 
 HouseholdRecord HouseholdStore::household(std::int64_t householdId) {
-  auto record = readOne<HouseholdRecord>(db_.statement("SELECT id, name, owner_id FROM households WHERE id = ?1").with(householdId),
-                                         [](Statement& row) { return HouseholdRecord{row.integer(0), row.text(1), row.integer(2)}; });
+  auto record = readOne<HouseholdRecord>(
+      db_.statement("SELECT id, name, owner_id FROM households WHERE id = ?1").with(householdId), [](Statement& row) {
+        return HouseholdRecord{row.integer(0), row.text(1), row.integer(2)};
+      });
   if (!record) throw std::logic_error("a user's household is missing");
   return *record;
 }
 
 std::vector<MemberRecord> HouseholdStore::members(std::int64_t householdId) {
-  return readAll<MemberRecord>(db_.statement("SELECT id, name FROM users WHERE household_id = ?1 ORDER BY member_since").with(householdId),
-                               [](Statement& row) { return MemberRecord{row.integer(0), row.text(1)}; });
+  return readAll<MemberRecord>(
+      db_.statement("SELECT id, name FROM users WHERE household_id = ?1 ORDER BY member_since").with(householdId),
+      [](Statement& row) {
+        return MemberRecord{row.integer(0), row.text(1)};
+      });
 }
 
 void HouseholdStore::renameHousehold(std::int64_t householdId, const std::string& name) {
@@ -130,14 +138,17 @@ void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdI
     db_.statement("DELETE FROM households WHERE id = ?1").with(householdId).done();
     return;
   }
-  db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2 AND owner_id = ?3").with(remaining.front().userId, householdId, userId).done();
+  db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2 AND owner_id = ?3")
+      .with(remaining.front().userId, householdId, userId)
+      .done();
 }
 
 void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
   auto record = user(userId);
   if (!record || record->householdId == householdId) return;
   db_.statement(
-         "UPDATE users SET household_id = ?1, member_since = (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users) WHERE id = ?2")
+         "UPDATE users SET household_id = ?1, member_since = (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users) "
+         "WHERE id = ?2")
       .with(householdId, userId)
       .done();
   leaveHousehold(userId, record->householdId);
@@ -146,7 +157,9 @@ void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
 void HouseholdStore::startHousehold(std::int64_t userId) {
   auto record = user(userId);
   if (!record) return;
-  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, ?2)").with(defaultHouseholdName(record->name), userId).done();
+  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, ?2)")
+      .with(defaultHouseholdName(record->name), userId)
+      .done();
   moveInto(userId, db_.lastInsertId());
 }
 
@@ -171,23 +184,29 @@ TokenPair HouseholdStore::issueTokens(std::int64_t userId, const std::string& gr
 TokenPair HouseholdStore::issueTokens(std::int64_t userId) { return issueTokens(userId, Credentials::newToken()); }
 
 std::optional<std::int64_t> HouseholdStore::authenticate(const std::string& accessToken) {
-  return readOne<std::int64_t>(db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
-                                   .with(Credentials::tokenHash(accessToken), kAccess, now()),
-                               [](Statement& row) { return row.integer(0); });
+  return readOne<std::int64_t>(
+      db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
+          .with(Credentials::tokenHash(accessToken), kAccess, now()),
+      [](Statement& row) { return row.integer(0); });
 }
 
 std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const std::string& refreshToken) {
   std::string hash = Credentials::tokenHash(refreshToken);
   auto found = readOne<std::pair<std::int64_t, std::string>>(
-      db_.statement("SELECT user_id, grant_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3").with(hash, kRefresh, now()),
-      [](Statement& row) { return std::pair{row.integer(0), row.text(1)}; });
+      db_.statement("SELECT user_id, grant_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
+          .with(hash, kRefresh, now()),
+      [](Statement& row) {
+        return std::pair{row.integer(0), row.text(1)};
+      });
   if (!found) return std::nullopt;
   db_.statement("DELETE FROM tokens WHERE hash = ?1").with(hash).done();
   return std::pair{found->first, issueTokens(found->first, found->second)};
 }
 
 void HouseholdStore::revokeGrantOf(const std::string& token) {
-  db_.statement("DELETE FROM tokens WHERE grant_id = (SELECT grant_id FROM tokens WHERE hash = ?1)").with(Credentials::tokenHash(token)).done();
+  db_.statement("DELETE FROM tokens WHERE grant_id = (SELECT grant_id FROM tokens WHERE hash = ?1)")
+      .with(Credentials::tokenHash(token))
+      .done();
 }
 
 void HouseholdStore::expireAccessTokens(std::int64_t userId) {
@@ -210,8 +229,11 @@ InviteRecord HouseholdStore::createInvite(std::int64_t householdId, std::int64_t
 }
 
 std::optional<InviteRecord> HouseholdStore::invite(const std::string& code) {
-  return readOne<InviteRecord>(db_.statement("SELECT code, household_id, expires_ms FROM invitations WHERE code = ?1").with(code),
-                               [](Statement& row) { return InviteRecord{row.text(0), row.integer(1), row.integer(2)}; });
+  return readOne<InviteRecord>(
+      db_.statement("SELECT code, household_id, expires_ms FROM invitations WHERE code = ?1").with(code),
+      [](Statement& row) {
+        return InviteRecord{row.text(0), row.integer(1), row.integer(2)};
+      });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,16 +241,20 @@ std::optional<InviteRecord> HouseholdStore::invite(const std::string& code) {
 
 std::vector<GroceryRecord> HouseholdStore::groceries(std::int64_t householdId) {
   return readAll<GroceryRecord>(
-      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 ORDER BY id").with(householdId), readGrocery);
+      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 ORDER BY id")
+          .with(householdId),
+      readGrocery);
 }
 
 std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, std::int64_t id) {
   return readOne<GroceryRecord>(
-      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 AND id = ?2").with(householdId, id),
+      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 AND id = ?2")
+          .with(householdId, id),
       readGrocery);
 }
 
-GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity, bool checked) {
+GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
+                                         bool checked) {
   db_.statement("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4)")
       .with(householdId, name, quantity, checked)
       .done();
@@ -258,20 +284,24 @@ void HouseholdStore::clearGroceries(std::int64_t householdId) {
 
 std::vector<EventRecord> HouseholdStore::events(std::int64_t householdId) {
   return readAll<EventRecord>(
-      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 ORDER BY date, time, id").with(householdId),
+      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 ORDER BY date, time, id")
+          .with(householdId),
       readEvent);
 }
 
 std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit) {
-  return readAll<EventRecord>(db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND date >= ?2 "
-                                            "ORDER BY date, time, id LIMIT ?3")
-                                  .with(householdId, firstDate, limit),
-                              readEvent);
+  return readAll<EventRecord>(
+      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND date >= ?2 "
+                    "ORDER BY date, time, id LIMIT ?3")
+          .with(householdId, firstDate, limit),
+      readEvent);
 }
 
 std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::int64_t id) {
   return readOne<EventRecord>(
-      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND id = ?2").with(householdId, id), readEvent);
+      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND id = ?2")
+          .with(householdId, id),
+      readEvent);
 }
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
@@ -295,7 +325,8 @@ void HouseholdStore::deleteEvent(std::int64_t householdId, std::int64_t id) {
 // ---------------------------------------------------------------------------------------------
 // Budget
 
-std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t householdId, const std::string& month, int limit) {
+std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t householdId, const std::string& month,
+                                                            int limit) {
   return readAll<TransactionRecord>(
       db_.statement("SELECT id, amount_cents, type, category, merchant, occurred_on, note FROM transactions "
                     "WHERE household_id = ?1 AND (?2 = '' OR occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99') "
@@ -305,10 +336,11 @@ std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t househo
 }
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
-  db_.statement("INSERT INTO transactions (household_id, amount_cents, type, category, merchant, occurred_on, note) "
-                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-      .with(householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant, transaction.occurredOn,
-            transaction.note)
+  db_.statement(
+         "INSERT INTO transactions (household_id, amount_cents, type, category, merchant, occurred_on, note) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .with(householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant,
+            transaction.occurredOn, transaction.note)
       .done();
   transaction.id = db_.lastInsertId();
   return transaction;
@@ -320,7 +352,9 @@ MonthTotals HouseholdStore::monthTotals(std::int64_t householdId, const std::str
                     "COALESCE(SUM(CASE WHEN type != 'expense' THEN amount_cents END), 0) "
                     "FROM transactions WHERE household_id = ?1 AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99'")
           .with(householdId, month),
-      [](Statement& row) { return MonthTotals{row.integer(0), row.integer(1)}; });
+      [](Statement& row) {
+        return MonthTotals{row.integer(0), row.integer(1)};
+      });
   return totals.value_or(MonthTotals{});
 }
 
@@ -330,7 +364,9 @@ std::vector<CategorySpend> HouseholdStore::spendingByCategory(std::int64_t house
                     "WHERE household_id = ?1 AND type = 'expense' AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99' "
                     "GROUP BY category ORDER BY spent DESC, category")
           .with(householdId, month),
-      [](Statement& row) { return CategorySpend{row.text(0), row.integer(1)}; });
+      [](Statement& row) {
+        return CategorySpend{row.text(0), row.integer(1)};
+      });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +387,9 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 }
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
-  db_.statement("INSERT INTO places (household_id, name, address, latitude, longitude, radius_meters) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+  db_.statement(
+         "INSERT INTO places (household_id, name, address, latitude, longitude, radius_meters) VALUES (?1, ?2, ?3, ?4, "
+         "?5, ?6)")
       .with(householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters)
       .done();
   place.id = db_.lastInsertId();
@@ -359,8 +397,9 @@ PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place
 }
 
 void HouseholdStore::updatePlace(std::int64_t householdId, const PlaceRecord& place) {
-  db_.statement("UPDATE places SET name = ?1, address = ?2, latitude = ?3, longitude = ?4, radius_meters = ?5 "
-                "WHERE household_id = ?6 AND id = ?7")
+  db_.statement(
+         "UPDATE places SET name = ?1, address = ?2, latitude = ?3, longitude = ?4, radius_meters = ?5 "
+         "WHERE household_id = ?6 AND id = ?7")
       .with(place.name, place.address, place.latitude, place.longitude, place.radiusMeters, householdId, place.id)
       .done();
 }
@@ -375,18 +414,23 @@ void HouseholdStore::deletePlace(std::int64_t householdId, std::int64_t id) {
 void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& position) {
   auto member = user(userId);
   if (!member) return;
-  db_.statement("INSERT INTO positions (user_id, latitude, longitude, speed_mps, timestamp_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
+  db_.statement(
+         "INSERT INTO positions (user_id, latitude, longitude, speed_mps, timestamp_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
       .with(userId, position.latitude, position.longitude, position.speedMps, position.timestampMs)
       .done();
-  db_.statement("DELETE FROM positions WHERE user_id = ?1 AND id <= "
-                "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+  db_.statement(
+         "DELETE FROM positions WHERE user_id = ?1 AND id <= "
+         "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
       .with(userId, kHistoryLimit)
       .done();
 
   std::vector<PlaceRecord> householdPlaces = places(member->householdId);
-  std::vector<std::int64_t> wasInside = readAll<std::int64_t>(
-      db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId), [](Statement& row) { return row.integer(0); });
-  auto contains = [](const std::vector<std::int64_t>& ids, std::int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  std::vector<std::int64_t> wasInside =
+      readAll<std::int64_t>(db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId),
+                            [](Statement& row) { return row.integer(0); });
+  auto contains = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
   std::vector<std::int64_t> isInside;
   for (const PlaceRecord& place : householdPlaces) {
     if (distanceMeters(position.latitude, position.longitude, place.latitude, place.longitude) <= place.radiusMeters) {
@@ -400,9 +444,12 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
       bool was = contains(wasInside, place.id);
       bool is = contains(isInside, place.id);
       if (was == is || is != arriving) continue;
-      db_.statement("INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, occurred_ms) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-          .with(member->householdId, userId, member->name, place.id, place.name, is ? "enter" : "exit", position.timestampMs)
+      db_.statement(
+             "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, "
+             "occurred_ms) "
+             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+          .with(member->householdId, userId, member->name, place.id, place.name, is ? "enter" : "exit",
+                position.timestampMs)
           .done();
       if (is) {
         db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)").with(userId, place.id).done();
@@ -411,15 +458,17 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
       }
     }
   }
-  db_.statement("DELETE FROM geofence_events WHERE household_id = ?1 AND id <= "
-                "(SELECT id FROM geofence_events WHERE household_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+  db_.statement(
+         "DELETE FROM geofence_events WHERE household_id = ?1 AND id <= "
+         "(SELECT id FROM geofence_events WHERE household_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
       .with(member->householdId, kFeedLimit)
       .done();
 }
 
 std::vector<PositionRecord> HouseholdStore::history(std::int64_t userId) {
   return readAll<PositionRecord>(
-      db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions WHERE user_id = ?1 ORDER BY id").with(userId),
+      db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions WHERE user_id = ?1 ORDER BY id")
+          .with(userId),
       [](Statement& row) { return readPosition(row, 0); });
 }
 
@@ -429,7 +478,9 @@ std::vector<MemberPosition> HouseholdStore::memberPositions(std::int64_t househo
                     "JOIN positions p ON p.id = (SELECT MAX(id) FROM positions WHERE user_id = u.id) "
                     "WHERE u.household_id = ?1 ORDER BY u.member_since")
           .with(householdId),
-      [](Statement& row) { return MemberPosition{row.integer(0), row.text(1), readPosition(row, 2)}; });
+      [](Statement& row) {
+        return MemberPosition{row.integer(0), row.text(1), readPosition(row, 2)};
+      });
 }
 
 std::vector<GeofenceRecord> HouseholdStore::geofenceEvents(std::int64_t householdId) {
@@ -438,7 +489,8 @@ std::vector<GeofenceRecord> HouseholdStore::geofenceEvents(std::int64_t househol
                     "WHERE household_id = ?1 ORDER BY id DESC")
           .with(householdId),
       [](Statement& row) {
-        return GeofenceRecord{row.integer(0), row.integer(1), row.text(2), row.integer(3), row.text(4), row.text(5), row.integer(6)};
+        return GeofenceRecord{row.integer(0), row.integer(1), row.text(2),   row.integer(3),
+                              row.text(4),    row.text(5),    row.integer(6)};
       });
 }
 

@@ -155,7 +155,8 @@ class HouseholdStore final {
 
   std::vector<GroceryRecord> groceries(std::int64_t householdId);
   std::optional<GroceryRecord> grocery(std::int64_t householdId, std::int64_t id);
-  GroceryRecord addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity, bool checked);
+  GroceryRecord addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
+                           bool checked);
   void updateGrocery(std::int64_t householdId, const GroceryRecord& item);
   void deleteGrocery(std::int64_t householdId, std::int64_t id);
   void clearCheckedGroceries(std::int64_t householdId);
@@ -192,7 +193,8 @@ class HouseholdStore final {
 
  private:
   void leaveHousehold(std::int64_t userId, std::int64_t householdId);
-  void insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant, std::int64_t lifetimeMs);
+  void insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant,
+                   std::int64_t lifetimeMs);
   TokenPair issueTokens(std::int64_t userId, const std::string& grant);
 
   Database& db_;

@@ -7,7 +7,9 @@ namespace pelmora::server {
 
 namespace {
 
-Refusal invalid(const char* key) { return Refusal(422, std::string("\"") + key + "\" is missing or has the wrong type."); }
+Refusal invalid(const char* key) {
+  return Refusal(422, std::string("\"") + key + "\" is missing or has the wrong type.");
+}
 
 }  // namespace
 

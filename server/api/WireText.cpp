@@ -113,13 +113,15 @@ std::string padded(int value, int width) {
 }
 
 std::string dateText(std::chrono::year_month_day date) {
-  return padded(static_cast<int>(date.year()), 4) + "-" + padded(static_cast<int>(static_cast<unsigned>(date.month())), 2) + "-" +
+  return padded(static_cast<int>(date.year()), 4) + "-" +
+         padded(static_cast<int>(static_cast<unsigned>(date.month())), 2) + "-" +
          padded(static_cast<int>(static_cast<unsigned>(date.day())), 2);
 }
 
 std::optional<std::chrono::year_month_day> parseDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  if (!allDigits(text.substr(0, 4)) || !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2))) return std::nullopt;
+  if (!allDigits(text.substr(0, 4)) || !allDigits(text.substr(5, 2)) || !allDigits(text.substr(8, 2)))
+    return std::nullopt;
   std::chrono::year_month_day date{std::chrono::year(std::stoi(std::string(text.substr(0, 4)))),
                                    std::chrono::month(static_cast<unsigned>(std::stoi(std::string(text.substr(5, 2))))),
                                    std::chrono::day(static_cast<unsigned>(std::stoi(std::string(text.substr(8, 2)))))};
@@ -128,13 +130,15 @@ std::optional<std::chrono::year_month_day> parseDate(std::string_view text) {
 }
 
 bool isMonthKey(std::string_view text) {
-  if (text.size() != 7 || text[4] != '-' || !allDigits(text.substr(0, 4)) || !allDigits(text.substr(5, 2))) return false;
+  if (text.size() != 7 || text[4] != '-' || !allDigits(text.substr(0, 4)) || !allDigits(text.substr(5, 2)))
+    return false;
   int month = std::stoi(std::string(text.substr(5, 2)));
   return month >= 1 && month <= 12;
 }
 
 bool isTimeText(std::string_view text) {
-  if (text.size() != 5 || text[2] != ':' || !allDigits(text.substr(0, 2)) || !allDigits(text.substr(3, 2))) return false;
+  if (text.size() != 5 || text[2] != ':' || !allDigits(text.substr(0, 2)) || !allDigits(text.substr(3, 2)))
+    return false;
   return std::stoi(std::string(text.substr(0, 2))) < 24 && std::stoi(std::string(text.substr(3, 2))) < 60;
 }
 
@@ -163,8 +167,8 @@ std::chrono::year_month_day localDate(std::int64_t epochMillis) {
 }
 
 std::int32_t clampedCents(std::int64_t cents) {
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(cents, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(cents, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 double distanceMeters(double lat1, double lon1, double lat2, double lon2) {

@@ -20,8 +20,8 @@ std::string AccessLog::line(const Exchange& exchange, std::int64_t epochMillis) 
   for (char c : exchange.method.substr(0, 16)) method += (c > ' ' && c < 127) ? c : '?';
   char duration[32];
   std::snprintf(duration, sizeof duration, "%.3f", exchange.durationMs);
-  return std::string(time) + " method=" + method + " route=" + std::string(exchange.route) + " status=" + std::to_string(exchange.status) +
-         " duration_ms=" + duration + "\n";
+  return std::string(time) + " method=" + method + " route=" + std::string(exchange.route) +
+         " status=" + std::to_string(exchange.status) + " duration_ms=" + duration + "\n";
 }
 
 void AccessLog::write(const Exchange& exchange) {

@@ -23,10 +23,14 @@ thread_local InFlight inFlight;
 
 std::string textForStatus(int status) {
   switch (status) {
-    case 400: return "The request is malformed.";
-    case 413: return "The request body is larger than 1 MiB.";
-    case 414: return "The address is too long.";
-    default: return "The request could not be handled.";
+    case 400:
+      return "The request is malformed.";
+    case 413:
+      return "The request body is larger than 1 MiB.";
+    case 414:
+      return "The address is too long.";
+    default:
+      return "The request could not be handled.";
   }
 }
 
@@ -54,7 +58,8 @@ struct HttpFrontend::Impl {
 
   void serve(const httplib::Request& request, httplib::Response& response);
   void answerLibraryError(const httplib::Request& request, httplib::Response& response);
-  void observe(const httplib::Request& request, const std::string& path, const std::string& query, int status, std::string_view route);
+  void observe(const httplib::Request& request, const std::string& path, const std::string& query, int status,
+               std::string_view route);
 };
 
 void HttpFrontend::Impl::serve(const httplib::Request& request, httplib::Response& response) {
@@ -94,8 +99,8 @@ void HttpFrontend::Impl::answerLibraryError(const httplib::Request& request, htt
   observe(request, request.target.substr(0, queryStart), "", response.status, "-");
 }
 
-void HttpFrontend::Impl::observe(const httplib::Request& request, const std::string& path, const std::string& query, int status,
-                                 std::string_view route) {
+void HttpFrontend::Impl::observe(const httplib::Request& request, const std::string& path, const std::string& query,
+                                 int status, std::string_view route) {
   if (!options.observe) return;
   double durationMs = 0;
   if (inFlight.start != SteadyClock::time_point{}) {
@@ -105,7 +110,8 @@ void HttpFrontend::Impl::observe(const httplib::Request& request, const std::str
   options.observe({request.method, path, query, hasBearer(request), status, route, durationMs});
 }
 
-HttpFrontend::HttpFrontend(HouseholdApi& api, Options options) : impl_(std::make_unique<Impl>(api, std::move(options))) {
+HttpFrontend::HttpFrontend(HouseholdApi& api, Options options)
+    : impl_(std::make_unique<Impl>(api, std::move(options))) {
   // A client that hangs up mid-answer must fail the server's write, not end the process.
   std::signal(SIGPIPE, SIG_IGN);
   Impl& impl = *impl_;

@@ -15,8 +15,8 @@ namespace pelmora::server {
 // carry passwords and tokens.
 struct Exchange {
   std::string method;
-  std::string path;   // below the base path (the whole path outside it), percent-encoding as sent
-  std::string query;  // the text after "?", or empty
+  std::string path;        // below the base path (the whole path outside it), percent-encoding as sent
+  std::string query;       // the text after "?", or empty
   bool hadBearer = false;  // an "Authorization: Bearer ..." header, valid or not
   int status = 0;
   std::string_view route;  // the path template that answered, "-" for none

@@ -15,7 +15,8 @@ namespace {
 }  // namespace
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  int result = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+  int result =
+      sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
   if (result != SQLITE_OK) fail(db, result);
 }
 
@@ -97,7 +98,8 @@ Database::Database(const std::string& path) {
   if (isFile_) {
     Statement& journal = statement("PRAGMA journal_mode = WAL");
     journal.with();
-    if (!journal.next() || journal.text(0) != "wal") throw DatabaseError(SQLITE_ERROR, "cannot switch " + path + " to WAL mode");
+    if (!journal.next() || journal.text(0) != "wal")
+      throw DatabaseError(SQLITE_ERROR, "cannot switch " + path + " to WAL mode");
     journal.done();
   }
   // In WAL mode, NORMAL writes every commit to the log before its answer goes out, so a crash

@@ -122,7 +122,8 @@ int currentSchemaVersion() { return static_cast<int>(std::size(kMigrations)); }
 void migrate(Database& db) {
   int version = db.userVersion();
   if (version > currentSchemaVersion()) {
-    throw DatabaseError(0, "the data file was written by a newer pelmora-server (schema " + std::to_string(version) + ")");
+    throw DatabaseError(0,
+                        "the data file was written by a newer pelmora-server (schema " + std::to_string(version) + ")");
   }
   for (; version < currentSchemaVersion(); ++version) {
     db.transaction(true, [&] {

@@ -26,7 +26,9 @@ std::string SignUpResponseDto::toString() const {
          ", refreshToken=" + redacted(refreshToken) + ")";
 }
 
-std::string LogoutRequestDto::toString() const { return "LogoutRequestDto(refreshToken=" + redacted(refreshToken) + ")"; }
+std::string LogoutRequestDto::toString() const {
+  return "LogoutRequestDto(refreshToken=" + redacted(refreshToken) + ")";
+}
 
 std::ostream& operator<<(std::ostream& out, const LoginRequestDto& dto) { return out << dto.toString(); }
 std::ostream& operator<<(std::ostream& out, const LoginUserDto& dto) { return out << dto.toString(); }

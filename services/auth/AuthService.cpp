@@ -21,7 +21,8 @@ ServiceError loginFailure(int status) {
 
 ServiceError signUpFailure(int status) {
   if (status == 409) return ServiceError("An account with that email already exists.");
-  if (status == 422 || status == 400) return ServiceError("Enter a valid email and a password of at least 8 characters.");
+  if (status == 422 || status == 400)
+    return ServiceError("Enter a valid email and a password of at least 8 characters.");
   return ServiceError("Sign up failed (" + std::to_string(status) + "). Please try again.");
 }
 

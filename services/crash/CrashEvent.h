@@ -23,5 +23,7 @@ std::ostream& operator<<(std::ostream& out, const CrashEvent& event);
 
 template <>
 struct std::hash<pelmora::CrashEvent> {
-  std::size_t operator()(const pelmora::CrashEvent& event) const noexcept { return std::hash<std::int64_t>{}(event.id); }
+  std::size_t operator()(const pelmora::CrashEvent& event) const noexcept {
+    return std::hash<std::int64_t>{}(event.id);
+  }
 };

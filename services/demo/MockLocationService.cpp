@@ -49,7 +49,9 @@ Task<std::vector<TrailPoint>> give(std::vector<TrailPoint> trail) { co_return tr
 MockLocationService::MockLocationService()
     : places_(demoPlaces()), members_(demoMembers()), alerts_(demoAlerts()), trail_(demoTrail()) {}
 
-Flow<std::vector<HouseholdMember>> MockLocationService::members() const { return Flow<std::vector<HouseholdMember>>::of({members_}); }
+Flow<std::vector<HouseholdMember>> MockLocationService::members() const {
+  return Flow<std::vector<HouseholdMember>>::of({members_});
+}
 
 Flow<Household> MockLocationService::household() const {
   return Flow<Household>::of({Household(members_, places_, alerts_)});

@@ -28,8 +28,7 @@ std::optional<std::string> serverText(const std::string& body) {
   return std::nullopt;
 }
 
-ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response,
-                         const std::string& fallback) {
+ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback) {
   if (auto text = serverText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
   if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
   if (response.status == 403) return ServiceError("Only the owner can do that.");

@@ -15,6 +15,6 @@ std::string DeviceLocation::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::DeviceLocation>::operator()(const pelmora::DeviceLocation& location) const {
-  return pelmora::record_text::hashOf(
-      location.latitude, location.longitude, location.speedMetersPerSecond, location.timestampMillis);
+  return pelmora::record_text::hashOf(location.latitude, location.longitude, location.speedMetersPerSecond,
+                                      location.timestampMillis);
 }

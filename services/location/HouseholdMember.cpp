@@ -14,6 +14,6 @@ std::string HouseholdMember::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::HouseholdMember>::operator()(const pelmora::HouseholdMember& member) const {
-  return pelmora::record_text::hashOf(
-      member.id, member.name, member.initial, member.latitude, member.longitude, member.status);
+  return pelmora::record_text::hashOf(member.id, member.name, member.initial, member.latitude, member.longitude,
+                                      member.status);
 }

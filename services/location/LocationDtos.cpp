@@ -59,7 +59,8 @@ std::string UpsertLocationBody::toString() const {
 PlaceDto PlaceDto::fromJson(const JsonReader& json) {
   return PlaceDto(json.required<std::string>("id"), json.required<std::string>("name"),
                   json.nullable<std::string>("address"), json.required<double>("latitude"),
-                  json.required<double>("longitude"), json.optional<std::int32_t>("radiusMeters", kDefaultRadiusMeters));
+                  json.required<double>("longitude"),
+                  json.optional<std::int32_t>("radiusMeters", kDefaultRadiusMeters));
 }
 
 void PlaceDto::toJson(JsonWriter& json) const {
@@ -74,8 +75,9 @@ void PlaceDto::toJson(JsonWriter& json) const {
 Place PlaceDto::toPlace() const { return Place(id, name, address, latitude, longitude, radiusMeters); }
 
 std::string PlaceDto::toString() const {
-  return "PlaceDto(id=" + id + ", name=" + name + ", address=" + orNull(address) + ", latitude=" + numberText(latitude) +
-         ", longitude=" + numberText(longitude) + ", radiusMeters=" + numberText(radiusMeters) + ")";
+  return "PlaceDto(id=" + id + ", name=" + name + ", address=" + orNull(address) +
+         ", latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) +
+         ", radiusMeters=" + numberText(radiusMeters) + ")";
 }
 
 CreatePlaceBody CreatePlaceBody::fromJson(const JsonReader& json) {

@@ -15,6 +15,6 @@ std::string Place::toString() const {
 }  // namespace pelmora
 
 std::size_t std::hash<pelmora::Place>::operator()(const pelmora::Place& place) const {
-  return pelmora::record_text::hashOf(
-      place.id, place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
+  return pelmora::record_text::hashOf(place.id, place.name, place.address, place.latitude, place.longitude,
+                                      place.radiusMeters);
 }

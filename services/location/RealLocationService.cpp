@@ -51,7 +51,7 @@ std::vector<HouseholdMember> withMe(const std::vector<HouseholdMember>& members,
 // object for as long as a task still runs. The core is also the listener the controller is given:
 // the controller holds it weakly, and it stops hearing reports once the core is gone.
 class RealLocationService::Core final : public LocationUpdatesListener,
-                                         public std::enable_shared_from_this<RealLocationService::Core> {
+                                        public std::enable_shared_from_this<RealLocationService::Core> {
  public:
   Core(std::shared_ptr<AuthenticatedApiClient> api, Executor& executor) : api(std::move(api)), scope(executor) {}
 

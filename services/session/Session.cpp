@@ -7,8 +7,8 @@
 namespace pelmora {
 
 std::string Session::toString() const {
-  return "Session(email=" + email + ", accessToken=" + redacted(accessToken) + ", refreshToken=" +
-         redacted(refreshToken) + ", userId=" + userId + ")";
+  return "Session(email=" + email + ", accessToken=" + redacted(accessToken) +
+         ", refreshToken=" + redacted(refreshToken) + ", userId=" + userId + ")";
 }
 
 std::ostream& operator<<(std::ostream& out, const Session& session) { return out << session.toString(); }

@@ -6,7 +6,9 @@
 
 namespace pelmora {
 
-std::string RefreshRequestDto::toString() const { return "RefreshRequestDto(refreshToken=" + redacted(refreshToken) + ")"; }
+std::string RefreshRequestDto::toString() const {
+  return "RefreshRequestDto(refreshToken=" + redacted(refreshToken) + ")";
+}
 
 std::string TokenPairDto::toString() const {
   return "TokenPairDto(accessToken=" + redacted(accessToken) + ", refreshToken=" + redacted(refreshToken) + ")";

@@ -20,43 +20,45 @@ namespace {
 
 constexpr const char* kDemoPassword = "e2e-demo-password";
 
-QString outputPath(const QString& name) { return QStringLiteral(PELMORA_E2E_OUT_DIR "/e2e-") + name + QStringLiteral(".png"); }
+QString outputPath(const QString& name) {
+  return QStringLiteral(PELMORA_E2E_OUT_DIR "/e2e-") + name + QStringLiteral(".png");
+}
 
 // pelmora-server on a free loopback port with the demo household in memory; its log is kept.
 class Server {
  public:
-  Server()
-  {
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(QStringLiteral("PELMORA_SERVER_DEMO_PASSWORD"), QString::fromLatin1(kDemoPassword));
-      process_.setProcessEnvironment(environment);
-      QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { log_ += process_.readAllStandardError(); });
-      process_.start(QStringLiteral(PELMORA_SERVER_PATH),
-                     {QStringLiteral("--data"), QStringLiteral(":memory:"), QStringLiteral("--port"), QStringLiteral("0"),
-                      QStringLiteral("--seed"), QStringLiteral("demo")});
-      const bool answered = QTest::qWaitFor([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
-      if (!answered) {
-          return;
-      }
-      const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-      if (line.startsWith(QStringLiteral("listening on "))) {
-          url_ = line.mid(13);
-      }
+  Server() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELMORA_SERVER_DEMO_PASSWORD"), QString::fromLatin1(kDemoPassword));
+    process_.setProcessEnvironment(environment);
+    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { log_ += process_.readAllStandardError(); });
+    process_.start(QStringLiteral(PELMORA_SERVER_PATH),
+                   {QStringLiteral("--data"), QStringLiteral(":memory:"), QStringLiteral("--port"), QStringLiteral("0"),
+                    QStringLiteral("--seed"), QStringLiteral("demo")});
+    const bool answered =
+        QTest::qWaitFor([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
+    if (!answered) {
+      return;
+    }
+    const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+    if (line.startsWith(QStringLiteral("listening on "))) {
+      url_ = line.mid(13);
+    }
   }
-  ~Server()
-  {
-      process_.terminate();
-      process_.waitForFinished(5000);
+  ~Server() {
+    process_.terminate();
+    process_.waitForFinished(5000);
   }
 
   const QString& url() const { return url_; }
   QString log() const { return QString::fromUtf8(log_); }
   void clearLog() { log_.clear(); }
-  bool logged(const QString& route) const { return log().contains(QStringLiteral("route=") + route + QStringLiteral(" status=200")); }
-  bool loggedDashboard() const
-  {
-      return logged(QStringLiteral("/budget/summary")) && logged(QStringLiteral("/events")) && logged(QStringLiteral("/groceries")) &&
-             logged(QStringLiteral("/transactions"));
+  bool logged(const QString& route) const {
+    return log().contains(QStringLiteral("route=") + route + QStringLiteral(" status=200"));
+  }
+  bool loggedDashboard() const {
+    return logged(QStringLiteral("/budget/summary")) && logged(QStringLiteral("/events")) &&
+           logged(QStringLiteral("/groceries")) && logged(QStringLiteral("/transactions"));
   }
 
  private:
@@ -68,21 +70,19 @@ class Server {
 // One run of the program with extra environment variables.
 class Program {
  public:
-  explicit Program(const QList<QPair<QString, QString>>& variables)
-  {
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      for (const auto& [name, value] : variables) {
-          environment.insert(name, value);
-      }
-      process_.setProcessEnvironment(environment);
-      process_.start(QStringLiteral(PELMORA_PROGRAM_PATH), {});
+  explicit Program(const QList<QPair<QString, QString>>& variables) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables) {
+      environment.insert(name, value);
+    }
+    process_.setProcessEnvironment(environment);
+    process_.start(QStringLiteral(PELMORA_PROGRAM_PATH), {});
   }
-  ~Program()
-  {
-      if (process_.state() != QProcess::NotRunning) {
-          process_.terminate();
-          process_.waitForFinished(5000);
-      }
+  ~Program() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.terminate();
+      process_.waitForFinished(5000);
+    }
   }
 
   QProcess& process() { return process_; }
@@ -93,96 +93,96 @@ class Program {
 };
 
 // The window's picture as the X server shows it, once the window id file is there.
-QImage screenshot(const QString& windowIdFile, const QString& name)
-{
-    QFile file(windowIdFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    bool ok = false;
-    const WId window = file.readAll().toULongLong(&ok);
-    if (!ok) {
-        return {};
-    }
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
-    image.save(outputPath(name));
-    return image;
+QImage screenshot(const QString& windowIdFile, const QString& name) {
+  QFile file(windowIdFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return {};
+  }
+  bool ok = false;
+  const WId window = file.readAll().toULongLong(&ok);
+  if (!ok) {
+    return {};
+  }
+  const QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+  image.save(outputPath(name));
+  return image;
 }
 
-TEST(EndToEndTest, SignsInWithTheAutomaticSignInThenStartsSignedInFromTheKeyring)
-{
-    Server server;
-    ASSERT_FALSE(server.url().isEmpty()) << server.log().toStdString();
-    QTemporaryDir run;
-    const QString windowIdFile = run.filePath(QStringLiteral("window-id"));
-    const QString autoLogin = QStringLiteral("demo@example.com:") + QString::fromLatin1(kDemoPassword);
-    {
-        Program program({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()},
-                         {QStringLiteral("PELMORA_AUTOLOGIN"), autoLogin},
-                         {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(windowIdFile); }, 20000)) << "no window";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
-        EXPECT_TRUE(server.logged(QStringLiteral("/auth/login")));
-        QTest::qWait(800);  // the dashboard's answers drawn
-        const QImage signedIn = screenshot(windowIdFile, QStringLiteral("signed-in"));
-        EXPECT_GE(signedIn.width(), 720);
-        EXPECT_GE(signedIn.height(), 560);
-        EXPECT_EQ(program.process().state(), QProcess::Running);
-    }
-
-    // Second start: the stored sign-in (settings and keyring) leads straight to main.
-    server.clearLog();
-    QFile::remove(windowIdFile);
-    Program again({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()}, {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+TEST(EndToEndTest, SignsInWithTheAutomaticSignInThenStartsSignedInFromTheKeyring) {
+  Server server;
+  ASSERT_FALSE(server.url().isEmpty()) << server.log().toStdString();
+  QTemporaryDir run;
+  const QString windowIdFile = run.filePath(QStringLiteral("window-id"));
+  const QString autoLogin = QStringLiteral("demo@example.com:") + QString::fromLatin1(kDemoPassword);
+  {
+    Program program({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()},
+                     {QStringLiteral("PELMORA_AUTOLOGIN"), autoLogin},
+                     {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(windowIdFile); }, 20000)) << "no window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
-    EXPECT_FALSE(server.log().contains(QStringLiteral("route=/auth/login"))) << "no second sign-in";
-    QTest::qWait(800);
-    screenshot(windowIdFile, QStringLiteral("stored-session"));
+    EXPECT_TRUE(server.logged(QStringLiteral("/auth/login")));
+    QTest::qWait(800);  // the dashboard's answers drawn
+    const QImage signedIn = screenshot(windowIdFile, QStringLiteral("signed-in"));
+    EXPECT_GE(signedIn.width(), 720);
+    EXPECT_GE(signedIn.height(), 560);
+    EXPECT_EQ(program.process().state(), QProcess::Running);
+  }
+
+  // Second start: the stored sign-in (settings and keyring) leads straight to main.
+  server.clearLog();
+  QFile::remove(windowIdFile);
+  Program again({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()},
+                 {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
+  EXPECT_FALSE(server.log().contains(QStringLiteral("route=/auth/login"))) << "no second sign-in";
+  QTest::qWait(800);
+  screenshot(windowIdFile, QStringLiteral("stored-session"));
 }
 
-TEST(EndToEndTest, RenderModesWriteAPngOfTheirSize)
-{
-    QTemporaryDir run;
-    struct Render {
-        QString demo;  // empty: the live root view
-        QSize size;
-    };
-    for (const Render& render : {Render{QStringLiteral("budget"), QSize(680, 900)}, Render{QStringLiteral("home"), QSize(960, 760)},
-                                 Render{QStringLiteral("household"), QSize(720, 700)}, Render{QString(), QSize(900, 720)}}) {
-        const QString name = render.demo.isEmpty() ? QStringLiteral("render-root") : QStringLiteral("render-") + render.demo;
-        const QString path = outputPath(name);
-        QFile::remove(path);
-        QList<QPair<QString, QString>> variables{{QStringLiteral("PELMORA_RENDER"), path}};
-        if (!render.demo.isEmpty()) {
-            variables.append({QStringLiteral("PELMORA_RENDER_DEMO"), render.demo});
-        }
-        Program program(variables);
-        ASSERT_TRUE(program.finish()) << name.toStdString();
-        EXPECT_EQ(program.process().exitCode(), 0) << name.toStdString();
-        EXPECT_EQ(QImage(path).size(), render.size) << name.toStdString();
+TEST(EndToEndTest, RenderModesWriteAPngOfTheirSize) {
+  QTemporaryDir run;
+  struct Render {
+    QString demo;  // empty: the live root view
+    QSize size;
+  };
+  for (const Render& render :
+       {Render{QStringLiteral("budget"), QSize(680, 900)}, Render{QStringLiteral("home"), QSize(960, 760)},
+        Render{QStringLiteral("household"), QSize(720, 700)}, Render{QString(), QSize(900, 720)}}) {
+    const QString name =
+        render.demo.isEmpty() ? QStringLiteral("render-root") : QStringLiteral("render-") + render.demo;
+    const QString path = outputPath(name);
+    QFile::remove(path);
+    QList<QPair<QString, QString>> variables{{QStringLiteral("PELMORA_RENDER"), path}};
+    if (!render.demo.isEmpty()) {
+      variables.append({QStringLiteral("PELMORA_RENDER_DEMO"), render.demo});
     }
+    Program program(variables);
+    ASSERT_TRUE(program.finish()) << name.toStdString();
+    EXPECT_EQ(program.process().exitCode(), 0) << name.toStdString();
+    EXPECT_EQ(QImage(path).size(), render.size) << name.toStdString();
+  }
 
-    Program unwritable({{QStringLiteral("PELMORA_RENDER"), run.filePath(QStringLiteral("missing/out.png"))},
-                        {QStringLiteral("PELMORA_RENDER_DEMO"), QStringLiteral("budget")}});
-    ASSERT_TRUE(unwritable.finish());
-    EXPECT_EQ(unwritable.process().exitCode(), 1) << "nothing written is a failure";
-    EXPECT_TRUE(QString::fromUtf8(unwritable.process().readAllStandardError()).contains(QStringLiteral("could not write the render")));
+  Program unwritable({{QStringLiteral("PELMORA_RENDER"), run.filePath(QStringLiteral("missing/out.png"))},
+                      {QStringLiteral("PELMORA_RENDER_DEMO"), QStringLiteral("budget")}});
+  ASSERT_TRUE(unwritable.finish());
+  EXPECT_EQ(unwritable.process().exitCode(), 1) << "nothing written is a failure";
+  EXPECT_TRUE(QString::fromUtf8(unwritable.process().readAllStandardError())
+                  .contains(QStringLiteral("could not write the render")));
 }
 
-TEST(EndToEndTest, ABaseUrlOffTheMachineWithoutTlsEndsTheProgramWithItsMessage)
-{
-    Program program({{QStringLiteral("PELMORA_API_BASE_URL"), QStringLiteral("http://household.example.org/api/v1")}});
-    ASSERT_TRUE(program.finish(10000));
-    EXPECT_EQ(program.process().exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(program.process().readAllStandardError()).contains(QStringLiteral("PELMORA_API_BASE_URL must be an https://")));
+TEST(EndToEndTest, ABaseUrlOffTheMachineWithoutTlsEndsTheProgramWithItsMessage) {
+  Program program({{QStringLiteral("PELMORA_API_BASE_URL"), QStringLiteral("http://household.example.org/api/v1")}});
+  ASSERT_TRUE(program.finish(10000));
+  EXPECT_EQ(program.process().exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(program.process().readAllStandardError())
+                  .contains(QStringLiteral("PELMORA_API_BASE_URL must be an https://")));
 }
 
 }  // namespace
 }  // namespace pelmora::testing
 
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QGuiApplication app(argc, argv);
+  return RUN_ALL_TESTS();
 }

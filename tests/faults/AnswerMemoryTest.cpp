@@ -54,10 +54,10 @@ void operator delete[](void* block, std::size_t) noexcept { uncounted(block); }
 namespace pelmora {
 namespace {
 
+using testing::failureOf;
 using testing::FaultConnection;
 using testing::FaultServer;
 using testing::RawRequest;
-using testing::failureOf;
 
 constexpr std::size_t kCap = 8 * 1024 * 1024;
 

@@ -36,10 +36,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::CountingExpiry;
+using testing::failureOf;
 using testing::FaultConnection;
 using testing::FaultServer;
 using testing::RawRequest;
-using testing::failureOf;
 
 constexpr const char* kNoFailure = "no failure";
 const std::string kConnectionText = HttpError::unreachable().what();
@@ -186,11 +186,11 @@ Refusal householdRule(std::string fallback) {
 struct Operation {
   std::string name;
   std::function<Task<void>(Services&)> call;
-  Refusal refused;           // the text for a status the operation does not accept
-  bool readsBody = true;     // a 200 it cannot read fails it
+  Refusal refused;        // the text for a status the operation does not accept
+  bool readsBody = true;  // a 200 it cannot read fails it
   bool authenticated = true;
   bool showsServerText = false;
-  int calls = 1;             // requests to the service, renewals not counted
+  int calls = 1;  // requests to the service, renewals not counted
 };
 void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
 
@@ -244,65 +244,95 @@ Operation withReload(Operation operation) {
 std::vector<Operation> operations() {
   const NewTransaction transaction(1250, "expense", "Food", std::nullopt, "2024-03-05", std::nullopt);
   return {
-      signedOut(op("SignIn", [](Services& s) { return discard(s.auth.login("ann@example.test", "fake-pass")); },
-                   [](int status) {
-                     return status == 401 ? std::string("Invalid email or password.")
-                                          : "Sign in failed (" + std::to_string(status) + "). Please try again.";
-                   })),
-      signedOut(op("SignUp", [](Services& s) { return discard(s.auth.signup("ann@example.test", "fake-pass", "Ann")); },
-                   withWords("Sign up failed (", "). Please try again."))),
+      signedOut(op(
+          "SignIn", [](Services& s) { return discard(s.auth.login("ann@example.test", "fake-pass")); },
+          [](int status) {
+            return status == 401 ? std::string("Invalid email or password.")
+                                 : "Sign in failed (" + std::to_string(status) + "). Please try again.";
+          })),
+      signedOut(op(
+          "SignUp", [](Services& s) { return discard(s.auth.signup("ann@example.test", "fake-pass", "Ann")); },
+          withWords("Sign up failed (", "). Please try again."))),
       signedOut(withoutBody(op(
-          "SignOut", [](Services& s) { return discard(s.auth.logout("fake-access-1", "fake-refresh-1")); }, takesAnyStatus()))),
-      withoutBody(op("DeleteAccount", [](Services& s) { return discard(s.account.deleteAccount()); },
-                     withWords("Couldn't delete your account (", "). Please try again."))),
-      op("BudgetSummary", [](Services& s) { return discard(s.budget.summary("2024-03")); },
-         withFallback("Couldn't load your budget")),
-      op("BudgetTransactions", [](Services& s) { return discard(s.budget.transactions("2024-03", 20)); },
-         withFallback("Couldn't load transactions")),
-      op("AddTransaction", [transaction](Services& s) { return discard(s.budget.create(transaction)); },
-         withFallback("Couldn't save the transaction")),
-      op("Calendar", [](Services& s) { return discard(s.calendar.fetch()); }, withFallback("Couldn't load your calendar")),
-      op("UpcomingEvents", [](Services& s) { return discard(s.calendar.upcoming()); }, takesAnyStatus()),
-      op("OneEvent", [](Services& s) { return discard(s.calendar.event("e-1")); }, withFallback("Couldn't load the event")),
-      withoutBody(op("AddEvent", [](Services& s) { return s.calendar.add("Dentist", "2024-03-05", "09:30", ""); },
-                     withFallback("Couldn't save the event"))),
-      withoutBody(op("UpdateEvent",
-                     [](Services& s) { return s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes"); },
-                     withFallback("Couldn't save the event"))),
-      withoutBody(op("DeleteEvent", [](Services& s) { return s.calendar.deleteEvent("e-1"); },
-                     withFallback("Couldn't delete the event"))),
-      op("GroceryList", [](Services& s) { return discard(s.groceries.fetch()); }, withFallback("Couldn't load your list")),
-      withoutBody(op("AddGrocery", [](Services& s) { return s.groceries.add("Milk", "2 l"); },
-                     withFallback("Couldn't add the item"))),
-      withoutBody(op("UpdateGrocery", [](Services& s) { return s.groceries.update("g-1", "Milk", "1 l", true); },
-                     withFallback("Couldn't update the item"))),
-      withoutBody(op("DeleteGrocery", [](Services& s) { return s.groceries.deleteItem("g-1"); },
-                     withFallback("Couldn't delete the item"))),
-      withoutBody(op("ClearCompletedGroceries", [](Services& s) { return s.groceries.clearCompleted(); },
-                     withFallback("Couldn't clear completed items"))),
-      withoutBody(op("ClearGroceries", [](Services& s) { return s.groceries.clearAll(); },
-                     withFallback("Couldn't clear the list"))),
-      showingServerText(op("Household", [](Services& s) { return discard(s.family.family()); },
-                           householdRule("Couldn't load your household"))),
-      showingServerText(op("RenameHousehold", [](Services& s) { return discard(s.family.rename("Home")); },
-                           householdRule("Couldn't rename the household"))),
-      showingServerText(op("CreateInvite", [](Services& s) { return discard(s.family.createInvite()); },
-                           householdRule("Couldn't create an invite"))),
-      showingServerText(op("AcceptInvite", [](Services& s) { return discard(s.family.acceptInvite("ABC123")); },
-                           householdRule("Couldn't join the household"))),
-      showingServerText(op("LeaveHousehold", [](Services& s) { return discard(s.family.leave()); },
-                           householdRule("Couldn't leave the household"))),
-      showingServerText(op("RemoveMember", [](Services& s) { return discard(s.family.removeMember("u-2")); },
-                           householdRule("Couldn't remove that member"))),
-      op("MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); }, takesAnyStatus()),
-      op("RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
+          "SignOut", [](Services& s) { return discard(s.auth.logout("fake-access-1", "fake-refresh-1")); },
+          takesAnyStatus()))),
+      withoutBody(op(
+          "DeleteAccount", [](Services& s) { return discard(s.account.deleteAccount()); },
+          withWords("Couldn't delete your account (", "). Please try again."))),
+      op(
+          "BudgetSummary", [](Services& s) { return discard(s.budget.summary("2024-03")); },
+          withFallback("Couldn't load your budget")),
+      op(
+          "BudgetTransactions", [](Services& s) { return discard(s.budget.transactions("2024-03", 20)); },
+          withFallback("Couldn't load transactions")),
+      op(
+          "AddTransaction", [transaction](Services& s) { return discard(s.budget.create(transaction)); },
+          withFallback("Couldn't save the transaction")),
+      op(
+          "Calendar", [](Services& s) { return discard(s.calendar.fetch()); },
+          withFallback("Couldn't load your calendar")),
+      op(
+          "UpcomingEvents", [](Services& s) { return discard(s.calendar.upcoming()); }, takesAnyStatus()),
+      op(
+          "OneEvent", [](Services& s) { return discard(s.calendar.event("e-1")); },
+          withFallback("Couldn't load the event")),
+      withoutBody(op(
+          "AddEvent", [](Services& s) { return s.calendar.add("Dentist", "2024-03-05", "09:30", ""); },
+          withFallback("Couldn't save the event"))),
+      withoutBody(op(
+          "UpdateEvent", [](Services& s) { return s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes"); },
+          withFallback("Couldn't save the event"))),
+      withoutBody(op(
+          "DeleteEvent", [](Services& s) { return s.calendar.deleteEvent("e-1"); },
+          withFallback("Couldn't delete the event"))),
+      op(
+          "GroceryList", [](Services& s) { return discard(s.groceries.fetch()); },
+          withFallback("Couldn't load your list")),
+      withoutBody(op(
+          "AddGrocery", [](Services& s) { return s.groceries.add("Milk", "2 l"); },
+          withFallback("Couldn't add the item"))),
+      withoutBody(op(
+          "UpdateGrocery", [](Services& s) { return s.groceries.update("g-1", "Milk", "1 l", true); },
+          withFallback("Couldn't update the item"))),
+      withoutBody(op(
+          "DeleteGrocery", [](Services& s) { return s.groceries.deleteItem("g-1"); },
+          withFallback("Couldn't delete the item"))),
+      withoutBody(op(
+          "ClearCompletedGroceries", [](Services& s) { return s.groceries.clearCompleted(); },
+          withFallback("Couldn't clear completed items"))),
+      withoutBody(op(
+          "ClearGroceries", [](Services& s) { return s.groceries.clearAll(); },
+          withFallback("Couldn't clear the list"))),
+      showingServerText(op(
+          "Household", [](Services& s) { return discard(s.family.family()); },
+          householdRule("Couldn't load your household"))),
+      showingServerText(op(
+          "RenameHousehold", [](Services& s) { return discard(s.family.rename("Home")); },
+          householdRule("Couldn't rename the household"))),
+      showingServerText(op(
+          "CreateInvite", [](Services& s) { return discard(s.family.createInvite()); },
+          householdRule("Couldn't create an invite"))),
+      showingServerText(op(
+          "AcceptInvite", [](Services& s) { return discard(s.family.acceptInvite("ABC123")); },
+          householdRule("Couldn't join the household"))),
+      showingServerText(op(
+          "LeaveHousehold", [](Services& s) { return discard(s.family.leave()); },
+          householdRule("Couldn't leave the household"))),
+      showingServerText(op(
+          "RemoveMember", [](Services& s) { return discard(s.family.removeMember("u-2")); },
+          householdRule("Couldn't remove that member"))),
+      op(
+          "MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); }, takesAnyStatus()),
+      op(
+          "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
       withReload(withoutBody(op(
           "CreatePlace", [](Services& s) { return s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100); },
           takesAnyStatus()))),
       withReload(withoutBody(op(
           "UpdatePlace", [](Services& s) { return s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80); },
           takesAnyStatus()))),
-      withReload(withoutBody(op("DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); }, takesAnyStatus()))),
+      withReload(withoutBody(op(
+          "DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); }, takesAnyStatus()))),
   };
 }
 

@@ -25,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FaultConnection;
 using testing::FaultServer;
-using testing::RawRequest;
 using testing::pollUntil;
+using testing::RawRequest;
 
 constexpr const char* kMembers = R"([{"userId":"u-1","name":"Me","latitude":1,"longitude":2,"isYou":true}])";
 

@@ -25,38 +25,37 @@ void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
 
 class ApiBaseUrlTest : public ::testing::TestWithParam<UrlCase> {};
 
-TEST_P(ApiBaseUrlTest, AcceptsOnlyEncryptedOrLocalEndpoints)
-{
-    const UrlCase& c = GetParam();
-    const ApiBaseUrl result = resolveApiBaseUrl(c.configured);
-    if (c.usable) {
-        EXPECT_EQ(result.error, "");
-        EXPECT_EQ(result.url, c.expected);
-    } else {
-        EXPECT_EQ(result.url, "");
-        EXPECT_NE(result.error.find("PELMORA_API_BASE_URL"), std::string::npos);
-        if (c.configured.has_value()) {
-            EXPECT_EQ(result.error.find(*c.configured), std::string::npos) << "the value is not repeated";
-        }
+TEST_P(ApiBaseUrlTest, AcceptsOnlyEncryptedOrLocalEndpoints) {
+  const UrlCase& c = GetParam();
+  const ApiBaseUrl result = resolveApiBaseUrl(c.configured);
+  if (c.usable) {
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.url, c.expected);
+  } else {
+    EXPECT_EQ(result.url, "");
+    EXPECT_NE(result.error.find("PELMORA_API_BASE_URL"), std::string::npos);
+    if (c.configured.has_value()) {
+      EXPECT_EQ(result.error.find(*c.configured), std::string::npos) << "the value is not repeated";
     }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApiBaseUrlTest,
-    ::testing::Values(UrlCase{"absent", std::nullopt, true, "http://127.0.0.1:8680/api/v1"},
-                      UrlCase{"empty", std::string(), true, "http://127.0.0.1:8680/api/v1"},
-                      UrlCase{"https_anywhere", "https://household.example.org/api/v1", true, "https://household.example.org/api/v1"},
-                      UrlCase{"http_to_127_0_0_1", "http://127.0.0.1:9000/api/v1", true, "http://127.0.0.1:9000/api/v1"},
-                      UrlCase{"http_to_127_x", "http://127.4.5.6/api/v1", true, "http://127.4.5.6/api/v1"},
-                      UrlCase{"http_to_localhost", "http://localhost:8680/api/v1", true, "http://localhost:8680/api/v1"},
-                      UrlCase{"http_to_ipv6_loopback", "http://[::1]:8680/api/v1", true, "http://[::1]:8680/api/v1"},
-                      UrlCase{"http_off_the_machine", "http://household.example.org/api/v1", false, ""},
-                      UrlCase{"http_to_a_lan_address", "http://192.168.1.20:8680/api/v1", false, ""},
-                      UrlCase{"http_to_a_name_that_starts_like_loopback", "http://127.0.0.1.example.org/api", false, ""},
-                      UrlCase{"other_scheme", "ftp://127.0.0.1/api", false, ""},
-                      UrlCase{"no_host", "https:///api/v1", false, ""},
-                      UrlCase{"not_a_url", "household", false, ""},
-                      UrlCase{"credentials_in_the_url", "https://ana:secret@household.example.org/api", false, ""}),
+    ::testing::Values(
+        UrlCase{"absent", std::nullopt, true, "http://127.0.0.1:8680/api/v1"},
+        UrlCase{"empty", std::string(), true, "http://127.0.0.1:8680/api/v1"},
+        UrlCase{"https_anywhere", "https://household.example.org/api/v1", true, "https://household.example.org/api/v1"},
+        UrlCase{"http_to_127_0_0_1", "http://127.0.0.1:9000/api/v1", true, "http://127.0.0.1:9000/api/v1"},
+        UrlCase{"http_to_127_x", "http://127.4.5.6/api/v1", true, "http://127.4.5.6/api/v1"},
+        UrlCase{"http_to_localhost", "http://localhost:8680/api/v1", true, "http://localhost:8680/api/v1"},
+        UrlCase{"http_to_ipv6_loopback", "http://[::1]:8680/api/v1", true, "http://[::1]:8680/api/v1"},
+        UrlCase{"http_off_the_machine", "http://household.example.org/api/v1", false, ""},
+        UrlCase{"http_to_a_lan_address", "http://192.168.1.20:8680/api/v1", false, ""},
+        UrlCase{"http_to_a_name_that_starts_like_loopback", "http://127.0.0.1.example.org/api", false, ""},
+        UrlCase{"other_scheme", "ftp://127.0.0.1/api", false, ""}, UrlCase{"no_host", "https:///api/v1", false, ""},
+        UrlCase{"not_a_url", "household", false, ""},
+        UrlCase{"credentials_in_the_url", "https://ana:secret@household.example.org/api", false, ""}),
     CaseName{});
 
 struct SeedCase {
@@ -71,22 +70,21 @@ void PrintTo(const SeedCase& c, std::ostream* os) { *os << c.name; }
 
 class SessionSeedingTest : public ::testing::TestWithParam<SeedCase> {};
 
-TEST_P(SessionSeedingTest, WritesTheEnvironmentsOrTheDemoSignInOrNothing)
-{
-    const SeedCase& c = GetParam();
-    InMemoryKeyValueStore keyValues;
-    InMemorySecureStore secrets;
-    keyValues.put(kSessionEmailKey, "earlier@example.com");
-    keyValues.put(kSessionUserIdKey, "u-earlier");
-    secrets.put(kSessionAccessTokenKey, "earlier-access");
-    secrets.put(kSessionRefreshTokenKey, "earlier-refresh");
+TEST_P(SessionSeedingTest, WritesTheEnvironmentsOrTheDemoSignInOrNothing) {
+  const SeedCase& c = GetParam();
+  InMemoryKeyValueStore keyValues;
+  InMemorySecureStore secrets;
+  keyValues.put(kSessionEmailKey, "earlier@example.com");
+  keyValues.put(kSessionUserIdKey, "u-earlier");
+  secrets.put(kSessionAccessTokenKey, "earlier-access");
+  secrets.put(kSessionRefreshTokenKey, "earlier-refresh");
 
-    seedSession(c.environment, c.demo, keyValues, secrets);
+  seedSession(c.environment, c.demo, keyValues, secrets);
 
-    EXPECT_EQ(keyValues.get(kSessionEmailKey), c.email.value_or("earlier@example.com"));
-    EXPECT_EQ(keyValues.get(kSessionUserIdKey), c.userId.value_or("u-earlier"));
-    EXPECT_EQ(secrets.get(kSessionAccessTokenKey), c.access.value_or("earlier-access"));
-    EXPECT_EQ(secrets.get(kSessionRefreshTokenKey), c.refresh.value_or("earlier-refresh"));
+  EXPECT_EQ(keyValues.get(kSessionEmailKey), c.email.value_or("earlier@example.com"));
+  EXPECT_EQ(keyValues.get(kSessionUserIdKey), c.userId.value_or("u-earlier"));
+  EXPECT_EQ(secrets.get(kSessionAccessTokenKey), c.access.value_or("earlier-access"));
+  EXPECT_EQ(secrets.get(kSessionRefreshTokenKey), c.refresh.value_or("earlier-refresh"));
 }
 
 const EnvironmentSignIn kFull{"ana@example.com", "u-1", "env-access", "env-refresh"};
@@ -95,57 +93,56 @@ const EnvironmentSignIn kEmptyEmail{std::string(), std::nullopt, "env-access", s
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionSeedingTest,
-    ::testing::Values(
-        SeedCase{"environment", kFull, false, "ana@example.com", "u-1", "env-access", "env-refresh"},
-        SeedCase{"environment_wins_over_demo", kFull, true, "ana@example.com", "u-1", "env-access", "env-refresh"},
-        SeedCase{"token_only_uses_the_developer_address", kTokenOnly, false, "developer@example.com", "", "env-access", ""},
-        SeedCase{"empty_email_is_kept_empty", kEmptyEmail, false, "", "", "env-access", ""},
-        SeedCase{"demo", std::nullopt, true, "demo@example.com", "demo", "demo-acc-1", "demo-refr-01"},
-        SeedCase{"nothing_keeps_the_earlier_sign_in", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+    ::testing::Values(SeedCase{"environment", kFull, false, "ana@example.com", "u-1", "env-access", "env-refresh"},
+                      SeedCase{"environment_wins_over_demo", kFull, true, "ana@example.com", "u-1", "env-access",
+                               "env-refresh"},
+                      SeedCase{"token_only_uses_the_developer_address", kTokenOnly, false, "developer@example.com", "",
+                               "env-access", ""},
+                      SeedCase{"empty_email_is_kept_empty", kEmptyEmail, false, "", "", "env-access", ""},
+                      SeedCase{"demo", std::nullopt, true, "demo@example.com", "demo", "demo-acc-1", "demo-refr-01"},
+                      SeedCase{"nothing_keeps_the_earlier_sign_in", std::nullopt, false, std::nullopt, std::nullopt,
+                               std::nullopt, std::nullopt}),
     CaseName{});
 
-TEST(SessionSeedingDemoTest, DemoTokensHaveTheirFixedLengths)
-{
-    InMemoryKeyValueStore keyValues;
-    InMemorySecureStore secrets;
-    seedSession(std::nullopt, true, keyValues, secrets);
-    EXPECT_EQ(secrets.get(kSessionAccessTokenKey)->size(), 10U);
-    EXPECT_EQ(secrets.get(kSessionRefreshTokenKey)->size(), 12U);
+TEST(SessionSeedingDemoTest, DemoTokensHaveTheirFixedLengths) {
+  InMemoryKeyValueStore keyValues;
+  InMemorySecureStore secrets;
+  seedSession(std::nullopt, true, keyValues, secrets);
+  EXPECT_EQ(secrets.get(kSessionAccessTokenKey)->size(), 10U);
+  EXPECT_EQ(secrets.get(kSessionRefreshTokenKey)->size(), 12U);
 }
 
 // Each test runs in a process of its own, so this is the process's first capture.
-TEST(HostEnvironmentTest, SecretsAreTakenOnceAndLeaveTheEnvironment)
-{
-    setenv("PELMORA_ACCESS_TOKEN", "env-access", 1);
-    setenv("PELMORA_REFRESH_TOKEN", "env-refresh", 1);
-    setenv("PELMORA_AUTOLOGIN", "ana@example.com:pw", 1);
-    setenv("PELMORA_EMAIL", "", 1);
-    unsetenv("PELMORA_USER_ID");
-    HostEnvironment::captureSecrets();
+TEST(HostEnvironmentTest, SecretsAreTakenOnceAndLeaveTheEnvironment) {
+  setenv("PELMORA_ACCESS_TOKEN", "env-access", 1);
+  setenv("PELMORA_REFRESH_TOKEN", "env-refresh", 1);
+  setenv("PELMORA_AUTOLOGIN", "ana@example.com:pw", 1);
+  setenv("PELMORA_EMAIL", "", 1);
+  unsetenv("PELMORA_USER_ID");
+  HostEnvironment::captureSecrets();
 
-    EXPECT_EQ(std::getenv("PELMORA_ACCESS_TOKEN"), nullptr);
-    EXPECT_EQ(std::getenv("PELMORA_REFRESH_TOKEN"), nullptr);
-    EXPECT_EQ(std::getenv("PELMORA_AUTOLOGIN"), nullptr);
-    const auto& signIn = HostEnvironment::signIn();
-    ASSERT_TRUE(signIn.has_value());
-    EXPECT_EQ(signIn->accessToken, "env-access");
-    EXPECT_EQ(signIn->refreshToken, "env-refresh");
-    EXPECT_EQ(signIn->email, "") << "present though empty";
-    EXPECT_EQ(signIn->userId, std::nullopt);
+  EXPECT_EQ(std::getenv("PELMORA_ACCESS_TOKEN"), nullptr);
+  EXPECT_EQ(std::getenv("PELMORA_REFRESH_TOKEN"), nullptr);
+  EXPECT_EQ(std::getenv("PELMORA_AUTOLOGIN"), nullptr);
+  const auto& signIn = HostEnvironment::signIn();
+  ASSERT_TRUE(signIn.has_value());
+  EXPECT_EQ(signIn->accessToken, "env-access");
+  EXPECT_EQ(signIn->refreshToken, "env-refresh");
+  EXPECT_EQ(signIn->email, "") << "present though empty";
+  EXPECT_EQ(signIn->userId, std::nullopt);
 
-    setenv("PELMORA_ACCESS_TOKEN", "later", 1);
-    HostEnvironment::captureSecrets();
-    EXPECT_EQ(HostEnvironment::signIn()->accessToken, "env-access") << "taken once";
-    unsetenv("PELMORA_ACCESS_TOKEN");
-    unsetenv("PELMORA_EMAIL");
+  setenv("PELMORA_ACCESS_TOKEN", "later", 1);
+  HostEnvironment::captureSecrets();
+  EXPECT_EQ(HostEnvironment::signIn()->accessToken, "env-access") << "taken once";
+  unsetenv("PELMORA_ACCESS_TOKEN");
+  unsetenv("PELMORA_EMAIL");
 }
 
-TEST(HostEnvironmentTest, AnEmptyAccessTokenIsNoSignIn)
-{
-    setenv("PELMORA_ACCESS_TOKEN", "", 1);
-    HostEnvironment::captureSecrets();
-    EXPECT_EQ(HostEnvironment::signIn(), std::nullopt);
-    EXPECT_EQ(std::getenv("PELMORA_ACCESS_TOKEN"), nullptr);
+TEST(HostEnvironmentTest, AnEmptyAccessTokenIsNoSignIn) {
+  setenv("PELMORA_ACCESS_TOKEN", "", 1);
+  HostEnvironment::captureSecrets();
+  EXPECT_EQ(HostEnvironment::signIn(), std::nullopt);
+  EXPECT_EQ(std::getenv("PELMORA_ACCESS_TOKEN"), nullptr);
 }
 
 }  // namespace

@@ -29,16 +29,14 @@ class RecordingListener final : public LocationUpdatesListener {
 // A prompt the test answers by hand.
 class HeldPrompt final : public LocationConsentPrompt {
  public:
-  void ask(Answer answer) override
-  {
-      ++shown;
-      pending = std::move(answer);
+  void ask(Answer answer) override {
+    ++shown;
+    pending = std::move(answer);
   }
-  void answer(bool allowed)
-  {
-      auto held = std::move(pending);
-      pending = nullptr;
-      held(allowed);
+  void answer(bool allowed) {
+    auto held = std::move(pending);
+    pending = nullptr;
+    held(allowed);
   }
 
   int shown = 0;
@@ -47,133 +45,126 @@ class HeldPrompt final : public LocationConsentPrompt {
 
 class MacLocationControllerTest : public ::testing::Test {
  protected:
-  std::shared_ptr<QSettings> settings() const
-  {
-      return std::make_shared<QSettings>(folder_.filePath(QStringLiteral("Pelmora.conf")), QSettings::IniFormat);
+  std::shared_ptr<QSettings> settings() const {
+    return std::make_shared<QSettings>(folder_.filePath(QStringLiteral("Pelmora.conf")), QSettings::IniFormat);
   }
-  std::shared_ptr<MacLocationController> makeController(HeldPrompt** prompt = nullptr) const
-  {
-      auto owned = std::make_unique<HeldPrompt>();
-      if (prompt != nullptr) {
-          *prompt = owned.get();
-      }
-      return std::make_shared<MacLocationController>(settings(), std::move(owned));
+  std::shared_ptr<MacLocationController> makeController(HeldPrompt** prompt = nullptr) const {
+    auto owned = std::make_unique<HeldPrompt>();
+    if (prompt != nullptr) {
+      *prompt = owned.get();
+    }
+    return std::make_shared<MacLocationController>(settings(), std::move(owned));
   }
 
   QTemporaryDir folder_;
 };
 
-TEST_F(MacLocationControllerTest, MapsEveryRawStatus)
-{
-    EXPECT_EQ(MacLocationController::map(0), LocationAuthStatus::NOT_DETERMINED);
-    EXPECT_EQ(MacLocationController::map(1), LocationAuthStatus::RESTRICTED);
-    EXPECT_EQ(MacLocationController::map(2), LocationAuthStatus::DENIED);
-    EXPECT_EQ(MacLocationController::map(3), LocationAuthStatus::ALWAYS);
-    EXPECT_EQ(MacLocationController::map(4), LocationAuthStatus::WHEN_IN_USE);
-    EXPECT_EQ(MacLocationController::map(5), LocationAuthStatus::NOT_DETERMINED);
-    EXPECT_EQ(MacLocationController::map(-1), LocationAuthStatus::NOT_DETERMINED);
+TEST_F(MacLocationControllerTest, MapsEveryRawStatus) {
+  EXPECT_EQ(MacLocationController::map(0), LocationAuthStatus::NOT_DETERMINED);
+  EXPECT_EQ(MacLocationController::map(1), LocationAuthStatus::RESTRICTED);
+  EXPECT_EQ(MacLocationController::map(2), LocationAuthStatus::DENIED);
+  EXPECT_EQ(MacLocationController::map(3), LocationAuthStatus::ALWAYS);
+  EXPECT_EQ(MacLocationController::map(4), LocationAuthStatus::WHEN_IN_USE);
+  EXPECT_EQ(MacLocationController::map(5), LocationAuthStatus::NOT_DETERMINED);
+  EXPECT_EQ(MacLocationController::map(-1), LocationAuthStatus::NOT_DETERMINED);
 }
 
-TEST_F(MacLocationControllerTest, AskingOnceStoresTheAnswerAndReportsItAsAChange)
-{
-    HeldPrompt* prompt = nullptr;
-    auto controller = makeController(&prompt);
-    auto listener = std::make_shared<RecordingListener>();
-    controller->setListener(listener);
-    EXPECT_EQ(listener->statuses, std::vector{LocationAuthStatus::NOT_DETERMINED}) << "sent at once";
+TEST_F(MacLocationControllerTest, AskingOnceStoresTheAnswerAndReportsItAsAChange) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  EXPECT_EQ(listener->statuses, std::vector{LocationAuthStatus::NOT_DETERMINED}) << "sent at once";
 
-    controller->requestAuthorization();
-    controller->requestAuthorization();
-    EXPECT_EQ(prompt->shown, 1) << "one prompt while one is open";
-    prompt->answer(true);
-    EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
+  controller->requestAuthorization();
+  controller->requestAuthorization();
+  EXPECT_EQ(prompt->shown, 1) << "one prompt while one is open";
+  prompt->answer(true);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
 
-    controller->requestAuthorization();
-    EXPECT_EQ(prompt->shown, 1) << "a decided user is not asked again";
+  controller->requestAuthorization();
+  EXPECT_EQ(prompt->shown, 1) << "a decided user is not asked again";
 
-    // The next run starts with the remembered answer, before any prompt.
-    HeldPrompt* nextPrompt = nullptr;
-    auto nextRun = makeController(&nextPrompt);
-    auto nextListener = std::make_shared<RecordingListener>();
-    nextRun->setListener(nextListener);
-    nextRun->requestAuthorization();
-    EXPECT_EQ(nextListener->statuses, std::vector{LocationAuthStatus::WHEN_IN_USE});
-    EXPECT_EQ(nextPrompt->shown, 0);
+  // The next run starts with the remembered answer, before any prompt.
+  HeldPrompt* nextPrompt = nullptr;
+  auto nextRun = makeController(&nextPrompt);
+  auto nextListener = std::make_shared<RecordingListener>();
+  nextRun->setListener(nextListener);
+  nextRun->requestAuthorization();
+  EXPECT_EQ(nextListener->statuses, std::vector{LocationAuthStatus::WHEN_IN_USE});
+  EXPECT_EQ(nextPrompt->shown, 0);
 }
 
-TEST_F(MacLocationControllerTest, ARefusalIsRememberedAsDenied)
-{
-    HeldPrompt* prompt = nullptr;
-    auto controller = makeController(&prompt);
-    auto listener = std::make_shared<RecordingListener>();
-    controller->setListener(listener);
-    controller->requestAuthorization();
-    prompt->answer(false);
-    EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
-    EXPECT_EQ(settings()->value(QString::fromLatin1(MacLocationController::kStatusKey)).toInt(), MacLocationController::kDenied);
+TEST_F(MacLocationControllerTest, ARefusalIsRememberedAsDenied) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  controller->requestAuthorization();
+  prompt->answer(false);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
+  EXPECT_EQ(settings()->value(QString::fromLatin1(MacLocationController::kStatusKey)).toInt(),
+            MacLocationController::kDenied);
 }
 
-TEST_F(MacLocationControllerTest, AClearedOrGoneListenerHearsNothingAndNoPositionIsEverSent)
-{
-    HeldPrompt* prompt = nullptr;
-    auto controller = makeController(&prompt);
-    auto listener = std::make_shared<RecordingListener>();
-    controller->setListener(listener);
-    controller->setListener({});
-    controller->startUpdating();
-    controller->requestAuthorization();
-    prompt->answer(true);
-    controller->stopUpdating();
-    controller->stopMonitoring();
-    EXPECT_EQ(listener->statuses.size(), 1U);
-    EXPECT_EQ(listener->positions, 0);
+TEST_F(MacLocationControllerTest, AClearedOrGoneListenerHearsNothingAndNoPositionIsEverSent) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  controller->setListener({});
+  controller->startUpdating();
+  controller->requestAuthorization();
+  prompt->answer(true);
+  controller->stopUpdating();
+  controller->stopMonitoring();
+  EXPECT_EQ(listener->statuses.size(), 1U);
+  EXPECT_EQ(listener->positions, 0);
 
-    auto second = std::make_shared<RecordingListener>();
-    controller->setListener(second);
-    second.reset();  // the location service went away with main
-    settings()->setValue(QString::fromLatin1(MacLocationController::kStatusKey), MacLocationController::kNotDetermined);
-    controller->requestAuthorization();
-    prompt->answer(false);  // nobody to tell; no crash
+  auto second = std::make_shared<RecordingListener>();
+  controller->setListener(second);
+  second.reset();  // the location service went away with main
+  settings()->setValue(QString::fromLatin1(MacLocationController::kStatusKey), MacLocationController::kNotDetermined);
+  controller->requestAuthorization();
+  prompt->answer(false);  // nobody to tell; no crash
 }
 
-TEST_F(MacLocationControllerTest, AnAnswerAfterTheControllerIsGoneIsDropped)
-{
-    HeldPrompt* prompt = nullptr;
-    auto controller = makeController(&prompt);
-    controller->requestAuthorization();
-    auto answer = prompt->pending;
-    controller.reset();
-    answer(true);
-    EXPECT_FALSE(settings()->contains(QString::fromLatin1(MacLocationController::kStatusKey)));
+TEST_F(MacLocationControllerTest, AnAnswerAfterTheControllerIsGoneIsDropped) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt);
+  controller->requestAuthorization();
+  auto answer = prompt->pending;
+  controller.reset();
+  answer(true);
+  EXPECT_FALSE(settings()->contains(QString::fromLatin1(MacLocationController::kStatusKey)));
 }
 
-TEST(MessageBoxConsentPromptTest, OpensWindowModalOverTheWindowAndAnswersWithTheClickedButton)
-{
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    QApplication::setActiveWindow(&window);
+TEST(MessageBoxConsentPromptTest, OpensWindowModalOverTheWindowAndAnswersWithTheClickedButton) {
+  QWidget window;
+  window.resize(400, 300);
+  window.show();
+  QApplication::setActiveWindow(&window);
 
-    for (const bool allow : {true, false}) {
-        std::optional<bool> answer;
-        MessageBoxConsentPrompt prompt;
-        prompt.ask([&answer](bool allowed) { answer = allowed; });
-        auto* box = window.findChild<QMessageBox*>(QStringLiteral("location.consent"));
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-        EXPECT_TRUE(box->isVisible()) << "opened, not run in a loop of its own";
-        EXPECT_FALSE(answer.has_value());
-        QAbstractButton* button = nullptr;
-        for (QAbstractButton* candidate : box->buttons()) {
-            if ((box->buttonRole(candidate) == QMessageBox::AcceptRole) == allow) {
-                button = candidate;
-            }
-        }
-        ASSERT_NE(button, nullptr);
-        button->click();
-        EXPECT_EQ(answer, allow);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const bool allow : {true, false}) {
+    std::optional<bool> answer;
+    MessageBoxConsentPrompt prompt;
+    prompt.ask([&answer](bool allowed) { answer = allowed; });
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("location.consent"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(box->isVisible()) << "opened, not run in a loop of its own";
+    EXPECT_FALSE(answer.has_value());
+    QAbstractButton* button = nullptr;
+    for (QAbstractButton* candidate : box->buttons()) {
+      if ((box->buttonRole(candidate) == QMessageBox::AcceptRole) == allow) {
+        button = candidate;
+      }
     }
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(answer, allow);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

@@ -29,113 +29,111 @@ namespace {
 // The program's settings go to a temporary folder for each test.
 class HostWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
-      QSettings::setDefaultFormat(QSettings::IniFormat);
-      QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
-      QApplication::setOrganizationName(QStringLiteral("Pelmora"));
-      QApplication::setApplicationName(QStringLiteral("Pelmora"));
+  void SetUp() override {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+    QApplication::setOrganizationName(QStringLiteral("Pelmora"));
+    QApplication::setApplicationName(QStringLiteral("Pelmora"));
   }
 
   QTemporaryDir folder_;
 };
 
-TEST_F(HostWindowTest, FirstStartIsCentredAtItsSizeAndTheNextRestoresTheFrame)
-{
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    {
-        MainWindow window(new QWidget, 960);
-        window.placeOnScreen();
-        window.show();
-        EXPECT_EQ(window.centralWidget()->size(), QSize(960, 760));
-        EXPECT_LE(std::abs(window.frameGeometry().center().x() - available.center().x()), 2) << "centred, to rounding";
-        window.resize(800, 600);
-        window.move(available.topLeft() + QPoint(30, 40));
-        window.close();  // keeps the frame
-    }
-    MainWindow next(new QWidget, 960);
-    next.placeOnScreen();
-    next.show();
-    EXPECT_EQ(next.size(), QSize(800, 600));
-    next.resize(100, 100);
-    EXPECT_GE(next.centralWidget()->width(), MainWindow::kMinimumWidth) << "never below the minimum";
-    EXPECT_GE(next.centralWidget()->height(), MainWindow::kMinimumHeight);
+TEST_F(HostWindowTest, FirstStartIsCentredAtItsSizeAndTheNextRestoresTheFrame) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    MainWindow window(new QWidget, 960);
+    window.placeOnScreen();
+    window.show();
+    EXPECT_EQ(window.centralWidget()->size(), QSize(960, 760));
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - available.center().x()), 2) << "centred, to rounding";
+    window.resize(800, 600);
+    window.move(available.topLeft() + QPoint(30, 40));
+    window.close();  // keeps the frame
+  }
+  MainWindow next(new QWidget, 960);
+  next.placeOnScreen();
+  next.show();
+  EXPECT_EQ(next.size(), QSize(800, 600));
+  next.resize(100, 100);
+  EXPECT_GE(next.centralWidget()->width(), MainWindow::kMinimumWidth) << "never below the minimum";
+  EXPECT_GE(next.centralWidget()->height(), MainWindow::kMinimumHeight);
 }
 
-TEST_F(HostWindowTest, MenusReadAsOnTheDesktopAndQuitClosesTheWindow)
-{
-    setenv("PELMORA_DEMO_WINDOW", "nav", 1);
-    AppDelegate delegate("http://127.0.0.1:1/api/v1");
-    delegate.applicationDidFinishLaunching();
-    unsetenv("PELMORA_DEMO_WINDOW");
-    EXPECT_EQ(delegate.host(), nullptr) << "a preview starts no core";
-    MainWindow* window = delegate.window();
-    ASSERT_NE(window, nullptr);
+TEST_F(HostWindowTest, MenusReadAsOnTheDesktopAndQuitClosesTheWindow) {
+  setenv("PELMORA_DEMO_WINDOW", "nav", 1);
+  AppDelegate delegate("http://127.0.0.1:1/api/v1");
+  delegate.applicationDidFinishLaunching();
+  unsetenv("PELMORA_DEMO_WINDOW");
+  EXPECT_EQ(delegate.host(), nullptr) << "a preview starts no core";
+  MainWindow* window = delegate.window();
+  ASSERT_NE(window, nullptr);
 
-    const QList<QAction*> top = window->menuBar()->actions();
-    ASSERT_EQ(top.size(), 2);
-    QStringList application;
-    for (QAction* item : top[0]->menu()->actions()) {
-        application << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char(' ') + item->shortcut().toString());
-    }
-    EXPECT_EQ(application, (QStringList{QString::fromUtf8("Check for Updates\u2026 "), "-", "Hide Pelmora Ctrl+H", "-", "Quit Pelmora Ctrl+Q"}));
-    QStringList edit;
-    for (QAction* item : top[1]->menu()->actions()) {
-        edit << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char(' ') + item->shortcut().toString());
-    }
-    EXPECT_EQ(top[1]->menu()->title(), "Edit");
-    EXPECT_EQ(edit, (QStringList{"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Select All Ctrl+A"}));
+  const QList<QAction*> top = window->menuBar()->actions();
+  ASSERT_EQ(top.size(), 2);
+  QStringList application;
+  for (QAction* item : top[0]->menu()->actions()) {
+    application << (item->isSeparator() ? QStringLiteral("-")
+                                        : item->text() + QLatin1Char(' ') + item->shortcut().toString());
+  }
+  EXPECT_EQ(application, (QStringList{QString::fromUtf8("Check for Updates\u2026 "), "-", "Hide Pelmora Ctrl+H", "-",
+                                      "Quit Pelmora Ctrl+Q"}));
+  QStringList edit;
+  for (QAction* item : top[1]->menu()->actions()) {
+    edit << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char(' ') + item->shortcut().toString());
+  }
+  EXPECT_EQ(top[1]->menu()->title(), "Edit");
+  EXPECT_EQ(edit, (QStringList{"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
+                               "Select All Ctrl+A"}));
 
-    top[0]->menu()->actions()[0]->trigger();
-    auto* updates = window->findChild<QWidget*>(QStringLiteral("updates"));
-    ASSERT_NE(updates, nullptr);
-    EXPECT_TRUE(updates->isVisible());
-    EXPECT_EQ(updates->windowModality(), Qt::WindowModal);
+  top[0]->menu()->actions()[0]->trigger();
+  auto* updates = window->findChild<QWidget*>(QStringLiteral("updates"));
+  ASSERT_NE(updates, nullptr);
+  EXPECT_TRUE(updates->isVisible());
+  EXPECT_EQ(updates->windowModality(), Qt::WindowModal);
 
-    EXPECT_TRUE(window->isVisible());
-    top[0]->menu()->actions().last()->trigger();
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(QSettings().contains(QString::fromLatin1(MainWindow::kFrameKey)));
+  EXPECT_TRUE(window->isVisible());
+  top[0]->menu()->actions().last()->trigger();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(QSettings().contains(QString::fromLatin1(MainWindow::kFrameKey)));
 }
 
-TEST(PreviewTest, NamesChooseContentAndWidthAndAnythingElseIsTheNormalRun)
-{
-    for (const auto& [name, width] : {std::pair{"budget", 700}, {"shell", 960}, {"nav", 420}, {"addtx", 460}}) {
-        auto preview = DeveloperModes::preview(std::string(name));
-        ASSERT_TRUE(preview.has_value()) << name;
-        EXPECT_EQ(preview->contentWidth, width) << name;
-        delete preview->view;
-    }
-    EXPECT_FALSE(DeveloperModes::preview(std::string("Budget")).has_value());
-    EXPECT_FALSE(DeveloperModes::preview(std::nullopt).has_value());
+TEST(PreviewTest, NamesChooseContentAndWidthAndAnythingElseIsTheNormalRun) {
+  for (const auto& [name, width] : {std::pair{"budget", 700}, {"shell", 960}, {"nav", 420}, {"addtx", 460}}) {
+    auto preview = DeveloperModes::preview(std::string(name));
+    ASSERT_TRUE(preview.has_value()) << name;
+    EXPECT_EQ(preview->contentWidth, width) << name;
+    delete preview->view;
+  }
+  EXPECT_FALSE(DeveloperModes::preview(std::string("Budget")).has_value());
+  EXPECT_FALSE(DeveloperModes::preview(std::nullopt).has_value());
 }
 
-TEST(PreviewTest, ShellSwapsItsContentForTheChosenEntry)
-{
-    std::unique_ptr<QWidget> shell(DemoViews::shell());
-    auto* main = qobject_cast<MainScreen*>(shell.get());
-    ASSERT_NE(main, nullptr);
-    EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
-    auto* menu = main->findChild<SideMenuScreen*>();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->tabs().size(), 4U);
+TEST(PreviewTest, ShellSwapsItsContentForTheChosenEntry) {
+  std::unique_ptr<QWidget> shell(DemoViews::shell());
+  auto* main = qobject_cast<MainScreen*>(shell.get());
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
+  auto* menu = main->findChild<SideMenuScreen*>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->tabs().size(), 4U);
 
-    menu->tabs()[1]->accessiblePress();
-    auto* label = main->contentChild()->findChild<TamselLabel*>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), "Calendar");
-    menu->tabs()[3]->accessiblePress();
-    EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
+  menu->tabs()[1]->accessiblePress();
+  auto* label = main->contentChild()->findChild<TamselLabel*>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Calendar");
+  menu->tabs()[3]->accessiblePress();
+  EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
 }
 
-TEST(RenderTest, SnapshotsWriteAPngOfTheSizeOrReportFailure)
-{
-    QTemporaryDir folder;
-    std::unique_ptr<QWidget> view(DemoViews::budgetScreen());
-    const QString path = folder.filePath(QStringLiteral("budget.png"));
-    ASSERT_TRUE(DeveloperModes::snapshot(view.get(), QSize(680, 900), path));
-    EXPECT_EQ(QImage(path).size(), QSize(680, 900));
-    EXPECT_FALSE(DeveloperModes::snapshot(view.get(), QSize(680, 900), folder.filePath(QStringLiteral("missing/budget.png"))));
+TEST(RenderTest, SnapshotsWriteAPngOfTheSizeOrReportFailure) {
+  QTemporaryDir folder;
+  std::unique_ptr<QWidget> view(DemoViews::budgetScreen());
+  const QString path = folder.filePath(QStringLiteral("budget.png"));
+  ASSERT_TRUE(DeveloperModes::snapshot(view.get(), QSize(680, 900), path));
+  EXPECT_EQ(QImage(path).size(), QSize(680, 900));
+  EXPECT_FALSE(
+      DeveloperModes::snapshot(view.get(), QSize(680, 900), folder.filePath(QStringLiteral("missing/budget.png"))));
 }
 
 }  // namespace

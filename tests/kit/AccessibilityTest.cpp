@@ -28,42 +28,47 @@ namespace pelmora {
 namespace {
 
 struct RoleCase {
-    const char* name;
-    std::function<QWidget*()> make;
-    QAccessible::Role role;
-    const char* label;
+  const char* name;
+  std::function<QWidget*()> make;
+  QAccessible::Role role;
+  const char* label;
 };
 
-void PrintTo(const RoleCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const RoleCase& c, std::ostream* out) { *out << c.name; }
 
 class KitAccessibilityTest : public ::testing::TestWithParam<RoleCase> {};
 
-TEST_P(KitAccessibilityTest, ExposesRoleAndName)
-{
-    const RoleCase& c = GetParam();
-    std::unique_ptr<QWidget> widget(c.make());
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget.get());
-    ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->role(), c.role);
-    EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.label));
+TEST_P(KitAccessibilityTest, ExposesRoleAndName) {
+  const RoleCase& c = GetParam();
+  std::unique_ptr<QWidget> widget(c.make());
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget.get());
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->role(), c.role);
+  EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.label));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, KitAccessibilityTest,
     ::testing::Values(
-        RoleCase{"button", [] { return new TamselButton(QStringLiteral("Save"), TamselButtonVariant::primary,
-                                                       TamselSize::regular, false); },
+        RoleCase{"button",
+                 [] {
+                   return new TamselButton(QStringLiteral("Save"), TamselButtonVariant::primary, TamselSize::regular,
+                                           false);
+                 },
                  QAccessible::Button, "Save"},
-        RoleCase{"label", [] { return new TamselLabel(QStringLiteral("Hello"), TamselFont::system(15), Tamsel::ink()); },
+        RoleCase{"label",
+                 [] { return new TamselLabel(QStringLiteral("Hello"), TamselFont::system(15), Tamsel::ink()); },
                  QAccessible::StaticText, "Hello"},
         RoleCase{"toggle", [] { return new TamselToggle(false, {}, QStringLiteral("All day")); }, QAccessible::CheckBox,
                  "All day"},
-        RoleCase{"checkbox", [] { return new TamselCheckbox(true, QStringLiteral("Done")); }, QAccessible::CheckBox, "Done"},
-        RoleCase{"radio", [] { return new TamselRadio(false, QStringLiteral("Weekly")); }, QAccessible::RadioButton, "Weekly"},
-        RoleCase{"segments", [] { return new TamselSegmentedControl({QStringLiteral("A"), QStringLiteral("B")}, 1); },
+        RoleCase{"checkbox", [] { return new TamselCheckbox(true, QStringLiteral("Done")); }, QAccessible::CheckBox,
+                 "Done"},
+        RoleCase{"radio", [] { return new TamselRadio(false, QStringLiteral("Weekly")); }, QAccessible::RadioButton,
+                 "Weekly"},
+        RoleCase{"segments",
+                 [] {
+                   return new TamselSegmentedControl({QStringLiteral("A"), QStringLiteral("B")}, 1);
+                 },
                  QAccessible::PageTabList, "A, B"},
         RoleCase{"row", [] { return new TamselListRow(QStringLiteral("Milk")); }, QAccessible::ListItem, "Milk"},
         RoleCase{"banner", [] { return new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Failed")); },
@@ -72,135 +77,126 @@ INSTANTIATE_TEST_SUITE_P(
                  QAccessible::ProgressBar, "Budget used"},
         RoleCase{"barChart",
                  [] {
-                     return new TamselBarChart({{QStringLiteral("Jan"), 1200, 950}}, QStringLiteral("Income"),
-                                               QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
+                   return new TamselBarChart({{QStringLiteral("Jan"), 1200, 950}}, QStringLiteral("Income"),
+                                             QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
                  },
                  QAccessible::Chart, "Income and Spending"},
         RoleCase{"avatar", [] { return new TamselAvatar(QStringLiteral("ada"), 30); }, QAccessible::Graphic, "A"}),
     [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
 
-TEST(KitAccessibilityTest, OwnerNameWinsAndObjectNameIdentifies)
-{
-    TamselToggle toggle(false);
-    toggle.setAccessibleName(QStringLiteral("All day"));
-    toggle.setObjectName(QStringLiteral("event.allDay"));
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&toggle);
-    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("All day"));
-    EXPECT_EQ(face->object()->objectName(), QStringLiteral("event.allDay"));
+TEST(KitAccessibilityTest, OwnerNameWinsAndObjectNameIdentifies) {
+  TamselToggle toggle(false);
+  toggle.setAccessibleName(QStringLiteral("All day"));
+  toggle.setObjectName(QStringLiteral("event.allDay"));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&toggle);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("All day"));
+  EXPECT_EQ(face->object()->objectName(), QStringLiteral("event.allDay"));
 }
 
-TEST(KitAccessibilityTest, PressActionClicksOnlyEnabledButtons)
-{
-    int clicks = 0;
-    TamselButton button(QStringLiteral("Save"), TamselButtonVariant::primary, TamselSize::regular, false,
-                        [&clicks] { ++clicks; });
-    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&button)->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(clicks, 1);
-    button.setEnabled(false);
-    EXPECT_FALSE(button.accessiblePress());
-    EXPECT_EQ(clicks, 1);
+TEST(KitAccessibilityTest, PressActionClicksOnlyEnabledButtons) {
+  int clicks = 0;
+  TamselButton button(QStringLiteral("Save"), TamselButtonVariant::primary, TamselSize::regular, false,
+                      [&clicks] { ++clicks; });
+  QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&button)->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(clicks, 1);
+  button.setEnabled(false);
+  EXPECT_FALSE(button.accessiblePress());
+  EXPECT_EQ(clicks, 1);
 }
 
-TEST(KitAccessibilityTest, ToggleReportsItsCheckedState)
-{
-    TamselToggle toggle(false);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&toggle);
-    EXPECT_TRUE(face->state().checkable);
-    EXPECT_FALSE(face->state().checked);
-    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_TRUE(toggle.isOn());
-    EXPECT_TRUE(face->state().checked);
+TEST(KitAccessibilityTest, ToggleReportsItsCheckedState) {
+  TamselToggle toggle(false);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&toggle);
+  EXPECT_TRUE(face->state().checkable);
+  EXPECT_FALSE(face->state().checked);
+  face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(toggle.isOn());
+  EXPECT_TRUE(face->state().checked);
 }
 
-TEST(KitAccessibilityTest, SegmentsAreTabsThatCanBeChosen)
-{
-    std::vector<int> changes;
-    TamselSegmentedControl control({QStringLiteral("Expense"), QStringLiteral("Income")}, 0,
-                                   [&changes](int index) { changes.push_back(index); });
-    testing::settle(control, QSize(200, 32));
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
-    ASSERT_EQ(face->childCount(), 2);
-    QAccessibleInterface* income = face->child(1);
-    ASSERT_NE(income, nullptr);
-    EXPECT_EQ(income->role(), QAccessible::PageTab);
-    EXPECT_EQ(income->text(QAccessible::Name), QStringLiteral("Income"));
-    EXPECT_EQ(income->parent(), face);
-    EXPECT_EQ(face->indexOfChild(income), 1);
-    EXPECT_EQ(income->rect().size(), QSize(100, 32));
-    EXPECT_TRUE(face->child(0)->state().selected);
-    EXPECT_FALSE(income->state().selected);
+TEST(KitAccessibilityTest, SegmentsAreTabsThatCanBeChosen) {
+  std::vector<int> changes;
+  TamselSegmentedControl control({QStringLiteral("Expense"), QStringLiteral("Income")}, 0,
+                                 [&changes](int index) { changes.push_back(index); });
+  testing::settle(control, QSize(200, 32));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+  ASSERT_EQ(face->childCount(), 2);
+  QAccessibleInterface* income = face->child(1);
+  ASSERT_NE(income, nullptr);
+  EXPECT_EQ(income->role(), QAccessible::PageTab);
+  EXPECT_EQ(income->text(QAccessible::Name), QStringLiteral("Income"));
+  EXPECT_EQ(income->parent(), face);
+  EXPECT_EQ(face->indexOfChild(income), 1);
+  EXPECT_EQ(income->rect().size(), QSize(100, 32));
+  EXPECT_TRUE(face->child(0)->state().selected);
+  EXPECT_FALSE(income->state().selected);
 
-    income->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(control.selection(), 1);
-    EXPECT_TRUE(income->state().selected);
-    EXPECT_EQ(changes, std::vector<int>{1});
-    control.setEnabled(false);
-    face->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(control.selection(), 1);
+  income->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(control.selection(), 1);
+  EXPECT_TRUE(income->state().selected);
+  EXPECT_EQ(changes, std::vector<int>{1});
+  control.setEnabled(false);
+  face->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(control.selection(), 1);
 }
 
 // Collects what the kit tells a screen reader while it listens.
 class ListeningReader {
-public:
-    ListeningReader()
-    {
-        events().clear();
-        TamselAccessible::setAnnouncementSink(
-            [](QAccessibleEvent& event) { events().push_back({event.type(), event.object()}); });
-    }
-    ~ListeningReader() { TamselAccessible::setAnnouncementSink({}); }
-    ListeningReader(const ListeningReader&) = delete;
-    ListeningReader& operator=(const ListeningReader&) = delete;
+ public:
+  ListeningReader() {
+    events().clear();
+    TamselAccessible::setAnnouncementSink([](QAccessibleEvent& event) {
+      events().push_back({event.type(), event.object()});
+    });
+  }
+  ~ListeningReader() { TamselAccessible::setAnnouncementSink({}); }
+  ListeningReader(const ListeningReader&) = delete;
+  ListeningReader& operator=(const ListeningReader&) = delete;
 
-    struct Heard {
-        QAccessible::Event type;
-        QObject* object;
-    };
-    static std::vector<Heard>& events()
-    {
-        static std::vector<Heard> heard;
-        return heard;
-    }
-    int count(QAccessible::Event type, QObject* object) const
-    {
-        return static_cast<int>(std::count_if(events().begin(), events().end(), [&](const Heard& h) {
-            return h.type == type && h.object == object;
-        }));
-    }
+  struct Heard {
+    QAccessible::Event type;
+    QObject* object;
+  };
+  static std::vector<Heard>& events() {
+    static std::vector<Heard> heard;
+    return heard;
+  }
+  int count(QAccessible::Event type, QObject* object) const {
+    return static_cast<int>(std::count_if(events().begin(), events().end(),
+                                          [&](const Heard& h) { return h.type == type && h.object == object; }));
+  }
 };
 
-TEST(KitAccessibilityTest, BannerAnnouncesItselfEachTimeItIsShown)
-{
-    QWidget page;
-    testing::settle(page, QSize(300, 100));
-    ListeningReader reader;
-    auto* banner = new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Couldn't save."), &page);
-    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 0);
-    banner->show();
-    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 1);
-    banner->hide();
-    banner->show();
-    EXPECT_EQ(reader.count(QAccessible::Alert, banner), 2);
+TEST(KitAccessibilityTest, BannerAnnouncesItselfEachTimeItIsShown) {
+  QWidget page;
+  testing::settle(page, QSize(300, 100));
+  ListeningReader reader;
+  auto* banner = new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Couldn't save."), &page);
+  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 0);
+  banner->show();
+  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 1);
+  banner->hide();
+  banner->show();
+  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 2);
 }
 
-TEST(KitAccessibilityTest, ChartsDescribeTheirValuesInWords)
-{
-    TamselBarChart bars({{QStringLiteral("Jan"), 1200, 950.5}, {QStringLiteral("Feb"), 0, 80}}, QStringLiteral("Income"),
-                        QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&bars)->text(QAccessible::Description),
-              QStringLiteral("Jan: Income $1200, Spending $950.50. Feb: Income $0, Spending $80."));
+TEST(KitAccessibilityTest, ChartsDescribeTheirValuesInWords) {
+  TamselBarChart bars({{QStringLiteral("Jan"), 1200, 950.5}, {QStringLiteral("Feb"), 0, 80}}, QStringLiteral("Income"),
+                      QStringLiteral("Spending"), Tamsel::good(), Tamsel::danger(), false);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&bars)->text(QAccessible::Description),
+            QStringLiteral("Jan: Income $1200, Spending $950.50. Feb: Income $0, Spending $80."));
 
-    TamselDonutChart donut({{QStringLiteral("Food"), 300, Tamsel::good()}, {QStringLiteral("Rent"), 200, Tamsel::info()}},
-                           160, 0.6);
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&donut);
-    EXPECT_EQ(face->role(), QAccessible::Chart);
-    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Food, Rent"));
-    EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Food: 300 (60%). Rent: 200 (40%)."));
-    EXPECT_EQ(TamselDonutChart({}, 160, 0.6).description(), QString());
+  TamselDonutChart donut({{QStringLiteral("Food"), 300, Tamsel::good()}, {QStringLiteral("Rent"), 200, Tamsel::info()}},
+                         160, 0.6);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&donut);
+  EXPECT_EQ(face->role(), QAccessible::Chart);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Food, Rent"));
+  EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Food: 300 (60%). Rent: 200 (40%)."));
+  EXPECT_EQ(TamselDonutChart({}, 160, 0.6).description(), QString());
 }
 
-} // namespace
-} // namespace pelmora
+}  // namespace
+}  // namespace pelmora

@@ -106,11 +106,12 @@ class RequestingInteractor final : public Interactor {
 
  private:
   Task<void> load() {
-    auto answer = suspendUntil<std::string>([this](std::shared_ptr<Completion<std::string>> completion) -> Canceller<std::string> {
-      request = completion;
-      // Cancelled while the interactor goes away: the canceller touches only what outlives it.
-      return [renders = renders_] { renders->push_back("request cancelled"); };
-    });
+    auto answer = suspendUntil<std::string>(
+        [this](std::shared_ptr<Completion<std::string>> completion) -> Canceller<std::string> {
+          request = completion;
+          // Cancelled while the interactor goes away: the canceller touches only what outlives it.
+          return [renders = renders_] { renders->push_back("request cancelled"); };
+        });
     std::string text = co_await std::move(answer);
     renders_->push_back("render " + text);
   }

@@ -60,7 +60,8 @@ TEST_F(RouterTest, TreeChangesHashAsTheyCompare) {
   std::unordered_set<TreeChange> changes = {TreeChange::attached(a.router), TreeChange::attached(a.router),
                                             TreeChange::detached(a.router), TreeChange::attached(b.router)};
   EXPECT_EQ(changes.size(), 3u);
-  EXPECT_EQ(std::hash<TreeChange>()(TreeChange::attached(a.router)), std::hash<TreeChange>()(TreeChange::detached(a.router)));
+  EXPECT_EQ(std::hash<TreeChange>()(TreeChange::attached(a.router)),
+            std::hash<TreeChange>()(TreeChange::detached(a.router)));
 }
 
 TEST_F(RouterTest, UnitsAndRoutersBelongToTheMainThread) {
@@ -94,7 +95,8 @@ TEST_F(RouterTest, TreeChangesOfTheWholeTreeReachTheRootInOrder) {
 
   root.router->detachChild(child.router);
   // Bottom-up: each router's children go before its own Detached; DidUnload after them.
-  EXPECT_EQ(events, (std::vector<std::string>{"-leaf", "grandchild.unload", "-grandchild", "child.unload", "child.unload", "-child"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"-leaf", "grandchild.unload", "-grandchild", "child.unload",
+                                              "child.unload", "-child"}));
   EXPECT_TRUE(root.router->children().empty());
   EXPECT_FALSE(leaf.interactor->isActive());
 }

@@ -48,8 +48,7 @@ bool colourNear(const QImage& image, QPoint at, const QColor& colour, int reach)
       const QPoint p = at + QPoint(dx, dy);
       if (!image.rect().contains(p)) continue;
       const QColor c = image.pixelColor(p);
-      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
-              std::abs(c.blue() - colour.blue()) <
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) <
           40) {
         return true;
       }
@@ -65,8 +64,8 @@ class HomeTabTest : public ::testing::Test {
   void SetUp() override {
     FakeHouseholdService& service = tree.service;
     ana = *service.userIdOf(ScreenTree::kEmail);
-    for (const auto& [email, name, at] : {std::tuple{"sam@example.com", "Sam", kSam},
-                                          std::tuple{"noor@example.com", "Noor", kNoor}}) {
+    for (const auto& [email, name, at] :
+         {std::tuple{"sam@example.com", "Sam", kSam}, std::tuple{"noor@example.com", "Noor", kNoor}}) {
       const std::string id = service.addUser(email, ScreenTree::kPassword, name);
       service.joinHousehold(id, ana);
       service.reportLocation(id, at.latitude, at.longitude, QDateTime::currentMSecsSinceEpoch());
@@ -110,8 +109,7 @@ TEST_F(HomeTabTest, TheDashboardShowsWhatTheServiceHoldsAndTheMapItsMembersAndPl
   const QString budget = QString::fromStdString("This month \u00B7 " + signedMoney(500000 - 12050) + " net");
   ASSERT_TRUE(pumpEventsUntil([&] { return summary("budget") == budget; })) << summary("budget").toStdString();
   EXPECT_EQ(summary("groceries"), "2 of 3 to buy");
-  EXPECT_EQ(summary("calendar").toStdString(),
-            "Dentist \u00B7 " + dateLabel(isoDay(2)) + ", " + timeLabel("09:30"));
+  EXPECT_EQ(summary("calendar").toStdString(), "Dentist \u00B7 " + dateLabel(isoDay(2)) + ", " + timeLabel("09:30"));
   EXPECT_EQ(tree.window.findVisible<AvatarButton>("nav.avatar")->avatar()->initial(), "A");
 
   ASSERT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); })) << "two members and one place";

@@ -105,7 +105,8 @@ TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) 
 
   EXPECT_EQ(window.findVisible("household.remove.u1"), nullptr) << "not on your own row";
   ASSERT_NE(window.findVisible("household.remove.u2"), nullptr);
-  EXPECT_EQ(window.findVisible<TamselListRow>("household.member.u1")->subtitle(), QString::fromUtf8("Owner \u00B7 You"));
+  EXPECT_EQ(window.findVisible<TamselListRow>("household.member.u1")->subtitle(),
+            QString::fromUtf8("Owner \u00B7 You"));
   window.click(window.findVisible("household.remove.u2"));
   EXPECT_EQ(delegate->count("didRemoveMember u2"), 1u);
   window.save("household-owner");
@@ -161,8 +162,8 @@ TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
   ASSERT_NE(window.findVisible("places.empty"), nullptr);
   window.save("places-empty");
 
-  ManagePlacesViewModel model{{{"p1", "Home", std::nullopt, 250, 1, 2}, {"p2", "School", "1 Rue X", 100, 1, 2}},
-                              false, 1};
+  ManagePlacesViewModel model{
+      {{"p1", "Home", std::nullopt, 250, 1, 2}, {"p2", "School", "1 Rue X", 100, 1, 2}}, false, 1};
   holder->renderManagePlaces(model);
   EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p1")->subtitle(), "250 m radius");
   EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p2")->subtitle(), "1 Rue X");
@@ -254,13 +255,12 @@ TEST_P(FamilyMapBadPositionTest, DropsOnlyThatMarker) {
   EXPECT_EQ(view.map()->circles()[0].radiusMeters, 150);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, FamilyMapBadPositionTest,
-    ::testing::Values(BadPositionCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), 2},
-                      BadPositionCase{"infinite", 48, std::numeric_limits<double>::infinity()},
-                      BadPositionCase{"latitude_beyond_the_pole", 90.5, 2},
-                      BadPositionCase{"longitude_beyond_the_antimeridian", 48, -180.01}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, FamilyMapBadPositionTest,
+                         ::testing::Values(BadPositionCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), 2},
+                                           BadPositionCase{"infinite", 48, std::numeric_limits<double>::infinity()},
+                                           BadPositionCase{"latitude_beyond_the_pole", 90.5, 2},
+                                           BadPositionCase{"longitude_beyond_the_antimeridian", 48, -180.01}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 HomeViewModel homeModel(LocationPermissionState permission) {
   HomeViewModel model;

@@ -38,7 +38,7 @@ inline void pumpEvents(int rounds = 5) {
 
 // Pumps until `done()` holds or `timeout` passes (work from other threads arrives meanwhile).
 inline bool pumpEventsUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
@@ -146,9 +146,7 @@ inline void ScreenWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers) cons
   pumpEvents();
 }
 
-inline QImage ScreenWindow::grab() const {
-  return window_->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
+inline QImage ScreenWindow::grab() const { return window_->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 inline bool ScreenWindow::save(const QString& name) const {
   QSaveFile file(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-" + name + ".png"));

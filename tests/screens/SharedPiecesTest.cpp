@@ -61,7 +61,9 @@ class PlainHolder final : public LandingView, public NSViewRenderable {
   void hideLogin() override {}
   void showSignUp(std::shared_ptr<SignUpViewControllable>) override {}
   void hideSignUp() override {}
-  QWidget* makeNSView() override { return view.get([] { return new QWidget(); }); }
+  QWidget* makeNSView() override {
+    return view.get([] { return new QWidget(); });
+  }
   OwnedView<QWidget> view;
 };
 
@@ -116,15 +118,17 @@ TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
   ModalPresenter presenter;
 
   QLabel lost("lost");
-  presenter.present(&lost, "Nowhere", "Cancel", [] {}, nullptr);
+  presenter.present(
+      &lost, "Nowhere", "Cancel", [] {}, nullptr);
   EXPECT_EQ(presenter.page(), nullptr) << "nothing is shown before the holder's view was asked for";
 
   presenter.setHost(host);
   int backs = 0;
-  presenter.present(new QLabel("first"), "First", "Cancel", [&] { ++backs; }, nullptr);
+  presenter.present(
+      new QLabel("first"), "First", "Cancel", [&] { ++backs; }, nullptr);
   QPointer<TamselNavScreen> first = presenter.page();
-  presenter.present(new QLineEdit(), "New item", "Cancel", [&] { ++backs; },
-                    new NavBarTextButton("Save", true, [] {}));
+  presenter.present(
+      new QLineEdit(), "New item", "Cancel", [&] { ++backs; }, new NavBarTextButton("Save", true, [] {}));
   pumpEvents();
   ASSERT_NE(presenter.page(), nullptr);
   EXPECT_EQ(first, nullptr) << "the first page is gone";
@@ -148,7 +152,8 @@ TEST(ModalPresenterTest, AHostInNoWindowTakesThePageItself) {
   host.resize(300, 200);
   ModalPresenter presenter;
   presenter.setHost(&host);
-  presenter.present(new QLabel("x"), "Alone", "Cancel", [] {}, nullptr);
+  presenter.present(
+      new QLabel("x"), "Alone", "Cancel", [] {}, nullptr);
   ASSERT_NE(presenter.page(), nullptr);
   EXPECT_EQ(presenter.page()->parentWidget(), &host);
   host.show();
@@ -164,7 +169,8 @@ TEST(ModalPresenterTest, ThePageGoesWithItsPresenter) {
   {
     ModalPresenter presenter;
     presenter.setHost(host);
-    presenter.present(new QLabel("x"), "Account", "Done", [] {}, nullptr);
+    presenter.present(
+        new QLabel("x"), "Account", "Done", [] {}, nullptr);
     page = presenter.page();
     ASSERT_TRUE(page->isVisible());
   }

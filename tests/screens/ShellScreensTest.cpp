@@ -156,7 +156,8 @@ TEST(SideMenuScreenTest, DrawsTheHighlightItIsGivenAndNothingElse) {
   EXPECT_EQ(menu.tab("tab.budget")->accessibleLabel(), "Budget");
 
   const QImage image = menu.window.grab();
-  const QRect selectedFace = menu.tab("tab.groceries")->geometry().translated(menu.screen().mapTo(menu.window.widget(), QPoint()));
+  const QRect selectedFace =
+      menu.tab("tab.groceries")->geometry().translated(menu.screen().mapTo(menu.window.widget(), QPoint()));
   EXPECT_TRUE(sameColor(image.pixelColor(selectedFace.center().x() + 50, selectedFace.top() + 2),
                         Tamsel::selectFace().front(), 20))
       << colorAt(image, {selectedFace.center().x() + 50, selectedFace.top() + 2});
@@ -209,16 +210,16 @@ TEST_P(SideMenuKeyTest, OnlyCtrlWithTheDigitOfAnEntryChooses) {
   EXPECT_EQ(menu.delegate->calls, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SideMenuKeyTest,
-    ::testing::Values(KeyCase{"CtrlOne", Qt::Key_1, Qt::ControlModifier, {"didSelect home"}},
-                      KeyCase{"CtrlFour", Qt::Key_4, Qt::ControlModifier, {"didSelect budget"}},
-                      KeyCase{"CtrlShiftOne", Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, {}},
-                      KeyCase{"AltOne", Qt::Key_1, Qt::AltModifier, {}},
-                      KeyCase{"PlainOne", Qt::Key_1, Qt::NoModifier, {}},
-                      KeyCase{"CtrlZero", Qt::Key_0, Qt::ControlModifier, {}},
-                      KeyCase{"CtrlFive", Qt::Key_5, Qt::ControlModifier, {}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Keys, SideMenuKeyTest,
+                         ::testing::Values(KeyCase{"CtrlOne", Qt::Key_1, Qt::ControlModifier, {"didSelect home"}},
+                                           KeyCase{"CtrlFour", Qt::Key_4, Qt::ControlModifier, {"didSelect budget"}},
+                                           KeyCase{
+                                               "CtrlShiftOne", Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, {}},
+                                           KeyCase{"AltOne", Qt::Key_1, Qt::AltModifier, {}},
+                                           KeyCase{"PlainOne", Qt::Key_1, Qt::NoModifier, {}},
+                                           KeyCase{"CtrlZero", Qt::Key_0, Qt::ControlModifier, {}},
+                                           KeyCase{"CtrlFive", Qt::Key_5, Qt::ControlModifier, {}}),
+                         CaseName());
 
 TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders) {
   Menu menu;
@@ -303,10 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
         CrashCase{"LastSecond", crashModel("detecting", 1), detecting("Alerting your emergency contacts in 1s")},
         CrashCase{"CountedOut", crashModel("detecting", 0), detecting("We think you may have been in a crash.")},
         CrashCase{"UnknownPhase", crashModel("later", 0), detecting("We think you may have been in a crash.")},
-        CrashCase{"Alerted", crashModel("alerted", 0, {"Mum", "Sam"}),
+        CrashCase{"Alerted",
+                  crashModel("alerted", 0, {"Mum", "Sam"}),
                   {"Emergency contacts alerted", "Notified: Mum, Sam", "[I'm safe now]"}},
         CrashCase{"AlertedNobody", crashModel("alerted", 0), {"Emergency contacts alerted", "[I'm safe now]"}},
-        CrashCase{"OkayNotified", crashModel("okay_notified", 0, {"Mum", "Sam"}),
+        CrashCase{"OkayNotified",
+                  crashModel("okay_notified", 0, {"Mum", "Sam"}),
                   {"Your family knows you're OK", "Mum, Sam", "[Done]"}},
         CrashCase{"OkayNotifiedNobody", crashModel("okay_notified", 0), {"Your family knows you're OK", "[Done]"}}),
     CaseName());
@@ -326,9 +329,10 @@ TEST(CrashScreenTest, AnswersReachTheDelegateAndDidAppearIsPostedOnce) {
   pumpEvents();
   crash.window.click(crash.window.findVisible("crash.Done"));
   EXPECT_EQ(crash.delegate->calls, (std::vector<std::string>{"didAppear", "didTapImOk", "didTapCrashButOk",
-                                                               "didTapNeedHelp", "didTapImSafe", "didTapImSafe"}));
+                                                             "didTapNeedHelp", "didTapImSafe", "didTapImSafe"}));
   const QImage image = crash.window.grab();
-  const QColor veil = over(TamselShade::withAlpha(Tamsel::ink(), 0.92), crash.window.widget()->palette().window().color());
+  const QColor veil =
+      over(TamselShade::withAlpha(Tamsel::ink(), 0.92), crash.window.widget()->palette().window().color());
   EXPECT_TRUE(sameColor(image.pixelColor(20, 20), veil)) << colorAt(image, {20, 20});
 }
 
@@ -400,19 +404,18 @@ TEST(ViewFactoriesTest, EveryHolderHandsOutAWidget) {
   AppKitRootViewFactory root;
   auto landing = root.landingViewFactory();
   auto main = root.mainViewFactory();
-  std::vector<std::shared_ptr<ViewControllable>> holders{
-      root.create(),
-      landing->create(),
-      landing->loginViewFactory()->create(),
-      landing->signUpViewFactory()->create(),
-      main->create(),
-      main->sideMenuViewFactory()->create(),
-      main->crashViewFactory()->create(),
-      main->homeViewFactory()->create(),
-      main->homeViewFactory()->settingsViewFactory()->create(),
-      main->calendarViewFactory()->create(),
-      main->groceriesViewFactory()->create(),
-      main->budgetViewFactory()->create()};
+  std::vector<std::shared_ptr<ViewControllable>> holders{root.create(),
+                                                         landing->create(),
+                                                         landing->loginViewFactory()->create(),
+                                                         landing->signUpViewFactory()->create(),
+                                                         main->create(),
+                                                         main->sideMenuViewFactory()->create(),
+                                                         main->crashViewFactory()->create(),
+                                                         main->homeViewFactory()->create(),
+                                                         main->homeViewFactory()->settingsViewFactory()->create(),
+                                                         main->calendarViewFactory()->create(),
+                                                         main->groceriesViewFactory()->create(),
+                                                         main->budgetViewFactory()->create()};
   for (const auto& holder : holders) EXPECT_NE(viewOf(holder), nullptr);
 }
 

@@ -109,9 +109,9 @@ TEST(LandingScreenTest, NoHolderOfTheSignInRoadPostsDidAppear) {
   landing.holder->hideLogin();
   landing.holder->showSignUp(signUp);
   pumpEvents();
-  EXPECT_EQ(landing.delegate->count("didAppear") + loginDelegate->count("didAppear") +
-                signUpDelegate->count("didAppear"),
-            0u);
+  EXPECT_EQ(
+      landing.delegate->count("didAppear") + loginDelegate->count("didAppear") + signUpDelegate->count("didAppear"),
+      0u);
 }
 
 struct Login {
@@ -233,16 +233,14 @@ TEST_P(AutoFillTest, FillsAtTheFirstColonAndSubmitsOnceOneTurnLater) {
   EXPECT_EQ(delegate->forms.size(), c.submits ? 1u : 0u) << "at most once per form";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, AutoFillTest,
-                         ::testing::Values(AutoFill{"Absent", std::nullopt, "", "", false},
-                                           AutoFill{"NoColon", std::string("ana@example.com"), "", "", false},
-                                           AutoFill{"Plain", std::string("ana@example.com:pw"), "ana@example.com",
-                                                    "pw", true},
-                                           AutoFill{"TwoColons", std::string("ana@example.com:p:w"),
-                                                    "ana@example.com", "p:w", true},
-                                           AutoFill{"EndsInAColon", std::string("ana@example.com:"),
-                                                    "ana@example.com", "", true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Values, AutoFillTest,
+    ::testing::Values(AutoFill{"Absent", std::nullopt, "", "", false},
+                      AutoFill{"NoColon", std::string("ana@example.com"), "", "", false},
+                      AutoFill{"Plain", std::string("ana@example.com:pw"), "ana@example.com", "pw", true},
+                      AutoFill{"TwoColons", std::string("ana@example.com:p:w"), "ana@example.com", "p:w", true},
+                      AutoFill{"EndsInAColon", std::string("ana@example.com:"), "ana@example.com", "", true}),
+    CaseName());
 
 TEST(AutoLoginCaptureTest, CapturingRemovesTheVariableAndKeepsTheValue) {
   setenv("PELMORA_AUTOLOGIN", "a@b.c:pw", 1);

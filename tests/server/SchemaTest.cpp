@@ -25,7 +25,9 @@ TEST(SchemaTest, AFreshFileIsMigratedOnceAndAFileFromANewerProgramIsRefused) {
 TEST(SchemaTest, ForeignKeysAreEnforced) {
   server::Database db(":memory:");
   server::migrate(db);
-  EXPECT_THROW(db.statement("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (?1, 'Milk', '', 0)").with(42).done(),
+  EXPECT_THROW(db.statement("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (?1, 'Milk', '', 0)")
+                   .with(42)
+                   .done(),
                server::DatabaseError);
 }
 

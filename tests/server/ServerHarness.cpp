@@ -31,7 +31,8 @@ ApiCaller::ApiCaller(const std::string& baseUrl) {
   client_->set_read_timeout(10, 0);
 }
 
-Answer ApiCaller::call(const std::string& method, const std::string& path, const std::string& token, const std::optional<std::string>& body) {
+Answer ApiCaller::call(const std::string& method, const std::string& path, const std::string& token,
+                       const std::optional<std::string>& body) {
   httplib::Request request;
   request.method = method;
   request.path = basePath_ + path;
@@ -47,11 +48,13 @@ Answer ApiCaller::call(const std::string& method, const std::string& path, const
 
 Json ApiCaller::signUp(const std::string& email, const std::string& name, const std::string& password) {
   Answer answer = call("POST", "/auth/signup", "", Json{{"name", name}, {"email", email}, {"password", password}});
-  if (answer.status != 201) throw std::runtime_error("sign-up failed with " + std::to_string(answer.status) + ": " + answer.body);
+  if (answer.status != 201)
+    throw std::runtime_error("sign-up failed with " + std::to_string(answer.status) + ": " + answer.body);
   return answer.json();
 }
 
-ServerHarness::ServerHarness() : dataFile_(folder_.path() / "household.db"), clock_(std::make_shared<TestClock>(1'700'000'000'000)) {
+ServerHarness::ServerHarness()
+    : dataFile_(folder_.path() / "household.db"), clock_(std::make_shared<TestClock>(1'700'000'000'000)) {
   server::HouseholdApi::Options options;
   options.dataPath = dataFile_.string();
   options.clock = clock_;

@@ -51,7 +51,8 @@ class ApiCaller final {
   }
 
   // Signs up and returns the answer's body (userId, email, accessToken, refreshToken).
-  Json signUp(const std::string& email, const std::string& name = "Robin", const std::string& password = "correct horse");
+  Json signUp(const std::string& email, const std::string& name = "Robin",
+              const std::string& password = "correct horse");
 
  private:
   std::string basePath_;

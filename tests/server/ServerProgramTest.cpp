@@ -36,14 +36,19 @@ TEST_F(ServerProgramTest, KeepsEverythingAcrossAStopAndAStart) {
   std::string token;
   {
     ServerProcess server(arguments(), errors);
-    EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://127\.0\.0\.1:[0-9]+/api/v1)"))) << server.firstLine();
+    EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://127\.0\.0\.1:[0-9]+/api/v1)")))
+        << server.firstLine();
     ApiCaller api(server.baseUrl());
     token = api.signUp("robin@example.com", "Robin", "correct horse").at("accessToken");
     EXPECT_EQ(api.call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "2 l"}}).status, 201);
-    EXPECT_EQ(api.call("POST", "/places", token, Json{{"name", "Home"}, {"latitude", 1.5}, {"longitude", 2}, {"radiusMeters", 80}}).status, 201);
+    EXPECT_EQ(api.call("POST", "/places", token,
+                       Json{{"name", "Home"}, {"latitude", 1.5}, {"longitude", 2}, {"radiusMeters", 80}})
+                  .status,
+              201);
     EXPECT_EQ(server.stop(SIGTERM), 0);
   }
-  EXPECT_EQ(std::filesystem::status(dataFile.parent_path()).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(dataFile.parent_path()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   EXPECT_EQ(std::filesystem::status(dataFile).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   {
@@ -73,7 +78,9 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
       writers.emplace_back([&, writer] {
         ApiCaller api(server.baseUrl());
         for (int n = 0; !stopping; ++n) {
-          Answer answer = api.call("POST", "/groceries", token, Json{{"name", "item " + std::to_string(writer) + "-" + std::to_string(n)}, {"quantity", ""}});
+          Answer answer =
+              api.call("POST", "/groceries", token,
+                       Json{{"name", "item " + std::to_string(writer) + "-" + std::to_string(n)}, {"quantity", ""}});
           if (answer.status != 201) return;  // the server is gone
           std::lock_guard lock(mutex);
           acknowledged.insert(answer.json().at("id").get<std::string>());
@@ -88,7 +95,8 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
   ASSERT_GT(acknowledged.size(), 20u);
   ServerProcess server(arguments(), errors);
   std::set<std::string> stored;
-  for (const Json& item : ApiCaller(server.baseUrl()).call("GET", "/groceries", token).json()) stored.insert(item.at("id").get<std::string>());
+  for (const Json& item : ApiCaller(server.baseUrl()).call("GET", "/groceries", token).json())
+    stored.insert(item.at("id").get<std::string>());
   for (const std::string& id : acknowledged) EXPECT_TRUE(stored.count(id)) << id << " was acknowledged and is gone";
 }
 
@@ -108,14 +116,16 @@ TEST_F(ServerProgramTest, TheDemoHouseholdNeedsAPasswordAndFillsOnlyAnEmptyDatab
 
 TEST_F(ServerProgramTest, AnotherAddressIsServedWithAWarningAboutPlainHttp) {
   ServerProcess server(arguments({"--listen", "0.0.0.0"}), errors);
-  EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://0\.0\.0\.0:[0-9]+/api/v1)"))) << server.firstLine();
+  EXPECT_TRUE(std::regex_match(server.firstLine(), std::regex(R"(listening on http://0\.0\.0\.0:[0-9]+/api/v1)")))
+      << server.firstLine();
   EXPECT_EQ(server.stop(SIGTERM), 0);
   EXPECT_NE(readFile(errors).find("WARNING"), std::string::npos);
   EXPECT_NE(readFile(errors).find("TLS"), std::string::npos);
 }
 
 TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--port", "65536"}, {"--seed", "lots"}, {"--frobnicate"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"--port", "65536"}, {"--seed", "lots"}, {"--frobnicate"}}) {
     EXPECT_EQ(ServerProcess::run(bad, errors), 2) << bad.front();
   }
 }

@@ -24,7 +24,9 @@ class ServerRefusalTest : public ::testing::Test {
     ids["kim"] = kim.at("userId");
   }
 
-  std::string add(const std::string& path, const std::string& body) { return server.api().call("POST", path, token, std::optional<std::string>(body)).json().at("id"); }
+  std::string add(const std::string& path, const std::string& body) {
+    return server.api().call("POST", path, token, std::optional<std::string>(body)).json().at("id");
+  }
 
   std::string expand(std::string path) const {
     for (const auto& [name, id] : ids) {
@@ -61,19 +63,23 @@ TEST_F(ServerRefusalTest, BadInputIsRefusedAndChangesNothing) {
       {"an impossible date", "POST", "/events", R"({"title":"X","date":"2099-02-30","time":"","notes":""})", 422},
       {"an impossible time", "POST", "/events", R"({"title":"X","date":"2099-02-03","time":"24:00","notes":""})", 422},
       {"an empty place name", "POST", "/places", R"({"name":"","latitude":1,"longitude":2,"radiusMeters":100})", 422},
-      {"a latitude off the map", "POST", "/places", R"({"name":"X","latitude":90.5,"longitude":2,"radiusMeters":100})", 422},
-      {"a longitude off the map", "PATCH", "/places/{p}", R"({"name":"X","latitude":1,"longitude":-180.1,"radiusMeters":100})", 422},
+      {"a latitude off the map", "POST", "/places", R"({"name":"X","latitude":90.5,"longitude":2,"radiusMeters":100})",
+       422},
+      {"a longitude off the map", "PATCH", "/places/{p}",
+       R"({"name":"X","latitude":1,"longitude":-180.1,"radiusMeters":100})", 422},
       {"a radius of zero", "POST", "/places", R"({"name":"X","latitude":1,"longitude":2,"radiusMeters":0})", 422},
       {"a radius too large", "POST", "/places", R"({"name":"X","latitude":1,"longitude":2,"radiusMeters":50001})", 422},
       {"a fractional radius", "POST", "/places", R"({"name":"X","latitude":1,"longitude":2,"radiusMeters":1.5})", 422},
       {"a position off the map", "POST", "/location", R"({"latitude":-91,"longitude":0})", 422},
       {"a position before 1970", "POST", "/location", R"({"latitude":1,"longitude":0,"timestampMs":-1})", 422},
-      {"an amount of zero", "POST", "/transactions", R"({"amountCents":0,"type":"expense","category":"Food","occurredOn":"2024-03-05"})", 422},
+      {"an amount of zero", "POST", "/transactions",
+       R"({"amountCents":0,"type":"expense","category":"Food","occurredOn":"2024-03-05"})", 422},
       {"an amount over 32 bits", "POST", "/transactions",
        R"({"amountCents":2147483648,"type":"expense","category":"Food","occurredOn":"2024-03-05"})", 422},
       {"an amount beyond 64 bits", "POST", "/transactions",
        R"({"amountCents":18446744073709551615,"type":"expense","category":"Food","occurredOn":"2024-03-05"})", 422},
-      {"an empty category", "POST", "/transactions", R"({"amountCents":5,"type":"expense","category":" ","occurredOn":"2024-03-05"})", 422},
+      {"an empty category", "POST", "/transactions",
+       R"({"amountCents":5,"type":"expense","category":" ","occurredOn":"2024-03-05"})", 422},
       {"a month thirteen", "GET", "/budget/summary?month=2024-13", "", 422},
       {"a limit of zero", "GET", "/transactions?limit=0", "", 422},
       {"an empty household name", "PATCH", "/household", R"({"name":""})", 422},
@@ -85,7 +91,8 @@ TEST_F(ServerRefusalTest, BadInputIsRefusedAndChangesNothing) {
       {"an unknown member", "DELETE", "/household/members/u999", "", 404},
       {"removing oneself", "DELETE", "/household/members/{me}", "", 422},
       {"leaving as the only member", "POST", "/household/leave", "", 409},
-      {"a body over 1 MiB", "POST", "/groceries", R"({"name":")" + std::string(1 << 20, 'a') + R"(","quantity":""})", 413},
+      {"a body over 1 MiB", "POST", "/groceries", R"({"name":")" + std::string(1 << 20, 'a') + R"(","quantity":""})",
+       413},
   };
   std::string before = server.fingerprint();
   for (const BadInput& c : cases) {

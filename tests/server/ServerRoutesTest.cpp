@@ -30,7 +30,8 @@ class ServerRoutesTest : public ::testing::Test {
   std::string expand(std::string path) const {
     for (const auto& [name, id] : ids) {
       std::string placeholder = "{" + name + "}";
-      for (auto at = path.find(placeholder); at != std::string::npos; at = path.find(placeholder)) path.replace(at, placeholder.size(), id);
+      for (auto at = path.find(placeholder); at != std::string::npos; at = path.find(placeholder))
+        path.replace(at, placeholder.size(), id);
     }
     return path;
   }
@@ -52,7 +53,9 @@ struct RouteCase {
   const char* body;  // nullptr: none
   int status;
   // Checks the answer and the store; may note ids for later cases.
-  std::function<void(const Json& answer, HouseholdStore& store, std::int64_t household, std::map<std::string, std::string>& ids)> check;
+  std::function<void(const Json& answer, HouseholdStore& store, std::int64_t household,
+                     std::map<std::string, std::string>& ids)>
+      check;
 };
 
 TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
@@ -72,34 +75,45 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
        }},
       {"list the groceries", "GET", "/groceries", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto& ids) {
-         EXPECT_EQ(answer, Json::parse(R"([{"id":")" + ids["g"] + R"(","name":"Oat milk","quantity":"1 l","checked":true}])"));
+         EXPECT_EQ(answer,
+                   Json::parse(R"([{"id":")" + ids["g"] + R"(","name":"Oat milk","quantity":"1 l","checked":true}])"));
        }},
       {"clear the checked groceries", "DELETE", "/groceries/completed", nullptr, 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_TRUE(store.groceries(household).empty()); }},
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_TRUE(store.groceries(household).empty());
+       }},
       {"add another grocery", "POST", "/groceries", R"({"name":"Eggs","quantity":""})", 201,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto& ids) { ids["g"] = answer.at("id"); }},
       {"delete the grocery", "DELETE", "/groceries/{g}", nullptr, 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_TRUE(store.groceries(household).empty()); }},
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_TRUE(store.groceries(household).empty());
+       }},
       {"add a grocery to clear", "POST", "/groceries", R"({"name":"Tea","quantity":""})", 201, nullptr},
       {"clear the list", "DELETE", "/groceries", nullptr, 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_TRUE(store.groceries(household).empty()); }},
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_TRUE(store.groceries(household).empty());
+       }},
       {"add an event", "POST", "/events", R"({"title":"Dentist","date":"2099-01-02","time":"09:30","notes":""})", 201,
        [](const Json& answer, HouseholdStore& store, std::int64_t household, auto& ids) {
          ids["e"] = answer.at("id");
          EXPECT_EQ(store.events(household).at(0).date, "2099-01-02");
        }},
-      {"change the event", "PUT", "/events/{e}", R"({"title":"Dentist","date":"2099-01-03","time":"","notes":"Card"})", 200,
+      {"change the event", "PUT", "/events/{e}", R"({"title":"Dentist","date":"2099-01-03","time":"","notes":"Card"})",
+       200,
        [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
          EXPECT_EQ(store.events(household).at(0).date, "2099-01-03");
          EXPECT_EQ(store.events(household).at(0).notes, "Card");
        }},
       {"read the event", "GET", "/events/{e}", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.at("time"), ""); }},
-      {"list the events", "GET", "/events", nullptr, 200, [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
+      {"list the events", "GET", "/events", nullptr, 200,
+       [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
       {"list the upcoming events", "GET", "/events?upcoming=1", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
       {"delete the event", "DELETE", "/events/{e}", nullptr, 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_TRUE(store.events(household).empty()); }},
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_TRUE(store.events(household).empty());
+       }},
       {"add a transaction", "POST", "/transactions",
        R"({"amountCents":1250,"type":"expense","category":"Food","merchant":"Corner","occurredOn":"2024-03-05"})", 201,
        [](const Json& answer, HouseholdStore& store, std::int64_t household, auto&) {
@@ -107,25 +121,33 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
          EXPECT_EQ(store.transactions(household, "", 0).at(0).merchant, "Corner");
        }},
       {"list the transactions", "GET", "/transactions?month=2024-03&limit=5", nullptr, 200,
-       [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.at(0).at("amountCents"), 1250); }},
+       [](const Json& answer, HouseholdStore&, std::int64_t, auto&) {
+         EXPECT_EQ(answer.at(0).at("amountCents"), 1250);
+       }},
       {"summarise the month", "GET", "/budget/summary?month=2024-03", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto&) {
          EXPECT_EQ(answer.at("netCents"), -1250);
          EXPECT_EQ(answer.at("byCategory"), Json::parse(R"([{"category":"Food","spentCents":1250}])"));
        }},
-      {"add a place", "POST", "/places", R"({"name":"Home","latitude":38.7139,"longitude":-9.1394,"radiusMeters":100})", 201,
+      {"add a place", "POST", "/places", R"({"name":"Home","latitude":38.7139,"longitude":-9.1394,"radiusMeters":100})",
+       201,
        [](const Json& answer, HouseholdStore& store, std::int64_t household, auto& ids) {
          ids["p"] = answer.at("id");
          EXPECT_EQ(store.places(household).at(0).radiusMeters, 100);
        }},
-      {"move the place", "PATCH", "/places/{p}", R"({"name":"Home","address":"1 Lane","latitude":38.72,"longitude":-9.14,"radiusMeters":120})", 200,
+      {"move the place", "PATCH", "/places/{p}",
+       R"({"name":"Home","address":"1 Lane","latitude":38.72,"longitude":-9.14,"radiusMeters":120})", 200,
        [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
          EXPECT_EQ(store.places(household).at(0).address, "1 Lane");
          EXPECT_DOUBLE_EQ(store.places(household).at(0).latitude, 38.72);
        }},
-      {"list the places", "GET", "/places", nullptr, 200, [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
-      {"report a position inside the place", "POST", "/location", R"({"latitude":38.72,"longitude":-9.14,"timestampMs":1000})", 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_EQ(store.geofenceEvents(household).size(), 1u); }},
+      {"list the places", "GET", "/places", nullptr, 200,
+       [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
+      {"report a position inside the place", "POST", "/location",
+       R"({"latitude":38.72,"longitude":-9.14,"timestampMs":1000})", 204,
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_EQ(store.geofenceEvents(household).size(), 1u);
+       }},
       {"list the arrivals", "GET", "/household/geofence-events", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.at(0).at("type"), "enter"); }},
       {"list the positions", "GET", "/household/locations", nullptr, 200,
@@ -133,7 +155,9 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
       {"read a member's trail", "GET", "/household/members/{me}/history", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto&) { EXPECT_EQ(answer.size(), 1u); }},
       {"delete the place", "DELETE", "/places/{p}", nullptr, 204,
-       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) { EXPECT_TRUE(store.places(household).empty()); }},
+       [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {
+         EXPECT_TRUE(store.places(household).empty());
+       }},
       {"rename the household", "PATCH", "/household", R"({"name":" Robin's place "})", 200,
        [](const Json& answer, HouseholdStore& store, std::int64_t household, auto&) {
          EXPECT_EQ(answer.at("name"), "Robin's place");
@@ -159,10 +183,16 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
   }
 
   // Kim joins with the code, is removed, joins again and leaves; then deletes her account.
-  std::string kim = server.api().call("POST", "/auth/login", "", Json{{"email", "kim@example.com"}, {"password", "correct horse"}}).json().at("accessToken");
+  std::string kim =
+      server.api()
+          .call("POST", "/auth/login", "", Json{{"email", "kim@example.com"}, {"password", "correct horse"}})
+          .json()
+          .at("accessToken");
   std::string code = ids["code"];
   std::int64_t kimRow = *server::parseWireId("u", ids["kim"]);
-  auto kimsHousehold = [&] { return server.routes().change([&](HouseholdStore& store) { return store.user(kimRow)->householdId; }); };
+  auto kimsHousehold = [&] {
+    return server.routes().change([&](HouseholdStore& store) { return store.user(kimRow)->householdId; });
+  };
   EXPECT_EQ(server.api().call("POST", "/household/invitations/accept", kim, Json{{"code", code}}).status, 200);
   EXPECT_EQ(kimsHousehold(), household());
   EXPECT_EQ(server.api().call("DELETE", expand("/household/members/{kim}"), token).status, 200);

@@ -12,7 +12,8 @@ constexpr std::int64_t kMinute = 60 * 1000;
 class ServerTokenTest : public ::testing::Test {
  protected:
   Json login() {
-    Answer answer = server.api().call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "correct horse"}});
+    Answer answer = server.api().call("POST", "/auth/login", "",
+                                      Json{{"email", "robin@example.com"}, {"password", "correct horse"}});
     EXPECT_EQ(answer.status, 200) << answer.body;
     return answer.json();
   }
@@ -56,7 +57,8 @@ TEST_F(ServerTokenTest, RefreshTokensRotateOnEveryUse) {
 TEST_F(ServerTokenTest, SignOutEndsThatSignInOnly) {
   Json other = login();
   Json renewed = refresh(account.at("refreshToken")).json();
-  Answer logout = server.api().call("POST", "/auth/logout", renewed.at("accessToken"), Json{{"refreshToken", renewed.at("refreshToken")}});
+  Answer logout = server.api().call("POST", "/auth/logout", renewed.at("accessToken"),
+                                    Json{{"refreshToken", renewed.at("refreshToken")}});
   EXPECT_EQ(logout.status, 204);
   // The access token from before the renewal belongs to the same sign-in.
   EXPECT_EQ(groceries(account.at("accessToken")), 401);
@@ -67,7 +69,11 @@ TEST_F(ServerTokenTest, SignOutEndsThatSignInOnly) {
 
 TEST_F(ServerTokenTest, SignOutWithAnExpiredAccessTokenStillRevokesTheRefreshToken) {
   server.clock().advanceBy(60 * kMinute);
-  EXPECT_EQ(server.api().call("POST", "/auth/logout", account.at("accessToken"), Json{{"refreshToken", account.at("refreshToken")}}).status, 204);
+  EXPECT_EQ(
+      server.api()
+          .call("POST", "/auth/logout", account.at("accessToken"), Json{{"refreshToken", account.at("refreshToken")}})
+          .status,
+      204);
   EXPECT_EQ(refresh(account.at("refreshToken")).status, 401);
 }
 
@@ -77,7 +83,8 @@ TEST_F(ServerTokenTest, DeletingTheAccountRevokesEverySignIn) {
   EXPECT_EQ(groceries(other.at("accessToken")), 401);
   EXPECT_EQ(refresh(other.at("refreshToken")).status, 401);
   EXPECT_EQ(refresh(account.at("refreshToken")).status, 401);
-  Answer signIn = server.api().call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "correct horse"}});
+  Answer signIn =
+      server.api().call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "correct horse"}});
   EXPECT_EQ(signIn.status, 401);
   EXPECT_EQ(signIn.error(), "Invalid email or password.");
 }
@@ -85,7 +92,8 @@ TEST_F(ServerTokenTest, DeletingTheAccountRevokesEverySignIn) {
 TEST_F(ServerTokenTest, TokensAndPasswordsAreStoredOnlyAsHashes) {
   server::Json pair = login();
   std::string contents = server.fingerprint();
-  const std::string secrets[] = {"correct horse", account.at("accessToken"), account.at("refreshToken"), pair.at("accessToken")};
+  const std::string secrets[] = {"correct horse", account.at("accessToken"), account.at("refreshToken"),
+                                 pair.at("accessToken")};
   for (const std::string& secret : secrets) {
     EXPECT_EQ(contents.find(secret), std::string::npos);
   }

@@ -38,7 +38,8 @@ class FakeHouseholdServiceTest : public ::testing::Test {
     return send(method, path, accessToken, body ? std::optional(body->dump()) : std::nullopt);
   }
 
-  HttpResponse send(HttpMethod method, const std::string& path, const std::string& accessToken, std::optional<std::string> body) {
+  HttpResponse send(HttpMethod method, const std::string& path, const std::string& accessToken,
+                    std::optional<std::string> body) {
     HttpHeaders headers;
     if (!accessToken.empty()) headers.add("Authorization", "Bearer " + accessToken);
     return runMain(client->send({method, fake.baseUrl() + path, std::move(headers), std::move(body)}));
@@ -47,7 +48,8 @@ class FakeHouseholdServiceTest : public ::testing::Test {
   static Json json(const HttpResponse& response) { return Json::parse(response.body); }
 
   FakeTokenPair signUp(const std::string& email, const std::string& name = "Robin") {
-    auto response = call(HttpMethod::Post, "/auth/signup", "", Json{{"name", name}, {"email", email}, {"password", "correct horse"}});
+    auto response = call(HttpMethod::Post, "/auth/signup", "",
+                         Json{{"name", name}, {"email", email}, {"password", "correct horse"}});
     EXPECT_EQ(response.status, 201) << response.body;
     Json body = json(response);
     return {body.value("accessToken", ""), body.value("refreshToken", "")};
@@ -76,10 +78,11 @@ TEST_F(FakeHouseholdServiceTest, SignUpIssuesATokenPairThatOpensTheAccount) {
   auto household = call(HttpMethod::Get, "/household", account.at("accessToken"));
   ASSERT_EQ(household.status, 200);
   EXPECT_EQ(json(household).at("myRole"), "owner");
-  EXPECT_EQ(json(household).at("members"),
-            Json::parse(R"([{"userId":)" + account.at("userId").dump() + R"(,"name":"Robin","role":"owner","isYou":true}])"));
+  EXPECT_EQ(json(household).at("members"), Json::parse(R"([{"userId":)" + account.at("userId").dump() +
+                                                       R"(,"name":"Robin","role":"owner","isYou":true}])"));
 
-  auto login = call(HttpMethod::Post, "/auth/login", "", Json{{"email", "ROBIN@example.com"}, {"password", "correct horse"}});
+  auto login =
+      call(HttpMethod::Post, "/auth/login", "", Json{{"email", "ROBIN@example.com"}, {"password", "correct horse"}});
   ASSERT_EQ(login.status, 200);
   EXPECT_EQ(json(login).at("user"), (Json{{"userId", account.at("userId")}, {"email", "robin@example.com"}}));
   EXPECT_NE(json(login).at("accessToken"), account.at("accessToken"));
@@ -175,11 +178,13 @@ TEST_F(FakeHouseholdServiceTest, GroceriesRoundTrip) {
   auto eggs = call(HttpMethod::Post, "/groceries", token, Json{{"name", "Eggs"}, {"quantity", ""}});
   std::string eggsId = json(eggs).at("id");
 
-  auto checked = call(HttpMethod::Put, "/groceries/" + milkId, token, Json{{"name", "Oat milk"}, {"quantity", "1 l"}, {"checked", true}});
+  auto checked = call(HttpMethod::Put, "/groceries/" + milkId, token,
+                      Json{{"name", "Oat milk"}, {"quantity", "1 l"}, {"checked", true}});
   ASSERT_EQ(checked.status, 200);
   auto list = call(HttpMethod::Get, "/groceries", token);
-  EXPECT_EQ(json(list), Json::parse(R"([{"id":")" + milkId + R"(","name":"Oat milk","quantity":"1 l","checked":true},)" +
-                                    R"({"id":")" + eggsId + R"(","name":"Eggs","quantity":"","checked":false}])"));
+  EXPECT_EQ(json(list),
+            Json::parse(R"([{"id":")" + milkId + R"(","name":"Oat milk","quantity":"1 l","checked":true},)" +
+                        R"({"id":")" + eggsId + R"(","name":"Eggs","quantity":"","checked":false}])"));
 
   EXPECT_EQ(call(HttpMethod::Put, "/groceries/" + eggsId, token, Json{{"name", "Eggs"}}).status, 422);
   EXPECT_EQ(call(HttpMethod::Delete, "/groceries/completed", token).status, 204);
@@ -275,17 +280,23 @@ TEST_F(FakeHouseholdServiceTest, BudgetSummarisesTheHouseholdsTransactions) {
   std::string token = signUp("robin@example.com").accessToken;
   const Json transactions[] = {
       {{"amountCents", 1250}, {"type", "expense"}, {"category", "Food"}, {"occurredOn", "2024-03-05"}},
-      {{"amountCents", 4000}, {"type", "expense"}, {"category", "Rent"}, {"merchant", "Landlord"}, {"occurredOn", "2024-03-09"}},
+      {{"amountCents", 4000},
+       {"type", "expense"},
+       {"category", "Rent"},
+       {"merchant", "Landlord"},
+       {"occurredOn", "2024-03-09"}},
       {{"amountCents", 100000}, {"type", "income"}, {"category", "Salary"}, {"occurredOn", "2024-03-01"}},
       {{"amountCents", 700}, {"type", "expense"}, {"category", "Food"}, {"occurredOn", "2024-02-20"}},
   };
-  for (const Json& transaction : transactions) ASSERT_EQ(call(HttpMethod::Post, "/transactions", token, transaction).status, 201);
+  for (const Json& transaction : transactions)
+    ASSERT_EQ(call(HttpMethod::Post, "/transactions", token, transaction).status, 201);
 
   Json summary = json(call(HttpMethod::Get, "/budget/summary?month=2024-03", token));
   EXPECT_EQ(summary.at("spentCents"), 5250);
   EXPECT_EQ(summary.at("incomeCents"), 100000);
   EXPECT_EQ(summary.at("netCents"), 94750);
-  EXPECT_EQ(summary.at("byCategory"), Json::parse(R"([{"category":"Rent","spentCents":4000},{"category":"Food","spentCents":1250}])"));
+  EXPECT_EQ(summary.at("byCategory"),
+            Json::parse(R"([{"category":"Rent","spentCents":4000},{"category":"Food","spentCents":1250}])"));
   ASSERT_EQ(summary.at("trend").size(), 6u);
   EXPECT_EQ(summary.at("trend")[4], Json::parse(R"({"month":"2024-02","spentCents":700,"incomeCents":0})"));
 
@@ -293,7 +304,9 @@ TEST_F(FakeHouseholdServiceTest, BudgetSummarisesTheHouseholdsTransactions) {
   ASSERT_EQ(latest.size(), 1u);
   EXPECT_EQ(latest[0].at("merchant"), "Landlord");
   EXPECT_EQ(call(HttpMethod::Get, "/budget/summary?month=2024-13", token).status, 422);
-  EXPECT_EQ(call(HttpMethod::Post, "/transactions", token, Json{{"amountCents", 0}, {"type", "expense"}, {"category", "Food"}, {"occurredOn", "2024-03-05"}}).status,
+  EXPECT_EQ(call(HttpMethod::Post, "/transactions", token,
+                 Json{{"amountCents", 0}, {"type", "expense"}, {"category", "Food"}, {"occurredOn", "2024-03-05"}})
+                .status,
             422);
 }
 
@@ -303,7 +316,8 @@ TEST_F(FakeHouseholdServiceTest, CalendarEventsRoundTrip) {
   auto created = call(HttpMethod::Post, "/events", token, body);
   ASSERT_EQ(created.status, 201);
   std::string id = json(created).at("id");
-  call(HttpMethod::Post, "/events", token, Json{{"title", "Long ago"}, {"date", "2000-01-01"}, {"time", ""}, {"notes", ""}});
+  call(HttpMethod::Post, "/events", token,
+       Json{{"title", "Long ago"}, {"date", "2000-01-01"}, {"time", ""}, {"notes", ""}});
 
   body["time"] = "";
   EXPECT_EQ(call(HttpMethod::Put, "/events/" + id, token, body).status, 200);
@@ -321,7 +335,8 @@ TEST_F(FakeHouseholdServiceTest, CalendarEventsRoundTrip) {
 
 TEST_F(FakeHouseholdServiceTest, DemoSeedGivesAHouseholdToSignInTo) {
   fake.seedDemo("demo-password");
-  auto login = call(HttpMethod::Post, "/auth/login", "", Json{{"email", "demo@example.com"}, {"password", "demo-password"}});
+  auto login =
+      call(HttpMethod::Post, "/auth/login", "", Json{{"email", "demo@example.com"}, {"password", "demo-password"}});
   ASSERT_EQ(login.status, 200);
   std::string token = json(login).at("accessToken");
 
@@ -346,7 +361,8 @@ class RealServicesAgainstTheFakeTest : public ::testing::Test {
 
   std::vector<std::string> requestLines() const {
     std::vector<std::string> lines;
-    for (const auto& record : fake.requests()) lines.push_back(record.method + " " + record.path + " " + std::to_string(record.status));
+    for (const auto& record : fake.requests())
+      lines.push_back(record.method + " " + record.path + " " + std::to_string(record.status));
     return lines;
   }
 
@@ -388,7 +404,8 @@ TEST_F(RealServicesAgainstTheFakeTest, AnExpiredAccessTokenIsRenewedOnceAndTheRe
   fake.clearRequests();
 
   EXPECT_TRUE(runMain(groceries.fetch()).empty());
-  EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /groceries 401", "POST /auth/refresh 200", "GET /groceries 200"}));
+  EXPECT_EQ(requestLines(),
+            (std::vector<std::string>{"GET /groceries 401", "POST /auth/refresh 200", "GET /groceries 200"}));
   auto after = sessions->currentSession();
   ASSERT_TRUE(after.has_value());
   EXPECT_NE(after->accessToken, before.accessToken);

@@ -33,7 +33,9 @@ std::int64_t userRow(HouseholdStore& store, const std::string& userId) {
   return *row;
 }
 
-std::int64_t householdOf(HouseholdStore& store, const std::string& userId) { return store.user(userRow(store, userId))->householdId; }
+std::int64_t householdOf(HouseholdStore& store, const std::string& userId) {
+  return store.user(userRow(store, userId))->householdId;
+}
 
 server::HouseholdApi::Options apiOptions(const FakeHouseholdService::Options& options) {
   server::HouseholdApi::Options api;
@@ -102,7 +104,8 @@ int FakeHouseholdService::port() const { return impl_->frontend->port(); }
 
 std::string FakeHouseholdService::baseUrl() const { return impl_->frontend->baseUrl(); }
 
-std::string FakeHouseholdService::addUser(const std::string& email, const std::string& password, const std::string& name) {
+std::string FakeHouseholdService::addUser(const std::string& email, const std::string& password,
+                                          const std::string& name) {
   std::string hash = impl_->hash(password);
   return impl_->api.change([&](HouseholdStore& store) {
     if (store.userByEmail(email)) throw std::invalid_argument("a user with that e-mail exists already");
@@ -111,15 +114,16 @@ std::string FakeHouseholdService::addUser(const std::string& email, const std::s
 }
 
 void FakeHouseholdService::joinHousehold(const std::string& userId, const std::string& householdOfUserId) {
-  impl_->api.change([&](HouseholdStore& store) { store.moveInto(userRow(store, userId), householdOf(store, householdOfUserId)); });
+  impl_->api.change(
+      [&](HouseholdStore& store) { store.moveInto(userRow(store, userId), householdOf(store, householdOfUserId)); });
 }
 
 void FakeHouseholdService::renameHousehold(const std::string& userId, const std::string& name) {
   impl_->api.change([&](HouseholdStore& store) { store.renameHousehold(householdOf(store, userId), name); });
 }
 
-std::string FakeHouseholdService::addGrocery(const std::string& userId, const std::string& name, const std::string& quantity,
-                                             bool checked) {
+std::string FakeHouseholdService::addGrocery(const std::string& userId, const std::string& name,
+                                             const std::string& quantity, bool checked) {
   return impl_->api.change([&](HouseholdStore& store) {
     return server::wireId("g", store.addGrocery(householdOf(store, userId), name, quantity, checked).id);
   });
@@ -134,7 +138,8 @@ std::string FakeHouseholdService::addEvent(const std::string& userId, const std:
 
 std::string FakeHouseholdService::addTransaction(const std::string& userId, const FakeTransactionSeed& seed) {
   return impl_->api.change([&](HouseholdStore& store) {
-    server::TransactionRecord record{0, seed.amountCents, seed.type, seed.category, seed.merchant, seed.occurredOn, seed.note};
+    server::TransactionRecord record{
+        0, seed.amountCents, seed.type, seed.category, seed.merchant, seed.occurredOn, seed.note};
     return server::wireId("t", store.addTransaction(householdOf(store, userId), record).id);
   });
 }
@@ -146,8 +151,11 @@ std::string FakeHouseholdService::addPlace(const std::string& userId, const Fake
   });
 }
 
-void FakeHouseholdService::reportLocation(const std::string& userId, double latitude, double longitude, std::int64_t timestampMs) {
-  impl_->api.change([&](HouseholdStore& store) { store.recordPosition(userRow(store, userId), {latitude, longitude, std::nullopt, timestampMs}); });
+void FakeHouseholdService::reportLocation(const std::string& userId, double latitude, double longitude,
+                                          std::int64_t timestampMs) {
+  impl_->api.change([&](HouseholdStore& store) {
+    store.recordPosition(userRow(store, userId), {latitude, longitude, std::nullopt, timestampMs});
+  });
 }
 
 FakeTokenPair FakeHouseholdService::issueTokens(const std::string& email) {
@@ -185,7 +193,8 @@ void FakeHouseholdService::expireAccessTokens(const std::string& email) {
   });
 }
 
-void FakeHouseholdService::failNext(const std::string& method, const std::string& path, int count, int status, const std::string& body) {
+void FakeHouseholdService::failNext(const std::string& method, const std::string& path, int count, int status,
+                                    const std::string& body) {
   if (count <= 0) return;
   std::lock_guard lock(impl_->mutex);
   impl_->failures.push_back({method, path, count, status, body});

@@ -21,10 +21,10 @@ struct FakeTokenPair {
 // passwords and tokens.
 struct FakeRequestRecord {
   std::string method;
-  std::string path;   // below the base path (the whole path outside it), percent-encoding as sent, no query
-  std::string query;  // the text after "?", or empty
+  std::string path;        // below the base path (the whole path outside it), percent-encoding as sent, no query
+  std::string query;       // the text after "?", or empty
   bool hadBearer = false;  // an "Authorization: Bearer ..." header, valid or not
-  int status = 0;     // what the fake answered
+  int status = 0;          // what the fake answered
 };
 
 struct FakeTransactionSeed {
@@ -45,7 +45,7 @@ struct FakePlaceSeed {
 };
 
 struct FakeDemoUsers {
-  std::string ownerId;                   // demo@example.com
+  std::string ownerId;  // demo@example.com
   std::vector<std::string> otherMemberIds;
 };
 
@@ -106,7 +106,8 @@ class FakeHouseholdService final {
   void expireAccessTokens(const std::string& email);
   // The next `count` requests with this method ("" for any) and path (below the base path,
   // without the query, exactly as sent) are answered with `status` and `body` and nothing else.
-  void failNext(const std::string& method, const std::string& path, int count, int status, const std::string& body = "");
+  void failNext(const std::string& method, const std::string& path, int count, int status,
+                const std::string& body = "");
   std::vector<FakeRequestRecord> requests() const;
   void clearRequests();
   bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;

@@ -22,13 +22,20 @@ constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
 std::string reasonFor(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 401: return "Unauthorized";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 204:
+      return "No Content";
+    case 302:
+      return "Found";
+    case 401:
+      return "Unauthorized";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
@@ -158,8 +165,9 @@ std::vector<RawRequest> FaultServer::requests() const {
 }
 
 std::string FaultServer::answer(int status, const std::string& body, const std::string& extraHeaders) {
-  return "HTTP/1.1 " + std::to_string(status) + " " + reasonFor(status) + "\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+  return "HTTP/1.1 " + std::to_string(status) + " " + reasonFor(status) +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
+         body;
 }
 
 void FaultServer::Impl::acceptLoop() {

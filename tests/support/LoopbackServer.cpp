@@ -104,7 +104,12 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl.server.set_keep_alive_timeout(1);
   impl.server.set_tcp_nodelay(true);
   auto serve = [&impl](const httplib::Request& request, httplib::Response& response) { impl.serve(request, response); };
-  impl.server.Get(".*", serve).Post(".*", serve).Put(".*", serve).Patch(".*", serve).Delete(".*", serve).Options(".*", serve);
+  impl.server.Get(".*", serve)
+      .Post(".*", serve)
+      .Put(".*", serve)
+      .Patch(".*", serve)
+      .Delete(".*", serve)
+      .Options(".*", serve);
   impl.port = impl.server.bind_to_any_port("127.0.0.1");
   if (impl.port <= 0) throw std::runtime_error("loopback server could not bind");
   impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });

@@ -18,8 +18,8 @@ const std::vector<CrashDial>& CrashInteractor::dials() {
 void CrashInteractor::render() {
   std::vector<std::string> names;
   for (const CrashDial& dial : dials()) names.push_back(dial.label);
-  presenter()->presentCrash(CrashViewModel(phase_, secondsLeft_, kTotalSeconds, std::move(names), dials(),
-                                           kEmergencyNumber));
+  presenter()->presentCrash(
+      CrashViewModel(phase_, secondsLeft_, kTotalSeconds, std::move(names), dials(), kEmergencyNumber));
 }
 
 void CrashInteractor::didBecomeActive() {

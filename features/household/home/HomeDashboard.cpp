@@ -17,7 +17,7 @@ constexpr const char* kDot = " \u00B7 ";
 constexpr std::size_t kCalendarRows = 3;
 constexpr std::size_t kTransactionRows = 4;
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::vector<std::string> split(const std::string& text, char separator) {
   std::vector<std::string> pieces;

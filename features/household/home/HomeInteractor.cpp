@@ -44,12 +44,9 @@ void HomeInteractor::didBecomeActive() {
   presenter()->presentWelcome(email);
   presenter()->presentMapExpanded(mapExpanded_);
   loadDashboard();
-  activeScope().launch(locationService_->authStatus().collect([this](LocationAuthStatus status) {
-    onAuthStatus(status);
-  }));
-  activeScope().launch(locationService_->household().collect([this](Household household) {
-    onHousehold(household);
-  }));
+  activeScope().launch(
+      locationService_->authStatus().collect([this](LocationAuthStatus status) { onAuthStatus(status); }));
+  activeScope().launch(locationService_->household().collect([this](Household household) { onHousehold(household); }));
 }
 
 // Dashboard.

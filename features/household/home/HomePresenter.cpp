@@ -74,8 +74,8 @@ void HomePresenter::didTapMember(const std::string& memberId) {
   if (auto interactor = listener()) interactor->selectMember(memberId);
 }
 
-void HomePresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address,
-                                   double latitude, double longitude, std::int32_t radiusMeters) {
+void HomePresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
+                                   double longitude, std::int32_t radiusMeters) {
   if (auto interactor = listener()) interactor->createPlace(name, address, latitude, longitude, radiusMeters);
 }
 

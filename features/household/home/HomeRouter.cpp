@@ -12,8 +12,9 @@ HomeRouter::HomeRouter(std::shared_ptr<HomeInteractable> interactor, std::shared
       settingsBuilder_(std::move(settingsBuilder)) {}
 
 void HomeRouter::routeToDetail() {
-  detail_.routeTo(*this, [this] { return sampleDetailBuilder_->build(interactor()); },
-                  [this](SampleDetailRouting& child) { viewController()->showDetail(child.sampleDetailViewControllable()); });
+  detail_.routeTo(
+      *this, [this] { return sampleDetailBuilder_->build(interactor()); },
+      [this](SampleDetailRouting& child) { viewController()->showDetail(child.sampleDetailViewControllable()); });
 }
 
 void HomeRouter::routeAwayFromDetail() {
@@ -31,8 +32,9 @@ void HomeRouter::routeAwayFromLocationMap() {
 }
 
 void HomeRouter::routeToSettings() {
-  settings_.routeTo(*this, [this] { return settingsBuilder_->build(interactor()); },
-                    [this](SettingsRouting& child) { viewController()->showSettings(child.settingsViewControllable()); });
+  settings_.routeTo(
+      *this, [this] { return settingsBuilder_->build(interactor()); },
+      [this](SettingsRouting& child) { viewController()->showSettings(child.settingsViewControllable()); });
 }
 
 void HomeRouter::routeAwayFromSettings() {

@@ -69,9 +69,9 @@ std::size_t std::hash<pelmora::ActivityItem>::operator()(const pelmora::Activity
 }
 
 std::size_t std::hash<pelmora::HomeViewModel>::operator()(const pelmora::HomeViewModel& viewModel) const {
-  return pelmora::record_text::hashOf(
-      viewModel.welcome, viewModel.email, viewModel.members, viewModel.places, viewModel.alerts, viewModel.mapExpanded,
-      viewModel.locationPermission, viewModel.centerCommand, viewModel.selectedTrail, viewModel.beginAddPlaceSignal,
-      viewModel.reradiGreeting, viewModel.budgetSummary, viewModel.groceriesSummary, viewModel.calendarSummary,
-      viewModel.activity);
+  return pelmora::record_text::hashOf(viewModel.welcome, viewModel.email, viewModel.members, viewModel.places,
+                                      viewModel.alerts, viewModel.mapExpanded, viewModel.locationPermission,
+                                      viewModel.centerCommand, viewModel.selectedTrail, viewModel.beginAddPlaceSignal,
+                                      viewModel.reradiGreeting, viewModel.budgetSummary, viewModel.groceriesSummary,
+                                      viewModel.calendarSummary, viewModel.activity);
 }

@@ -11,8 +11,9 @@ HouseholdRouter::HouseholdRouter(std::shared_ptr<HouseholdInteractable> interact
       joinBuilder_(std::move(joinBuilder)) {}
 
 void HouseholdRouter::routeToInvite() {
-  invite_.routeTo(*this, [this] { return inviteBuilder_->build(interactor()); },
-                  [this](FamilyInviteRouting& child) { viewController()->showInvite(child.familyInviteViewControllable()); });
+  invite_.routeTo(
+      *this, [this] { return inviteBuilder_->build(interactor()); },
+      [this](FamilyInviteRouting& child) { viewController()->showInvite(child.familyInviteViewControllable()); });
 }
 
 void HouseholdRouter::routeAwayFromInvite() {
@@ -20,8 +21,9 @@ void HouseholdRouter::routeAwayFromInvite() {
 }
 
 void HouseholdRouter::routeToJoin() {
-  join_.routeTo(*this, [this] { return joinBuilder_->build(interactor()); },
-                [this](JoinFamilyRouting& child) { viewController()->showJoin(child.joinFamilyViewControllable()); });
+  join_.routeTo(
+      *this, [this] { return joinBuilder_->build(interactor()); },
+      [this](JoinFamilyRouting& child) { viewController()->showJoin(child.joinFamilyViewControllable()); });
 }
 
 void HouseholdRouter::routeAwayFromJoin() {

@@ -12,7 +12,8 @@ class HouseholdRouter final : public ViewableRouter<HouseholdInteractable, House
                               public HouseholdRouting {
  public:
   HouseholdRouter(std::shared_ptr<HouseholdInteractable> interactor, std::shared_ptr<HouseholdViewControllable> view,
-                  std::shared_ptr<FamilyInviteBuildable> inviteBuilder, std::shared_ptr<JoinFamilyBuildable> joinBuilder);
+                  std::shared_ptr<FamilyInviteBuildable> inviteBuilder,
+                  std::shared_ptr<JoinFamilyBuildable> joinBuilder);
 
   std::shared_ptr<HouseholdViewControllable> householdViewControllable() const override { return viewController(); }
 

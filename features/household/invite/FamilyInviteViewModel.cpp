@@ -14,7 +14,8 @@ std::string FamilyInviteViewModel::toString() const {
 
 }  // namespace pelmora
 
-std::size_t std::hash<pelmora::FamilyInviteViewModel>::operator()(const pelmora::FamilyInviteViewModel& viewModel) const {
+std::size_t std::hash<pelmora::FamilyInviteViewModel>::operator()(
+    const pelmora::FamilyInviteViewModel& viewModel) const {
   return pelmora::record_text::hashOf(viewModel.code, viewModel.link, viewModel.expiresLabel, viewModel.isLoading,
                                       viewModel.errorMessage);
 }

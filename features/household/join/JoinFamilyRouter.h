@@ -9,9 +9,7 @@ class JoinFamilyRouter final : public ViewableRouter<JoinFamilyInteractable, Joi
                                public JoinFamilyRouting {
  public:
   using ViewableRouter::ViewableRouter;
-  std::shared_ptr<JoinFamilyViewControllable> joinFamilyViewControllable() const override {
-    return viewController();
-  }
+  std::shared_ptr<JoinFamilyViewControllable> joinFamilyViewControllable() const override { return viewController(); }
 };
 
 }  // namespace pelmora

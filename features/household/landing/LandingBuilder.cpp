@@ -37,8 +37,8 @@ std::shared_ptr<LandingRouting> LandingBuilder::build(std::weak_ptr<LandingListe
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);
-  auto router = std::make_shared<LandingRouter>(interactor, view, component->loginBuilder(),
-                                                component->signUpBuilder());
+  auto router =
+      std::make_shared<LandingRouter>(interactor, view, component->loginBuilder(), component->signUpBuilder());
   interactor->setRouter(router);
   return router;
 }

@@ -20,7 +20,8 @@
 namespace pelmora {
 
 struct LandingViewModel {
-  LandingViewModel(std::string appName, std::string tagline) : appName(std::move(appName)), tagline(std::move(tagline)) {}
+  LandingViewModel(std::string appName, std::string tagline)
+      : appName(std::move(appName)), tagline(std::move(tagline)) {}
 
   std::string appName;
   std::string tagline;

@@ -6,8 +6,7 @@
 namespace pelmora {
 
 // At most one form is attached at a time; the interactor closes one before opening the other.
-class LandingRouter final : public ViewableRouter<LandingInteractable, LandingViewControllable>,
-                            public LandingRouting {
+class LandingRouter final : public ViewableRouter<LandingInteractable, LandingViewControllable>, public LandingRouting {
  public:
   LandingRouter(std::shared_ptr<LandingInteractable> interactor, std::shared_ptr<LandingViewControllable> view,
                 std::shared_ptr<LoginBuildable> loginBuilder, std::shared_ptr<SignUpBuildable> signUpBuilder);

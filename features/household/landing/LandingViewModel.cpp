@@ -14,6 +14,7 @@ std::ostream& operator<<(std::ostream& out, const LandingViewModel& viewModel) {
 
 }  // namespace pelmora
 
-std::size_t std::hash<pelmora::LandingViewModel>::operator()(const pelmora::LandingViewModel& viewModel) const noexcept {
+std::size_t std::hash<pelmora::LandingViewModel>::operator()(
+    const pelmora::LandingViewModel& viewModel) const noexcept {
   return pelmora::record_text::hashOf(viewModel.appName, viewModel.tagline);
 }

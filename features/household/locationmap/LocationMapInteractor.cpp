@@ -10,9 +10,8 @@ void LocationMapInteractor::didBecomeActive() {
   locationService_->requestAuthorization();
   locationService_->startTracking();
   // The collection ends with the active scope, so nothing renders once the unit resigns.
-  activeScope().launch(locationService_->household().collect([this](Household household) {
-    presenter()->presentHousehold(household);
-  }));
+  activeScope().launch(
+      locationService_->household().collect([this](Household household) { presenter()->presentHousehold(household); }));
 }
 
 }  // namespace pelmora

@@ -9,9 +9,7 @@ class LocationMapRouter final : public ViewableRouter<LocationMapInteractable, L
                                 public LocationMapRouting {
  public:
   using ViewableRouter::ViewableRouter;
-  std::shared_ptr<LocationMapViewControllable> locationMapViewControllable() const override {
-    return viewController();
-  }
+  std::shared_ptr<LocationMapViewControllable> locationMapViewControllable() const override { return viewController(); }
 };
 
 }  // namespace pelmora

@@ -16,7 +16,8 @@ namespace pelmora {
 namespace {
 
 template <class Factory>
-const std::shared_ptr<Factory>& once(std::shared_ptr<Factory>& slot, const std::function<std::shared_ptr<Factory>()>& make) {
+const std::shared_ptr<Factory>& once(std::shared_ptr<Factory>& slot,
+                                     const std::function<std::shared_ptr<Factory>()>& make) {
   if (!slot) slot = make();
   return slot;
 }
@@ -48,8 +49,7 @@ std::shared_ptr<CalendarViewFactory> MainComponent::calendarViewFactory() const 
 }
 
 std::shared_ptr<GroceriesViewFactory> MainComponent::groceriesViewFactory() const {
-  return once<GroceriesViewFactory>(groceriesViewFactory_,
-                                    [this] { return mainViewFactory_->groceriesViewFactory(); });
+  return once<GroceriesViewFactory>(groceriesViewFactory_, [this] { return mainViewFactory_->groceriesViewFactory(); });
 }
 
 std::shared_ptr<BudgetViewFactory> MainComponent::budgetViewFactory() const {
@@ -60,7 +60,9 @@ std::shared_ptr<SideMenuBuildable> MainComponent::sideMenuBuilder() {
   return std::make_shared<SideMenuBuilder>(shared_from_this());
 }
 
-std::shared_ptr<HomeBuildable> MainComponent::homeBuilder() { return std::make_shared<HomeBuilder>(shared_from_this()); }
+std::shared_ptr<HomeBuildable> MainComponent::homeBuilder() {
+  return std::make_shared<HomeBuilder>(shared_from_this());
+}
 
 std::shared_ptr<CalendarBuildable> MainComponent::calendarBuilder() {
   return std::make_shared<CalendarBuilder>(shared_from_this());
@@ -87,9 +89,8 @@ std::shared_ptr<MainRouting> MainBuilder::build(std::weak_ptr<MainListener> list
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);
-  MainRouter::Builders builders{component->sideMenuBuilder(), component->homeBuilder(),
-                                component->calendarBuilder(), component->groceriesBuilder(),
-                                component->budgetBuilder(),   component->crashBuilder()};
+  MainRouter::Builders builders{component->sideMenuBuilder(),  component->homeBuilder(),   component->calendarBuilder(),
+                                component->groceriesBuilder(), component->budgetBuilder(), component->crashBuilder()};
   auto router = std::make_shared<MainRouter>(interactor, view, std::move(builders));
   interactor->setRouter(router);
   return router;

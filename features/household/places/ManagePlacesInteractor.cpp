@@ -14,9 +14,8 @@ void ManagePlacesInteractor::didBecomeActive() {
   editor_.reset();
   presenter()->presentLoading();
   activeScope().launch(refreshPlaces());
-  activeScope().launch(locationService_->places().collect([this](std::vector<Place> places) {
-    presenter()->present(places);
-  }));
+  activeScope().launch(
+      locationService_->places().collect([this](std::vector<Place> places) { presenter()->present(places); }));
 }
 
 Task<void> ManagePlacesInteractor::refreshPlaces() {
@@ -36,8 +35,8 @@ void ManagePlacesInteractor::createPlace(const std::string& name, const std::opt
 }
 
 void ManagePlacesInteractor::updatePlace(const std::string& placeId, const std::string& name,
-                                         const std::optional<std::string>& address, double latitude,
-                                         double longitude, std::int32_t radiusMeters) {
+                                         const std::optional<std::string>& address, double latitude, double longitude,
+                                         std::int32_t radiusMeters) {
   editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
 }
 

@@ -48,8 +48,8 @@ void ManagePlacesPresenter::didCreatePlace(const std::string& name, const std::o
 }
 
 void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const std::string& name,
-                                           const std::optional<std::string>& address, double latitude,
-                                           double longitude, std::int32_t radiusMeters) {
+                                           const std::optional<std::string>& address, double latitude, double longitude,
+                                           std::int32_t radiusMeters) {
   if (auto interactor = listener()) {
     interactor->updatePlace(placeId, name, address, latitude, longitude, radiusMeters);
   }

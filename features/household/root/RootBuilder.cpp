@@ -57,16 +57,17 @@ std::shared_ptr<LandingBuildable> RootComponent::landingBuilder() {
   return std::make_shared<LandingBuilder>(shared_from_this());
 }
 
-std::shared_ptr<MainBuildable> RootComponent::mainBuilder() { return std::make_shared<MainBuilder>(shared_from_this()); }
+std::shared_ptr<MainBuildable> RootComponent::mainBuilder() {
+  return std::make_shared<MainBuilder>(shared_from_this());
+}
 
 std::shared_ptr<RootRouting> RootBuilder::build() {
   auto component = std::make_shared<RootComponent>(dependency());
   std::shared_ptr<RootView> view = component->dependency()->rootViewFactory()->create();
   auto presenter = std::make_shared<RootPresenter>(view);
-  auto interactor = std::make_shared<RootInteractor>(presenter, component->sessionManager(), component->authService(),
-                                                     component->familyServiceFactory(),
-                                                     component->userAccountServiceFactory(),
-                                                     component->sessionExpiryService());
+  auto interactor = std::make_shared<RootInteractor>(
+      presenter, component->sessionManager(), component->authService(), component->familyServiceFactory(),
+      component->userAccountServiceFactory(), component->sessionExpiryService());
   presenter->setListener(interactor);
   view->setDelegate(presenter);
   auto router = std::make_shared<RootRouter>(interactor, view, component->landingBuilder(), component->mainBuilder());

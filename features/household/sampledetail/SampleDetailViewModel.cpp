@@ -14,6 +14,7 @@ std::string SampleDetailViewModel::toString() const {
 
 }  // namespace pelmora
 
-std::size_t std::hash<pelmora::SampleDetailViewModel>::operator()(const pelmora::SampleDetailViewModel& viewModel) const {
+std::size_t std::hash<pelmora::SampleDetailViewModel>::operator()(
+    const pelmora::SampleDetailViewModel& viewModel) const {
   return pelmora::record_text::hashOf(viewModel.title, viewModel.body);
 }

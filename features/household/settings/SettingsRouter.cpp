@@ -11,8 +11,9 @@ SettingsRouter::SettingsRouter(std::shared_ptr<SettingsInteractable> interactor,
       managePlacesBuilder_(std::move(managePlacesBuilder)) {}
 
 void SettingsRouter::routeToHousehold() {
-  household_.routeTo(*this, [this] { return householdBuilder_->build(interactor()); },
-                     [this](HouseholdRouting& child) { viewController()->showHousehold(child.householdViewControllable()); });
+  household_.routeTo(
+      *this, [this] { return householdBuilder_->build(interactor()); },
+      [this](HouseholdRouting& child) { viewController()->showHousehold(child.householdViewControllable()); });
 }
 
 void SettingsRouter::routeAwayFromHousehold() {
@@ -20,8 +21,9 @@ void SettingsRouter::routeAwayFromHousehold() {
 }
 
 void SettingsRouter::routeToPlaces() {
-  places_.routeTo(*this, [this] { return managePlacesBuilder_->build(interactor()); },
-                  [this](ManagePlacesRouting& child) { viewController()->showPlaces(child.managePlacesViewControllable()); });
+  places_.routeTo(
+      *this, [this] { return managePlacesBuilder_->build(interactor()); },
+      [this](ManagePlacesRouting& child) { viewController()->showPlaces(child.managePlacesViewControllable()); });
 }
 
 void SettingsRouter::routeAwayFromPlaces() {

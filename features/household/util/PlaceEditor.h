@@ -23,8 +23,7 @@ class PlaceEditor {
   void create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
               double latitude, double longitude, std::int32_t radiusMeters);
   void update(SupervisorScope& scope, const std::string& placeId, const std::string& name,
-              const std::optional<std::string>& address, double latitude, double longitude,
-              std::int32_t radiusMeters);
+              const std::optional<std::string>& address, double latitude, double longitude, std::int32_t radiusMeters);
   void remove(SupervisorScope& scope, const std::string& placeId);
   // Forgets deletions whose tasks ended with the scope they ran in.
   void reset() { deleting_.clear(); }

@@ -14,9 +14,8 @@ std::string AddCalendarEventViewModel::toString() const {
 
 void AddCalendarEventPresenter::present(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                                         std::int32_t minute, bool allDay) {
-  view()->renderAddCalendarEvent(AddCalendarEventViewModel{year, month, day, hour, minute, allDay,
-                                                           eventDateLabel(year, month, day),
-                                                           eventTimeLabel(allDay, hour, minute)});
+  view()->renderAddCalendarEvent(AddCalendarEventViewModel{
+      year, month, day, hour, minute, allDay, eventDateLabel(year, month, day), eventTimeLabel(allDay, hour, minute)});
 }
 
 void AddCalendarEventPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {

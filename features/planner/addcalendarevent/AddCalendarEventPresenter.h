@@ -6,10 +6,9 @@
 namespace pelmora {
 
 // Keeps no view model: every presentation builds a fresh one from the interactor's whole state.
-class AddCalendarEventPresenter final
-    : public Presenter<AddCalendarEventViewable, AddCalendarEventPresentableListener>,
-      public AddCalendarEventPresentable,
-      public AddCalendarEventViewDelegate {
+class AddCalendarEventPresenter final : public Presenter<AddCalendarEventViewable, AddCalendarEventPresentableListener>,
+                                        public AddCalendarEventPresentable,
+                                        public AddCalendarEventViewDelegate {
  public:
   using Presenter::Presenter;
 

@@ -11,8 +11,7 @@ namespace pelmora {
 BudgetComponent::BudgetComponent(std::shared_ptr<BudgetDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->budgetViewFactory()),
-      budgetService_(
-          std::make_shared<BudgetService>(this->dependency()->authenticatedApiClient())) {}
+      budgetService_(std::make_shared<BudgetService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddTransactionViewFactory> BudgetComponent::addTransactionViewFactory() const {
   return viewFactory_->addTransactionViewFactory();

@@ -12,8 +12,7 @@ namespace pelmora {
 CalendarComponent::CalendarComponent(std::shared_ptr<CalendarDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->calendarViewFactory()),
-      calendarService_(std::make_shared<CalendarService>(
-          this->dependency()->authenticatedApiClient())) {}
+      calendarService_(std::make_shared<CalendarService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddCalendarEventViewFactory> CalendarComponent::addCalendarEventViewFactory() const {
   return viewFactory_->addCalendarEventViewFactory();

@@ -17,8 +17,8 @@ std::shared_ptr<EditGroceryItemRouting> EditGroceryItemBuilder::build(std::weak_
   auto component = std::make_shared<EditGroceryItemComponent>(dependency());
   std::shared_ptr<EditGroceryItemView> view = component->viewFactory()->create();
   auto presenter = std::make_shared<EditGroceryItemPresenter>(view);
-  auto interactor =
-      std::make_shared<EditGroceryItemInteractor>(id, name, quantity, checked, presenter, component->groceriesService());
+  auto interactor = std::make_shared<EditGroceryItemInteractor>(id, name, quantity, checked, presenter,
+                                                                component->groceriesService());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

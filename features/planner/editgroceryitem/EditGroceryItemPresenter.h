@@ -6,10 +6,9 @@
 namespace pelmora {
 
 // Keeps no view model: every presentation builds a fresh one.
-class EditGroceryItemPresenter final
-    : public Presenter<EditGroceryItemViewable, EditGroceryItemPresentableListener>,
-      public EditGroceryItemPresentable,
-      public EditGroceryItemViewDelegate {
+class EditGroceryItemPresenter final : public Presenter<EditGroceryItemViewable, EditGroceryItemPresentableListener>,
+                                       public EditGroceryItemPresentable,
+                                       public EditGroceryItemViewDelegate {
  public:
   using Presenter::Presenter;
 

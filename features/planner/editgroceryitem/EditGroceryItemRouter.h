@@ -6,9 +6,8 @@
 namespace pelmora {
 
 // A leaf: no routes of its own.
-class EditGroceryItemRouter final
-    : public ViewableRouter<EditGroceryItemInteractable, EditGroceryItemViewControllable>,
-      public EditGroceryItemRouting {
+class EditGroceryItemRouter final : public ViewableRouter<EditGroceryItemInteractable, EditGroceryItemViewControllable>,
+                                    public EditGroceryItemRouting {
  public:
   using ViewableRouter::ViewableRouter;
 

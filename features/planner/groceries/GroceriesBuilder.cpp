@@ -12,8 +12,7 @@ namespace pelmora {
 GroceriesComponent::GroceriesComponent(std::shared_ptr<GroceriesDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->groceriesViewFactory()),
-      groceriesService_(std::make_shared<GroceriesService>(
-          this->dependency()->authenticatedApiClient())) {}
+      groceriesService_(std::make_shared<GroceriesService>(this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<AddGroceryItemViewFactory> GroceriesComponent::addGroceryItemViewFactory() const {
   return viewFactory_->addGroceryItemViewFactory();

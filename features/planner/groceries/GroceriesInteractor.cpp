@@ -65,7 +65,9 @@ void GroceriesInteractor::deleteItem(const std::string& id) {
   changeThenReload(groceriesService_->deleteItem(id), kDeleteFailed);
 }
 
-void GroceriesInteractor::clearCompleted() { changeThenReload(groceriesService_->clearCompleted(), kClearCompletedFailed); }
+void GroceriesInteractor::clearCompleted() {
+  changeThenReload(groceriesService_->clearCompleted(), kClearCompletedFailed);
+}
 
 void GroceriesInteractor::clearAll() { changeThenReload(groceriesService_->clearAll(), kClearAllFailed); }
 

@@ -24,21 +24,22 @@ bool HeldRequest::wasCancelled() const {
 
 Task<HttpResponse> HeldRequest::wait() {
   auto self = shared_from_this();
-  return suspendUntil<HttpResponse>([self](std::shared_ptr<Completion<HttpResponse>> completion) -> std::function<void()> {
-    std::unique_lock lock(self->mutex_);
-    if (self->early_) {
-      auto response = std::exchange(self->early_, std::nullopt);
-      lock.unlock();
-      completion->resolve(std::move(*response));
-      return {};
-    }
-    self->completion_ = completion;
-    return [self] {
-      std::lock_guard cancelLock(self->mutex_);
-      self->completion_ = nullptr;
-      self->cancelled_ = true;
-    };
-  });
+  return suspendUntil<HttpResponse>(
+      [self](std::shared_ptr<Completion<HttpResponse>> completion) -> std::function<void()> {
+        std::unique_lock lock(self->mutex_);
+        if (self->early_) {
+          auto response = std::exchange(self->early_, std::nullopt);
+          lock.unlock();
+          completion->resolve(std::move(*response));
+          return {};
+        }
+        self->completion_ = completion;
+        return [self] {
+          std::lock_guard cancelLock(self->mutex_);
+          self->completion_ = nullptr;
+          self->cancelled_ = true;
+        };
+      });
 }
 
 std::string FakeRemote::keyOf(HttpMethod method, const std::string& path) const {

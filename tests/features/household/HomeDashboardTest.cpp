@@ -38,16 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateLabelTest,
 
 class TimeLabelTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TimeLabelTest, Formats) { EXPECT_EQ(timeLabel(GetParam().input), GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(Times, TimeLabelTest,
-                         ::testing::Values(TextCase{"morning", "09:05", "9:05 AM"},
-                                           TextCase{"midnight", "00:00", "12:00 AM"},
-                                           TextCase{"half_past_noon", "12:30", "12:30 PM"},
-                                           TextCase{"last_minute", "23:59", "11:59 PM"},
-                                           TextCase{"hour_only", "13", "1:00 PM"},
-                                           TextCase{"short_minute", "7:5", "7:05 AM"},
-                                           TextCase{"unreadable_minute_is_zero", "8:xx", "8:00 AM"},
-                                           TextCase{"not_a_time", "noon", "noon"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Times, TimeLabelTest,
+    ::testing::Values(TextCase{"morning", "09:05", "9:05 AM"}, TextCase{"midnight", "00:00", "12:00 AM"},
+                      TextCase{"half_past_noon", "12:30", "12:30 PM"}, TextCase{"last_minute", "23:59", "11:59 PM"},
+                      TextCase{"hour_only", "13", "1:00 PM"}, TextCase{"short_minute", "7:5", "7:05 AM"},
+                      TextCase{"unreadable_minute_is_zero", "8:xx", "8:00 AM"}, TextCase{"not_a_time", "noon", "noon"}),
+    CaseName());
 
 struct MoneyCase {
   const char* name;
@@ -59,18 +56,16 @@ void PrintTo(const MoneyCase& c, std::ostream* out) { *out << c.name; }
 
 class SignedMoneyTest : public ::testing::TestWithParam<MoneyCase> {};
 TEST_P(SignedMoneyTest, Formats) { EXPECT_EQ(signedMoney(GetParam().cents), GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(Amounts, SignedMoneyTest,
-                         ::testing::Values(MoneyCase{"zero_is_plus", 0, "+$0"},
-                                           MoneyCase{"whole_has_no_cents", 1200, "+$12"},
-                                           MoneyCase{"five_cents", 5, "+$0.05"},
-                                           MoneyCase{"grouped_with_cents", 123450, "+$1,234.50"},
-                                           MoneyCase{"negative_uses_minus_sign", -123456, "\u2212$1,234.56"},
-                                           MoneyCase{"large_whole", 98765400, "+$987,654"},
-                                           MoneyCase{"largest_32_bit", kMax32, "+$21,474,836.47"},
-                                           MoneyCase{"smallest_32_bit", kMin32, "\u2212$21,474,836.48"},
-                                           MoneyCase{"negated_smallest_32_bit", -static_cast<std::int64_t>(kMin32),
-                                                     "+$21,474,836.48"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, SignedMoneyTest,
+    ::testing::Values(MoneyCase{"zero_is_plus", 0, "+$0"}, MoneyCase{"whole_has_no_cents", 1200, "+$12"},
+                      MoneyCase{"five_cents", 5, "+$0.05"}, MoneyCase{"grouped_with_cents", 123450, "+$1,234.50"},
+                      MoneyCase{"negative_uses_minus_sign", -123456, "\u2212$1,234.56"},
+                      MoneyCase{"large_whole", 98765400, "+$987,654"},
+                      MoneyCase{"largest_32_bit", kMax32, "+$21,474,836.47"},
+                      MoneyCase{"smallest_32_bit", kMin32, "\u2212$21,474,836.48"},
+                      MoneyCase{"negated_smallest_32_bit", -static_cast<std::int64_t>(kMin32), "+$21,474,836.48"}),
+    CaseName());
 
 BudgetSummary net(std::int32_t cents) { return BudgetSummary("2024-03", 0, 0, cents, {}, {}); }
 CalendarEvent event(std::string title, std::string date = "2024-03-05", std::string time = "") {
@@ -105,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         GreetingCase{"net_and_event_joined_by_and",
                      {net(-500), {event("Dentist")}, {}, {}},
                      "At your service, sir. You're \u2212$5 net this month and next up is Dentist."},
-        GreetingCase{"groceries_only", {std::nullopt, {}, items(2, 3), {}}, "At your service, sir. 2 on the grocery list."},
+        GreetingCase{
+            "groceries_only", {std::nullopt, {}, items(2, 3), {}}, "At your service, sir. 2 on the grocery list."},
         GreetingCase{"event_only", {std::nullopt, {event("gym")}, {}, {}}, "At your service, sir. Next up is gym."},
         GreetingCase{"all_picked_up_adds_nothing", {std::nullopt, {}, items(0, 4), {}}, "At your service, sir."}),
     CaseName());
@@ -136,9 +132,9 @@ TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCar
   for (int i = 1; i <= 5; ++i) data.events.push_back(event("E" + std::to_string(i), "2024-03-0" + std::to_string(i)));
   data.events[0].time = "09:05";
   data.events[1].time = " ";
-  data.transactions = {spend("2024-03-01", 100), spend("2024-03-04", 4250, "  "), spend("2024-03-02", 300),
-                       spend("2024-03-04", 100000, "Payroll", "income"), spend("2024-03-03", 200),
-                       spend("2024-02-28", kMin32)};
+  data.transactions = {spend("2024-03-01", 100), spend("2024-03-04", 4250, "  "),
+                       spend("2024-03-02", 300), spend("2024-03-04", 100000, "Payroll", "income"),
+                       spend("2024-03-03", 200), spend("2024-02-28", kMin32)};
   data.items = items(1, 0);
 
   const std::vector<ActivityItem> expected = {

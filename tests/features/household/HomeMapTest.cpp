@@ -35,7 +35,6 @@ class HomeMapTest : public HomeFixture {
   std::size_t startUpdatingCalls() const {
     return static_cast<std::size_t>(std::count(controller->calls.begin(), controller->calls.end(), "startUpdating"));
   }
-
 };
 
 struct PermissionCase {
@@ -64,12 +63,11 @@ TEST_P(HomePermissionTest, MapsTheStatusAndTracksOnlyWhenGranted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, HomePermissionTest,
-    ::testing::Values(PermissionCase{"denied", LocationAuthStatus::DENIED, LocationPermissionState::DENIED, false},
-                      PermissionCase{"restricted", LocationAuthStatus::RESTRICTED, LocationPermissionState::DENIED,
-                                     false},
-                      PermissionCase{"when_in_use", LocationAuthStatus::WHEN_IN_USE, LocationPermissionState::GRANTED,
-                                     true},
-                      PermissionCase{"always", LocationAuthStatus::ALWAYS, LocationPermissionState::GRANTED, true}),
+    ::testing::Values(
+        PermissionCase{"denied", LocationAuthStatus::DENIED, LocationPermissionState::DENIED, false},
+        PermissionCase{"restricted", LocationAuthStatus::RESTRICTED, LocationPermissionState::DENIED, false},
+        PermissionCase{"when_in_use", LocationAuthStatus::WHEN_IN_USE, LocationPermissionState::GRANTED, true},
+        PermissionCase{"always", LocationAuthStatus::ALWAYS, LocationPermissionState::GRANTED, true}),
     CaseName());
 
 TEST_F(HomeMapTest, EnableLocationAsksAndStartsTrackingAtOnce) {

@@ -202,9 +202,10 @@ TEST_F(HomeTest, LeavingTheHouseholdReachesTheUnitAboveHome) {
   scriptDashboard();
   mountHome();
   act(&HomeViewDelegate::didTapAccount);
-  transport().respond(200, familyAnswer(Family("f1", "Lees", "owner",
-                                               {FamilyMember("u1", "Ann", "owner", true),
-                                                FamilyMember("u2", "Sam", "member", false)})));
+  transport().respond(
+      200,
+      familyAnswer(Family("f1", "Lees", "owner",
+                          {FamilyMember("u1", "Ann", "owner", true), FamilyMember("u2", "Sam", "member", false)})));
   lastView(views->settings).tap(&SettingsViewDelegate::didTapHousehold);
   settle();
   transport().respond(200, familyAnswer(Family("f9", "Ann's household", "owner", {})));
@@ -233,7 +234,8 @@ TEST_F(HomeTest, JoiningWithACodeClosesTheFormAndReachesTheUnitAboveHome) {
   const std::size_t mark = log->size();
   lastView(views->settings->household->join).submit("PARKS-1");
   settle();
-  EXPECT_EQ(log->since(mark), (std::vector<std::string>{"join.render", "household.hideJoin", "main.didChangeHousehold"}));
+  EXPECT_EQ(log->since(mark),
+            (std::vector<std::string>{"join.render", "household.hideJoin", "main.didChangeHousehold"}));
 }
 
 }  // namespace

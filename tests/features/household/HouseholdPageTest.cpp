@@ -170,7 +170,8 @@ TEST_F(HouseholdPageTest, AJoinClosesTheFormBeforeTheChangeIsReported) {
   const std::size_t mark = log->size();
   lastView(views->join).submit("CODE");
   settle();
-  EXPECT_EQ(log->since(mark), (std::vector<std::string>{"join.render", "household.hideJoin", "listener.didChangeFamily"}));
+  EXPECT_EQ(log->since(mark),
+            (std::vector<std::string>{"join.render", "household.hideJoin", "listener.didChangeFamily"}));
   EXPECT_TRUE(router->children().empty());
 
   view().tapJoin();

@@ -85,9 +85,8 @@ class FakeView : public View {
 // Answers of the remote service's sign-in and sign-up, as the services read them.
 inline std::string loginAnswer(const std::string& userId, const std::string& email, const std::string& accessToken,
                                const std::string& refreshToken) {
-  nlohmann::json body = {{"user", {{"userId", userId}, {"email", email}}},
-                         {"accessToken", accessToken},
-                         {"refreshToken", refreshToken}};
+  nlohmann::json body = {
+      {"user", {{"userId", userId}, {"email", email}}}, {"accessToken", accessToken}, {"refreshToken", refreshToken}};
   return body.dump();
 }
 

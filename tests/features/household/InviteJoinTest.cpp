@@ -90,14 +90,14 @@ TEST_P(InviteLinkTest, CarriesTheCodeAsOnePathSegment) {
   EXPECT_EQ(view().renders.last().link, GetParam().link);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, InviteLinkTest,
-                         ::testing::Values(LinkCase{"plain", "K7-x_y.z~", "https://pelmora.app/join/K7-x_y.z~"},
-                                           LinkCase{"slash_and_dots", "../admin", "https://pelmora.app/join/..%2Fadmin"},
-                                           LinkCase{"query_and_fragment", "a?b=1#c",
-                                                    "https://pelmora.app/join/a%3Fb%3D1%23c"},
-                                           LinkCase{"percent_and_space", "50% off", "https://pelmora.app/join/50%25%20off"},
-                                           LinkCase{"only_dots", "..", "https://pelmora.app/join/%2E%2E"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Codes, InviteLinkTest,
+    ::testing::Values(LinkCase{"plain", "K7-x_y.z~", "https://pelmora.app/join/K7-x_y.z~"},
+                      LinkCase{"slash_and_dots", "../admin", "https://pelmora.app/join/..%2Fadmin"},
+                      LinkCase{"query_and_fragment", "a?b=1#c", "https://pelmora.app/join/a%3Fb%3D1%23c"},
+                      LinkCase{"percent_and_space", "50% off", "https://pelmora.app/join/50%25%20off"},
+                      LinkCase{"only_dots", "..", "https://pelmora.app/join/%2E%2E"}),
+    CaseName());
 
 TEST_F(InviteTest, AFailureShowsItsMessageOrTheFixedText) {
   transport().respond(403, "").respond(500, R"({"error":"Invites are paused"})").failTransport();
@@ -157,7 +157,10 @@ TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
 }
 
 TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
-  transport().fail(std::make_exception_ptr(std::runtime_error(""))).respond(404, "").respond(200, familyAnswer(kJoined));
+  transport()
+      .fail(std::make_exception_ptr(std::runtime_error("")))
+      .respond(404, "")
+      .respond(200, familyAnswer(kJoined));
   view().submit("");
   settle();
   EXPECT_EQ(transport().request(0).body, R"({"code":""})");

@@ -55,8 +55,8 @@ class FakeMainDependency final : public MainDependency {
   std::shared_ptr<FakeMainViewFactory> views_;
   std::shared_ptr<FakeRemote> remote_;
   std::shared_ptr<RecordingLocationController> controller_;
-  std::shared_ptr<SessionManager> sessions_ =
-      std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
+  std::shared_ptr<SessionManager> sessions_ = std::make_shared<SessionManager>(
+      std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
 };
 
 class RecordingMainListener final : public MainListener {
@@ -126,12 +126,14 @@ TEST_F(MainTest, ChoosingAnotherTabReplacesTheContentAndMovesTheHighlight) {
   for (const char* tab : {"groceries", "budget", "home"}) {
     mark = log->size();
     menu().choose(tab);
-    EXPECT_EQ(shellCalls(*log, mark), (std::vector<std::string>{"main.clearContent", std::string("main.showContent ") + tab,
-                                                                std::string("menu.render ") + tab}));
+    EXPECT_EQ(shellCalls(*log, mark),
+              (std::vector<std::string>{"main.clearContent", std::string("main.showContent ") + tab,
+                                        std::string("menu.render ") + tab}));
   }
   EXPECT_NE(views->home->last(), home) << "a tab chosen again after leaving it is built anew";
   for (const char* factory : {"sideMenu", "home", "calendar", "groceries", "budget"}) {
-    EXPECT_EQ(std::count(views->asks.begin(), views->asks.end(), factory), 1) << factory << " is asked for once and kept";
+    EXPECT_EQ(std::count(views->asks.begin(), views->asks.end(), factory), 1)
+        << factory << " is asked for once and kept";
   }
 }
 
@@ -190,7 +192,8 @@ TEST_P(MainShakeTest, OnlyDevelopersAndDemoAccountsCanSimulateACrash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MainShakeTest,
-                         ::testing::Values(ShakeCase{"DeveloperInCapitalsWithSpaces", "  DEVELOPER@Pelmora.Test \t", true},
+                         ::testing::Values(ShakeCase{"DeveloperInCapitalsWithSpaces", "  DEVELOPER@Pelmora.Test \t",
+                                                     true},
                                            ShakeCase{"DemoDomain", "sam@example.com", true},
                                            ShakeCase{"LookalikeDomain", "sam@notexample.com", false},
                                            ShakeCase{"OrdinaryAddress", "ana@pelmora.test", false},

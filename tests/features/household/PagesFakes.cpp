@@ -33,7 +33,8 @@ std::string membersAnswer(const std::vector<HouseholdMember>& members) {
 std::string familyAnswer(const Family& family) {
   nlohmann::json members = nlohmann::json::array();
   for (const FamilyMember& member : family.members) {
-    members.push_back({{"userId", member.userId}, {"name", member.name}, {"role", member.role}, {"isYou", member.isYou}});
+    members.push_back(
+        {{"userId", member.userId}, {"name", member.name}, {"role", member.role}, {"isYou", member.isYou}});
   }
   return nlohmann::json({{"id", family.id}, {"name", family.name}, {"myRole", family.myRole}, {"members", members}})
       .dump();

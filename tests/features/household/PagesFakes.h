@@ -33,10 +33,8 @@ namespace pelmora {
 
 // Records print by their text form in test failures.
 template <class T>
-  requires requires(const T& value) { value.toString(); }
-std::ostream& operator<<(std::ostream& out, const T& value) {
-  return out << value.toString();
-}
+requires requires(const T& value) { value.toString(); }
+std::ostream& operator<<(std::ostream& out, const T& value) { return out << value.toString(); }
 
 }  // namespace pelmora
 
@@ -305,8 +303,8 @@ class PagesTest : public HouseholdTest {
   }
 
   std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
-  std::shared_ptr<SessionManager> sessions =
-      std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(), std::make_shared<InMemorySecureStore>());
+  std::shared_ptr<SessionManager> sessions = std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(),
+                                                                              std::make_shared<InMemorySecureStore>());
   std::shared_ptr<MockCrashDetectionService> crash = std::make_shared<MockCrashDetectionService>();
   FakeApiClient locationApi;
   std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();

@@ -61,9 +61,9 @@ TEST_F(SettingsTest, RequestsClimbToTheListener) {
   view().tap(&SettingsViewDelegate::didConfirmDeleteAccount);
   view().tap(&SettingsViewDelegate::didConfirmDeleteAccount);
   view().tap(&SettingsViewDelegate::didTapBack);
-  EXPECT_EQ(log->since(mark), (std::vector<std::string>{"listener.didRequestSignOut", "settings.render",
-                                                        "listener.didRequestDeleteAccount", "settings.render",
-                                                        "listener.didRequestDeleteAccount", "listener.didRequestClose"}));
+  EXPECT_EQ(log->since(mark), (std::vector<std::string>{
+                                  "listener.didRequestSignOut", "settings.render", "listener.didRequestDeleteAccount",
+                                  "settings.render", "listener.didRequestDeleteAccount", "listener.didRequestClose"}));
   EXPECT_EQ(view().renders.last(), (SettingsViewModel{"ann@example.com", true}));
 }
 
@@ -132,7 +132,8 @@ namespace {
 
 TEST(PageRecordsTest, PrintTheirFieldsInOrder) {
   EXPECT_EQ(SettingsViewModel({"a@b.c", true}).toString(), "SettingsViewModel(email=a@b.c, isDeleting=true)");
-  EXPECT_EQ(JoinFamilyViewModel({false, std::nullopt}).toString(), "JoinFamilyViewModel(isLoading=false, errorMessage=null)");
+  EXPECT_EQ(JoinFamilyViewModel({false, std::nullopt}).toString(),
+            "JoinFamilyViewModel(isLoading=false, errorMessage=null)");
   EXPECT_EQ(FamilyInviteViewModel({"C", "L", "E", true, "x"}).toString(),
             "FamilyInviteViewModel(code=C, link=L, expiresLabel=E, isLoading=true, errorMessage=x)");
   EXPECT_EQ(MapCenterCommand({3, MapCenterKind::ME, 1.5, -2.0}).toString(),

@@ -167,21 +167,21 @@ TEST_P(FormFailureTest, SignUpRendersLoadingThenClearsItThenShowsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, FormFailureTest,
-    ::testing::Values(
-        FailureCase{"Refused", [](ScriptedTransport& t) { t.respond(401); }, "Invalid email or password.",
-                    "Sign up failed (401). Please try again."},
-        FailureCase{"Conflict", [](ScriptedTransport& t) { t.respond(409); }, "Sign in failed (409). Please try again.",
-                    "An account with that email already exists."},
-        FailureCase{"Unprocessable", [](ScriptedTransport& t) { t.respond(422); },
-                    "Please enter a valid email and password.",
-                    "Enter a valid email and a password of at least 8 characters."},
-        FailureCase{"BadRequest", [](ScriptedTransport& t) { t.respond(400); },
-                    "Sign in failed (400). Please try again.",
-                    "Enter a valid email and a password of at least 8 characters."},
-        FailureCase{"ServerError", [](ScriptedTransport& t) { t.respond(503); },
-                    "Sign in failed (503). Please try again.", "Sign up failed (503). Please try again."},
-        FailureCase{"Unreachable", [](ScriptedTransport& t) { t.failTransport(); }, HttpError::unreachable().what(),
-                    HttpError::unreachable().what()}),
+    ::testing::Values(FailureCase{"Refused", [](ScriptedTransport& t) { t.respond(401); }, "Invalid email or password.",
+                                  "Sign up failed (401). Please try again."},
+                      FailureCase{"Conflict", [](ScriptedTransport& t) { t.respond(409); },
+                                  "Sign in failed (409). Please try again.",
+                                  "An account with that email already exists."},
+                      FailureCase{"Unprocessable", [](ScriptedTransport& t) { t.respond(422); },
+                                  "Please enter a valid email and password.",
+                                  "Enter a valid email and a password of at least 8 characters."},
+                      FailureCase{"BadRequest", [](ScriptedTransport& t) { t.respond(400); },
+                                  "Sign in failed (400). Please try again.",
+                                  "Enter a valid email and a password of at least 8 characters."},
+                      FailureCase{"ServerError", [](ScriptedTransport& t) { t.respond(503); },
+                                  "Sign in failed (503). Please try again.", "Sign up failed (503). Please try again."},
+                      FailureCase{"Unreachable", [](ScriptedTransport& t) { t.failTransport(); },
+                                  HttpError::unreachable().what(), HttpError::unreachable().what()}),
     CaseName());
 
 TEST_F(SignInFormsTest, AFailureWithoutAMessageShowsTheFormsOwnText) {

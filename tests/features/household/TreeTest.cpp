@@ -164,7 +164,8 @@ TEST_P(TreeLoginFailureTest, AFailedLoginStaysOnLandingWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, TreeLoginFailureTest,
                          ::testing::Values(LoginFailure{"Refused", 401, "Invalid email or password."},
-                                           LoginFailure{"Unprocessable", 422, "Please enter a valid email and password."},
+                                           LoginFailure{"Unprocessable", 422,
+                                                        "Please enter a valid email and password."},
                                            LoginFailure{"ServerError", 500, "Sign in failed (500). Please try again."}),
                          CaseName());
 
@@ -442,9 +443,10 @@ TEST_F(TreeTest, TearingTheTreeDownWhileRequestsRunLeavesNoCallback) {
     root.reset();
     settle();
     EXPECT_TRUE(held->wasCancelled());
-    held->release(HttpResponse(200, {}, road.method == HttpMethod::Post && std::string(road.path) == "/auth/login"
-                                             ? loginAnswer("u-1", "ana@example.com", "a", "r")
-                                             : kFamily));
+    held->release(HttpResponse(200, {},
+                               road.method == HttpMethod::Post && std::string(road.path) == "/auth/login"
+                                   ? loginAnswer("u-1", "ana@example.com", "a", "r")
+                                   : kFamily));
     settle();
     EXPECT_EQ(mainViews().made.size(), mainsBefore);
     EXPECT_EQ(log->size(), logBefore) << "no view hears anything after the tree is gone";
@@ -453,7 +455,8 @@ TEST_F(TreeTest, TearingTheTreeDownWhileRequestsRunLeavesNoCallback) {
 
 TEST(ShellTextTest, RecordsPrintTheirFieldsInOrder) {
   EXPECT_EQ(RootViewModel(false).toString(), "RootViewModel(isLoading=false)");
-  EXPECT_EQ(LandingViewModel("Pelmora App", "Tagline").toString(), "LandingViewModel(appName=Pelmora App, tagline=Tagline)");
+  EXPECT_EQ(LandingViewModel("Pelmora App", "Tagline").toString(),
+            "LandingViewModel(appName=Pelmora App, tagline=Tagline)");
 }
 
 // The same road through real sockets: libcurl against the stateful fake of the remote service.

@@ -255,7 +255,8 @@ TEST(SupervisorScope, CancelledFromInsideOneOfItsOwnTasks) {
     log->push_back("unreachable");
   }(&scope, &log));
   time.advanceBy(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"still running after cancel", "still running after drop", "waiter cancelled"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"still running after cancel", "still running after drop", "waiter cancelled"}));
   EXPECT_TRUE(waiter.isCompleted());
   EXPECT_TRUE(self.isCompleted());
   EXPECT_EQ(self.outcome(), JobOutcome::Cancelled);

@@ -51,7 +51,8 @@ TEST(Deferred, GivesEveryAwaiterTheValueTheFailureOrTheCancellation) {
 
   SupervisorScope consumers(MainExecutor::immediate());
   std::vector<Deferred<std::string>> seen;
-  for (const auto& deferred : {value, failure, cancelled, ownCancel, value}) seen.push_back(consumers.async(describe(deferred)));
+  for (const auto& deferred : {value, failure, cancelled, ownCancel, value})
+    seen.push_back(consumers.async(describe(deferred)));
   time.advanceBy(10);
   std::vector<std::string> outcomes;
   for (const auto& deferred : seen) outcomes.push_back(deferred.getCompleted());

@@ -130,23 +130,24 @@ TEST_P(CancelledCollection, TakesNoFurtherBufferedItem) {
   EXPECT_EQ(collection.outcome(), JobOutcome::Cancelled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, CancelledCollection,
-    ::testing::Values(BufferedCase{"AnEventStream", [](EventStream<int> a, EventStream<int>) { return a.flow(); },
-                                   [](EventStream<int> a, EventStream<int>) {
-                                     a.tryEmit(1);
-                                     a.tryEmit(2);
-                                   }},
-                      BufferedCase{"ACombinedFlow",
-                                   [](EventStream<int> a, EventStream<int> b) {
-                                     return combine(a.flow(), b.flow(), [](int x, int y) { return x + y; });
-                                   },
-                                   [](EventStream<int> a, EventStream<int> b) {
-                                     a.tryEmit(0);
-                                     b.tryEmit(1);
-                                     b.tryEmit(2);
-                                   }}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Streams, CancelledCollection,
+                         ::testing::Values(BufferedCase{"AnEventStream",
+                                                        [](EventStream<int> a, EventStream<int>) { return a.flow(); },
+                                                        [](EventStream<int> a, EventStream<int>) {
+                                                          a.tryEmit(1);
+                                                          a.tryEmit(2);
+                                                        }},
+                                           BufferedCase{"ACombinedFlow",
+                                                        [](EventStream<int> a, EventStream<int> b) {
+                                                          return combine(a.flow(), b.flow(),
+                                                                         [](int x, int y) { return x + y; });
+                                                        },
+                                                        [](EventStream<int> a, EventStream<int> b) {
+                                                          a.tryEmit(0);
+                                                          b.tryEmit(1);
+                                                          b.tryEmit(2);
+                                                        }}),
+                         testing::CaseName());
 
 TEST(EventStream, EmitFromManyThreadsDeliversEveryAcceptedEventOnMain) {
   SupervisorScope scope(MainExecutor::immediate());
@@ -184,13 +185,14 @@ TEST(Flow, OperatorsMapOnEachFirstAndCatchThatNeverSeesACancellation) {
     throw std::runtime_error("bad");
   });
   std::vector<int> before;
-  testing::runMain(failing.catchError([&](std::exception_ptr e) {
-                            try {
-                              std::rethrow_exception(e);
-                            } catch (const std::exception& ex) {
-                              caught = ex.what();
-                            }
-                          })
+  testing::runMain(failing
+                       .catchError([&](std::exception_ptr e) {
+                         try {
+                           std::rethrow_exception(e);
+                         } catch (const std::exception& ex) {
+                           caught = ex.what();
+                         }
+                       })
                        .collect([&](int v) { before.push_back(v); }));
   EXPECT_EQ(caught, "bad");
   EXPECT_EQ(before, (std::vector<int>{1}));
@@ -235,8 +237,9 @@ TEST(Flow, CombineEmitsOnceBothHaveAValueAndEveryChangeAfter) {
   StateStream<int> a(1);
   StateStream<std::string> b("x");
   std::vector<std::string> seen;
-  scope.launch(combine(a.flow(), b.flow(), [](int n, const std::string& s) { return s + std::to_string(n); })
-                   .collect([&](std::string v) { seen.push_back(v); }));
+  scope.launch(combine(a.flow(), b.flow(), [](int n, const std::string& s) {
+                 return s + std::to_string(n);
+               }).collect([&](std::string v) { seen.push_back(v); }));
   mainQueue().runPending();
   a.set(2);
   b.set("y");

@@ -25,10 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::LoopbackResponse;
 using testing::LoopbackServer;
-using testing::RecordedRequest;
 using testing::pumpUntil;
+using testing::RecordedRequest;
 using testing::runMain;
-
 
 Task<HttpResponse> sendNotingThread(HttpClient& client, HttpRequest request, bool& resumedOnMain) {
   HttpResponse response = co_await client.send(std::move(request));
@@ -54,11 +53,13 @@ class CurlHttpClientTest : public ::testing::Test {
 };
 
 TEST_F(CurlHttpClientTest, SendsJsonHeadersAndReadsTheResponse) {
-  server.respond("GET", "/profile", {200, {{"X-Request-Id", "42"}, {"Content-Type", "application/json"}}, R"({"ok":true})"});
+  server.respond("GET", "/profile",
+                 {200, {{"X-Request-Id", "42"}, {"Content-Type", "application/json"}}, R"({"ok":true})"});
 
   HttpHeaders headers{{"Authorization", "Bearer abc"}, {"X-Client", "desktop"}};
   bool resumedOnMain = false;
-  auto response = runMain(sendNotingThread(*client, {HttpMethod::Get, server.url("/profile"), headers, {}}, resumedOnMain));
+  auto response =
+      runMain(sendNotingThread(*client, {HttpMethod::Get, server.url("/profile"), headers, {}}, resumedOnMain));
 
   EXPECT_TRUE(resumedOnMain);
   EXPECT_EQ(response.status, 200);
@@ -76,7 +77,8 @@ TEST_F(CurlHttpClientTest, SendsJsonHeadersAndReadsTheResponse) {
 }
 
 TEST_F(CurlHttpClientTest, SendsEveryMethodWithAndWithoutABody) {
-  const HttpMethod methods[] = {HttpMethod::Get, HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete};
+  const HttpMethod methods[] = {HttpMethod::Get, HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch,
+                                HttpMethod::Delete};
   const std::optional<std::string> bodies[] = {std::nullopt, R"({"name":"Milk","quantity":"2 gal"})"};
   for (HttpMethod method : methods) {
     std::string name(methodName(method));

@@ -14,16 +14,18 @@
 namespace pelmora {
 namespace {
 
-using testing::ScriptedTransport;
 using testing::pumpUntil;
 using testing::runMain;
+using testing::ScriptedTransport;
 
 HttpRequest get(std::string url) { return {HttpMethod::Get, std::move(url), {}, {}}; }
 
 TEST(ScriptedTransportTest, AnswersInScriptOrderAndLogsEveryRequest) {
   ScriptedTransport transport;
   transport.respond(401, "", {{"WWW-Authenticate", "Bearer"}})
-      .respond([](const HttpRequest& request) { return HttpResponse{200, {}, *request.body}; })
+      .respond([](const HttpRequest& request) {
+        return HttpResponse{200, {}, *request.body};
+      })
       .failTransport();
 
   auto first = runMain(transport.send(get("/a")));
@@ -41,7 +43,8 @@ TEST(ScriptedTransportTest, AnswersInScriptOrderAndLogsEveryRequest) {
 // The way services write requests: built in place inside the co_await expression (an aggregate
 // here would be destroyed twice by g++ 12; the sanitizer run catches that).
 Task<std::string> sendTwoBuiltInPlace(HttpClient& client) {
-  HttpResponse first = co_await client.send({HttpMethod::Post, std::string(64, 'u'), HttpHeaders(), std::string(64, 'b')});
+  HttpResponse first =
+      co_await client.send({HttpMethod::Post, std::string(64, 'u'), HttpHeaders(), std::string(64, 'b')});
   HttpResponse second = co_await client.send({HttpMethod::Get, std::string(64, 'v')});
   co_return first.body + second.body;
 }

@@ -59,50 +59,58 @@ TEST_P(TransferLimitsTest, EndsAsExpected) { EXPECT_EQ(outcomeOf(GetParam().repl
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, TransferLimitsTest,
-    ::testing::Values(
-        LimitCase{"AnAnswerAtTheCapIsTaken",
-                  [](const RawRequest&, FaultConnection& c) { c.send(FaultServer::answer(200, std::string(kCap, 'x'))); },
-                  "status 200, 65536 bytes"},
-        LimitCase{"AnAnnouncedLengthOverTheCapIsRefused",
-                  [](const RawRequest&, FaultConnection& c) { c.send(FaultServer::answer(200, std::string(kCap + 1, 'x'))); },
-                  kConnectionText},
-        LimitCase{"AnUnannouncedBodyIsCutOffAtTheCap",
-                  [](const RawRequest&, FaultConnection& c) {
-                    if (c.send(head())) c.flood(50 * 1024 * 1024);
-                  },
-                  kConnectionText},
-        LimitCase{"AChunkedBodyIsCutOffAtTheCap",
-                  [](const RawRequest&, FaultConnection& c) {
-                    if (!c.send(head("Transfer-Encoding: chunked\r\n"))) return;
-                    const std::string chunk = "1000\r\n" + std::string(0x1000, '1') + "\r\n";
-                    for (int i = 0; i < 1000 && c.send(chunk); ++i) {
-                    }
-                  },
-                  kConnectionText},
-        LimitCase{"AServerThatNeverAnswersIsLeftAfterTheStallTimeOut",
-                  [](const RawRequest&, FaultConnection& c) { c.stall(); }, kConnectionText},
-        LimitCase{"AnAnswerThatStopsHalfWayIsLeftAfterTheStallTimeOut",
-                  [](const RawRequest&, FaultConnection& c) {
-                    if (c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf")) c.stall();
-                  },
-                  kConnectionText},
-        LimitCase{"ASlowButMovingAnswerCompletes",
-                  [](const RawRequest&, FaultConnection& c) {
-                    // About 2 s in all, twice the stall time-out, yet never a pause near it (header
-                    // bytes count once their line is whole).
-                    c.drip(FaultServer::answer(200, std::string(150, 'x')), 10ms);
-                  },
-                  "status 200, 150 bytes"},
-        LimitCase{"AnAnswerThatIsNotHttpShowsTheConnectionText",
-                  [](const RawRequest&, FaultConnection& c) { c.send("SSH-2.0-OpenSSH\r\n\r\n"); }, kConnectionText},
-        LimitCase{"ABadStatusLineShowsTheConnectionText",
-                  [](const RawRequest&, FaultConnection& c) { c.send("HTTP/1.1 OK fine\r\nContent-Length: 0\r\n\r\n"); },
-                  kConnectionText},
-        LimitCase{"ATruncatedBodyShowsTheConnectionText",
-                  [](const RawRequest&, FaultConnection& c) { c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"); },
-                  kConnectionText},
-        LimitCase{"AResetShowsTheConnectionText", [](const RawRequest&, FaultConnection& c) { c.reset(); },
-                  kConnectionText}),
+    ::testing::Values(LimitCase{"AnAnswerAtTheCapIsTaken",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  c.send(FaultServer::answer(200, std::string(kCap, 'x')));
+                                },
+                                "status 200, 65536 bytes"},
+                      LimitCase{"AnAnnouncedLengthOverTheCapIsRefused",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  c.send(FaultServer::answer(200, std::string(kCap + 1, 'x')));
+                                },
+                                kConnectionText},
+                      LimitCase{"AnUnannouncedBodyIsCutOffAtTheCap",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  if (c.send(head())) c.flood(50 * 1024 * 1024);
+                                },
+                                kConnectionText},
+                      LimitCase{"AChunkedBodyIsCutOffAtTheCap",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  if (!c.send(head("Transfer-Encoding: chunked\r\n"))) return;
+                                  const std::string chunk = "1000\r\n" + std::string(0x1000, '1') + "\r\n";
+                                  for (int i = 0; i < 1000 && c.send(chunk); ++i) {
+                                  }
+                                },
+                                kConnectionText},
+                      LimitCase{"AServerThatNeverAnswersIsLeftAfterTheStallTimeOut",
+                                [](const RawRequest&, FaultConnection& c) { c.stall(); }, kConnectionText},
+                      LimitCase{"AnAnswerThatStopsHalfWayIsLeftAfterTheStallTimeOut",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  if (c.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf")) c.stall();
+                                },
+                                kConnectionText},
+                      LimitCase{"ASlowButMovingAnswerCompletes",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  // About 2 s in all, twice the stall time-out, yet never a pause near it (header
+                                  // bytes count once their line is whole).
+                                  c.drip(FaultServer::answer(200, std::string(150, 'x')), 10ms);
+                                },
+                                "status 200, 150 bytes"},
+                      LimitCase{"AnAnswerThatIsNotHttpShowsTheConnectionText",
+                                [](const RawRequest&, FaultConnection& c) { c.send("SSH-2.0-OpenSSH\r\n\r\n"); },
+                                kConnectionText},
+                      LimitCase{"ABadStatusLineShowsTheConnectionText",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  c.send("HTTP/1.1 OK fine\r\nContent-Length: 0\r\n\r\n");
+                                },
+                                kConnectionText},
+                      LimitCase{"ATruncatedBodyShowsTheConnectionText",
+                                [](const RawRequest&, FaultConnection& c) {
+                                  c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+                                },
+                                kConnectionText},
+                      LimitCase{"AResetShowsTheConnectionText",
+                                [](const RawRequest&, FaultConnection& c) { c.reset(); }, kConnectionText}),
     testing::CaseName());
 
 TEST(TransferLimitsDefaults, AreEightMebibytesFifteenAndThirtySeconds) {

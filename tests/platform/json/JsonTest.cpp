@@ -15,19 +15,23 @@ struct PlaceRecord {
   std::string id;
   std::optional<std::string> address;  // "or null", default nothing
   double latitude = 0;
-  std::int32_t radiusMeters = 150;     // default 150
-  std::int64_t occurredAtMs = 0;       // default 0
-  bool isYou = false;                  // default false
-  std::string name;                    // default ""
-  std::optional<double> speed;         // no default: written as null while absent
+  std::int32_t radiusMeters = 150;  // default 150
+  std::int64_t occurredAtMs = 0;    // default 0
+  bool isYou = false;               // default false
+  std::string name;                 // default ""
+  std::optional<double> speed;      // no default: written as null while absent
 
   bool operator==(const PlaceRecord&) const = default;
 
   static PlaceRecord fromJson(const JsonReader& json) {
-    return {json.required<std::string>("id"),        json.nullable<std::string>("address"),
-            json.required<double>("latitude"),       json.optional<std::int32_t>("radiusMeters", 150),
-            json.optional<std::int64_t>("occurredAtMs", 0), json.optional<bool>("isYou", false),
-            json.optional<std::string>("name", ""), json.nullable<double>("speed")};
+    return {json.required<std::string>("id"),
+            json.nullable<std::string>("address"),
+            json.required<double>("latitude"),
+            json.optional<std::int32_t>("radiusMeters", 150),
+            json.optional<std::int64_t>("occurredAtMs", 0),
+            json.optional<bool>("isYou", false),
+            json.optional<std::string>("name", ""),
+            json.nullable<double>("speed")};
   }
   void toJson(JsonWriter& json) const {
     json.field("id", id)
@@ -84,11 +88,11 @@ TEST(JsonReadTest, RejectsEveryDeviationWithTheFixedMessage) {
       R"(["id","a"])",
       R"("just text")",
       "null",
-      R"({"latitude":0})",                                // required key missing
-      R"({"id":null,"latitude":0})",                      // null for a required field
-      R"({"id":"a","latitude":0,"radiusMeters":null})",   // null for a field with a default
+      R"({"latitude":0})",                               // required key missing
+      R"({"id":null,"latitude":0})",                     // null for a required field
+      R"({"id":"a","latitude":0,"radiusMeters":null})",  // null for a field with a default
       R"({"id":"a","latitude":0,"name":null})",
-      R"({"id":7,"latitude":0})",                         // wrong types
+      R"({"id":7,"latitude":0})",  // wrong types
       R"({"id":"a","latitude":"51.0"})",
       R"({"id":"a","latitude":0,"isYou":1})",
       R"({"id":"a","latitude":0,"name":false})",
@@ -124,7 +128,8 @@ TEST(JsonReadTest, ErrorNeverQuotesTheBody) {
 }
 
 TEST(JsonReadTest, ReadsNestedListsAndTopLevelArrays) {
-  auto household = readJson<HouseholdRecord>(R"({"name":"Us","places":[{"id":"a","latitude":1},{"id":"b","latitude":2}]})");
+  auto household =
+      readJson<HouseholdRecord>(R"({"name":"Us","places":[{"id":"a","latitude":1},{"id":"b","latitude":2}]})");
   ASSERT_EQ(household.places.size(), 2u);
   EXPECT_EQ(household.places[1].id, "b");
 
@@ -181,9 +186,10 @@ TEST(JsonWriteTest, WritesCompactlyInDeclarationOrderLeavingOutDefaults) {
   EXPECT_EQ(writeJson(defaults), R"({"id":"z1","latitude":51.5,"speed":null})");
 
   PlaceRecord full{"z1", "Elm \"Road\"\n", -0.25, 75, 1709681400000, true, "Caf\u00e9", 2.0};
-  EXPECT_EQ(writeJson(full),
-            R"({"id":"z1","address":"Elm \"Road\"\n","latitude":-0.25,"radiusMeters":75,)"
-            R"("occurredAtMs":1709681400000,"isYou":true,"name":"Caf)" "\u00e9" R"(","speed":2.0})");
+  EXPECT_EQ(writeJson(full), R"({"id":"z1","address":"Elm \"Road\"\n","latitude":-0.25,"radiusMeters":75,)"
+                             R"("occurredAtMs":1709681400000,"isYou":true,"name":"Caf)"
+                             "\u00e9"
+                             R"(","speed":2.0})");
   EXPECT_EQ(readJson<PlaceRecord>(writeJson(full)), full);
 }
 

@@ -41,7 +41,8 @@ TEST_F(ApiClientLoopbackTest, RenewsOnAChallengeAndRepeatsWithTheNewToken) {
     if (request.headers.contains("Authorization") || request.body != R"({"refreshToken":"fake-refresh-1"})") {
       return LoopbackResponse{400, {}, ""};
     }
-    return LoopbackResponse{200, {{"Content-Type", "application/json"}},
+    return LoopbackResponse{200,
+                            {{"Content-Type", "application/json"}},
                             R"({"accessToken":"fake-access-2","refreshToken":"fake-refresh-2"})"};
   });
   testing::RecordingStores stores;
@@ -66,8 +67,10 @@ TEST_F(ApiClientLoopbackTest, SignsInAndShowsTheRefusalText) {
   int calls = 0;
   server.on("POST", "/api/v1/auth/login", [&calls](const RecordedRequest&) {
     if (++calls == 1) {
-      return LoopbackResponse{200, {{"Content-Type", "application/json"}},
-                              R"({"user":{"userId":"u-1","email":"ann@example.test"},"accessToken":"fake-access-1","refreshToken":"fake-refresh-1"})"};
+      return LoopbackResponse{
+          200,
+          {{"Content-Type", "application/json"}},
+          R"({"user":{"userId":"u-1","email":"ann@example.test"},"accessToken":"fake-access-1","refreshToken":"fake-refresh-1"})"};
     }
     return LoopbackResponse{401, {}, R"({"error":"nope"})"};
   });

@@ -39,17 +39,18 @@ class RotatingServer final : public HttpClient {
  public:
   Task<HttpResponse> send(HttpRequest request) override {
     std::shared_ptr<Arrival> arrival = arrive(request);
-    return suspendUntil<HttpResponse>([arrival](std::shared_ptr<Completion<HttpResponse>> completion) -> Canceller<HttpResponse> {
-      std::shared_ptr<Arrival> local = arrival;
-      std::unique_lock lock(local->mutex);
-      if (!local->gated) {
-        lock.unlock();
-        completion->resolve(local->answer);
-        return {};
-      }
-      local->completion = completion;
-      return {};
-    });
+    return suspendUntil<HttpResponse>(
+        [arrival](std::shared_ptr<Completion<HttpResponse>> completion) -> Canceller<HttpResponse> {
+          std::shared_ptr<Arrival> local = arrival;
+          std::unique_lock lock(local->mutex);
+          if (!local->gated) {
+            lock.unlock();
+            completion->resolve(local->answer);
+            return {};
+          }
+          local->completion = completion;
+          return {};
+        });
   }
 
   // Hands the answer of the index-th request back, from another thread.
@@ -208,27 +209,26 @@ TEST_P(RenewalCancellation, NeverSignsTheUserOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryPoint, RenewalCancellation,
-    ::testing::Values(
-        CancelPoint{"WhileTheFirstTryWaits", [](Rig&) {}},
-        CancelPoint{"AfterThe401ArrivedBeforeItWasTaken", [](Rig& rig) { rig.server->release(0); }},
-        CancelPoint{"WhileTheRefreshWaits", takeFirstAnswer},
-        CancelPoint{"AsTheRefreshAnswerArrives",
-                    [](Rig& rig) {
-                      takeFirstAnswer(rig);
-                      rig.server->release(1);
-                    }},
-        CancelPoint{"AfterThePairWasStoredBeforeTheRequesterTookIt",
-                    [](Rig& rig) {
-                      takeFirstAnswer(rig);
-                      rig.server->release(1);
-                      ASSERT_TRUE(waitWithoutPumping([&] { return rig.sessionHolds("fake-refresh-2"); }));
-                    }},
-        CancelPoint{"WhileTheRepeatWaits", takeRenewal},
-        CancelPoint{"AfterTheRepeatArrivedBeforeItWasTaken",
-                    [](Rig& rig) {
-                      takeRenewal(rig);
-                      rig.server->release(2);
-                    }}),
+    ::testing::Values(CancelPoint{"WhileTheFirstTryWaits", [](Rig&) {}},
+                      CancelPoint{"AfterThe401ArrivedBeforeItWasTaken", [](Rig& rig) { rig.server->release(0); }},
+                      CancelPoint{"WhileTheRefreshWaits", takeFirstAnswer},
+                      CancelPoint{"AsTheRefreshAnswerArrives",
+                                  [](Rig& rig) {
+                                    takeFirstAnswer(rig);
+                                    rig.server->release(1);
+                                  }},
+                      CancelPoint{"AfterThePairWasStoredBeforeTheRequesterTookIt",
+                                  [](Rig& rig) {
+                                    takeFirstAnswer(rig);
+                                    rig.server->release(1);
+                                    ASSERT_TRUE(waitWithoutPumping([&] { return rig.sessionHolds("fake-refresh-2"); }));
+                                  }},
+                      CancelPoint{"WhileTheRepeatWaits", takeRenewal},
+                      CancelPoint{"AfterTheRepeatArrivedBeforeItWasTaken",
+                                  [](Rig& rig) {
+                                    takeRenewal(rig);
+                                    rig.server->release(2);
+                                  }}),
     testing::CaseName());
 
 }  // namespace

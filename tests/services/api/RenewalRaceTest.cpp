@@ -27,7 +27,8 @@ class FlakyServer final : public HttpClient {
     std::lock_guard lock(mutex_);
     if (request.url.ends_with("/auth/refresh")) {
       const std::string n = std::to_string(++issued_);
-      return HttpResponse(200, {}, R"({"accessToken":"fake-access-)" + n + R"(","refreshToken":"fake-refresh-)" + n + "\"}");
+      return HttpResponse(200, {},
+                          R"({"accessToken":"fake-access-)" + n + R"(","refreshToken":"fake-refresh-)" + n + "\"}");
     }
     return HttpResponse(++calls_ % 2 ? 401 : 200);
   }
@@ -54,7 +55,8 @@ TEST(RenewalRaceTest, PoolRenewalsRacingMainThreadSignInsAndOutsKeepTheSessionWh
   sessions->setSession(Session("ann@example.test", "fake-access-0", "fake-refresh-0", "u-1"));
   std::vector<std::unique_ptr<HttpAuthenticatedApiClient>> clients;
   for (int i = 0; i < 3; ++i) {
-    clients.push_back(std::make_unique<HttpAuthenticatedApiClient>(server, "https://api.pelmora.test/api/v1", sessions, expiry));
+    clients.push_back(
+        std::make_unique<HttpAuthenticatedApiClient>(server, "https://api.pelmora.test/api/v1", sessions, expiry));
   }
 
   ThreadPool pool(4);

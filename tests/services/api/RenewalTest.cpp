@@ -36,7 +36,9 @@ struct Rig {
     sessions->setSession(Session("ann@example.test", "fake-access-1", refreshToken, "u-1"));
   }
 
-  HttpResponse get(const std::string& path) { return runMain(client.http().send(HttpRequest(HttpMethod::Get, client.url(path)))); }
+  HttpResponse get(const std::string& path) {
+    return runMain(client.http().send(HttpRequest(HttpMethod::Get, client.url(path))));
+  }
 
   // Starts a GET on the main thread; it runs until its first real suspension.
   Deferred<HttpResponse> start(const std::string& path) {

@@ -18,8 +18,8 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
 using testing::failureOf;
+using testing::FakeApiClient;
 using testing::runMain;
 
 Task<int> countValues(Flow<Unit> flow) {

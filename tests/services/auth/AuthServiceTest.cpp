@@ -20,8 +20,8 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
 using testing::failureOf;
+using testing::FakeApiClient;
 using testing::runMain;
 
 template <class T>
@@ -99,10 +99,10 @@ TEST_F(AuthServiceTest, TrimsUnicodeWhiteSpaceAroundEmailAndNameButNeverThePassw
 
 TEST(AuthTrimTest, BrokenOrOverlongUtf8IsTextNotWhiteSpace) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},  // an overlong space
-      {" x\xC2", "x\xC2"},                          // cut off after the lead byte
+      {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"},      // an overlong space
+      {" x\xC2", "x\xC2"},                             // cut off after the lead byte
       {"\xE3\x80 x \xE3\x80", "\xE3\x80 x \xE3\x80"},  // an ideographic space cut short
-      {"\x80\xA0", "\x80\xA0"},                     // continuation bytes alone
+      {"\x80\xA0", "\x80\xA0"},                        // continuation bytes alone
       {"", ""},
   };
   for (const auto& [text, trimmed] : cases) EXPECT_EQ(trimWhitespace(text), trimmed);
@@ -198,12 +198,14 @@ TEST(AuthRecordsTest, TextFormsNeverShowPasswordsOrTokens) {
        "SignUpRequestDto(name=Ann, email=ann@example.test, password=<redacted>)"},
       {LogoutRequestDto("fake-secret").toString(), "LogoutRequestDto(refreshToken=<redacted>)"},
       {LoginResponseDto(LoginUserDto("u-1", "ann@example.test"), "fake-secret", "").toString(),
-       "LoginResponseDto(user=LoginUserDto(userId=u-1, email=ann@example.test), accessToken=<redacted>, refreshToken=)"},
+       "LoginResponseDto(user=LoginUserDto(userId=u-1, email=ann@example.test), accessToken=<redacted>, "
+       "refreshToken=)"},
       {SignUpResponseDto("u-1", "ann@example.test", "fake-secret", "fake-secret").toString(),
        "SignUpResponseDto(userId=u-1, email=ann@example.test, accessToken=<redacted>, refreshToken=<redacted>)"},
       {Session("ann@example.test", "fake-secret", "fake-secret", "u-1").toString(),
        "Session(email=ann@example.test, accessToken=<redacted>, refreshToken=<redacted>, userId=u-1)"},
-      {TokenPairDto("fake-secret", "fake-secret").toString(), "TokenPairDto(accessToken=<redacted>, refreshToken=<redacted>)"},
+      {TokenPairDto("fake-secret", "fake-secret").toString(),
+       "TokenPairDto(accessToken=<redacted>, refreshToken=<redacted>)"},
       {RefreshRequestDto("fake-secret").toString(), "RefreshRequestDto(refreshToken=<redacted>)"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);

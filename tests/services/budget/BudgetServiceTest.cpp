@@ -19,8 +19,8 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
 using testing::failureOf;
+using testing::FakeApiClient;
 using testing::runMain;
 
 constexpr const char* kSummaryBody =

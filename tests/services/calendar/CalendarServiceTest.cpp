@@ -18,8 +18,8 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
 using testing::failureOf;
+using testing::FakeApiClient;
 using testing::kDetailsText;
 using testing::kSessionText;
 using testing::runMain;

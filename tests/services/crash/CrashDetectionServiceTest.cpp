@@ -39,7 +39,8 @@ TEST_F(CrashDetectionServiceTest, CountsFromOneInOrderAndUsesUpTheIdsOfLostEvent
   MockCrashDetectionService another;
   std::vector<CrashEvent> fromAnother;
   SupervisorScope anotherScope(MainExecutor::immediate());
-  anotherScope.launch(another.crashEvents().collect([&fromAnother](CrashEvent event) { fromAnother.push_back(event); }));
+  anotherScope.launch(
+      another.crashEvents().collect([&fromAnother](CrashEvent event) { fromAnother.push_back(event); }));
   another.simulateCrash();
   mainQueue().runPending();
   EXPECT_EQ(fromAnother, std::vector<CrashEvent>{CrashEvent(1)});

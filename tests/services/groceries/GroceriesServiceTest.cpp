@@ -20,11 +20,11 @@
 namespace pelmora {
 namespace {
 
-using testing::FakeApiClient;
-using testing::LoopbackApi;
 using testing::failureOf;
+using testing::FakeApiClient;
 using testing::kDetailsText;
 using testing::kSessionText;
+using testing::LoopbackApi;
 using testing::runMain;
 
 using Operation = testing::ServiceOperation<GroceriesService>;
@@ -75,7 +75,8 @@ TEST(GroceriesServiceTest, EachChangeSendsItsRequestAndAcceptsOnlyItsStatuses) {
     op.refusals.emplace_back(401, kSessionText);
     op.refusals.emplace_back(422, kDetailsText);
   }
-  testing::expectStatusTable<GroceriesService>(rows, [](const Operation&) { return std::string(R"({"ignored":true})"); });
+  testing::expectStatusTable<GroceriesService>(rows,
+                                               [](const Operation&) { return std::string(R"({"ignored":true})"); });
 }
 
 TEST(GroceriesServiceTest, FetchReadsTheListInTheServersOrderWithDefaults) {

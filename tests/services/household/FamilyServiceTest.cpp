@@ -24,9 +24,9 @@
 namespace pelmora {
 namespace {
 
+using testing::failureOf;
 using testing::FakeApiClient;
 using testing::LoopbackApi;
-using testing::failureOf;
 using testing::runMain;
 
 constexpr const char* kFamilyBody =

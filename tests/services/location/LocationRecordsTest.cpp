@@ -31,8 +31,12 @@ TEST(LocationRecords, TextFormsPrintEveryFieldAndAbsentValuesAsNull) {
 
 TEST(LocationRecords, NumbersPrintAsPlainDecimalsWithTheShortestDigits) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {-0.0001, "-0.0001"},       {1e-7, "0.0000001"},   {51.5, "51.5"},
-      {0.1, "0.1"},               {1e21, "1000000000000000000000"}, {-180, "-180"},
+      {-0.0001, "-0.0001"},
+      {1e-7, "0.0000001"},
+      {51.5, "51.5"},
+      {0.1, "0.1"},
+      {1e21, "1000000000000000000000"},
+      {-180, "-180"},
       {5e-324, "0." + std::string(323, '0') + "5"},
   };
   for (const auto& [value, text] : cases) {
@@ -77,13 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LocationDtoReading,
     ::testing::Values(
         ReadCase{"memberMinimal", readMembers, R"([{"userId":"u1","latitude":1,"longitude":2,"extra":[1]}])", true},
-        ReadCase{"memberWithoutLatitude", readMembers, R"([{"userId":"u1","latitude":1,"longitude":2},{"userId":"u2","longitude":2}])", false},
+        ReadCase{"memberWithoutLatitude", readMembers,
+                 R"([{"userId":"u1","latitude":1,"longitude":2},{"userId":"u2","longitude":2}])", false},
         ReadCase{"memberNullName", readMembers, R"([{"userId":"u1","name":null,"latitude":1,"longitude":2}])", false},
         ReadCase{"memberLatitudeAsText", readMembers, R"([{"userId":"u1","latitude":"1","longitude":2}])", false},
-        ReadCase{"placeRadiusFits", readPlaces, R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":2147483647}])", true},
-        ReadCase{"placeRadiusTooLarge", readPlaces, R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":2147483648}])", false},
-        ReadCase{"placeRadiusFraction", readPlaces, R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":150.5}])", false},
-        ReadCase{"placeRadiusNull", readPlaces, R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":null}])", false},
+        ReadCase{"placeRadiusFits", readPlaces,
+                 R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":2147483647}])", true},
+        ReadCase{"placeRadiusTooLarge", readPlaces,
+                 R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":2147483648}])", false},
+        ReadCase{"placeRadiusFraction", readPlaces,
+                 R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":150.5}])", false},
+        ReadCase{"placeRadiusNull", readPlaces,
+                 R"([{"id":"p","name":"n","latitude":1,"longitude":2,"radiusMeters":null}])", false},
         ReadCase{"eventTimeFraction", readEvents, R"([{"id":"e","occurredAtMs":1.5}])", false},
         ReadCase{"eventTimeTooLarge", readEvents, R"([{"id":"e","occurredAtMs":9223372036854775808}])", false},
         ReadCase{"eventsNotAnArray", readEvents, R"({"id":"e"})", false}),
@@ -122,7 +131,8 @@ TEST(LocationDtos, WritingLeavesOutDefaultsOnly) {
             R"({"name":"Gym","latitude":1.0,"longitude":2.0,"radiusMeters":150})");
   EXPECT_EQ(writeJson(CreatePlaceBody("Gym", "1 High St", 1, 2, 80)),
             R"({"name":"Gym","address":"1 High St","latitude":1.0,"longitude":2.0,"radiusMeters":80})");
-  EXPECT_EQ(writeJson(PlaceDto("p1", "Gym", std::nullopt, 1, 2, 150)), R"({"id":"p1","name":"Gym","latitude":1.0,"longitude":2.0})");
+  EXPECT_EQ(writeJson(PlaceDto("p1", "Gym", std::nullopt, 1, 2, 150)),
+            R"({"id":"p1","name":"Gym","latitude":1.0,"longitude":2.0})");
 }
 
 }  // namespace

@@ -26,9 +26,9 @@
 namespace pelmora {
 namespace {
 
-using testing::ScriptedApiClient;
 using testing::RecordingLocationController;
 using testing::runMain;
+using testing::ScriptedApiClient;
 
 constexpr const char* kBase = ScriptedApiClient::kDefaultBaseUrl;
 constexpr const char* kMembers =
@@ -174,8 +174,8 @@ TEST_F(LocationServiceTest, ShutdownDisconnectsThenStopsMonitoringThenCancelsFor
   service->shutdown();
   EXPECT_FALSE(cancelledBeforeStopMonitoring);
   EXPECT_TRUE(places->wasCancelled());
-  EXPECT_EQ(controller->calls, (std::vector<std::string>{"setListener", "startUpdating", "setListener(nothing)",
-                                                         "stopMonitoring"}));
+  EXPECT_EQ(controller->calls,
+            (std::vector<std::string>{"setListener", "startUpdating", "setListener(nothing)", "stopMonitoring"}));
 
   // Nothing runs in the background any more, but the last state stays readable.
   service->startTracking();

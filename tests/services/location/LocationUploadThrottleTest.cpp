@@ -36,22 +36,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LocationUploadThrottleTest,
     ::testing::Values(
         ThrottleCase{"firstFix", {DeviceLocation(0, 0, std::nullopt, 0)}, {true}},
-        ThrottleCase{"nearAndYoung", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(24.9), 0, {}, 11999)}, {true, false}},
-        ThrottleCase{"twentyFiveMeters", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(25), 0, {}, 1)}, {true, true}},
-        ThrottleCase{"twelveSeconds", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(24.9), 0, {}, 12000)}, {true, true}},
+        ThrottleCase{
+            "nearAndYoung", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(24.9), 0, {}, 11999)}, {true, false}},
+        ThrottleCase{
+            "twentyFiveMeters", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(25), 0, {}, 1)}, {true, true}},
+        ThrottleCase{
+            "twelveSeconds", {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(24.9), 0, {}, 12000)}, {true, true}},
         // At latitude 60 a degree of longitude is half as long: 0.0003 degrees is about 16.7 metres.
-        ThrottleCase{"longitudeShrinksWithLatitude", {DeviceLocation(60, 0, {}, 0), DeviceLocation(60, 0.0003, {}, 11999)}, {true, false}},
-        ThrottleCase{"stampedBeforeTheLastUpload", {DeviceLocation(0, 0, {}, 50000), DeviceLocation(0, 0, {}, 100)}, {true, false}},
+        ThrottleCase{"longitudeShrinksWithLatitude",
+                     {DeviceLocation(60, 0, {}, 0), DeviceLocation(60, 0.0003, {}, 11999)},
+                     {true, false}},
+        ThrottleCase{"stampedBeforeTheLastUpload",
+                     {DeviceLocation(0, 0, {}, 50000), DeviceLocation(0, 0, {}, 100)},
+                     {true, false}},
         ThrottleCase{"measuredFromTheLastUploadOnly",
                      {DeviceLocation(0, 0, {}, 0), DeviceLocation(0, 0, {}, 12000), DeviceLocation(0, 0, {}, 20000),
                       DeviceLocation(0, 0, {}, 24000)},
                      {true, true, false, true}},
-        ThrottleCase{"rejectedFixesDoNotMoveTheReference",
-                     {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(20), 0, {}, 1), DeviceLocation(north(26), 0, {}, 2)},
-                     {true, false, true}},
-        ThrottleCase{"nanDistanceFallsToTheAgeTest",
-                     {DeviceLocation(0, 0, {}, 0), DeviceLocation(kNaN, 0, {}, 11999), DeviceLocation(kNaN, 0, {}, 12000)},
-                     {true, false, true}},
+        ThrottleCase{
+            "rejectedFixesDoNotMoveTheReference",
+            {DeviceLocation(0, 0, {}, 0), DeviceLocation(north(20), 0, {}, 1), DeviceLocation(north(26), 0, {}, 2)},
+            {true, false, true}},
+        ThrottleCase{
+            "nanDistanceFallsToTheAgeTest",
+            {DeviceLocation(0, 0, {}, 0), DeviceLocation(kNaN, 0, {}, 11999), DeviceLocation(kNaN, 0, {}, 12000)},
+            {true, false, true}},
         ThrottleCase{"stampsFarApartDoNotOverflow",
                      {DeviceLocation(0, 0, {}, std::numeric_limits<std::int64_t>::min()),
                       DeviceLocation(0, 0, {}, std::numeric_limits<std::int64_t>::max())},

@@ -15,14 +15,15 @@
 namespace pelmora {
 namespace {
 
-using testing::ScriptedApiClient;
 using testing::runMain;
+using testing::ScriptedApiClient;
 
 constexpr const char* kOldPlaces = R"([{"id":"p1","name":"Home","latitude":1,"longitude":2}])";
 constexpr const char* kNewPlaces =
     R"([{"id":"p1","name":"Home","latitude":1,"longitude":2},{"id":"p2","name":"Gym","address":"1 High St","latitude":3,"longitude":4,"radiusMeters":80}])";
 const std::vector<Place> kOld = {Place("p1", "Home", std::nullopt, 1, 2, 150)};
-const std::vector<Place> kNew = {Place("p1", "Home", std::nullopt, 1, 2, 150), Place("p2", "Gym", "1 High St", 3, 4, 80)};
+const std::vector<Place> kNew = {Place("p1", "Home", std::nullopt, 1, 2, 150),
+                                 Place("p2", "Gym", "1 High St", 3, 4, 80)};
 
 class PlaceEditsTest : public ::testing::Test {
  protected:
@@ -43,8 +44,9 @@ class PlaceEditsTest : public ::testing::Test {
 TEST_F(PlaceEditsTest, EditsIgnoreTheStatusAndReloadThePlaces) {
   transport().respond(422).respond(200, kNewPlaces);
   runMain(service.createPlace("Gym", "1 High St", 3, 4, 80));
-  EXPECT_EQ(request(0), HttpRequest(HttpMethod::Post, url("/places"), {},
-                                    R"({"name":"Gym","address":"1 High St","latitude":3.0,"longitude":4.0,"radiusMeters":80})"));
+  EXPECT_EQ(request(0),
+            HttpRequest(HttpMethod::Post, url("/places"), {},
+                        R"({"name":"Gym","address":"1 High St","latitude":3.0,"longitude":4.0,"radiusMeters":80})"));
   EXPECT_EQ(request(1), HttpRequest(HttpMethod::Get, url("/places")));
   EXPECT_EQ(places(), kNew);
 

@@ -62,7 +62,8 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
     }
     bool takesValue = option == "--port" || option == "--seed" || option == "--password";
     if (!takesValue || i + 1 >= argc) {
-      std::cerr << "fake-service: " << (takesValue ? "missing value for " : "unknown option ") << option << "\n" << kUsage;
+      std::cerr << "fake-service: " << (takesValue ? "missing value for " : "unknown option ") << option << "\n"
+                << kUsage;
       exitCode = 2;
       return std::nullopt;
     }
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
     if (settings->demo) fake.seedDemo(settings->password);
     std::cout << fake.baseUrl() << std::endl;
     std::cerr << "fake-service: for local testing only; "
-              << (settings->demo ? "sign in as demo@example.com with the demo password" : "no accounts yet: sign up in the app")
+              << (settings->demo ? "sign in as demo@example.com with the demo password"
+                                 : "no accounts yet: sign up in the app")
               << ". Ctrl-C stops it.\n";
     int received = 0;
     sigwait(&stopSignals, &received);

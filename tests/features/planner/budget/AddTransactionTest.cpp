@@ -68,8 +68,7 @@ class AddTransactionTest : public PlannerTest {
     view().renders.take();
   }
 
-  std::shared_ptr<BudgetServiceInterface> service =
-      std::make_shared<BudgetService>(api);
+  std::shared_ptr<BudgetServiceInterface> service = std::make_shared<BudgetService>(api);
   std::shared_ptr<FakeAddTransactionDependency> dependency =
       std::make_shared<FakeAddTransactionDependency>(service, clock);
   CallLog log = makeCallLog();

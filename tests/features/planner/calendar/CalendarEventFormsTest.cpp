@@ -70,8 +70,8 @@ auto answers(int code) {
 
 TEST_F(EventFormTest, AddStartsOnTodayAtNine) {
   openAdd();
-  EXPECT_EQ(addView().renders.models, (std::vector<AddCalendarEventViewModel>{
-                                          {2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM"}}));
+  EXPECT_EQ(addView().renders.models,
+            (std::vector<AddCalendarEventViewModel>{{2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM"}}));
   EXPECT_EQ(addView().renders.last().toString(),
             "AddCalendarEventViewModel(year=2024, month=3, day=5, hour=9, minute=0, allDay=false, "
             "dateLabel=Tue, Mar 5 2024, timeLabel=9:00 AM)");
@@ -109,62 +109,93 @@ TEST_P(AddCalendarEventForm, RendersSendsAndFinishesAsTheRowSays) {
 const AddCalendarEventViewModel kToday{2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM"};
 std::string posted(const std::string& title, const std::string& date, const std::string& time,
                    const std::string& notes = "") {
-  return R"(POST /events {"title":")" + title + R"(","date":")" + date + R"(","time":")" + time +
-         R"(","notes":")" + notes + R"("})";
+  return R"(POST /events {"title":")" + title + R"(","date":")" + date + R"(","time":")" + time + R"(","notes":")" +
+         notes + R"("})";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AddCalendarEventForm,
     ::testing::Values(
-        AddCase{"SavedWith201", [](auto& f) { f.didTapSave("Lunch", "With Sam"); }, answers(201), kToday,
-                {posted("Lunch", "2024-03-05", "09:00", "With Sam")}, {"didFinishAddEvent"}},
-        AddCase{"SavedWith200", [](auto& f) { f.didTapSave("Lunch", ""); }, answers(200), kToday,
-                {posted("Lunch", "2024-03-05", "09:00")}, {"didFinishAddEvent"}},
-        AddCase{"RefusedWith422", [](auto& f) { f.didTapSave("Lunch", ""); }, answers(422), kToday,
-                {posted("Lunch", "2024-03-05", "09:00")}, {}},
-        AddCase{"BlankTitleSentUnchanged", [](auto& f) { f.didTapSave("   ", " x "); }, answers(201), kToday,
-                {posted("   ", "2024-03-05", "09:00", " x ")}, {"didFinishAddEvent"}},
+        AddCase{"SavedWith201",
+                [](auto& f) { f.didTapSave("Lunch", "With Sam"); },
+                answers(201),
+                kToday,
+                {posted("Lunch", "2024-03-05", "09:00", "With Sam")},
+                {"didFinishAddEvent"}},
+        AddCase{"SavedWith200",
+                [](auto& f) { f.didTapSave("Lunch", ""); },
+                answers(200),
+                kToday,
+                {posted("Lunch", "2024-03-05", "09:00")},
+                {"didFinishAddEvent"}},
+        AddCase{"RefusedWith422",
+                [](auto& f) { f.didTapSave("Lunch", ""); },
+                answers(422),
+                kToday,
+                {posted("Lunch", "2024-03-05", "09:00")},
+                {}},
+        AddCase{"BlankTitleSentUnchanged",
+                [](auto& f) { f.didTapSave("   ", " x "); },
+                answers(201),
+                kToday,
+                {posted("   ", "2024-03-05", "09:00", " x ")},
+                {"didFinishAddEvent"}},
         AddCase{"AllDayKeepsTheTimeButSendsNone",
                 [](auto& f) {
                   f.setAllDay(true);
                   f.didTapSave("Picnic", "");
                 },
-                answers(201), {2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day"},
-                {posted("Picnic", "2024-03-05", "")}, {"didFinishAddEvent"}},
+                answers(201),
+                {2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day"},
+                {posted("Picnic", "2024-03-05", "")},
+                {"didFinishAddEvent"}},
         AddCase{"AfternoonTime",
                 [](auto& f) {
                   f.setTime(14, 30);
                   f.setDate(2024, 12, 31);
                   f.didTapSave("Party", "");
                 },
-                answers(201), {2024, 12, 31, 14, 30, false, "Tue, Dec 31 2024", "2:30 PM"},
-                {posted("Party", "2024-12-31", "14:30")}, {"didFinishAddEvent"}},
+                answers(201),
+                {2024, 12, 31, 14, 30, false, "Tue, Dec 31 2024", "2:30 PM"},
+                {posted("Party", "2024-12-31", "14:30")},
+                {"didFinishAddEvent"}},
         AddCase{"AllDayOffShowsTheEarlierTime",
                 [](auto& f) {
                   f.setTime(7, 5);
                   f.setAllDay(true);
                   f.setAllDay(false);
                 },
-                [](auto&) {}, {2024, 3, 5, 7, 5, false, "Tue, Mar 5 2024", "7:05 AM"}, {}, {}},
+                [](auto&) {},
+                {2024, 3, 5, 7, 5, false, "Tue, Mar 5 2024", "7:05 AM"},
+                {},
+                {}},
         AddCase{"YearZeroIsNoDate",
                 [](auto& f) {
                   f.setDate(0, 1, 1);
                   f.didTapSave("Lunch", "");
                 },
-                [](auto&) {}, {0, 1, 1, 9, 0, false, "", "9:00 AM"}, {}, {}},
+                [](auto&) {},
+                {0, 1, 1, 9, 0, false, "", "9:00 AM"},
+                {},
+                {}},
         AddCase{"FiveDigitYearIsNoDate",
                 [](auto& f) {
                   f.setDate(10000, 1, 1);
                   f.didTapSave("Lunch", "");
                 },
-                [](auto&) {}, {10000, 1, 1, 9, 0, false, "", "9:00 AM"}, {}, {}},
+                [](auto&) {},
+                {10000, 1, 1, 9, 0, false, "", "9:00 AM"},
+                {},
+                {}},
         AddCase{"LastDateYear",
                 [](auto& f) {
                   f.setDate(9999, 12, 31);
                   f.didTapSave("Far", "");
                 },
-                answers(201), {9999, 12, 31, 9, 0, false, "Fri, Dec 31 9999", "9:00 AM"},
-                {posted("Far", "9999-12-31", "09:00")}, {"didFinishAddEvent"}},
+                answers(201),
+                {9999, 12, 31, 9, 0, false, "Fri, Dec 31 9999", "9:00 AM"},
+                {posted("Far", "9999-12-31", "09:00")},
+                {"didFinishAddEvent"}},
         AddCase{"Cancelled", [](auto& f) { f.didTapCancel(); }, [](auto&) {}, kToday, {}, {"didFinishAddEvent"}}),
     testing::CaseName{});
 
@@ -186,8 +217,8 @@ TEST_F(EventFormTest, AddSendsOneSaveAtATime) {
 }
 
 const std::string kDentist = eventJson("e-1", "Dentist", "2024-07-01", "14:30", "Bring the card");
-const EditCalendarEventViewModel kDentistShown{"Dentist", "Bring the card", 2024, 7, 1, 14, 30, false,
-                                               "Mon, Jul 1 2024", "2:30 PM", false};
+const EditCalendarEventViewModel kDentistShown{"Dentist", "Bring the card",  2024,      7,    1, 14, 30,
+                                               false,     "Mon, Jul 1 2024", "2:30 PM", false};
 // What the form shows when the load found nothing: an all-day event of today without texts.
 const EditCalendarEventViewModel kNothingFound{"", "", 2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day", false};
 
@@ -208,19 +239,22 @@ TEST_P(EditCalendarEventLoad, RendersOnceWhatTheLoadFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditCalendarEventLoad,
-    ::testing::Values(
-        LoadCase{"TimedEvent", loads(kDentist), kDentistShown},
-        LoadCase{"AllDayEvent", loads(eventJson("e-1", "Picnic", "2024-07-01", "")),
-                 {"Picnic", "", 2024, 7, 1, 9, 0, true, "Mon, Jul 1 2024", "All day", false}},
-        LoadCase{"UnreadableTimeKeepsNine", loads(eventJson("e-1", "Lunch", "2024-07-01", "noon")),
-                 {"Lunch", "", 2024, 7, 1, 9, 0, false, "Mon, Jul 1 2024", "9:00 AM", false}},
-        LoadCase{"UnreadableDateKeepsToday", loads(eventJson("e-1", "Lunch", "someday", "12:00")),
-                 {"Lunch", "", 2024, 3, 5, 12, 0, false, "Tue, Mar 5 2024", "12:00 PM", false}},
-        LoadCase{"YearZeroKeepsToday", loads(eventJson("e-1", "Lunch", "0000-01-01", "")),
-                 {"Lunch", "", 2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day", false}},
-        LoadCase{"UnknownId", answers(404), kNothingFound},
-        LoadCase{"LoadRefused", answers(500), kNothingFound},
-        LoadCase{"ServerUnreachable", [](auto& t) { t.failTransport(); }, kNothingFound}),
+    ::testing::Values(LoadCase{"TimedEvent", loads(kDentist), kDentistShown},
+                      LoadCase{"AllDayEvent",
+                               loads(eventJson("e-1", "Picnic", "2024-07-01", "")),
+                               {"Picnic", "", 2024, 7, 1, 9, 0, true, "Mon, Jul 1 2024", "All day", false}},
+                      LoadCase{"UnreadableTimeKeepsNine",
+                               loads(eventJson("e-1", "Lunch", "2024-07-01", "noon")),
+                               {"Lunch", "", 2024, 7, 1, 9, 0, false, "Mon, Jul 1 2024", "9:00 AM", false}},
+                      LoadCase{"UnreadableDateKeepsToday",
+                               loads(eventJson("e-1", "Lunch", "someday", "12:00")),
+                               {"Lunch", "", 2024, 3, 5, 12, 0, false, "Tue, Mar 5 2024", "12:00 PM", false}},
+                      LoadCase{"YearZeroKeepsToday",
+                               loads(eventJson("e-1", "Lunch", "0000-01-01", "")),
+                               {"Lunch", "", 2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day", false}},
+                      LoadCase{"UnknownId", answers(404), kNothingFound},
+                      LoadCase{"LoadRefused", answers(500), kNothingFound},
+                      LoadCase{"ServerUnreachable", [](auto& t) { t.failTransport(); }, kNothingFound}),
     testing::CaseName{});
 
 struct EditCase {
@@ -254,52 +288,85 @@ const std::string kPutDentist =
 INSTANTIATE_TEST_SUITE_P(
     Table, EditCalendarEventForm,
     ::testing::Values(
-        EditCase{"SavedWith200", [](auto& f) { f.didTapSave("Dentist", "Bring the card"); }, answers(200),
-                 {kPutDentist}, false, {"didFinishEditEvent"}},
-        EditCase{"UpdateAnswered201", [](auto& f) { f.didTapSave("Dentist", "Bring the card"); }, answers(201),
-                 {kPutDentist}, false, {}},
-        EditCase{"UpdateAnswered204", [](auto& f) { f.didTapSave("Dentist", "Bring the card"); }, answers(204),
-                 {kPutDentist}, false, {}},
+        EditCase{"SavedWith200",
+                 [](auto& f) { f.didTapSave("Dentist", "Bring the card"); },
+                 answers(200),
+                 {kPutDentist},
+                 false,
+                 {"didFinishEditEvent"}},
+        EditCase{"UpdateAnswered201",
+                 [](auto& f) { f.didTapSave("Dentist", "Bring the card"); },
+                 answers(201),
+                 {kPutDentist},
+                 false,
+                 {}},
+        EditCase{"UpdateAnswered204",
+                 [](auto& f) { f.didTapSave("Dentist", "Bring the card"); },
+                 answers(204),
+                 {kPutDentist},
+                 false,
+                 {}},
         EditCase{"SavedAllDayOnANewDate",
                  [](auto& f) {
                    f.setAllDay(true);
                    f.setDate(2025, 1, 2);
                    f.didTapSave(" Dentist ", "");
                  },
-                 answers(200), {R"(PUT /events/e-1 {"title":" Dentist ","date":"2025-01-02","time":"","notes":""})"},
-                 false, {"didFinishEditEvent"}},
+                 answers(200),
+                 {R"(PUT /events/e-1 {"title":" Dentist ","date":"2025-01-02","time":"","notes":""})"},
+                 false,
+                 {"didFinishEditEvent"}},
         EditCase{"YearZeroSavesNothing",
                  [](auto& f) {
                    f.setDate(0, 7, 1);
                    f.didTapSave("Dentist", "");
                  },
-                 [](auto&) {}, {}, false, {}},
+                 [](auto&) {},
+                 {},
+                 false,
+                 {}},
         EditCase{"DeleteAskedThenCancelled",
                  [](auto& f) {
                    f.didTapDelete();
                    f.didCancelDelete();
                  },
-                 [](auto&) {}, {}, false, {}},
+                 [](auto&) {},
+                 {},
+                 false,
+                 {}},
         EditCase{"DeleteConfirmedWith204",
                  [](auto& f) {
                    f.didTapDelete();
                    f.didConfirmDelete();
                  },
-                 answers(204), {"DELETE /events/e-1"}, true, {"didFinishEditEvent"}},
+                 answers(204),
+                 {"DELETE /events/e-1"},
+                 true,
+                 {"didFinishEditEvent"}},
         EditCase{"DeleteConfirmedWith200",
                  [](auto& f) {
                    f.didTapDelete();
                    f.didConfirmDelete();
                  },
-                 answers(200), {"DELETE /events/e-1"}, true, {"didFinishEditEvent"}},
+                 answers(200),
+                 {"DELETE /events/e-1"},
+                 true,
+                 {"didFinishEditEvent"}},
         EditCase{"DeleteRefusedKeepsTheConfirmation",
                  [](auto& f) {
                    f.didTapDelete();
                    f.didConfirmDelete();
                  },
-                 answers(500), {"DELETE /events/e-1"}, true, {}},
-        EditCase{"DeleteWithoutConfirmation", [](auto& f) { f.didConfirmDelete(); }, answers(204),
-                 {"DELETE /events/e-1"}, false, {"didFinishEditEvent"}},
+                 answers(500),
+                 {"DELETE /events/e-1"},
+                 true,
+                 {}},
+        EditCase{"DeleteWithoutConfirmation",
+                 [](auto& f) { f.didConfirmDelete(); },
+                 answers(204),
+                 {"DELETE /events/e-1"},
+                 false,
+                 {"didFinishEditEvent"}},
         EditCase{"Cancelled", [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, false, {"didFinishEditEvent"}}),
     testing::CaseName{});
 

@@ -16,8 +16,7 @@ class FakeAddCalendarEventView final : public WeakDelegateView<AddCalendarEventV
   Renders<AddCalendarEventViewModel> renders;
 };
 
-class FakeEditCalendarEventView final
-    : public WeakDelegateView<EditCalendarEventView, EditCalendarEventViewDelegate> {
+class FakeEditCalendarEventView final : public WeakDelegateView<EditCalendarEventView, EditCalendarEventViewDelegate> {
  public:
   void renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) override { renders.record(viewModel); }
   Renders<EditCalendarEventViewModel> renders;
@@ -104,8 +103,7 @@ class FakeAddCalendarEventDependency final : public AddCalendarEventDependency {
 
 class FakeEditCalendarEventDependency final : public EditCalendarEventDependency {
  public:
-  FakeEditCalendarEventDependency(std::shared_ptr<CalendarServiceInterface> service,
-                                  std::shared_ptr<const Clock> clock)
+  FakeEditCalendarEventDependency(std::shared_ptr<CalendarServiceInterface> service, std::shared_ptr<const Clock> clock)
       : service_(std::move(service)), clock_(std::move(clock)) {}
   std::shared_ptr<EditCalendarEventViewFactory> editCalendarEventViewFactory() const override { return factory; }
   std::shared_ptr<CalendarServiceInterface> calendarService() const override { return service_; }
@@ -122,7 +120,9 @@ class FakeEditCalendarEventDependency final : public EditCalendarEventDependency
 class RecordingEventFormListener final : public AddCalendarEventListener, public EditCalendarEventListener {
  public:
   explicit RecordingEventFormListener(CallLog log) : log_(std::move(log)) {}
-  void didFinishAddEvent(std::shared_ptr<AddCalendarEventInteractable>) override { log_->push_back("didFinishAddEvent"); }
+  void didFinishAddEvent(std::shared_ptr<AddCalendarEventInteractable>) override {
+    log_->push_back("didFinishAddEvent");
+  }
   void didFinishEditEvent(std::shared_ptr<EditCalendarEventInteractable>) override {
     log_->push_back("didFinishEditEvent");
   }

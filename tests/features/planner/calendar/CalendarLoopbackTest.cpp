@@ -28,8 +28,7 @@ TEST(CalendarLoopbackTest, AddEditAndDeleteAnEvent) {
   auto factory = std::make_shared<testing::FakeCalendarViewFactory>(log);
   auto clock = std::make_shared<TestClock>(testing::kTuesdayNoonUtc);
   auto host = std::make_shared<HostListener>();
-  auto router =
-      CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(factory, api, clock)).build(host);
+  auto router = CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(factory, api, clock)).build(host);
   mount(*router);
   auto& view = *factory->views.at(0);
   auto shows = [&](const std::string& text) {
@@ -47,8 +46,8 @@ TEST(CalendarLoopbackTest, AddEditAndDeleteAnEvent) {
   view.requireDelegate()->didTapEvent(dinnerId);
   auto& editView = *factory->editForms->views.at(0);
   ASSERT_TRUE(testing::pumpUntil([&] { return editView.renders.count() == 1; }));
-  EXPECT_EQ(editView.renders.last(), (EditCalendarEventViewModel{"Dinner", "Table for four", 2024, 3, 5, 18, 30,
-                                                                 false, "Tue, Mar 5 2024", "6:30 PM", false}));
+  EXPECT_EQ(editView.renders.last(), (EditCalendarEventViewModel{"Dinner", "Table for four", 2024, 3, 5, 18, 30, false,
+                                                                 "Tue, Mar 5 2024", "6:30 PM", false}));
   auto edit = editView.requireDelegate();
   edit->setAllDay(true);
   edit->setDate(2024, 3, 9);
@@ -67,9 +66,9 @@ TEST(CalendarLoopbackTest, AddEditAndDeleteAnEvent) {
   std::vector<std::string> sent;
   for (const auto& request : fake.requests()) sent.push_back(request.method + " " + request.path);
   const std::string dinner = "/events/" + dinnerId;
-  EXPECT_EQ(sent, (std::vector<std::string>{"GET /events", "POST /events", "GET /events", "GET " + dinner,
-                                            "PUT " + dinner, "GET /events", "GET " + dinner, "DELETE " + dinner,
-                                            "GET /events"}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"GET /events", "POST /events", "GET /events", "GET " + dinner, "PUT " + dinner,
+                                      "GET /events", "GET " + dinner, "DELETE " + dinner, "GET /events"}));
   unmount(*router);
 }
 

@@ -71,8 +71,8 @@ TEST_F(CalendarTest, LoadsOnAttachInThreeRendersWithTheRowLabels) {
 }
 
 TEST_F(CalendarTest, RowsLabelDatesAndTimesAndKeepWhatTheyCannotRead) {
-  start("[" + eventJson("a", "Blank time", "2024-03-05", "   ") + "," + eventJson("b", "Night", "soon", "00:30") +
-        "," + eventJson("c", "Noon", "2024-02-29", "noon") + "]");
+  start("[" + eventJson("a", "Blank time", "2024-03-05", "   ") + "," + eventJson("b", "Night", "soon", "00:30") + "," +
+        eventJson("c", "Noon", "2024-02-29", "noon") + "]");
   const std::vector<CalendarEventRow> rows = view().renders.last().events;
   EXPECT_EQ(rows, (std::vector<CalendarEventRow>{{"a", "Blank time", "Mar 5", "All day", ""},
                                                  {"b", "Night", "soon", "12:30 AM", ""},
@@ -98,8 +98,7 @@ TEST_F(CalendarTest, LoadFailuresOnActivation) {
   };
   for (const Case& c : cases) {
     auto views = std::make_shared<testing::FakeCalendarViewFactory>(log);
-    auto unit =
-        CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(views, api, clock)).build(host);
+    auto unit = CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(views, api, clock)).build(host);
     c.answer(transport());
     mount(*unit);
     settle();
@@ -136,32 +135,70 @@ auto silentFailure() {
 std::vector<EventCase> eventCases() {
   const std::string onlyPicnic = "[" + kPicnic + "]";
   return {
-      {"DeleteThenReload", [](auto& d) { d.didDeleteEvent("e-1"); }, statuses(204, 200, onlyPicnic),
-       {"DELETE /events/e-1", "GET /events"}, {kShown + " loading", kShown, kOnlyPicnic}, {}},
-      {"DeleteRefused", [](auto& d) { d.didDeleteEvent("e-1"); }, status(404), {"DELETE /events/e-1"},
-       {kShown + " loading", kShown + " error=Couldn't delete the event (404)."}, {}},
-      {"DeleteWithoutMessage", [](auto& d) { d.didDeleteEvent("e-1"); }, silentFailure(), {"DELETE /events/e-1"},
-       {kShown + " loading", kShown + " error=Couldn't delete the event."}, {}},
-      {"DeleteSucceedsReloadFails", [](auto& d) { d.didDeleteEvent("e-1"); }, statuses(200, 500),
+      {"DeleteThenReload",
+       [](auto& d) { d.didDeleteEvent("e-1"); },
+       statuses(204, 200, onlyPicnic),
        {"DELETE /events/e-1", "GET /events"},
-       {kShown + " loading", kShown + " error=Couldn't load your calendar (500)."}, {}},
-      {"PullToRefresh", [](auto& d) { d.didPullToRefresh(); }, status(200, onlyPicnic), {"GET /events"},
-       {kShown + " refreshing", kOnlyPicnic + " refreshing", kOnlyPicnic}, {}},
-      {"RefreshRefused", [](auto& d) { d.didPullToRefresh(); }, status(401), {"GET /events"},
-       {kShown + " refreshing", kShown + " error=Your session expired. Please sign in again."}, {}},
-      {"RefreshWithoutMessage", [](auto& d) { d.didPullToRefresh(); }, silentFailure(), {"GET /events"},
-       {kShown + " refreshing", kShown + " error=Couldn't refresh."}, {}},
-      {"Retry", [](auto& d) { d.didTapRetry(); }, status(200, "[]"), {"GET /events"},
-       {kShown + " loading", kShown, "[]"}, {}},
+       {kShown + " loading", kShown, kOnlyPicnic},
+       {}},
+      {"DeleteRefused",
+       [](auto& d) { d.didDeleteEvent("e-1"); },
+       status(404),
+       {"DELETE /events/e-1"},
+       {kShown + " loading", kShown + " error=Couldn't delete the event (404)."},
+       {}},
+      {"DeleteWithoutMessage",
+       [](auto& d) { d.didDeleteEvent("e-1"); },
+       silentFailure(),
+       {"DELETE /events/e-1"},
+       {kShown + " loading", kShown + " error=Couldn't delete the event."},
+       {}},
+      {"DeleteSucceedsReloadFails",
+       [](auto& d) { d.didDeleteEvent("e-1"); },
+       statuses(200, 500),
+       {"DELETE /events/e-1", "GET /events"},
+       {kShown + " loading", kShown + " error=Couldn't load your calendar (500)."},
+       {}},
+      {"PullToRefresh",
+       [](auto& d) { d.didPullToRefresh(); },
+       status(200, onlyPicnic),
+       {"GET /events"},
+       {kShown + " refreshing", kOnlyPicnic + " refreshing", kOnlyPicnic},
+       {}},
+      {"RefreshRefused",
+       [](auto& d) { d.didPullToRefresh(); },
+       status(401),
+       {"GET /events"},
+       {kShown + " refreshing", kShown + " error=Your session expired. Please sign in again."},
+       {}},
+      {"RefreshWithoutMessage",
+       [](auto& d) { d.didPullToRefresh(); },
+       silentFailure(),
+       {"GET /events"},
+       {kShown + " refreshing", kShown + " error=Couldn't refresh."},
+       {}},
+      {"Retry",
+       [](auto& d) { d.didTapRetry(); },
+       status(200, "[]"),
+       {"GET /events"},
+       {kShown + " loading", kShown, "[]"},
+       {}},
       {"AppearAndDisappear",
        [](auto& d) {
          d.didAppear();
          d.willDisappear();
        },
-       none, {}, {}, {}},
+       none,
+       {},
+       {},
+       {}},
       {"TapAddEvent", [](auto& d) { d.didTapAddEvent(); }, none, {}, {}, {"showAddEvent"}},
-      {"TapEventLoadsItInTheForm", [](auto& d) { d.didTapEvent("e-2"); }, status(200, kPicnic),
-       {"GET /events/e-2"}, {}, {"showEditEvent"}},
+      {"TapEventLoadsItInTheForm",
+       [](auto& d) { d.didTapEvent("e-2"); },
+       status(200, kPicnic),
+       {"GET /events/e-2"},
+       {},
+       {"showEditEvent"}},
       {"SecondEventWhileEditing",
        [](auto& d) {
          d.didTapEvent("e-1");
@@ -169,7 +206,10 @@ std::vector<EventCase> eventCases() {
          d.didTapAddEvent();
          d.didTapAddEvent();
        },
-       status(200, kDentist), {"GET /events/e-1"}, {}, {"showEditEvent", "showAddEvent"}},
+       status(200, kDentist),
+       {"GET /events/e-1"},
+       {},
+       {"showEditEvent", "showAddEvent"}},
   };
 }
 
@@ -206,7 +246,8 @@ TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
          t.transport().respond(200, kList);
          addForm(t)->didTapCancel();
        },
-       {"GET /events"}, {"showAddEvent", "hideAddEvent"}},
+       {"GET /events"},
+       {"showAddEvent", "hideAddEvent"}},
       {"AddSaved",
        [&](CalendarTest& t) {
          t.delegate()->didTapAddEvent();
@@ -234,7 +275,8 @@ TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
          t.transport().respond(204).respond(200, kList);
          editForm(t)->didConfirmDelete();
        },
-       {"GET /events/e-1", "DELETE /events/e-1", "GET /events"}, {"showEditEvent", "hideEditEvent"}},
+       {"GET /events/e-1", "DELETE /events/e-1", "GET /events"},
+       {"showEditEvent", "hideEditEvent"}},
       {"EditCancelled",
        [&](CalendarTest& t) {
          t.transport().respond(200, kDentist);
@@ -242,7 +284,8 @@ TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
          t.transport().respond(200, kList);
          editForm(t)->didTapCancel();
        },
-       {"GET /events/e-1", "GET /events"}, {"showEditEvent", "hideEditEvent"}},
+       {"GET /events/e-1", "GET /events"},
+       {"showEditEvent", "hideEditEvent"}},
   };
   start();
   for (const Case& c : cases) {

@@ -114,7 +114,9 @@ class RecordingGroceryFormListener final : public AddGroceryItemListener, public
  public:
   explicit RecordingGroceryFormListener(CallLog log) : log_(std::move(log)) {}
   void didFinishAddItem(std::shared_ptr<AddGroceryItemInteractable>) override { log_->push_back("didFinishAddItem"); }
-  void didFinishEditItem(std::shared_ptr<EditGroceryItemInteractable>) override { log_->push_back("didFinishEditItem"); }
+  void didFinishEditItem(std::shared_ptr<EditGroceryItemInteractable>) override {
+    log_->push_back("didFinishEditItem");
+  }
 
  private:
   CallLog log_;
@@ -122,8 +124,8 @@ class RecordingGroceryFormListener final : public AddGroceryItemListener, public
 
 // One item as the server lists it.
 inline std::string itemJson(const std::string& id, const std::string& name, const std::string& quantity, bool checked) {
-  return R"({"id":")" + id + R"(","name":")" + name + R"(","quantity":")" + quantity +
-         R"(","checked":)" + (checked ? "true" : "false") + "}";
+  return R"({"id":")" + id + R"(","name":")" + name + R"(","quantity":")" + quantity + R"(","checked":)" +
+         (checked ? "true" : "false") + "}";
 }
 
 // "[Milk 2 ✓, Eggs]" plus the flags that are set: a short form of a view model for the tables.

@@ -30,30 +30,22 @@ TEST_P(FormatCentsTest, WritesGroupedDollarsAndTwoCentDigits) {
   EXPECT_EQ(formatCents(GetParam().cents), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatCentsTest,
-                         ::testing::Values(CentsCase{"Zero", 0, "$0.00"},
-                                           CentsCase{"OneCent", 1, "$0.01"},
-                                           CentsCase{"MinusOneCent", -1, "-$0.01"},
-                                           CentsCase{"FiveCents", 5, "$0.05"},
-                                           CentsCase{"TenCents", 10, "$0.10"},
-                                           CentsCase{"NinetyNineCents", 99, "$0.99"},
-                                           CentsCase{"MinusNinetyNineCents", -99, "-$0.99"},
-                                           CentsCase{"OneDollar", 100, "$1.00"},
-                                           CentsCase{"MinusOneDollar", -100, "-$1.00"},
-                                           CentsCase{"BelowAThousand", 99999, "$999.99"},
-                                           CentsCase{"AThousand", 100000, "$1,000.00"},
-                                           CentsCase{"MinusAThousand", -100000, "-$1,000.00"},
-                                           CentsCase{"Mixed", 123456, "$1,234.56"},
-                                           CentsCase{"MixedNegative", -123456, "-$1,234.56"},
-                                           CentsCase{"TenThousand", 1000000, "$10,000.00"},
-                                           CentsCase{"BelowAMillion", 99999999, "$999,999.99"},
-                                           CentsCase{"AMillion", 100000000, "$1,000,000.00"},
-                                           CentsCase{"MinusAMillion", -100000000, "-$1,000,000.00"},
-                                           CentsCase{"Int32Max", kInt32Max, "$21,474,836.47"},
-                                           CentsCase{"Int32Min", kInt32Min, "-$21,474,836.48"},
-                                           CentsCase{"Int64Max", kInt64Max, "$92,233,720,368,547,758.07"},
-                                           CentsCase{"Int64Min", kInt64Min, "-$92,233,720,368,547,758.08"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatCentsTest,
+    ::testing::Values(
+        CentsCase{"Zero", 0, "$0.00"}, CentsCase{"OneCent", 1, "$0.01"}, CentsCase{"MinusOneCent", -1, "-$0.01"},
+        CentsCase{"FiveCents", 5, "$0.05"}, CentsCase{"TenCents", 10, "$0.10"},
+        CentsCase{"NinetyNineCents", 99, "$0.99"}, CentsCase{"MinusNinetyNineCents", -99, "-$0.99"},
+        CentsCase{"OneDollar", 100, "$1.00"}, CentsCase{"MinusOneDollar", -100, "-$1.00"},
+        CentsCase{"BelowAThousand", 99999, "$999.99"}, CentsCase{"AThousand", 100000, "$1,000.00"},
+        CentsCase{"MinusAThousand", -100000, "-$1,000.00"}, CentsCase{"Mixed", 123456, "$1,234.56"},
+        CentsCase{"MixedNegative", -123456, "-$1,234.56"}, CentsCase{"TenThousand", 1000000, "$10,000.00"},
+        CentsCase{"BelowAMillion", 99999999, "$999,999.99"}, CentsCase{"AMillion", 100000000, "$1,000,000.00"},
+        CentsCase{"MinusAMillion", -100000000, "-$1,000,000.00"}, CentsCase{"Int32Max", kInt32Max, "$21,474,836.47"},
+        CentsCase{"Int32Min", kInt32Min, "-$21,474,836.48"},
+        CentsCase{"Int64Max", kInt64Max, "$92,233,720,368,547,758.07"},
+        CentsCase{"Int64Min", kInt64Min, "-$92,233,720,368,547,758.08"}),
+    CaseName());
 
 struct SignedCase {
   const char* name;
@@ -96,27 +88,22 @@ TEST_P(MonthLabelTest, NamesReadableKeysAndPassesTheRestThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MonthLabelTest,
-    ::testing::Values(MonthCase{"March", "2024-03", "March 2024", "Mar"},
-                      MonthCase{"OneDigitMonth", "2024-3", "March 2024", "Mar"},
-                      MonthCase{"ThreeDigitMonth", "2024-003", "March 2024", "Mar"},
-                      MonthCase{"January", "2024-01", "January 2024", "Jan"},
-                      MonthCase{"December", "2024-12", "December 2024", "Dec"},
-                      MonthCase{"May", "2025-05", "May 2025", "May"},
-                      MonthCase{"ShortYear", "987-03", "March 987", "Mar"},
-                      MonthCase{"PaddedYear", "0999-05", "May 999", "May"},
-                      MonthCase{"PlusSigns", "+2024-+03", "March 2024", "Mar"},
-                      MonthCase{"LargestYear", "2147483647-12", "December 2147483647", "Dec"},
-                      MonthCase{"YearBeyond32Bits", "2147483648-01", "2147483648-01", "2147483648-01"},
-                      MonthCase{"MonthThirteen", "2024-13", "2024-13", "2024-13"},
-                      MonthCase{"MonthZero", "2024-00", "2024-00", "2024-00"},
-                      MonthCase{"YearOnly", "2024", "2024", "2024"},
-                      MonthCase{"WithDay", "2024-03-01", "2024-03-01", "2024-03-01"},
-                      MonthCase{"LeadingDash", "-2024-03", "-2024-03", "-2024-03"},
-                      MonthCase{"LeadingSpace", " 2024-03", " 2024-03", " 2024-03"},
-                      MonthCase{"TwoPlusSigns", "++2024-03", "++2024-03", "++2024-03"},
-                      MonthCase{"EmptyYear", "-03", "-03", "-03"},
-                      MonthCase{"Words", "March 2024", "March 2024", "March 2024"},
-                      MonthCase{"Empty", "", "", ""}),
+    ::testing::Values(
+        MonthCase{"March", "2024-03", "March 2024", "Mar"}, MonthCase{"OneDigitMonth", "2024-3", "March 2024", "Mar"},
+        MonthCase{"ThreeDigitMonth", "2024-003", "March 2024", "Mar"},
+        MonthCase{"January", "2024-01", "January 2024", "Jan"},
+        MonthCase{"December", "2024-12", "December 2024", "Dec"}, MonthCase{"May", "2025-05", "May 2025", "May"},
+        MonthCase{"ShortYear", "987-03", "March 987", "Mar"}, MonthCase{"PaddedYear", "0999-05", "May 999", "May"},
+        MonthCase{"PlusSigns", "+2024-+03", "March 2024", "Mar"},
+        MonthCase{"LargestYear", "2147483647-12", "December 2147483647", "Dec"},
+        MonthCase{"YearBeyond32Bits", "2147483648-01", "2147483648-01", "2147483648-01"},
+        MonthCase{"MonthThirteen", "2024-13", "2024-13", "2024-13"},
+        MonthCase{"MonthZero", "2024-00", "2024-00", "2024-00"}, MonthCase{"YearOnly", "2024", "2024", "2024"},
+        MonthCase{"WithDay", "2024-03-01", "2024-03-01", "2024-03-01"},
+        MonthCase{"LeadingDash", "-2024-03", "-2024-03", "-2024-03"},
+        MonthCase{"LeadingSpace", " 2024-03", " 2024-03", " 2024-03"},
+        MonthCase{"TwoPlusSigns", "++2024-03", "++2024-03", "++2024-03"}, MonthCase{"EmptyYear", "-03", "-03", "-03"},
+        MonthCase{"Words", "March 2024", "March 2024", "March 2024"}, MonthCase{"Empty", "", "", ""}),
     CaseName());
 
 struct ShiftCase {
@@ -136,28 +123,24 @@ TEST_P(ShiftMonthTest, StepsWithinTheMonthsAKeyCanName) {
 constexpr std::int32_t kDeltaMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kDeltaMax = std::numeric_limits<std::int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(Table, ShiftMonthTest,
-                         ::testing::Values(ShiftCase{"BackOne", "2024-03", -1, "2024-02"},
-                                           ShiftCase{"BackIntoLastYear", "2024-03", -3, "2023-12"},
-                                           ShiftCase{"ForwardIntoNextYear", "2024-03", 10, "2025-01"},
-                                           ShiftCase{"BackTwoYears", "2024-03", -26, "2022-01"},
-                                           ShiftCase{"DecemberForward", "2024-12", 1, "2025-01"},
-                                           ShiftCase{"JanuaryBack", "2025-01", -1, "2024-12"},
-                                           ShiftCase{"ZeroRewritesTheKey", "2024-3", 0, "2024-03"},
-                                           ShiftCase{"ZeroDropsYearPadding", "0999-05", 0, "999-05"},
-                                           ShiftCase{"ZeroDropsPlusSign", "+2024-01", 0, "2024-01"},
-                                           ShiftCase{"FirstMonthOfYearZero", "0-02", -1, "0-01"},
-                                           ShiftCase{"BeforeYearZeroIsRefused", "0-01", -1, "0-01"},
-                                           ShiftCase{"LowestDeltaIsRefused", "2024-03", kDeltaMin, "2024-03"},
-                                           ShiftCase{"HighestDelta", "2024-03", kDeltaMax, "178958994-10"},
-                                           ShiftCase{"LastMonthOfLargestYear", "2147483647-11", 1, "2147483647-12"},
-                                           ShiftCase{"PastLargestYearIsRefused", "2147483647-12", 1, "2147483647-12"},
-                                           ShiftCase{"HighestDeltaFromLargestYear", "2147483647-12", kDeltaMax,
-                                                     "2147483647-12"},
-                                           ShiftCase{"UnreadableForward", "bad", 5, "bad"},
-                                           ShiftCase{"UnreadableBack", "2024-13", -1, "2024-13"},
-                                           ShiftCase{"EmptyKey", "", 1, ""}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShiftMonthTest,
+    ::testing::Values(
+        ShiftCase{"BackOne", "2024-03", -1, "2024-02"}, ShiftCase{"BackIntoLastYear", "2024-03", -3, "2023-12"},
+        ShiftCase{"ForwardIntoNextYear", "2024-03", 10, "2025-01"},
+        ShiftCase{"BackTwoYears", "2024-03", -26, "2022-01"}, ShiftCase{"DecemberForward", "2024-12", 1, "2025-01"},
+        ShiftCase{"JanuaryBack", "2025-01", -1, "2024-12"}, ShiftCase{"ZeroRewritesTheKey", "2024-3", 0, "2024-03"},
+        ShiftCase{"ZeroDropsYearPadding", "0999-05", 0, "999-05"},
+        ShiftCase{"ZeroDropsPlusSign", "+2024-01", 0, "2024-01"}, ShiftCase{"FirstMonthOfYearZero", "0-02", -1, "0-01"},
+        ShiftCase{"BeforeYearZeroIsRefused", "0-01", -1, "0-01"},
+        ShiftCase{"LowestDeltaIsRefused", "2024-03", kDeltaMin, "2024-03"},
+        ShiftCase{"HighestDelta", "2024-03", kDeltaMax, "178958994-10"},
+        ShiftCase{"LastMonthOfLargestYear", "2147483647-11", 1, "2147483647-12"},
+        ShiftCase{"PastLargestYearIsRefused", "2147483647-12", 1, "2147483647-12"},
+        ShiftCase{"HighestDeltaFromLargestYear", "2147483647-12", kDeltaMax, "2147483647-12"},
+        ShiftCase{"UnreadableForward", "bad", 5, "bad"}, ShiftCase{"UnreadableBack", "2024-13", -1, "2024-13"},
+        ShiftCase{"EmptyKey", "", 1, ""}),
+    CaseName());
 
 }  // namespace
 }  // namespace pelmora::testing

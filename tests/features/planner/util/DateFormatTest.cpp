@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"LastYear", "9999-12-31", "Fri, Dec 31 9999", "Dec 31"},
                       DisplayCase{"UnpaddedPieces", "2024-3-5", "Tue, Mar 5 2024", "Mar 5"},
                       DisplayCase{"DayPastMonthEnd", "2024-02-31", "Sat, Feb 31 2024", "Feb 31"},
-                      DisplayCase{"Empty", "", "", ""},
-                      DisplayCase{"Word", "soon", "soon", "soon"},
+                      DisplayCase{"Empty", "", "", ""}, DisplayCase{"Word", "soon", "soon", "soon"},
                       DisplayCase{"Month13", "2024-13-01", "2024-13-01", "2024-13-01"},
                       DisplayCase{"YearZero", "0-1-1", "0-1-1", "0-1-1"},
                       DisplayCase{"FiveDigitYear", "12345-01-01", "12345-01-01", "12345-01-01"},
@@ -68,23 +67,22 @@ TEST_P(ParseIsoDateTest, ReadsThreeWholeIntegers) {
   EXPECT_EQ(parseIsoDate(c.text), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseIsoDateTest,
-    ::testing::Values(ParseDateCase{"Plain", "2024-03-05", CalendarDate{2024, 3, 5}},
-                      ParseDateCase{"LeadingZeros", "2024-003-05", CalendarDate{2024, 3, 5}},
-                      ParseDateCase{"PlusSign", "+2024-+3-05", CalendarDate{2024, 3, 5}},
-                      ParseDateCase{"LeadingSpace", " 2024-03-05", std::nullopt},
-                      ParseDateCase{"DayZero", "2024-03-00", std::nullopt},
-                      ParseDateCase{"Day32", "2024-03-32", std::nullopt},
-                      ParseDateCase{"TrailingDash", "2024-03-05-", std::nullopt},
-                      ParseDateCase{"EmptyPiece", "2024--05", std::nullopt},
-                      ParseDateCase{"TwoPieces", "2024-03", std::nullopt},
-                      ParseDateCase{"SignOnly", "2024-+-05", std::nullopt},
-                      ParseDateCase{"Letters", "2024-0x3-05", std::nullopt},
-                      ParseDateCase{"YearZero", "0-1-1", std::nullopt},
-                      ParseDateCase{"Year10000", "10000-01-01", std::nullopt},
-                      ParseDateCase{"PastInt32", "2147483648-01-01", std::nullopt}),
-    CaseName{});
+INSTANTIATE_TEST_SUITE_P(Texts, ParseIsoDateTest,
+                         ::testing::Values(ParseDateCase{"Plain", "2024-03-05", CalendarDate{2024, 3, 5}},
+                                           ParseDateCase{"LeadingZeros", "2024-003-05", CalendarDate{2024, 3, 5}},
+                                           ParseDateCase{"PlusSign", "+2024-+3-05", CalendarDate{2024, 3, 5}},
+                                           ParseDateCase{"LeadingSpace", " 2024-03-05", std::nullopt},
+                                           ParseDateCase{"DayZero", "2024-03-00", std::nullopt},
+                                           ParseDateCase{"Day32", "2024-03-32", std::nullopt},
+                                           ParseDateCase{"TrailingDash", "2024-03-05-", std::nullopt},
+                                           ParseDateCase{"EmptyPiece", "2024--05", std::nullopt},
+                                           ParseDateCase{"TwoPieces", "2024-03", std::nullopt},
+                                           ParseDateCase{"SignOnly", "2024-+-05", std::nullopt},
+                                           ParseDateCase{"Letters", "2024-0x3-05", std::nullopt},
+                                           ParseDateCase{"YearZero", "0-1-1", std::nullopt},
+                                           ParseDateCase{"Year10000", "10000-01-01", std::nullopt},
+                                           ParseDateCase{"PastInt32", "2147483648-01-01", std::nullopt}),
+                         CaseName{});
 
 TEST(ParseHhmmTest, ReadsTwoIntegersWithoutARangeCheck) {
   EXPECT_EQ(parseHhmm("09:05"), (ClockTime{9, 5}));
@@ -99,11 +97,20 @@ TEST(ParseHhmmTest, ReadsTwoIntegersWithoutARangeCheck) {
 
 TEST(PrettyTimeTest, GivesTwelveHourTimes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"09:05", "9:05 AM"}, {"00:30", "12:30 AM"}, {"12:00", "12:00 PM"}, {"13:45", "1:45 PM"},
-      {"23:59", "11:59 PM"}, {"25:00", "13:00 PM"}, {"12:5", "12:05 PM"},  {"   ", ""},
-      {"", ""},              {"noon", "noon"},      {"9.05", "9.05"},
+      {"09:05", "9:05 AM"},
+      {"00:30", "12:30 AM"},
+      {"12:00", "12:00 PM"},
+      {"13:45", "1:45 PM"},
+      {"23:59", "11:59 PM"},
+      {"25:00", "13:00 PM"},
+      {"12:5", "12:05 PM"},
+      {"   ", ""},
+      {"", ""},
+      {"noon", "noon"},
+      {"9.05", "9.05"},
       // The extreme hours must not overflow on the way to the display hour.
-      {"2147483647:00", "2147483635:00 PM"}, {"-2147483648:00", "-2147483648:00 AM"}};
+      {"2147483647:00", "2147483635:00 PM"},
+      {"-2147483648:00", "-2147483648:00 AM"}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(prettyTime(text), expected) << text;
 }
 
