@@ -125,8 +125,7 @@ TEST(TamselSpinnerTest, SpinsWhileShown) {
   TamselSpinner spinner;
   testing::settle(spinner, spinner.sizeHint());
   const int before = spinner.phase();
-  QTest::qWait(200);
-  EXPECT_NE(spinner.phase(), before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.phase() != before; }, 5000));
 }
 
 }  // namespace

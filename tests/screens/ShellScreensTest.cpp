@@ -236,6 +236,7 @@ TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders)
   EXPECT_EQ(menu.delegate->count("didSelect calendar"), 2u);
 }
 
+// Checks nothing itself: only under AddressSanitizer does a choice reaching the freed delegate fail it.
 TEST(SideMenuScreenTest, WithTheDelegateGoneChoicesAreSwallowed) {
   Menu menu;
   menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
