@@ -3,6 +3,8 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedCase.h"
 
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -10,8 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <optional>
-#include <thread>
 #include <string>
 
 namespace pelmora::testing {
@@ -177,21 +179,29 @@ TEST(AddressSearch, NothingFoundIsNotAFailure) {
 
 TEST(AddressSearch, ANewSearchSupersedesTheOneStillRunning) {
   LoopbackServer server;
+  // The slow answer goes out only once the newer search has answered (or the test has ended).
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> served{false};
-  server.on("GET", "/search", [&served](const RecordedRequest&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  server.on("GET", "/search", [&served, released](const RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(10));
     served = true;
     return LoopbackResponse{200, {}, R"([{"name": "Slow Street", "lat": 10, "lon": 10}])"};
   });
   AddressSearch search(QString::fromStdString(server.url("/search")));
+  auto* network = search.findChild<QNetworkAccessManager*>();
+  ASSERT_NE(network, nullptr);
+  QSignalSpy replies(network, &QNetworkAccessManager::finished);
   QSignalSpy answered(&search, &AddressSearch::answered);
   search.search(QStringLiteral("Slow Street"), kParis);
   ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
   search.search(QStringLiteral("1.5, 2.5"), kParis);
   ASSERT_TRUE(waitUntil([&] { return answered.count() > 0; }));
-  // Give the slow answer every chance to arrive: it must not.
-  ASSERT_TRUE(waitUntil([&] { return served.load(); }));
-  waitUntil([] { return false; }, 200);
+  release.set_value();
+  // The slow reply has ended on this side once the manager says so, aborted or answered; whatever
+  // it carried was handled in that same turn of the event loop. It must not have been delivered.
+  ASSERT_TRUE(waitUntil([&] { return served.load() && replies.count() == 1; }));
+  QCoreApplication::processEvents();
   const AddressSearchAnswer answer = onlyAnswer(answered);
   ASSERT_EQ(answer.results.size(), 1u);
   EXPECT_EQ(answer.results[0].coordinate, (GeoCoordinate{1.5, 2.5}));
