@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace pelmora::testing {
 namespace {
@@ -93,7 +94,7 @@ class Program {
 };
 
 // The window's picture as the X server shows it, once the window id file is there.
-QImage screenshot(const QString& windowIdFile, const QString& name) {
+QImage grab(const QString& windowIdFile) {
   QFile file(windowIdFile);
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
@@ -103,9 +104,28 @@ QImage screenshot(const QString& windowIdFile, const QString& name) {
   if (!ok) {
     return {};
   }
-  const QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
-  image.save(outputPath(name));
-  return image;
+  return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+}
+
+// The window's picture once it holds still, saved as e2e-<name>.png. Called when the service has
+// logged its answers: the program draws them in its next turns of the event loop, and a picture
+// that several grabs in a row agree on is the one with them drawn (another process's widgets
+// cannot be asked).
+QImage steadyScreenshot(const QString& windowIdFile, const QString& name) {
+  constexpr int kAgreeingGrabs = 5;
+  QImage last;
+  int agreeing = 0;
+  const bool steady = QTest::qWaitFor(
+      [&] {
+        QImage current = grab(windowIdFile);
+        agreeing = !current.isNull() && current == last ? agreeing + 1 : 0;
+        last = std::move(current);
+        return agreeing + 1 >= kAgreeingGrabs;
+      },
+      20000);
+  EXPECT_TRUE(steady) << name.toStdString() << ": the window never held still";
+  last.save(outputPath(name));
+  return last;
 }
 
 TEST(EndToEndTest, SignsInWithTheAutomaticSignInThenStartsSignedInFromTheKeyring) {
@@ -121,8 +141,7 @@ TEST(EndToEndTest, SignsInWithTheAutomaticSignInThenStartsSignedInFromTheKeyring
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(windowIdFile); }, 20000)) << "no window";
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
     EXPECT_TRUE(server.logged(QStringLiteral("/auth/login")));
-    QTest::qWait(800);  // the dashboard's answers drawn
-    const QImage signedIn = screenshot(windowIdFile, QStringLiteral("signed-in"));
+    const QImage signedIn = steadyScreenshot(windowIdFile, QStringLiteral("signed-in"));
     EXPECT_GE(signedIn.width(), 720);
     EXPECT_GE(signedIn.height(), 560);
     EXPECT_EQ(program.process().state(), QProcess::Running);
@@ -135,8 +154,8 @@ TEST(EndToEndTest, SignsInWithTheAutomaticSignInThenStartsSignedInFromTheKeyring
                  {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
   EXPECT_FALSE(server.log().contains(QStringLiteral("route=/auth/login"))) << "no second sign-in";
-  QTest::qWait(800);
-  screenshot(windowIdFile, QStringLiteral("stored-session"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(windowIdFile); }, 20000)) << "no window";
+  steadyScreenshot(windowIdFile, QStringLiteral("stored-session"));
 }
 
 TEST(EndToEndTest, RenderModesWriteAPngOfTheirSize) {
