@@ -11,33 +11,27 @@ LandingRouter::LandingRouter(std::shared_ptr<LandingInteractable> interactor,
       signUpBuilder_(std::move(signUpBuilder)) {}
 
 void LandingRouter::routeToLogin() {
-  if (login_) return;
-  login_ = loginBuilder_->build(interactor());
-  viewController()->showLogin(std::dynamic_pointer_cast<LoginViewControllable>(login_->viewControllable()));
-  attachChild(login_);
+  login_.routeTo(
+      *this, [this] { return loginBuilder_->build(interactor()); },
+      [this](LoginRouting& child) {
+        viewController()->showLogin(std::dynamic_pointer_cast<LoginViewControllable>(child.viewControllable()));
+      });
 }
 
 void LandingRouter::routeAwayFromLogin() {
-  if (!login_) return;
-  auto child = std::move(login_);
-  login_.reset();
-  detachChild(child);
-  viewController()->hideLogin();
+  login_.routeAway(*this, [this] { viewController()->hideLogin(); });
 }
 
 void LandingRouter::routeToSignUp() {
-  if (signUp_) return;
-  signUp_ = signUpBuilder_->build(interactor());
-  viewController()->showSignUp(std::dynamic_pointer_cast<SignUpViewControllable>(signUp_->viewControllable()));
-  attachChild(signUp_);
+  signUp_.routeTo(
+      *this, [this] { return signUpBuilder_->build(interactor()); },
+      [this](SignUpRouting& child) {
+        viewController()->showSignUp(std::dynamic_pointer_cast<SignUpViewControllable>(child.viewControllable()));
+      });
 }
 
 void LandingRouter::routeAwayFromSignUp() {
-  if (!signUp_) return;
-  auto child = std::move(signUp_);
-  signUp_.reset();
-  detachChild(child);
-  viewController()->hideSignUp();
+  signUp_.routeAway(*this, [this] { viewController()->hideSignUp(); });
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/household/landing/LandingContracts.h"
+#include "features/support/ChildRoute.h"
 #include "ribs/Router.h"
 
 namespace pelmora {
@@ -19,8 +20,8 @@ class LandingRouter final : public ViewableRouter<LandingInteractable, LandingVi
  private:
   std::shared_ptr<LoginBuildable> loginBuilder_;
   std::shared_ptr<SignUpBuildable> signUpBuilder_;
-  std::shared_ptr<LoginRouting> login_;
-  std::shared_ptr<SignUpRouting> signUp_;
+  ChildRoute<LoginRouting> login_;
+  ChildRoute<SignUpRouting> signUp_;
 };
 
 }  // namespace pelmora

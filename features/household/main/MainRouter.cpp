@@ -9,75 +9,62 @@ MainRouter::MainRouter(std::shared_ptr<MainInteractable> interactor, std::shared
     : ViewableRouter(std::move(interactor), std::move(view)), builders_(std::move(builders)) {}
 
 void MainRouter::attachTabBar() {
-  if (sideMenu_) return;
-  sideMenu_ = builders_.sideMenu->build(interactor());
-  viewController()->showTabBar(std::dynamic_pointer_cast<SideMenuViewControllable>(sideMenu_->viewControllable()));
-  attachChild(sideMenu_);
+  sideMenu_.routeTo(
+      *this, [this] { return builders_.sideMenu->build(interactor()); },
+      [this](SideMenuRouting& child) {
+        viewController()->showTabBar(std::dynamic_pointer_cast<SideMenuViewControllable>(child.viewControllable()));
+      });
 }
 
-template <class TabRouting>
-void MainRouter::showTab(std::shared_ptr<TabRouting>& slot, std::shared_ptr<TabRouting> tab) {
-  slot = tab;
-  content_ = tab;
-  viewController()->showContent(tab->viewControllable());
-  attachChild(tab);
+template <class Build>
+void MainRouter::showTab(Build build) {
+  routeAwayFromContent();
+  content_.routeTo(*this, build,
+                   [this](ViewableRouting& tab) { viewController()->showContent(tab.viewControllable()); });
 }
 
 void MainRouter::routeToHome() {
-  routeAwayFromContent();
-  showTab(home_, builders_.home->build(interactor()));
+  showTab([this] { return builders_.home->build(interactor()); });
 }
 
 void MainRouter::routeToCalendar() {
-  routeAwayFromContent();
-  showTab(calendar_, builders_.calendar->build(interactor()));
+  showTab([this] { return builders_.calendar->build(interactor()); });
 }
 
 void MainRouter::routeToGroceries() {
-  routeAwayFromContent();
-  showTab(groceries_, builders_.groceries->build(interactor()));
+  showTab([this] { return builders_.groceries->build(interactor()); });
 }
 
 void MainRouter::routeToBudget() {
-  routeAwayFromContent();
-  showTab(budget_, builders_.budget->build(interactor()));
+  showTab([this] { return builders_.budget->build(interactor()); });
 }
 
 void MainRouter::routeAwayFromContent() {
-  if (!content_) return;
-  auto content = std::move(content_);
-  content_.reset();
-  detachChild(content);
-  if (content == home_) home_.reset();
-  if (content == calendar_) calendar_.reset();
-  if (content == groceries_) groceries_.reset();
-  if (content == budget_) budget_.reset();
-  viewController()->clearContent();
+  content_.routeAway(*this, [this] { viewController()->clearContent(); });
 }
 
 void MainRouter::popCurrentContentToRoot() {
-  if (!content_) return;
-  if (auto tab = std::dynamic_pointer_cast<TabContentRoot>(content_->interactable())) tab->popToRoot();
+  const auto& content = content_.child();
+  if (!content) return;
+  if (auto tab = std::dynamic_pointer_cast<TabContentRoot>(content->interactable())) tab->popToRoot();
 }
 
 void MainRouter::highlightMenu(const std::optional<std::string>& itemId) {
-  if (!sideMenu_) return;
-  if (auto menu = std::dynamic_pointer_cast<SideMenuActionableItem>(sideMenu_->interactable())) menu->highlight(itemId);
+  const auto& sideMenu = sideMenu_.child();
+  if (!sideMenu) return;
+  if (auto menu = std::dynamic_pointer_cast<SideMenuActionableItem>(sideMenu->interactable())) menu->highlight(itemId);
 }
 
 void MainRouter::routeToCrash() {
-  if (crash_) return;
-  crash_ = builders_.crash->build(interactor());
-  viewController()->showCrashOverlay(std::dynamic_pointer_cast<CrashViewControllable>(crash_->viewControllable()));
-  attachChild(crash_);
+  crash_.routeTo(
+      *this, [this] { return builders_.crash->build(interactor()); },
+      [this](CrashRouting& child) {
+        viewController()->showCrashOverlay(std::dynamic_pointer_cast<CrashViewControllable>(child.viewControllable()));
+      });
 }
 
 void MainRouter::routeAwayFromCrash() {
-  if (!crash_) return;
-  auto crash = std::move(crash_);
-  crash_.reset();
-  detachChild(crash);
-  viewController()->hideCrashOverlay();
+  crash_.routeAway(*this, [this] { viewController()->hideCrashOverlay(); });
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/household/main/MainContracts.h"
+#include "features/support/ChildRoute.h"
 #include "ribs/Router.h"
 
 namespace pelmora {
@@ -31,19 +32,16 @@ class MainRouter final : public ViewableRouter<MainInteractable, MainViewControl
   void routeAwayFromCrash() override;
 
  private:
-  // Shows a freshly built tab in the content slot and attaches it.
-  template <class TabRouting>
-  void showTab(std::shared_ptr<TabRouting>& slot, std::shared_ptr<TabRouting> tab);
+  // Takes the current tab down, then builds a new one, shows it in the content slot and attaches it;
+  // a tab is never reused, not even the one just taken down.
+  template <class Build>
+  void showTab(Build build);
 
   Builders builders_;
-  std::shared_ptr<SideMenuRouting> sideMenu_;
-  std::shared_ptr<HomeRouting> home_;
-  std::shared_ptr<CalendarRouting> calendar_;
-  std::shared_ptr<GroceriesRouting> groceries_;
-  std::shared_ptr<BudgetRouting> budget_;
-  // The same router as the filled tab slot.
-  std::shared_ptr<ViewableRouting> content_;
-  std::shared_ptr<CrashRouting> crash_;
+  ChildRoute<SideMenuRouting> sideMenu_;
+  // Whichever tab is shown: one slot serves all four, as only one is ever attached.
+  ChildRoute<ViewableRouting> content_;
+  ChildRoute<CrashRouting> crash_;
 };
 
 }  // namespace pelmora

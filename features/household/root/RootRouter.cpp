@@ -9,36 +9,30 @@ RootRouter::RootRouter(std::shared_ptr<RootInteractable> interactor, std::shared
       mainBuilder_(std::move(mainBuilder)) {}
 
 void RootRouter::routeToLanding() {
-  if (landing_) return;
-  landing_ = landingBuilder_->build(interactor());
-  viewController()->showLanding(std::dynamic_pointer_cast<LandingViewControllable>(landing_->viewControllable()));
-  attachChild(landing_);
+  landing_.routeTo(
+      *this, [this] { return landingBuilder_->build(interactor()); },
+      [this](LandingRouting& child) {
+        viewController()->showLanding(std::dynamic_pointer_cast<LandingViewControllable>(child.viewControllable()));
+      });
 }
 
 void RootRouter::routeAwayFromLanding() {
-  if (!landing_) return;
-  auto landing = std::move(landing_);
-  landing_.reset();
-  detachChild(landing);
-  viewController()->removeLanding();
+  landing_.routeAway(*this, [this] { viewController()->removeLanding(); });
 }
 
 std::shared_ptr<MainActionableItem> RootRouter::routeToMain() {
-  if (!main_) {
-    main_ = mainBuilder_->build(interactor());
-    viewController()->showMain(std::dynamic_pointer_cast<MainViewControllable>(main_->viewControllable()));
-    attachChild(main_);
-  }
+  main_.routeTo(
+      *this, [this] { return mainBuilder_->build(interactor()); },
+      [this](MainRouting& child) {
+        viewController()->showMain(std::dynamic_pointer_cast<MainViewControllable>(child.viewControllable()));
+      });
   // Nothing when the new unit was already taken down again while it was being attached.
-  return main_ ? std::dynamic_pointer_cast<MainActionableItem>(main_->interactable()) : nullptr;
+  const auto& main = main_.child();
+  return main ? std::dynamic_pointer_cast<MainActionableItem>(main->interactable()) : nullptr;
 }
 
 void RootRouter::routeAwayFromMain() {
-  if (!main_) return;
-  auto main = std::move(main_);
-  main_.reset();
-  detachChild(main);
-  viewController()->removeMain();
+  main_.routeAway(*this, [this] { viewController()->removeMain(); });
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/household/root/RootContracts.h"
+#include "features/support/ChildRoute.h"
 #include "ribs/Router.h"
 
 namespace pelmora {
@@ -18,8 +19,8 @@ class RootRouter final : public LaunchRouter<RootInteractable, RootViewControlla
  private:
   std::shared_ptr<LandingBuildable> landingBuilder_;
   std::shared_ptr<MainBuildable> mainBuilder_;
-  std::shared_ptr<LandingRouting> landing_;
-  std::shared_ptr<MainRouting> main_;
+  ChildRoute<LandingRouting> landing_;
+  ChildRoute<MainRouting> main_;
 };
 
 }  // namespace pelmora

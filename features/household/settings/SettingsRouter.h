@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/household/settings/SettingsContracts.h"
-#include "features/household/util/ChildRoute.h"
+#include "features/support/ChildRoute.h"
 #include "ribs/Router.h"
 
 #include <memory>

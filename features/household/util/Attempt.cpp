@@ -14,16 +14,4 @@ Task<std::exception_ptr> attemptVoid(Task<void> task) {
   co_return failure;
 }
 
-std::string failureText(const std::exception_ptr& failure, std::string_view fallback) {
-  if (!failure) return std::string(fallback);
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& error) {
-    std::string message = error.what();
-    if (!message.empty()) return message;
-  } catch (...) {
-  }
-  return std::string(fallback);
-}
-
 }  // namespace pelmora

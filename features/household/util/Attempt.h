@@ -5,8 +5,6 @@
 
 #include <exception>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <utility>
 
 namespace pelmora {
@@ -36,8 +34,5 @@ Task<Attempt<T>> attempt(Task<T> task) {
 
 // Nothing when the call succeeded, else its failure; cancellations pass through.
 Task<std::exception_ptr> attemptVoid(Task<void> task);
-
-// The failure's own message when it has one, otherwise `fallback`.
-std::string failureText(const std::exception_ptr& failure, std::string_view fallback);
 
 }  // namespace pelmora

@@ -1,7 +1,7 @@
 #include "features/planner/addtransaction/AddTransactionInteractor.h"
 
 #include "features/planner/util/DateFormat.h"
-#include "features/planner/util/FailureMessage.h"
+#include "features/support/FailureText.h"
 #include "platform/async/CancellationError.h"
 #include "services/api/UnicodeWhitespace.h"
 
@@ -93,8 +93,8 @@ Task<void> AddTransactionInteractor::send(NewTransaction transaction) {
     co_await std::move(created);
   } catch (const CancellationError&) {
     throw;
-  } catch (const std::exception& error) {
-    failure = failureMessage(error, "Couldn't save the transaction.");
+  } catch (const std::exception&) {
+    failure = failureText(std::current_exception(), "Couldn't save the transaction.");
   } catch (...) {
     failure = "Couldn't save the transaction.";
   }

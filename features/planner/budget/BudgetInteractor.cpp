@@ -1,7 +1,7 @@
 #include "features/planner/budget/BudgetInteractor.h"
 
 #include "features/planner/util/BudgetFormat.h"
-#include "features/planner/util/FailureMessage.h"
+#include "features/support/FailureText.h"
 #include "platform/async/CancellationError.h"
 
 #include <exception>
@@ -45,8 +45,8 @@ Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
     page = co_await std::move(first);
   } catch (const CancellationError&) {
     throw;
-  } catch (const std::exception& error) {
-    failure = failureMessage(error, kLoadFallback);
+  } catch (const std::exception&) {
+    failure = failureText(std::current_exception(), kLoadFallback);
   } catch (...) {
     failure = kLoadFallback;
   }

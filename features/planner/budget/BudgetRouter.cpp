@@ -8,18 +8,15 @@ BudgetRouter::BudgetRouter(std::shared_ptr<BudgetInteractable> interactor, std::
       addTransactionBuilder_(std::move(addTransactionBuilder)) {}
 
 void BudgetRouter::routeToAddTransaction() {
-  if (addTransaction_) return;
-  addTransaction_ = addTransactionBuilder_->build(interactor());
-  viewController()->showAddTransaction(addTransaction_->addTransactionViewControllable());
-  attachChild(addTransaction_);
+  addTransaction_.routeTo(
+      *this, [this] { return addTransactionBuilder_->build(interactor()); },
+      [this](AddTransactionRouting& child) {
+        viewController()->showAddTransaction(child.addTransactionViewControllable());
+      });
 }
 
 void BudgetRouter::routeAwayFromAddTransaction() {
-  if (!addTransaction_) return;
-  // Kept until the end of this call: the form may be finishing from inside its own task.
-  auto child = std::move(addTransaction_);
-  detachChild(child);
-  viewController()->hideAddTransaction();
+  addTransaction_.routeAway(*this, [this] { viewController()->hideAddTransaction(); });
 }
 
 }  // namespace pelmora

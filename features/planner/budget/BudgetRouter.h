@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planner/budget/BudgetContracts.h"
+#include "features/support/ChildRoute.h"
 #include "ribs/Router.h"
 
 namespace pelmora {
@@ -17,7 +18,7 @@ class BudgetRouter final : public ViewableRouter<BudgetInteractable, BudgetViewC
 
  private:
   std::shared_ptr<AddTransactionBuildable> addTransactionBuilder_;
-  std::shared_ptr<AddTransactionRouting> addTransaction_;
+  ChildRoute<AddTransactionRouting> addTransaction_;
 };
 
 }  // namespace pelmora

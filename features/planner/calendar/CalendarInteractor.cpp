@@ -1,6 +1,6 @@
 #include "features/planner/calendar/CalendarInteractor.h"
 
-#include "features/planner/util/FailureMessage.h"
+#include "features/support/FailureText.h"
 
 #include <exception>
 
@@ -67,8 +67,8 @@ Task<void> CalendarInteractor::loadTask() {
   try {
     auto steps = fetchAndShow();
     co_await std::move(steps);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, kLoadFailed));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), kLoadFailed));
   }
 }
 
@@ -78,8 +78,8 @@ Task<void> CalendarInteractor::deleteTask(std::string id) {
     co_await std::move(request);
     auto steps = fetchAndShow();
     co_await std::move(steps);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, kDeleteFailed));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), kDeleteFailed));
   }
 }
 
@@ -89,8 +89,8 @@ Task<void> CalendarInteractor::refreshTask() {
     events_ = co_await std::move(fetch);
     presenter()->present(events_);
     presenter()->presentRefreshing(false);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, kRefreshFailed));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), kRefreshFailed));
   }
 }
 

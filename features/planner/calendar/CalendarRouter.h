@@ -8,7 +8,9 @@
 
 namespace pelmora {
 
-// Holds each form at most once; a route to a form already open changes nothing.
+// Holds each form at most once; a route to a form already open changes nothing. A route away detaches
+// the form and hides its view before it forgets the form (ChildRoute forgets first): the form is held
+// until its view is gone, so a route to it while it closes finds it still open and does nothing.
 class CalendarRouter final : public ViewableRouter<CalendarInteractable, CalendarViewControllable>,
                              public CalendarRouting {
  public:

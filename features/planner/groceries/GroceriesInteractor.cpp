@@ -1,6 +1,6 @@
 #include "features/planner/groceries/GroceriesInteractor.h"
 
-#include "features/planner/util/FailureMessage.h"
+#include "features/support/FailureText.h"
 
 #include <algorithm>
 #include <exception>
@@ -104,8 +104,8 @@ Task<void> GroceriesInteractor::loadTask() {
   try {
     auto steps = fetchAndShow();
     co_await std::move(steps);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, kLoadFailed));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), kLoadFailed));
   }
 }
 
@@ -114,8 +114,8 @@ Task<void> GroceriesInteractor::changeTask(Task<void> change, std::string fallba
     co_await std::move(change);
     auto steps = fetchAndShow();
     co_await std::move(steps);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, fallback));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), fallback));
   }
 }
 
@@ -123,14 +123,14 @@ Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
   try {
     auto update = groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked);
     co_await std::move(update);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
     // stays, and an item removed meanwhile does not come back.
     for (GroceryItem& item : items_) {
       if (item.id == changed.id) item.checked = !changed.checked;
     }
     presenter()->present(items_);
-    presenter()->presentError(failureMessage(error, kUpdateFailed));
+    presenter()->presentError(failureText(std::current_exception(), kUpdateFailed));
   }
 }
 
@@ -140,8 +140,8 @@ Task<void> GroceriesInteractor::refreshTask() {
     items_ = co_await std::move(fetch);
     presenter()->present(items_);
     presenter()->presentRefreshing(false);
-  } catch (const std::exception& error) {
-    presenter()->presentError(failureMessage(error, kRefreshFailed));
+  } catch (const std::exception&) {
+    presenter()->presentError(failureText(std::current_exception(), kRefreshFailed));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "features/planner/calendar/CalendarBuilder.h"
 
 #include "ribs/ActiveHelpers.h"
+#include "tests/features/planner/PlannerTabTest.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/calendar/CalendarFakes.h"
 #include "tests/support/NamedCase.h"
@@ -9,55 +10,51 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
 namespace {
 
-using testing::CallLog;
 using testing::describe;
 using testing::eventJson;
+using testing::kNoMessage;
+using testing::none;
 using testing::ScriptedTransport;
+using testing::silentFailure;
+using testing::status;
+using testing::statuses;
 
 const std::string kDentist = eventJson("e-1", "Dentist", "2024-03-05", "09:05", "Bring the card");
 const std::string kPicnic = eventJson("e-2", "Picnic", "2024-07-01", "");
 const std::string kList = "[" + kDentist + "," + kPicnic + "]";
 const std::string kShown = "[Dentist Mar 5 9:05 AM (Bring the card), Picnic Jul 1 All day]";
 const std::string kOnlyPicnic = "[Picnic Jul 1 All day]";
-constexpr const char* kNoMessage = "";
 
-class HostListener final : public CalendarListener {};
+// The calendar's types for the shared tab fixture.
+struct CalendarTab {
+  using Builder = CalendarBuilder;
+  using Routing = CalendarRouting;
+  using Listener = CalendarListener;
+  using ViewFactory = testing::FakeCalendarViewFactory;
+  using View = testing::FakeCalendarView;
+  using Delegate = CalendarViewDelegate;
+  using Dependency = testing::FakeCalendarDependency;
+
+  static std::shared_ptr<Dependency> makeDependency(std::shared_ptr<ViewFactory> views, testing::PlannerTest& test) {
+    return std::make_shared<Dependency>(std::move(views), test.api, test.clock);
+  }
+  static std::vector<std::string> describe(const std::vector<CalendarViewModel>& models) {
+    return testing::describe(models);
+  }
+};
 
 // The calendar tab built as its parent builds it, attached over a dentist visit and a picnic.
-class CalendarTest : public testing::PlannerTest {
+class CalendarTest : public testing::PlannerTabTest<CalendarTab> {
  public:
-  void start(const std::string& list = kList) {
-    transport().respond(200, list);
-    router = CalendarBuilder(dependency).build(host);
-    mount(*router);
-    settle();
-  }
-  void TearDown() override {
-    if (router) unmount(*router);
-    settle();
-  }
-
-  testing::FakeCalendarView& view() { return *factory->views.at(0); }
-  std::shared_ptr<CalendarViewDelegate> delegate() { return view().requireDelegate(); }
-  void forgetStart() {
-    view().renders.take();
-    markRequests();
-  }
-
-  CallLog log = testing::makeCallLog();
-  std::shared_ptr<testing::FakeCalendarViewFactory> factory = std::make_shared<testing::FakeCalendarViewFactory>(log);
-  std::shared_ptr<testing::FakeCalendarDependency> dependency =
-      std::make_shared<testing::FakeCalendarDependency>(factory, api, clock);
-  std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
-  std::shared_ptr<CalendarRouting> router;
+  void start(const std::string& list = kList) { PlannerTabTest::start(list); }
 };
 
 TEST_F(CalendarTest, LoadsOnAttachInThreeRendersWithTheRowLabels) {
@@ -107,30 +104,7 @@ TEST_F(CalendarTest, LoadFailuresOnActivation) {
   }
 }
 
-struct EventCase {
-  const char* name;
-  std::function<void(CalendarViewDelegate&)> event;
-  std::function<void(ScriptedTransport&)> answers;
-  std::vector<std::string> requests;
-  std::vector<std::string> renders;
-  std::vector<std::string> calls;
-};
-
-void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
-
-auto none = [](ScriptedTransport&) {};
-auto status(int code, std::string body = {}) {
-  return [code, body](ScriptedTransport& t) { t.respond(code, body); };
-}
-auto statuses(int first, int second, std::string body = {}) {
-  return [first, second, body](ScriptedTransport& t) {
-    t.respond(first);
-    t.respond(second, body);
-  };
-}
-auto silentFailure() {
-  return [](ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); };
-}
+using EventCase = CalendarTest::EventCase;
 
 std::vector<EventCase> eventCases() {
   const std::string onlyPicnic = "[" + kPicnic + "]";
@@ -216,16 +190,8 @@ std::vector<EventCase> eventCases() {
 class CalendarEvents : public CalendarTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(CalendarEvents, SendRenderAndRouteAsTheRowSays) {
-  const EventCase& c = GetParam();
   start();
-  forgetStart();
-  c.answers(transport());
-  c.event(*delegate());
-  settle();
-  EXPECT_EQ(requestsSinceMark(), c.requests);
-  EXPECT_EQ(describe(view().renders.take()), c.renders);
-  EXPECT_EQ(*log, c.calls);
-  EXPECT_EQ(transport().remainingSteps(), 0u);
+  runRow(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CalendarEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});

@@ -1,6 +1,7 @@
 #include "features/planner/groceries/GroceriesBuilder.h"
 
 #include "ribs/ActiveHelpers.h"
+#include "tests/features/planner/PlannerTabTest.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/groceries/GroceriesFakes.h"
 #include "tests/support/NamedCase.h"
@@ -9,54 +10,49 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
 namespace {
 
-using testing::CallLog;
 using testing::describe;
 using testing::itemJson;
+using testing::kNoMessage;
+using testing::none;
+using testing::silentFailure;
+using testing::status;
+using testing::statuses;
 
 const std::string kMilk = itemJson("g-1", "Milk", "2", false);
 const std::string kEggs = itemJson("g-2", "Eggs", "", true);
 const std::string kList = "[" + kMilk + "," + kEggs + "]";
 const std::string kShown = "[Milk 2, Eggs ✓]";
-constexpr const char* kNoMessage = "";
 
-class HostListener final : public GroceriesListener {};
+// The groceries tab's types for the shared tab fixture.
+struct GroceriesTab {
+  using Builder = GroceriesBuilder;
+  using Routing = GroceriesRouting;
+  using Listener = GroceriesListener;
+  using ViewFactory = testing::FakeGroceriesViewFactory;
+  using View = testing::FakeGroceriesView;
+  using Delegate = GroceriesViewDelegate;
+  using Dependency = testing::FakeGroceriesDependency;
+
+  static std::shared_ptr<Dependency> makeDependency(std::shared_ptr<ViewFactory> views, testing::PlannerTest& test) {
+    return std::make_shared<Dependency>(std::move(views), test.api);
+  }
+  static std::vector<std::string> describe(const std::vector<GroceriesViewModel>& models) {
+    return testing::describe(models);
+  }
+};
 
 // The groceries tab built as its parent builds it, attached over a list of Milk and Eggs.
-class GroceriesTest : public testing::PlannerTest {
+class GroceriesTest : public testing::PlannerTabTest<GroceriesTab> {
  public:
-  void start(const std::string& list = kList) {
-    transport().respond(200, list);
-    router = GroceriesBuilder(dependency).build(host);
-    mount(*router);
-    settle();
-  }
-  void TearDown() override {
-    if (router) unmount(*router);
-    settle();
-  }
-
-  testing::FakeGroceriesView& view() { return *factory->views.at(0); }
-  std::shared_ptr<GroceriesViewDelegate> delegate() { return view().requireDelegate(); }
-  // Requests and renders from here on only.
-  void forgetStart() {
-    view().renders.take();
-    markRequests();
-  }
-
-  CallLog log = testing::makeCallLog();
-  std::shared_ptr<testing::FakeGroceriesViewFactory> factory = std::make_shared<testing::FakeGroceriesViewFactory>(log);
-  std::shared_ptr<testing::FakeGroceriesDependency> dependency =
-      std::make_shared<testing::FakeGroceriesDependency>(factory, api);
-  std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
-  std::shared_ptr<GroceriesRouting> router;
+  void start(const std::string& list = kList) { PlannerTabTest::start(list); }
 };
 
 TEST_F(GroceriesTest, BuildRendersNothingUntilAttachedThenLoadsInThreeRenders) {
@@ -98,32 +94,7 @@ TEST_F(GroceriesTest, LoadFailuresAndAnEmptyListOnActivation) {
   }
 }
 
-// One row: a view event on the loaded list of Milk and Eggs, the answers the server gives, and
-// what follows.
-struct EventCase {
-  const char* name;
-  std::function<void(GroceriesViewDelegate&)> event;
-  std::function<void(testing::ScriptedTransport&)> answers;
-  std::vector<std::string> requests;
-  std::vector<std::string> renders;
-  std::vector<std::string> calls;
-};
-
-void PrintTo(const EventCase& c, std::ostream* out) { *out << c.name; }
-
-auto none = [](testing::ScriptedTransport&) {};
-auto status(int code, std::string body = {}) {
-  return [code, body](testing::ScriptedTransport& t) { t.respond(code, body); };
-}
-auto statuses(int first, int second, std::string body = {}) {
-  return [first, second, body](testing::ScriptedTransport& t) {
-    t.respond(first);
-    t.respond(second, body);
-  };
-}
-auto silentFailure() {
-  return [](testing::ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); };
-}
+using EventCase = GroceriesTest::EventCase;
 
 const std::string kMilkChecked = R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":true})";
 
@@ -262,16 +233,8 @@ std::vector<EventCase> eventCases() {
 class GroceriesEvents : public GroceriesTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(GroceriesEvents, SendRenderAndRouteAsTheRowSays) {
-  const EventCase& c = GetParam();
   start();
-  forgetStart();
-  c.answers(transport());
-  c.event(*delegate());
-  settle();
-  EXPECT_EQ(requestsSinceMark(), c.requests);
-  EXPECT_EQ(describe(view().renders.take()), c.renders);
-  EXPECT_EQ(*log, c.calls);
-  EXPECT_EQ(transport().remainingSteps(), 0u);
+  runRow(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GroceriesEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});

@@ -7,8 +7,10 @@
 
 namespace pelmora {
 
-// A router's slot for one child unit: built, shown and then attached once; detached, forgotten and
-// then hidden. A second route to a held child, or away from an empty slot, does nothing.
+// A router's slot for one child unit: built, kept, shown and then attached; emptied, detached and then
+// hidden. A second route to a held child, or away from an empty slot, does nothing. The slot is empty
+// before the child detaches, and the child lives until the route away ends: it may be finishing from
+// inside its own task.
 template <class ChildRouting>
 class ChildRoute {
  public:

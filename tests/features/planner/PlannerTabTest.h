@@ -1,0 +1,110 @@
+#pragma once
+
+// Shared by the tests of the planner's list tabs (calendar, groceries): the fixture that builds a tab as
+// its parent does and attaches it, the answer helpers their case tables script the server with, and
+// the table row of one view event and what follows it.
+
+#include "ribs/ActiveHelpers.h"
+#include "tests/features/planner/PlannerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelmora::testing {
+
+// A failure without a message of its own, so the unit shows its fallback text.
+inline constexpr const char* kNoMessage = "";
+
+// What the server answers next, scripted for one case.
+using Answers = std::function<void(ScriptedTransport&)>;
+
+inline void none(ScriptedTransport&) {}
+inline Answers status(int code, std::string body = {}) {
+  return [code, body](ScriptedTransport& t) { t.respond(code, body); };
+}
+inline Answers statuses(int first, int second, std::string body = {}) {
+  return [first, second, body](ScriptedTransport& t) {
+    t.respond(first);
+    t.respond(second, body);
+  };
+}
+inline Answers silentFailure() {
+  return [](ScriptedTransport& t) { t.fail(std::make_exception_ptr(std::runtime_error(kNoMessage))); };
+}
+
+// One row: a view event on the loaded list, the answers the server gives, and the requests, renders
+// and view and listener calls that follow.
+template <class Delegate>
+struct TabEventCase {
+  const char* name;
+  std::function<void(Delegate&)> event;
+  Answers answers;
+  std::vector<std::string> requests;
+  std::vector<std::string> renders;
+  std::vector<std::string> calls;
+};
+
+template <class Delegate>
+void PrintTo(const TabEventCase<Delegate>& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A planner tab built as its parent builds it and attached over the list the server answers with.
+// `Tab` names the unit's Builder, Routing, Listener, fake ViewFactory, View and Dependency, makes the
+// dependency (`makeDependency(views, test)`) and describes renders (`describe(models)`).
+template <class Tab>
+class PlannerTabTest : public PlannerTest {
+ public:
+  using View = typename Tab::View;
+  using Delegate = typename Tab::Delegate;
+  using EventCase = TabEventCase<Delegate>;
+
+  void start(const std::string& list) {
+    transport().respond(200, list);
+    router = typename Tab::Builder(dependency).build(host);
+    mount(*router);
+    settle();
+  }
+  void TearDown() override {
+    if (router) unmount(*router);
+    settle();
+  }
+
+  View& view() { return *factory->views.at(0); }
+  std::shared_ptr<Delegate> delegate() { return view().requireDelegate(); }
+  // Requests and renders from here on only.
+  void forgetStart() {
+    view().renders.take();
+    markRequests();
+  }
+
+  // Sends the row's event to the loaded tab and checks what followed against the row.
+  void runRow(const EventCase& c) {
+    forgetStart();
+    c.answers(transport());
+    c.event(*delegate());
+    settle();
+    EXPECT_EQ(requestsSinceMark(), c.requests);
+    EXPECT_EQ(Tab::describe(view().renders.take()), c.renders);
+    EXPECT_EQ(*log, c.calls);
+    EXPECT_EQ(transport().remainingSteps(), 0u);
+  }
+
+  class HostListener final : public Tab::Listener {};
+
+  CallLog log = makeCallLog();
+  std::shared_ptr<typename Tab::ViewFactory> factory = std::make_shared<typename Tab::ViewFactory>(log);
+  std::shared_ptr<typename Tab::Dependency> dependency = Tab::makeDependency(factory, *this);
+  std::shared_ptr<HostListener> host = std::make_shared<HostListener>();
+  std::shared_ptr<typename Tab::Routing> router;
+};
+
+}  // namespace pelmora::testing
