@@ -8,9 +8,9 @@
 // stand-ins for them (an "Account" button, an account page with "Sign out"), shown through the
 // real modal presenter, so signing out and pages left open can be driven from the window.
 
-#include "desktop/screens/AppKitMainViewFactory.h"
-#include "desktop/screens/AppKitRootViewFactory.h"
-#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/shell/AppKitMainViewFactory.h"
+#include "desktop/screens/shell/AppKitRootViewFactory.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
 #include "features/household/root/RootBuilder.h"
 #include "services/demo/InMemoryKeyValueStore.h"
 #include "services/demo/InMemorySecureStore.h"

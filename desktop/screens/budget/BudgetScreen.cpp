@@ -12,9 +12,9 @@
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
 #include "desktop/kit/TamselStat.h"
-#include "desktop/screens/EqualColumns.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/budget/SectionLabel.h"
+#include "desktop/screens/shared/EqualColumns.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/SectionLabel.h"
 
 #include <QHBoxLayout>
 

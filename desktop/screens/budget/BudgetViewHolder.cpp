@@ -1,7 +1,7 @@
 #include "desktop/screens/budget/BudgetViewHolder.h"
 
 #include "desktop/kit/TamselNavBar.h"
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
 
 namespace pelmora {

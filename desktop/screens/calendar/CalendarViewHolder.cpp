@@ -1,9 +1,9 @@
 #include "desktop/screens/calendar/CalendarViewHolder.h"
 
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
-#include "desktop/screens/tabs/FormPage.h"
+#include "desktop/screens/shared/FormPage.h"
 
 namespace pelmora {
 

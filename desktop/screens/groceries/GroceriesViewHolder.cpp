@@ -2,8 +2,8 @@
 
 #include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
 #include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
-#include "desktop/screens/tabs/FormPage.h"
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/FormPage.h"
+#include "desktop/screens/shared/HolderSupport.h"
 
 namespace pelmora {
 
