@@ -15,14 +15,13 @@
 #include "desktop/screens/shared/EqualColumns.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/SectionLabel.h"
+#include "desktop/screens/shared/Text.h"
 
 #include <QHBoxLayout>
 
 namespace pelmora {
 
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TamselButton* monthButton(const QString& title, const std::function<void()>& action) {
   return new TamselButton(title, TamselButtonVariant::secondary, TamselSize::small, false, [action] {

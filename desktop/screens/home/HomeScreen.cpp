@@ -15,6 +15,8 @@
 #include "desktop/screens/home/FamilyMapView.h"
 #include "desktop/screens/home/ReradiPortrait.h"
 #include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/SectionLabel.h"
+#include "desktop/screens/shared/Text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,8 +31,6 @@ namespace {
 constexpr int kMapHeight = 320;
 constexpr int kMaxAvatars = 6;
 constexpr int kPortraitSide = 42;
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 // A label that keeps its natural width (hugging and compression resistance 750).
 TamselLabel* oneLine(const QString& value, const TamselTextFont& font, const QColor& color) {
@@ -178,11 +178,7 @@ QWidget* quickActions() {
 }
 
 QWidget* recentHeading() {
-  auto* heading = new QWidget();
-  QBoxLayout* row = stackOf(heading, Qt::Horizontal, 0);
-  row->setContentsMargins(0, 6, 0, 0);
-  row->addWidget(TamselFont::captionLabel("Recent"), 0, Qt::AlignLeft | Qt::AlignBottom);
-  row->addStretch(1);
+  auto* heading = new SectionLabel("Recent");
   heading->setObjectName("home.recent");
   return heading;
 }

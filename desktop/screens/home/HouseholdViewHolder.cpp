@@ -17,7 +17,9 @@
 #include "desktop/screens/home/JoinFamilyViewHolder.h"
 #include "desktop/screens/shared/RowButton.h"
 #include "desktop/screens/shared/ScrollPage.h"
+#include "desktop/screens/shared/SectionLabel.h"
 #include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/screens/shared/Text.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,24 +27,11 @@
 namespace pelmora {
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
 TamselButton* pageButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
                          std::function<void()> action) {
   auto* button = new TamselButton(title, variant, size, fullWidth, std::move(action));
   button->setObjectName("household." + QString(title).remove(' ').toLower());
   return button;
-}
-
-// The caption above a list, with a little room above it.
-QWidget* sectionHeading(const QString& title) {
-  auto* heading = new QWidget();
-  auto* row = new QHBoxLayout(heading);
-  row->setContentsMargins(0, 6, 0, 0);
-  row->setSpacing(0);
-  row->addWidget(TamselFont::captionLabel(title), 0, Qt::AlignLeft | Qt::AlignBottom);
-  row->addStretch(1);
-  return heading;
 }
 
 }  // namespace
@@ -106,7 +95,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
       if (auto delegate = live->delegate()) delegate->didRename(typed);
     })));
   }
-  rows.push_back(sectionHeading("Members"));
+  rows.push_back(new SectionLabel("Members"));
   if (!viewModel.members.empty()) {
     std::vector<QWidget*> members;
     for (const HouseholdMemberRow& member : viewModel.members) members.push_back(memberRow(member, viewModel.amOwner));
@@ -129,7 +118,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
 }
 
 void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllable> child) {
-  auto invite = std::dynamic_pointer_cast<FamilyInviteViewHolder>(child);
+  auto invite = childHolder<FamilyInviteViewHolder>(child);
   if (!invite) return;
   QWidget* view = invite->makeNSView();
   // The page's handlers keep the child alive while it is shown.
@@ -142,7 +131,7 @@ void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllabl
 }
 
 void HouseholdViewHolder::showJoin(std::shared_ptr<JoinFamilyViewControllable> child) {
-  auto join = std::dynamic_pointer_cast<JoinFamilyViewHolder>(child);
+  auto join = childHolder<JoinFamilyViewHolder>(child);
   if (!join) return;
   QWidget* view = join->makeNSView();
   auto* submit = new NavBarTextButton("Join", true, [join] {
