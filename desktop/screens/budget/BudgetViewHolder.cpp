@@ -18,7 +18,7 @@ BudgetScreen* BudgetViewHolder::screen() {
 void BudgetViewHolder::renderBudget(const BudgetViewModel& viewModel) { screen()->render(viewModel); }
 
 void BudgetViewHolder::showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) {
-  auto form = std::dynamic_pointer_cast<AddTransactionViewHolder>(child);
+  auto form = childHolder<AddTransactionViewHolder>(child);
   if (!form) {
     return;
   }

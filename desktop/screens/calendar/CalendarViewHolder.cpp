@@ -22,7 +22,7 @@ CalendarScreen* CalendarViewHolder::screen() {
 void CalendarViewHolder::renderCalendar(const CalendarViewModel& viewModel) { screen()->render(viewModel); }
 
 void CalendarViewHolder::showAddEvent(std::shared_ptr<AddCalendarEventViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<AddCalendarEventViewHolder>(child)) {
+  if (auto form = childHolder<AddCalendarEventViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("New event"));
   }
 }
@@ -30,7 +30,7 @@ void CalendarViewHolder::showAddEvent(std::shared_ptr<AddCalendarEventViewContro
 void CalendarViewHolder::hideAddEvent() { modal_.dismiss(); }
 
 void CalendarViewHolder::showEditEvent(std::shared_ptr<EditCalendarEventViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<EditCalendarEventViewHolder>(child)) {
+  if (auto form = childHolder<EditCalendarEventViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("Edit event"));
   }
 }

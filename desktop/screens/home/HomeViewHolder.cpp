@@ -28,7 +28,7 @@ QWidget* HomeViewHolder::makeNSView() {
 void HomeViewHolder::renderHome(const HomeViewModel& viewModel) { screen()->render(viewModel); }
 
 void HomeViewHolder::showSettings(std::shared_ptr<SettingsViewControllable> child) {
-  auto settings = std::dynamic_pointer_cast<SettingsViewHolder>(child);
+  auto settings = childHolder<SettingsViewHolder>(child);
   if (!settings) return;
   QWidget* content = settings->makeNSView();
   modal_.present(content, "Account", "Done", delegateAction(settings, [](SettingsViewDelegate& d) { d.didTapBack(); }),

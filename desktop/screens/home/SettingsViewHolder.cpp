@@ -99,7 +99,7 @@ void SettingsViewHolder::confirmDelete() {
 }
 
 void SettingsViewHolder::showHousehold(std::shared_ptr<HouseholdViewControllable> child) {
-  auto household = std::dynamic_pointer_cast<HouseholdViewHolder>(child);
+  auto household = childHolder<HouseholdViewHolder>(child);
   if (!household) return;
   QWidget* view = household->makeNSView();
   modal_.present(view, "Household", "Cancel",
@@ -107,7 +107,7 @@ void SettingsViewHolder::showHousehold(std::shared_ptr<HouseholdViewControllable
 }
 
 void SettingsViewHolder::showPlaces(std::shared_ptr<ManagePlacesViewControllable> child) {
-  auto places = std::dynamic_pointer_cast<ManagePlacesViewHolder>(child);
+  auto places = childHolder<ManagePlacesViewHolder>(child);
   if (!places) return;
   QWidget* view = places->makeNSView();
   modal_.present(view, "Places", "Cancel", delegateAction(places, [](ManagePlacesViewDelegate& d) { d.didTapBack(); }),

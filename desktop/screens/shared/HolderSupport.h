@@ -2,6 +2,7 @@
 
 #include "platform/async/MainExecutor.h"
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -35,6 +36,16 @@ std::function<void()> delegateAction(const std::shared_ptr<Holder>& holder, Send
 template <class Holder, class Send>
 void postToDelegate(const std::shared_ptr<Holder>& holder, Send send) {
   MainExecutor::immediate().post(delegateAction(holder, std::move(send)));
+}
+
+// The holder behind a child's view: on the desktop every view the core hands a holder is the
+// screen's own holder of that unit, so another type is a programming error. A debug build stops on
+// it; a release build gets nothing, and the caller shows nothing.
+template <class Holder, class Child>
+std::shared_ptr<Holder> childHolder(const std::shared_ptr<Child>& child) {
+  auto holder = std::dynamic_pointer_cast<Holder>(child);
+  assert(holder != nullptr && "a child view is not the desktop's holder of its unit");
+  return holder;
 }
 
 // The `didAppear()` that the tab, crash and page holders post from makeNSView().

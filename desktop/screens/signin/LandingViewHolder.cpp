@@ -10,7 +10,9 @@ namespace {
 template <class Viewable>
 std::function<void()> backOf(const std::shared_ptr<ViewControllable>& child) {
   return [weak = std::weak_ptr<ViewControllable>(child)] {
-    auto form = std::dynamic_pointer_cast<Viewable>(weak.lock());
+    auto live = weak.lock();
+    if (!live) return;
+    auto form = childHolder<Viewable>(live);
     if (!form) return;
     if (auto delegate = form->delegate()) delegate->didTapBack();
   };
