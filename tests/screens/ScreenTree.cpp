@@ -113,7 +113,7 @@ std::shared_ptr<HomeViewFactory> TestHomeMainViewFactory::homeViewFactory() {
 }
 
 ScreenTree::ScreenTree(Options options)
-    : app(std::make_shared<ScreenTreeDependency>(viewsFor(options), service.baseUrl())) {
+    : app(std::make_shared<TestAppDependency>(viewsFor(options), nullptr, service.baseUrl())) {
   service.addUser(kEmail, kPassword, "Ana");
 }
 
