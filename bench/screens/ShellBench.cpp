@@ -2,10 +2,10 @@
 // stored session, and switching tabs with Ctrl+digit until the new tab's frame is drawn.
 
 #include "desktop/kit/PinEdges.h"
-#include "desktop/screens/AppKitRootViewFactory.h"
-#include "desktop/screens/MainScreen.h"
-#include "desktop/screens/NSViewRenderable.h"
-#include "desktop/screens/SideMenuTab.h"
+#include "desktop/screens/shell/AppKitRootViewFactory.h"
+#include "desktop/screens/shell/MainScreen.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shell/SideMenuTab.h"
 #include "features/household/root/RootBuilder.h"
 #include "services/demo/InMemoryKeyValueStore.h"
 #include "services/demo/InMemorySecureStore.h"

@@ -4,7 +4,7 @@
 #include "desktop/host/HostEnvironment.h"
 #include "desktop/host/MainWindow.h"
 #include "desktop/host/RibsHost.h"
-#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "desktop/host/DemoViews.h"
 #include "desktop/host/HostEnvironment.h"
 #include "desktop/host/RibsHost.h"
-#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
 
 #include <QImage>
 #include <QLayout>

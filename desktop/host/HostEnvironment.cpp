@@ -1,6 +1,6 @@
 #include "desktop/host/HostEnvironment.h"
 
-#include "desktop/screens/AutoLogin.h"
+#include "desktop/screens/signin/AutoLogin.h"
 
 #include <QStringList>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "desktop/host/MacLocationController.h"
 #include "desktop/host/SessionSeeding.h"
 #include "desktop/host/UserDefaultsKeyValueStore.h"
-#include "desktop/screens/AppKitRootViewFactory.h"
+#include "desktop/screens/shell/AppKitRootViewFactory.h"
 #include "features/household/root/RootBuilder.h"
 
 #include <QSettings>

@@ -3,9 +3,9 @@
 #include "desktop/host/DeveloperModes.h"
 #include "desktop/host/MainWindow.h"
 #include "desktop/kit/TamselLabel.h"
-#include "desktop/screens/MainScreen.h"
-#include "desktop/screens/SideMenuScreen.h"
-#include "desktop/screens/SideMenuTab.h"
+#include "desktop/screens/shell/MainScreen.h"
+#include "desktop/screens/shell/SideMenuScreen.h"
+#include "desktop/screens/shell/SideMenuTab.h"
 #include "desktop/screens/budget/BudgetScreen.h"
 
 #include <QAction>

@@ -4,14 +4,14 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselNavScreen.h"
-#include "desktop/screens/AppKitHomeViewFactory.h"
-#include "desktop/screens/AppKitSettingsViewFactory.h"
-#include "desktop/screens/FilledView.h"
-#include "desktop/screens/HolderSupport.h"
-#include "desktop/screens/MainScreen.h"
-#include "desktop/screens/ModalPresenter.h"
-#include "desktop/screens/SideMenuTab.h"
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/home/AppKitHomeViewFactory.h"
+#include "desktop/screens/home/AppKitSettingsViewFactory.h"
+#include "desktop/screens/shared/FilledView.h"
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shell/MainScreen.h"
+#include "desktop/screens/shared/ModalPresenter.h"
+#include "desktop/screens/shell/SideMenuTab.h"
+#include "desktop/screens/shared/ViewSlot.h"
 
 #include <QVBoxLayout>
 
@@ -113,7 +113,7 @@ std::shared_ptr<HomeViewFactory> TestHomeMainViewFactory::homeViewFactory() {
 }
 
 ScreenTree::ScreenTree(Options options)
-    : app(std::make_shared<ScreenTreeDependency>(viewsFor(options), service.baseUrl())) {
+    : app(std::make_shared<TestAppDependency>(viewsFor(options), nullptr, service.baseUrl())) {
   service.addUser(kEmail, kPassword, "Ana");
 }
 

@@ -8,46 +8,18 @@
 // stand-ins for them (an "Account" button, an account page with "Sign out"), shown through the
 // real modal presenter, so signing out and pages left open can be driven from the window.
 
-#include "desktop/screens/AppKitMainViewFactory.h"
-#include "desktop/screens/AppKitRootViewFactory.h"
-#include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/shell/AppKitMainViewFactory.h"
+#include "desktop/screens/shell/AppKitRootViewFactory.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
 #include "features/household/root/RootBuilder.h"
-#include "services/demo/InMemoryKeyValueStore.h"
-#include "services/demo/InMemorySecureStore.h"
-#include "services/session/SessionExpiryService.h"
 #include "tests/screens/ScreenTestSupport.h"
-#include "tests/services/location/LocationFakes.h"
 #include "tests/support/FakeHouseholdService.h"
+#include "tests/support/TestAppDependency.h"
 
 #include <memory>
 #include <string>
 
 namespace pelmora::testing {
-
-class ScreenTreeDependency final : public RootDependency {
- public:
-  ScreenTreeDependency(std::shared_ptr<RootViewFactory> views, std::string baseUrl)
-      : views_(std::move(views)), baseUrl_(std::move(baseUrl)) {}
-
-  std::shared_ptr<RootViewFactory> rootViewFactory() const override { return views_; }
-  std::shared_ptr<KeyValueStore> keyValueStore() const override { return keyValues; }
-  std::string apiBaseUrl() const override { return baseUrl_; }
-  std::shared_ptr<SecureStore> secureStore() const override { return secrets; }
-  std::shared_ptr<LocationController> locationController() const override { return controller; }
-  std::shared_ptr<SessionExpiryServiceInterface> makeSessionExpiryService() const override {
-    expiry = std::make_shared<SessionExpiryService>();
-    return expiry;
-  }
-
-  std::shared_ptr<InMemoryKeyValueStore> keyValues = std::make_shared<InMemoryKeyValueStore>();
-  std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
-  std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
-  mutable std::shared_ptr<SessionExpiryServiceInterface> expiry;
-
- private:
-  std::shared_ptr<RootViewFactory> views_;
-  std::string baseUrl_;
-};
 
 // The desktop's main factory with the stand-in home (see above).
 class TestHomeMainViewFactory final : public AppKitMainViewFactory {
@@ -98,7 +70,7 @@ class ScreenTree {
   bool openAccountPage();
 
   FakeHouseholdService service;
-  std::shared_ptr<ScreenTreeDependency> app;
+  std::shared_ptr<TestAppDependency> app;
   std::shared_ptr<RootRouting> root;
   ScreenWindow window;
 };

@@ -5,9 +5,9 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselSegmentedControl.h"
-#include "desktop/screens/HolderSupport.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/TamselFormField.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselSegmentedControl.h"
-#include "desktop/screens/HolderSupport.h"
-#include "desktop/screens/NSViewRenderable.h"
-#include "desktop/screens/TamselFormField.h"
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "features/planner/addtransaction/AddTransactionContracts.h"
 
 #include <QDateEdit>

@@ -12,17 +12,16 @@
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
 #include "desktop/kit/TamselStat.h"
-#include "desktop/screens/EqualColumns.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/budget/SectionLabel.h"
+#include "desktop/screens/shared/EqualColumns.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/SectionLabel.h"
+#include "desktop/screens/shared/Text.h"
 
 #include <QHBoxLayout>
 
 namespace pelmora {
 
 namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
 
 TamselButton* monthButton(const QString& title, const std::function<void()>& action) {
   return new TamselButton(title, TamselButtonVariant::secondary, TamselSize::small, false, [action] {

@@ -1,7 +1,7 @@
 #include "desktop/screens/budget/BudgetViewHolder.h"
 
 #include "desktop/kit/TamselNavBar.h"
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
 
 namespace pelmora {
@@ -18,7 +18,7 @@ BudgetScreen* BudgetViewHolder::screen() {
 void BudgetViewHolder::renderBudget(const BudgetViewModel& viewModel) { screen()->render(viewModel); }
 
 void BudgetViewHolder::showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) {
-  auto form = std::dynamic_pointer_cast<AddTransactionViewHolder>(child);
+  auto form = childHolder<AddTransactionViewHolder>(child);
   if (!form) {
     return;
   }

@@ -6,8 +6,8 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/tabs/TabStates.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/TabStates.h"
 
 #include <QPointer>
 #include <QStringList>

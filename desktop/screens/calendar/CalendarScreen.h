@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/screens/FilledView.h"
-#include "desktop/screens/tabs/TabRows.h"
+#include "desktop/screens/shared/FilledView.h"
+#include "desktop/screens/shared/TabRows.h"
 #include "features/planner/calendar/CalendarViewModel.h"
 
 #include <QString>

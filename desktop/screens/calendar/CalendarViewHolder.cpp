@@ -1,9 +1,9 @@
 #include "desktop/screens/calendar/CalendarViewHolder.h"
 
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
-#include "desktop/screens/tabs/FormPage.h"
+#include "desktop/screens/shared/FormPage.h"
 
 namespace pelmora {
 
@@ -22,7 +22,7 @@ CalendarScreen* CalendarViewHolder::screen() {
 void CalendarViewHolder::renderCalendar(const CalendarViewModel& viewModel) { screen()->render(viewModel); }
 
 void CalendarViewHolder::showAddEvent(std::shared_ptr<AddCalendarEventViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<AddCalendarEventViewHolder>(child)) {
+  if (auto form = childHolder<AddCalendarEventViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("New event"));
   }
 }
@@ -30,7 +30,7 @@ void CalendarViewHolder::showAddEvent(std::shared_ptr<AddCalendarEventViewContro
 void CalendarViewHolder::hideAddEvent() { modal_.dismiss(); }
 
 void CalendarViewHolder::showEditEvent(std::shared_ptr<EditCalendarEventViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<EditCalendarEventViewHolder>(child)) {
+  if (auto form = childHolder<EditCalendarEventViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("Edit event"));
   }
 }

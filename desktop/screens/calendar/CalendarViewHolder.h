@@ -1,8 +1,8 @@
 #pragma once
 
-#include "desktop/screens/ModalPresenter.h"
-#include "desktop/screens/NSViewRenderable.h"
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/shared/ModalPresenter.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/calendar/CalendarScreen.h"
 #include "features/planner/calendar/CalendarContracts.h"
 

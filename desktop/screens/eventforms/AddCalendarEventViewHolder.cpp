@@ -1,6 +1,6 @@
 #include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
 
-#include "desktop/screens/ScreenLayout.h"
+#include "desktop/screens/shared/ScreenLayout.h"
 
 namespace pelmora {
 

@@ -2,9 +2,9 @@
 
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/TamselFormField.h"
-#include "desktop/screens/FullWidthRow.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/screens/shared/FullWidthRow.h"
 
 #include <QMessageBox>
 #include <QPushButton>

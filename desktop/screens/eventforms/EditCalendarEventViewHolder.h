@@ -1,10 +1,10 @@
 #pragma once
 
 #include "desktop/kit/TamselButton.h"
-#include "desktop/screens/NSViewRenderable.h"
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/eventforms/EventFormSupport.h"
-#include "desktop/screens/tabs/RenderedText.h"
+#include "desktop/screens/shared/RenderedText.h"
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
 
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselToggle.h"
-#include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/shared/TamselFormField.h"
 
 #include <QDateEdit>
 #include <QDateTime>

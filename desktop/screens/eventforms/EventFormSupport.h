@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/eventforms/EventFields.h"
 
 #include <memory>

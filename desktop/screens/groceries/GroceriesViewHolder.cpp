@@ -2,8 +2,8 @@
 
 #include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
 #include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
-#include "desktop/screens/tabs/FormPage.h"
-#include "desktop/screens/HolderSupport.h"
+#include "desktop/screens/shared/FormPage.h"
+#include "desktop/screens/shared/HolderSupport.h"
 
 namespace pelmora {
 
@@ -25,7 +25,7 @@ GroceriesScreen* GroceriesViewHolder::screen() {
 void GroceriesViewHolder::renderGroceries(const GroceriesViewModel& viewModel) { screen()->render(viewModel); }
 
 void GroceriesViewHolder::showAddItem(std::shared_ptr<AddGroceryItemViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<AddGroceryItemViewHolder>(child)) {
+  if (auto form = childHolder<AddGroceryItemViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("New item"));
   }
 }
@@ -33,7 +33,7 @@ void GroceriesViewHolder::showAddItem(std::shared_ptr<AddGroceryItemViewControll
 void GroceriesViewHolder::hideAddItem() { modal_.dismiss(); }
 
 void GroceriesViewHolder::showEditItem(std::shared_ptr<EditGroceryItemViewControllable> child) {
-  if (auto form = std::dynamic_pointer_cast<EditGroceryItemViewHolder>(child)) {
+  if (auto form = childHolder<EditGroceryItemViewHolder>(child)) {
     presentFormPage(modal_, form, QStringLiteral("Edit item"));
   }
 }

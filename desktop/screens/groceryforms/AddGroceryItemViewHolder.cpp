@@ -1,7 +1,7 @@
 #include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
 
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/TamselFormField.h"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop/screens/NSViewRenderable.h"
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
 #include "features/planner/addgroceryitem/AddGroceryItemContracts.h"
 

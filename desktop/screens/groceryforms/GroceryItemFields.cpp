@@ -1,8 +1,8 @@
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
 
 #include "desktop/kit/TamselField.h"
-#include "desktop/screens/ScreenLayout.h"
-#include "desktop/screens/TamselFormField.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/TamselFormField.h"
 
 #include <QLineEdit>
 

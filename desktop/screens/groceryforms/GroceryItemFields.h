@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop/screens/ViewSlot.h"
+#include "desktop/screens/shared/ViewSlot.h"
 
 #include <QString>
 

@@ -2,14 +2,12 @@
 // as a user would: launch, sign in, switch tabs, sign out, expire, change household.
 
 #include "features/household/root/RootBuilder.h"
-#include "services/demo/InMemoryKeyValueStore.h"
-#include "services/demo/InMemorySecureStore.h"
-#include "services/session/SessionExpiryService.h"
 #include "services/session/SessionManager.h"
 #include "tests/features/household/FakeRemote.h"
 #include "tests/features/household/TreeFakes.h"
 #include "tests/support/FakeHouseholdService.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/TestAppDependency.h"
 
 #include <gtest/gtest.h>
 
@@ -25,37 +23,6 @@ namespace {
 constexpr const char* kBaseUrl = "https://api.pelmora.test/api/v1";
 const std::string kFamily =
     R"({"id":"h-2","name":"New home","myRole":"owner","members":[{"userId":"u-1","name":"Ana","role":"owner","isYou":true}]})";
-
-// The host's side: the stores, the location controller, the views, and the remote service. With
-// no fake remote the real HTTP client is used.
-class TestAppDependency final : public RootDependency {
- public:
-  TestAppDependency(std::shared_ptr<FakeRootViewFactory> views, std::shared_ptr<FakeRemote> remote, std::string baseUrl)
-      : views_(std::move(views)), remote_(std::move(remote)), baseUrl_(std::move(baseUrl)) {}
-
-  std::shared_ptr<RootViewFactory> rootViewFactory() const override { return views_; }
-  std::shared_ptr<KeyValueStore> keyValueStore() const override { return keyValues; }
-  std::string apiBaseUrl() const override { return baseUrl_; }
-  std::shared_ptr<SecureStore> secureStore() const override { return secrets; }
-  std::shared_ptr<LocationController> locationController() const override { return controller; }
-  std::shared_ptr<HttpClient> makeBaseHttpClient() const override {
-    return remote_ ? remote_ : RootDependency::makeBaseHttpClient();
-  }
-  std::shared_ptr<SessionExpiryServiceInterface> makeSessionExpiryService() const override {
-    expiry = std::make_shared<SessionExpiryService>();
-    return expiry;
-  }
-
-  std::shared_ptr<InMemoryKeyValueStore> keyValues = std::make_shared<InMemoryKeyValueStore>();
-  std::shared_ptr<InMemorySecureStore> secrets = std::make_shared<InMemorySecureStore>();
-  std::shared_ptr<RecordingLocationController> controller = std::make_shared<RecordingLocationController>();
-  mutable std::shared_ptr<SessionExpiryServiceInterface> expiry;
-
- private:
-  std::shared_ptr<FakeRootViewFactory> views_;
-  std::shared_ptr<FakeRemote> remote_;
-  std::string baseUrl_;
-};
 
 class TreeTest : public HouseholdTest {
  protected:

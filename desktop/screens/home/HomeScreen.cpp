@@ -1,0 +1,270 @@
+#include "desktop/screens/home/HomeScreen.h"
+
+#include "desktop/kit/OverlapRowLayout.h"
+#include "desktop/kit/SymbolView.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAvatar.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselList.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/screens/shared/EqualColumns.h"
+#include "desktop/screens/home/FamilyMapView.h"
+#include "desktop/screens/home/ReradiPortrait.h"
+#include "desktop/screens/shared/ScreenLayout.h"
+#include "desktop/screens/shared/SectionLabel.h"
+#include "desktop/screens/shared/Text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace pelmora {
+namespace {
+
+constexpr int kMapHeight = 320;
+constexpr int kMaxAvatars = 6;
+constexpr int kPortraitSide = 42;
+
+// A label that keeps its natural width (hugging and compression resistance 750).
+TamselLabel* oneLine(const QString& value, const TamselTextFont& font, const QColor& color) {
+  auto* label = new TamselLabel(value, font, color);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  return label;
+}
+
+// A label that wraps by words and takes the width it is given.
+TamselLabel* wrapping(const QString& value, const TamselTextFont& font, const QColor& color,
+                      std::optional<qreal> maxWidth = std::nullopt) {
+  auto* label = new TamselLabel(value, font, color, Qt::AlignLeft, true, maxWidth);
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return label;
+}
+
+SymbolView* symbol(const QString& name, qreal size, QFont::Weight weight, const QColor& tint) {
+  auto* view = new SymbolView(name, SymbolStyle{size, weight, tint});
+  view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return view;
+}
+
+QBoxLayout* stackOf(QWidget* host, Qt::Orientation orientation, int spacing) {
+  QBoxLayout* stack = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(host))
+                                                  : static_cast<QBoxLayout*>(new QHBoxLayout(host));
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(spacing);
+  return stack;
+}
+
+QWidget* permissionCard(LocationPermissionState state, const std::function<void()>& action) {
+  const bool denied = state == LocationPermissionState::DENIED;
+  auto* body = new QWidget();
+  QBoxLayout* stack = stackOf(body, Qt::Vertical, 8);
+  stack->addWidget(symbol(denied ? "location.slash.fill" : "location.fill", 20, QFont::DemiBold, Tamsel::link()), 0,
+                   Qt::AlignLeft);
+  auto* title = oneLine(denied ? "Location is off" : "See your family on the map",
+                        TamselFont::system(16, QFont::DemiBold), Tamsel::ink());
+  title->setObjectName("home.permission.title");
+  stack->addWidget(title, 0, Qt::AlignLeft);
+  stack->addWidget(wrapping(denied ? "Turn on location in System Settings so your family can see each other."
+                                   : "Share your location so everyone can see where each other is.",
+                            TamselFont::system(13), Tamsel::inkSoft(), 520));
+  auto* button = new TamselButton(denied ? "Open Settings" : "Enable location", TamselButtonVariant::primary,
+                                  TamselSize::regular, false, action);
+  button->setObjectName(denied ? "home.openSettings" : "home.enableLocation");
+  stack->addWidget(button, 0, Qt::AlignLeft);
+  auto* card = new TamselCard(18, body);
+  card->setObjectName("home.permission");
+  return card;
+}
+
+QWidget* householdCard(const std::vector<HouseholdMember>& members) {
+  auto* body = new QWidget();
+  QBoxLayout* row = stackOf(body, Qt::Horizontal, 12);
+  auto* avatars = new QWidget();
+  // Neighbours overlap by 10 px.
+  auto* faces = new OverlapRowLayout(avatars, -10);
+  const std::size_t shown = std::min<std::size_t>(members.size(), kMaxAvatars);
+  for (std::size_t i = 0; i < shown; ++i) {
+    faces->addWidget(new TamselAvatar(text(members[i].initial).left(1).toUpper(), 34));
+  }
+  avatars->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  row->addWidget(avatars, 0, Qt::AlignVCenter);
+  auto* names = new QWidget();
+  QBoxLayout* lines = stackOf(names, Qt::Vertical, 1);
+  lines->addWidget(oneLine("Family", TamselFont::system(14, QFont::DemiBold), Tamsel::ink()));
+  auto* count =
+      oneLine(QString::number(members.size()) + " in your household", TamselFont::system(13), Tamsel::inkSoft());
+  count->setObjectName("home.household.count");
+  lines->addWidget(count);
+  row->addWidget(names, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+  auto* card = new TamselCard(18, body);
+  card->setObjectName("home.household");
+  return card;
+}
+
+// The portrait in its round, bordered frame.
+class PortraitView final : public QWidget {
+ public:
+  PortraitView() {
+    setFixedSize(kPortraitSide, kPortraitSide);
+    setAccessibleName("Reradi");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath round;
+    round.addEllipse(QRectF(rect()));
+    painter.setClipPath(round);
+    painter.drawImage(QRectF(rect()), reradiPortrait(kPortraitSide, devicePixelRatioF()));
+    painter.setClipping(false);
+    painter.setPen(QPen(Tamsel::line(), 1));
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+};
+
+QWidget* assistantCard(const std::string& greeting) {
+  auto* body = new QWidget();
+  QBoxLayout* row = stackOf(body, Qt::Horizontal, 12);
+  row->addWidget(new PortraitView(), 0, Qt::AlignTop);
+  auto* words = new QWidget();
+  QBoxLayout* lines = stackOf(words, Qt::Vertical, 3);
+  lines->addWidget(oneLine("Reradi", TamselFont::system(12, QFont::Bold), Tamsel::link()));
+  auto* line =
+      wrapping(greeting.empty() ? "At your service, sir." : text(greeting), TamselFont::system(15), Tamsel::ink());
+  line->setObjectName("home.greeting");
+  lines->addWidget(line);
+  row->addWidget(words, 1, Qt::AlignTop);
+  auto* card = new TamselCard(18, body);
+  card->setObjectName("home.assistant");
+  return card;
+}
+
+QWidget* pillarCard(const QString& icon, const QString& title, const std::string& value, const QColor& accent) {
+  auto* body = new QWidget();
+  QBoxLayout* column = stackOf(body, Qt::Vertical, 6);
+  auto* header = new QWidget();
+  QBoxLayout* headerRow = stackOf(header, Qt::Horizontal, 6);
+  headerRow->addWidget(symbol(icon, 13, QFont::Bold, accent), 0, Qt::AlignVCenter);
+  headerRow->addWidget(TamselFont::captionLabel(title), 0, Qt::AlignVCenter);
+  headerRow->addStretch(1);
+  column->addWidget(header);
+  auto* shown = wrapping(value.empty() ? QString::fromUtf8("\u2014") : text(value),
+                         TamselFont::system(14, QFont::DemiBold), Tamsel::ink());
+  shown->setObjectName("home.summary." + title.toLower());
+  column->addWidget(shown);
+  column->addStretch(1);
+  auto* card = new TamselCard(18, body);
+  card->setObjectName("home.card." + title.toLower());
+  return card;
+}
+
+QWidget* quickActions() {
+  std::vector<QWidget*> buttons;
+  for (const QString& title : {QString::fromUtf8("\uFF0B Expense"), QString::fromUtf8("\u2713 Check in")}) {
+    auto* button = new TamselButton(title, TamselButtonVariant::secondary, TamselSize::large, true);
+    button->setObjectName("home.quick." + title.mid(2).toLower().remove(' '));
+    buttons.push_back(button);
+  }
+  return new EqualColumns(buttons, 12);
+}
+
+QWidget* recentHeading() {
+  auto* heading = new SectionLabel("Recent");
+  heading->setObjectName("home.recent");
+  return heading;
+}
+
+}  // namespace
+
+ActivityRowView::ActivityRowView(const ActivityItem& item, QWidget* parent) : QWidget(parent) {
+  setObjectName("home.activity");
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(14, 11, 14, 11);
+  row->setSpacing(0);
+  row->addWidget(symbol(text(item.icon), 14, QFont::Normal, item.attention ? Tamsel::warning() : Tamsel::muted()), 0,
+                 Qt::AlignVCenter);
+  row->addSpacing(10);
+  auto* words = new TamselLabel(text(item.text), TamselFont::system(14), Tamsel::ink());
+  words->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  row->addWidget(words, 1, Qt::AlignVCenter);
+  row->addSpacing(8);
+  row->addWidget(oneLine(text(item.time), TamselFont::system(12), Tamsel::muted()), 0, Qt::AlignVCenter);
+}
+
+HomeScreen::HomeScreen(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)), scroll_(new TamselScroll(24, 16)) {
+  setObjectName("home");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  accountButton_ = new AvatarButton("?", actions_.onAccount);
+  auto* bar = new TamselNavBar("Home", std::nullopt, {}, accountButton_);
+  installTabChrome(this, bar, scroll_);
+}
+
+void HomeScreen::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Tamsel::alt());
+}
+
+FamilyMapView* HomeScreen::familyMap() {
+  if (mapView_ != nullptr) return mapView_;
+  // Made with the screen as its owner, so the column only borrows it and it outlives every render.
+  mapView_ = new FamilyMapView(this);
+  mapView_->hide();
+  mapView_->setFixedHeight(kMapHeight);
+  QPointer<HomeScreen> self(this);
+  mapView_->onCenterMe = [self] {
+    if (self && self->actions_.onCenterMe) self->actions_.onCenterMe();
+  };
+  mapView_->onFitAll = [self] {
+    if (self && self->actions_.onFitAll) self->actions_.onFitAll();
+  };
+  return mapView_;
+}
+
+QWidget* HomeScreen::mapSection(const HomeViewModel& viewModel) {
+  if (viewModel.locationPermission != LocationPermissionState::GRANTED) {
+    QPointer<HomeScreen> self(this);
+    const bool denied = viewModel.locationPermission == LocationPermissionState::DENIED;
+    return permissionCard(viewModel.locationPermission, [self, denied] {
+      if (!self) return;
+      const auto& action = denied ? self->actions_.onOpenSettings : self->actions_.onEnableLocation;
+      if (action) action();
+    });
+  }
+  FamilyMapView* map = familyMap();
+  map->update(viewModel.members, viewModel.places);
+  return map;
+}
+
+void HomeScreen::render(const HomeViewModel& viewModel) {
+  accountButton_->setInitial(viewModel.email.empty() ? QString("?") : text(viewModel.email).left(1).toUpper());
+
+  std::vector<QWidget*> rows;
+  rows.push_back(mapSection(viewModel));
+  if (!viewModel.members.empty()) rows.push_back(householdCard(viewModel.members));
+  rows.push_back(assistantCard(viewModel.reradiGreeting));
+  rows.push_back(
+      new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary, Tamsel::good()),
+                        pillarCard("cart.fill", "Groceries", viewModel.groceriesSummary, Tamsel::link())},
+                       12));
+  rows.push_back(pillarCard("calendar", "Calendar", viewModel.calendarSummary, Tamsel::info()));
+  rows.push_back(quickActions());
+  if (!viewModel.activity.empty()) {
+    rows.push_back(recentHeading());
+    std::vector<QWidget*> items;
+    for (const ActivityItem& item : viewModel.activity) items.push_back(new ActivityRowView(item));
+    rows.push_back(new TamselList(items));
+  }
+  scroll_->setRows(rows);
+}
+
+}  // namespace pelmora

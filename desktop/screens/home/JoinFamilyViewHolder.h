@@ -1,0 +1,44 @@
+#pragma once
+
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
+#include "features/household/join/JoinFamilyContracts.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace pelmora {
+
+class TamselFormField;
+class TamselLabel;
+
+// The join page: the invite code field and, under it, why a code was refused. Its "Cancel" and
+// "Join" live on the household page's bar. A render never touches the typed code.
+class JoinFamilyViewHolder final : public JoinFamilyView,
+                                   public NSViewRenderable,
+                                   public std::enable_shared_from_this<JoinFamilyViewHolder> {
+ public:
+  std::shared_ptr<JoinFamilyViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<JoinFamilyViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void renderJoinFamily(const JoinFamilyViewModel& viewModel) override;
+
+  QWidget* makeNSView() override;
+  // The code field's text exactly as typed.
+  std::string typedCode() const;
+
+ private:
+  QWidget* content();
+  void showError();
+
+  WeakDelegate<JoinFamilyViewDelegate> delegate_;
+  OwnedView<QWidget> content_;
+  QPointer<TamselFormField> codeField_;
+  QPointer<TamselLabel> error_;
+  std::optional<std::string> errorMessage_;
+};
+
+}  // namespace pelmora

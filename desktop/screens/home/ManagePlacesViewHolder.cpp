@@ -1,0 +1,90 @@
+#include "desktop/screens/home/ManagePlacesViewHolder.h"
+
+#include "desktop/kit/PinEdges.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselEmptyState.h"
+#include "desktop/kit/TamselList.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/screens/shared/FilledView.h"
+#include "desktop/screens/home/PlacePickerView.h"
+#include "desktop/screens/shared/RowButton.h"
+#include "desktop/screens/shared/ScrollPage.h"
+
+namespace pelmora {
+
+QWidget* ManagePlacesViewHolder::root() {
+  return root_.get([this] { return makeScrollPage("places", scroll_); });
+}
+
+QWidget* ManagePlacesViewHolder::makeNSView() {
+  QWidget* view = root();
+  modal_.setHost(view);
+  postDidAppear(shared_from_this());
+  return view;
+}
+
+QWidget* ManagePlacesViewHolder::placeRow(const PlaceRow& place) {
+  const QString subtitle =
+      place.address ? QString::fromStdString(*place.address) : QString::number(place.radiusMeters) + " m radius";
+  auto* row = new TamselListRow(QString::fromStdString(place.name), subtitle);
+  row->setObjectName("places.place." + QString::fromStdString(place.id));
+  auto* remove = addRowButton(
+      row, "Delete",
+      delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) { d.didDeletePlace(id); }));
+  remove->setObjectName("places.delete." + QString::fromStdString(place.id));
+  return row;
+}
+
+void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& viewModel) {
+  if (viewModel.beginAddPlaceSignal > lastBeginSignal_) {
+    lastBeginSignal_ = viewModel.beginAddPlaceSignal;
+    openPicker();
+  }
+  QWidget* first = nullptr;
+  if (!viewModel.places.empty()) {
+    std::vector<QWidget*> rows;
+    for (const PlaceRow& place : viewModel.places) rows.push_back(placeRow(place));
+    first = new TamselList(rows);
+  } else {
+    auto* empty = new TamselEmptyState("mappin.slash", "No places yet",
+                                       "Add places like Home or School from the map to get arrival alerts.");
+    first = new TamselCard(18, empty);
+    first->setObjectName("places.empty");
+  }
+  auto* add =
+      new TamselButton("Add a place", TamselButtonVariant::primary, TamselSize::large, true,
+                       delegateAction(shared_from_this(), [](ManagePlacesViewDelegate& d) { d.didRequestAddPlace(); }));
+  add->setObjectName("places.add");
+  root();
+  scroll_->setRows({first, add});
+}
+
+void ManagePlacesViewHolder::openPicker() {
+  auto* picker = new PlacePickerView();
+  std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
+  picker->onSave = [weak](const std::string& name, const std::optional<std::string>& address, double latitude,
+                          double longitude, std::int32_t radiusMeters) {
+    auto live = weak.lock();
+    if (!live) return;
+    if (auto delegate = live->delegate()) delegate->didCreatePlace(name, address, latitude, longitude, radiusMeters);
+    live->modal_.dismiss();
+  };
+  QPointer<PlacePickerView> guard(picker);
+  auto* save = new NavBarTextButton("Save", true, [guard] {
+    if (guard) guard->save();
+  });
+  modal_.present(
+      picker, "Add a place", "Cancel",
+      [weak] {
+        if (auto live = weak.lock()) live->modal_.dismiss();
+      },
+      save);
+  // Without a host the page is not made and the picker would be left over.
+  if (modal_.page() == nullptr) picker->deleteLater();
+}
+
+}  // namespace pelmora

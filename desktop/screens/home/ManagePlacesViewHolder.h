@@ -1,0 +1,44 @@
+#pragma once
+
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/ModalPresenter.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
+#include "features/household/places/ManagePlacesContracts.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+namespace pelmora {
+
+class TamselScroll;
+
+// The places page: the saved places with a "Delete" on each, and "Add a place", which asks the
+// core to begin; the render that brings a raised signal opens the place picker as a page of its own.
+class ManagePlacesViewHolder final : public ManagePlacesView,
+                                     public NSViewRenderable,
+                                     public std::enable_shared_from_this<ManagePlacesViewHolder> {
+ public:
+  std::shared_ptr<ManagePlacesViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<ManagePlacesViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void renderManagePlaces(const ManagePlacesViewModel& viewModel) override;
+
+  QWidget* makeNSView() override;
+  void openPicker();
+  // The picker page now shown, if any.
+  QWidget* pickerPage() const { return modal_.page(); }
+
+ private:
+  QWidget* root();
+  QWidget* placeRow(const PlaceRow& place);
+
+  WeakDelegate<ManagePlacesViewDelegate> delegate_;
+  OwnedView<QWidget> root_;
+  QPointer<TamselScroll> scroll_;
+  ModalPresenter modal_;
+  std::int64_t lastBeginSignal_ = 0;
+};
+
+}  // namespace pelmora

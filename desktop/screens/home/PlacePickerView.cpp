@@ -1,0 +1,158 @@
+#include "desktop/screens/home/PlacePickerView.h"
+
+#include "desktop/kit/SymbolView.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/map/MapView.h"
+#include "desktop/screens/home/FamilyMapView.h"
+#include "desktop/screens/home/MapFrame.h"
+#include "desktop/screens/shared/TamselFormField.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace pelmora {
+namespace {
+
+// Where the map opens: the desktop knows no position of its own.
+constexpr GeoRegion kStartRegion{{40.7128, -74.006}, 0.05, 0.05};
+constexpr double kResultSpan = 0.01;
+
+QString trimmedOfBlanks(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  auto blank = [](QChar c) { return c == ' ' || c == '\t'; };
+  while (start < end && blank(text[start])) ++start;
+  while (end > start && blank(text[end - 1])) --end;
+  return text.mid(start, end - start);
+}
+
+QWidget* labeledRow(const QString& title, QWidget* control) {
+  auto* row = new QWidget();
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(12);
+  auto* label = new TamselLabel(title, TamselFont::system(14), Tamsel::inkSoft());
+  label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout->addWidget(label, 0, Qt::AlignVCenter);
+  // The control takes the rest of the row.
+  layout->addWidget(control, 1, Qt::AlignVCenter);
+  return row;
+}
+
+}  // namespace
+
+std::int32_t PlacePickerView::radiusForSegment(int index) {
+  static constexpr std::int32_t kRadii[] = {100, 250, 500};
+  return kRadii[std::clamp(index, 0, 2)];
+}
+
+PlacePickerView::PlacePickerView(QWidget* parent)
+    : QWidget(parent),
+      map_(new MapView()),
+      search_(new TamselSearchField("Search an address")),
+      nameField_(new TamselFormField("Name", "e.g. Home, School", QString())),
+      radius_(new TamselSegmentedControl({"100 m", "250 m", "500 m"}, 1)),
+      message_(new TamselLabel(QString(), TamselFont::system(12), Tamsel::muted(), Qt::AlignLeft, true)),
+      pin_(new SymbolView("mappin", SymbolStyle{30, QFont::DemiBold, Tamsel::link()})),
+      finder_(new AddressSearch(this)) {
+  setObjectName("placePicker");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Tamsel::alt());
+  setPalette(palette);
+
+  search_->field()->setObjectName("place.search");
+  nameField_->input()->field()->setObjectName("place.name");
+  radius_->setObjectName("place.radius");
+  message_->setObjectName("place.message");
+  message_->hide();
+  map_->setObjectName("place.map");
+  pin_->setAccessibleName("Place location");
+  pin_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  QPointer<PlacePickerView> self(this);
+  radius_->setOnChange([self](int index) {
+    if (!self) return;
+    self->radiusMeters_ = radiusForSegment(index);
+    self->updateCircle();
+  });
+  connect(search_->field(), &QLineEdit::returnPressed, this, &PlacePickerView::runSearch);
+  connect(finder_, &AddressSearch::answered, this, &PlacePickerView::searchAnswered);
+  connect(map_, &MapView::regionChanged, this, &PlacePickerView::updateCircle);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 16);
+  column->setSpacing(12);
+  column->addWidget(search_);
+  column->addWidget(nameField_);
+  column->addWidget(labeledRow("Radius", radius_));
+  column->addWidget(message_);
+  column->addSpacing(14 - 12);
+  column->addWidget(map_, 1);
+
+  frame_ = new MapFrame(map_);
+  pin_->setParent(map_);
+  map_->installEventFilter(this);
+  map_->setRegion(kStartRegion);
+  updateCircle();
+}
+
+QString PlacePickerView::searchMessage() const { return message_->isVisibleTo(this) ? message_->text() : QString(); }
+
+bool PlacePickerView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == map_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) placePin();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PlacePickerView::placePin() {
+  frame_->setGeometry(map_->rect());
+  frame_->raise();
+  // The pin's tip, at the bottom of its square, marks the map's centre.
+  const QSize size = pin_->sizeHint();
+  pin_->setGeometry((map_->width() - size.width()) / 2, map_->height() / 2 - size.height(), size.width(),
+                    size.height());
+  pin_->raise();
+}
+
+void PlacePickerView::updateCircle() {
+  map_->setCircles({FamilyMapView::placeCircle(map_->centerCoordinate(), radiusMeters_)});
+}
+
+void PlacePickerView::runSearch() {
+  const QString text = trimmedOfBlanks(search_->field()->text());
+  if (text.isEmpty()) return;
+  finder_->search(text, map_->region());
+}
+
+void PlacePickerView::searchAnswered(const AddressSearchAnswer& answer) {
+  const AddressResult* first = answer.results.empty() ? nullptr : &answer.results.front();
+  if (answer.status != AddressSearchAnswer::Status::Found || first == nullptr ||
+      !isValidCoordinate(first->coordinate)) {
+    message_->setText(answer.message);
+    message_->setVisible(!answer.message.isEmpty());
+    return;
+  }
+  message_->hide();
+  map_->setRegion(GeoRegion{first->coordinate, kResultSpan, kResultSpan});
+  pickedAddress_ = first->address.isEmpty() ? std::nullopt : std::optional(first->address.toStdString());
+  QLineEdit* name = nameField_->input()->field();
+  if (name->text().isEmpty() && !first->name.isEmpty()) name->setText(first->name);
+}
+
+void PlacePickerView::save() {
+  const GeoCoordinate center = map_->centerCoordinate();
+  std::string name = trimmedOfBlanks(nameField_->input()->field()->text()).toStdString();
+  if (name.empty()) name = pickedAddress_.value_or("New place");
+  if (onSave) onSave(name, pickedAddress_, center.latitude, center.longitude, radiusMeters_);
+}
+
+}  // namespace pelmora

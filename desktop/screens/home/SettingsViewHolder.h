@@ -1,0 +1,53 @@
+#pragma once
+
+#include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/ModalPresenter.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/ViewSlot.h"
+#include "features/household/settings/SettingsContracts.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+#include <memory>
+
+namespace pelmora {
+
+class TamselLabel;
+
+// The account page: who is signed in, the household and places pages, signing out and deleting
+// the account. Deleting asks first, in a window-modal question that leaves the event loop running;
+// while the question is open, and once the deletion is confirmed, "Delete account" does nothing.
+class SettingsViewHolder final : public SettingsView,
+                                 public NSViewRenderable,
+                                 public std::enable_shared_from_this<SettingsViewHolder> {
+ public:
+  SettingsViewHolder() = default;
+  ~SettingsViewHolder() override;
+
+  std::shared_ptr<SettingsViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<SettingsViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void renderSettings(const SettingsViewModel& viewModel) override;
+  void showHousehold(std::shared_ptr<HouseholdViewControllable> child) override;
+  void hideHousehold() override { modal_.dismiss(); }
+  void showPlaces(std::shared_ptr<ManagePlacesViewControllable> child) override;
+  void hidePlaces() override { modal_.dismiss(); }
+
+  QWidget* makeNSView() override;
+  // The open deletion question, if any.
+  QMessageBox* deleteQuestion() const { return question_.data(); }
+
+ private:
+  QWidget* content();
+  void confirmDelete();
+
+  WeakDelegate<SettingsViewDelegate> delegate_;
+  ModalPresenter modal_;
+  QString email_;
+  OwnedView<QWidget> content_;
+  QPointer<TamselLabel> emailLabel_;
+  QPointer<QMessageBox> question_;
+  bool deleting_ = false;
+};
+
+}  // namespace pelmora

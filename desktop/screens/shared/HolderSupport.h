@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/async/MainExecutor.h"
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace pelmora {
+
+// The delegate of a view holder, held weakly: the core's presenter owns the holder, not the reverse.
+template <class Delegate>
+class WeakDelegate {
+ public:
+  std::shared_ptr<Delegate> get() const { return delegate_.lock(); }
+  void set(std::weak_ptr<Delegate> delegate) { delegate_ = std::move(delegate); }
+
+ private:
+  std::weak_ptr<Delegate> delegate_;
+};
+
+// An action for a control of `holder`'s screen: it holds the holder weakly and runs `send` with the
+// holder's delegate, held for the length of the call; with either gone it does nothing.
+template <class Holder, class Send>
+std::function<void()> delegateAction(const std::shared_ptr<Holder>& holder, Send send) {
+  return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)]() {
+    auto live = weak.lock();
+    if (!live) return;
+    if (auto delegate = live->delegate()) send(*delegate);
+  };
+}
+
+// Posts `send` with the holder's delegate to the main queue: it runs after the current call returns,
+// if the holder and its delegate still exist then.
+template <class Holder, class Send>
+void postToDelegate(const std::shared_ptr<Holder>& holder, Send send) {
+  MainExecutor::immediate().post(delegateAction(holder, std::move(send)));
+}
+
+// The holder behind a child's view: on the desktop every view the core hands a holder is the
+// screen's own holder of that unit, so another type is a programming error. A debug build stops on
+// it; a release build gets nothing, and the caller shows nothing.
+template <class Holder, class Child>
+std::shared_ptr<Holder> childHolder(const std::shared_ptr<Child>& child) {
+  auto holder = std::dynamic_pointer_cast<Holder>(child);
+  assert(holder != nullptr && "a child view is not the desktop's holder of its unit");
+  return holder;
+}
+
+// The `didAppear()` that the tab, crash and page holders post from makeNSView().
+template <class Holder>
+void postDidAppear(const std::shared_ptr<Holder>& holder) {
+  postToDelegate(holder, [](auto& delegate) { delegate.didAppear(); });
+}
+
+}  // namespace pelmora

@@ -1,0 +1,22 @@
+#include "desktop/screens/shared/TabStates.h"
+
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselEmptyState.h"
+
+namespace pelmora::TabStates {
+
+std::vector<QWidget*> errorRows(const std::string& message, std::function<void()> onRetry) {
+  auto* banner = new TamselBanner(TamselBanner::Status::danger, QString::fromStdString(message));
+  auto* retry = new TamselButton(QStringLiteral("Retry"), TamselButtonVariant::secondary, TamselSize::small, false,
+                                 std::move(onRetry));
+  return {banner, retry};
+}
+
+QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback) {
+  const QString text = subtitle.empty() ? QString::fromUtf8(fallback) : QString::fromStdString(subtitle);
+  return new TamselCard(18, new TamselEmptyState(icon, title, text));
+}
+
+}  // namespace pelmora::TabStates

@@ -1,0 +1,24 @@
+#include "desktop/screens/shared/TamselFormField.h"
+
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace pelmora {
+
+TamselFormField::TamselFormField(const QString& label, const QString& placeholder, const QString& value,
+                                 QWidget* parent)
+    : QWidget(parent), input_(new TamselField(placeholder, false)) {
+  input_->field()->setObjectName(label);
+  if (!value.isEmpty()) input_->field()->setText(value);
+  auto* stack = new QVBoxLayout(this);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(6);
+  stack->addWidget(TamselFont::captionLabel(label), 0, Qt::AlignLeft);
+  stack->addWidget(input_);
+}
+
+}  // namespace pelmora

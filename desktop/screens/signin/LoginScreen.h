@@ -1,0 +1,33 @@
+#pragma once
+
+#include "desktop/screens/signin/SignInForm.h"
+
+#include <functional>
+#include <string>
+
+namespace pelmora {
+
+// The sign-in form: "Welcome back", e-mail, password (masked), the error line and "Log in". With the
+// automatic sign-in configured as "email:password", the form fills both fields and submits once,
+// on its first arrival in a shown window.
+class LoginScreen final : public SignInForm {
+  Q_OBJECT
+
+ public:
+  using Submit = std::function<void(const std::string& email, const std::string& password)>;
+
+  explicit LoginScreen(Submit onSubmit, QWidget* parent = nullptr);
+
+  TamselField* email() const { return field(0); }
+  TamselField* password() const { return field(1); }
+
+ protected:
+  void submitted() override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  Submit onSubmit_;
+  bool didAutoLogin_ = false;
+};
+
+}  // namespace pelmora

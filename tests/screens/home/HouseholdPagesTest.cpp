@@ -1,0 +1,325 @@
+// The home tab's pages one holder at a time, in a window of their own, against recording delegates.
+
+#include "desktop/kit/TamselAvatar.h"
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselNavScreen.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/map/MapView.h"
+#include "desktop/screens/home/FamilyMapView.h"
+#include "desktop/screens/home/HomeScreen.h"
+#include "desktop/screens/home/HomeViewHolder.h"
+#include "desktop/screens/home/HouseholdViewHolder.h"
+#include "desktop/screens/home/JoinFamilyViewHolder.h"
+#include "desktop/screens/home/ManagePlacesViewHolder.h"
+#include "desktop/screens/home/PlacePickerView.h"
+#include "desktop/screens/home/SettingsViewHolder.h"
+#include "tests/screens/home/HouseholdRecordingDelegates.h"
+#include "tests/screens/ScreenTestSupport.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace pelmora::testing {
+namespace {
+
+QPushButton* answerButton(QMessageBox* box, const QString& title) {
+  for (QAbstractButton* button : box->buttons()) {
+    if (button->text() == title) return qobject_cast<QPushButton*>(button);
+  }
+  return nullptr;
+}
+
+std::size_t openQuestions(const ScreenWindow& window) {
+  std::size_t open = 0;
+  for (auto* box : window.widget()->findChildren<QMessageBox*>()) open += box->isVisible() ? 1 : 0;
+  return open;
+}
+
+TEST(SettingsPageTest, DeletingAsksInAWindowModalQuestionAndASecondClickDoesNothing) {
+  ScreenWindow window;
+  auto holder = std::make_shared<SettingsViewHolder>();
+  auto delegate = std::make_shared<RecordingSettingsDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  holder->renderSettings(SettingsViewModel{"ana@example.com", false});
+  EXPECT_EQ(window.find<TamselLabel>("settings.email")->text(), "ana@example.com");
+
+  window.click(window.findVisible("settings.deleteaccount"));
+  QMessageBox* box = holder->deleteQuestion();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Delete your account?");
+  EXPECT_EQ(box->informativeText(), "This permanently deletes your account and data.");
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  // The question is a window of its own, over the page.
+  EXPECT_TRUE(box->grab().save(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-settings-delete-question.png")));
+  window.click(window.findVisible("settings.deleteaccount"));
+  EXPECT_EQ(openQuestions(window), 1u) << "one question at a time";
+
+  answerButton(box, "Cancel")->click();
+  pumpEvents();
+  EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 0u);
+
+  window.click(window.findVisible("settings.deleteaccount"));
+  ASSERT_NE(holder->deleteQuestion(), nullptr);
+  answerButton(holder->deleteQuestion(), "Delete")->click();
+  pumpEvents();
+  EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 1u);
+
+  window.click(window.findVisible("settings.deleteaccount"));
+  EXPECT_EQ(holder->deleteQuestion(), nullptr) << "nothing more while the deletion runs";
+  EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 1u);
+
+  window.click(window.findVisible("settings.signout"));
+  EXPECT_EQ(delegate->count("didTapSignOut"), 1u) << "signing out asks nothing";
+}
+
+HouseholdViewModel household(bool amOwner, std::optional<std::string> error = std::nullopt) {
+  return HouseholdViewModel{"The Sandersons",
+                            {{"u1", "Ana", "Owner", true, true}, {"u2", "Sam", "Member", false, false}},
+                            amOwner,
+                            true,
+                            false,
+                            std::move(error)};
+}
+
+TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  holder->renderHousehold(household(true));
+  pumpEvents();
+
+  EXPECT_EQ(window.findVisible("household.remove.u1"), nullptr) << "not on your own row";
+  ASSERT_NE(window.findVisible("household.remove.u2"), nullptr);
+  EXPECT_EQ(window.findVisible<TamselListRow>("household.member.u1")->subtitle(),
+            QString::fromUtf8("Owner \u00B7 You"));
+  window.click(window.findVisible("household.remove.u2"));
+  EXPECT_EQ(delegate->count("didRemoveMember u2"), 1u);
+  window.save("household-owner");
+
+  auto* name = window.findVisible<QLineEdit>("household.name");
+  name->clear();
+  window.type(name, "  Team Ana ");
+  holder->renderHousehold(household(true, "Could not rename."));
+  EXPECT_EQ(name->text(), "  Team Ana ") << "a render with the same name keeps what is typed";
+  window.click(window.findVisible("household.rename"));
+  EXPECT_EQ(delegate->count("didRename   Team Ana "), 1u) << "sent exactly as typed";
+
+  auto* scroll = window.widget()->findChild<TamselScroll*>();
+  ASSERT_NE(qobject_cast<TamselBanner*>(scroll->rows().back()), nullptr) << "the error is the last row";
+  holder->renderHousehold(household(true));
+  EXPECT_EQ(window.findVisible("household.error"), nullptr);
+
+  HouseholdViewModel renamed = household(false);
+  renamed.familyName = "Team Ana";
+  renamed.canLeave = false;
+  holder->renderHousehold(renamed);
+  EXPECT_EQ(name->text(), "Team Ana") << "a new name from the service replaces the field";
+  EXPECT_EQ(window.findVisible("household.rename"), nullptr);
+  EXPECT_EQ(window.findVisible("household.remove.u2"), nullptr);
+  EXPECT_EQ(window.findVisible("household.leavefamily"), nullptr);
+}
+
+TEST(JoinPageTest, ShowsAndHidesTheRefusalAndKeepsTheCodeAsTyped) {
+  ScreenWindow window;
+  auto holder = std::make_shared<JoinFamilyViewHolder>();
+  auto delegate = std::make_shared<RecordingJoinDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  auto* error = window.find<TamselLabel>("join.error");
+  EXPECT_FALSE(error->isVisible());
+  window.type(window.findVisible<QLineEdit>("join.code"), " ab12 ");
+  holder->renderJoinFamily(JoinFamilyViewModel{false, "That invite code didn't work."});
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(error->text(), "That invite code didn't work.");
+  holder->renderJoinFamily(JoinFamilyViewModel{true, std::nullopt});
+  EXPECT_FALSE(error->isVisible());
+  EXPECT_EQ(holder->typedCode(), " ab12 ");
+  EXPECT_EQ(delegate->count("didAppear"), 1u);
+}
+
+TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
+  ScreenWindow window;
+  auto holder = std::make_shared<ManagePlacesViewHolder>();
+  auto delegate = std::make_shared<RecordingPlacesDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  holder->renderManagePlaces(ManagePlacesViewModel{});
+  ASSERT_NE(window.findVisible("places.empty"), nullptr);
+  window.save("places-empty");
+
+  ManagePlacesViewModel model{
+      {{"p1", "Home", std::nullopt, 250, 1, 2}, {"p2", "School", "1 Rue X", 100, 1, 2}}, false, 1};
+  holder->renderManagePlaces(model);
+  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p1")->subtitle(), "250 m radius");
+  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p2")->subtitle(), "1 Rue X");
+  ASSERT_NE(holder->pickerPage(), nullptr);
+  QPointer<QWidget> first = holder->pickerPage();
+  holder->renderManagePlaces(model);
+  EXPECT_EQ(holder->pickerPage(), first.data()) << "the same signal opens nothing new";
+
+  window.click(static_cast<TamselNavScreen*>(holder->pickerPage())->bar()->backButton());
+  EXPECT_EQ(holder->pickerPage(), nullptr);
+  model.beginAddPlaceSignal = 0;
+  holder->renderManagePlaces(model);
+  EXPECT_EQ(holder->pickerPage(), nullptr) << "a lower signal does nothing";
+  model.beginAddPlaceSignal = 2;
+  holder->renderManagePlaces(model);
+  ASSERT_NE(holder->pickerPage(), nullptr);
+
+  window.click(window.findVisible("nav.save"));
+  EXPECT_EQ(holder->pickerPage(), nullptr);
+  ASSERT_EQ(delegate->count("didCreatePlace New place | - | 40.712800 -74.006000 | 250"), 1u)
+      << (delegate->calls.empty() ? "" : delegate->calls.back());
+
+  window.click(window.findVisible("places.delete.p2"));
+  EXPECT_EQ(delegate->count("didDeletePlace p2"), 1u);
+}
+
+TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
+  ScreenWindow window;
+  auto* picker = new PlacePickerView();
+  std::vector<std::string> saved;
+  picker->onSave = [&](const std::string& name, const std::optional<std::string>& address, double, double,
+                       std::int32_t radius) {
+    saved.push_back(name + "|" + address.value_or("-") + "|" + std::to_string(radius));
+  };
+  window.adopt(picker);
+  window.type(picker->nameField()->findChild<QLineEdit*>(), " \t ");
+  window.type(picker->search()->field(), "  ");
+  window.key(Qt::Key_Return);
+  pumpEvents();
+  EXPECT_FALSE(picker->pickedAddress().has_value());
+  picker->save();
+  window.type(picker->search()->field(), "91, 0");
+  window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] { return !picker->searchMessage().isEmpty(); }));
+  EXPECT_NEAR(picker->map()->centerCoordinate().latitude, 40.7128, 1e-6) << "a bad position moves nothing";
+  picker->search()->field()->clear();
+  window.type(picker->search()->field(), "48.8566, 2.3522");
+  window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] { return picker->pickedAddress().has_value(); }));
+  picker->save();
+  EXPECT_EQ(saved, (std::vector<std::string>{"New place|-|250", "48.8566, 2.3522|48.8566, 2.3522|250"}));
+  window.save("place-picker-search");
+
+  // The form is used from the keyboard: Tab from the search reaches the name and the radius.
+  picker->search()->field()->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), picker->nameField()->findChild<QLineEdit*>());
+  window.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(picker->radius()));
+  window.key(Qt::Key_Right);
+  EXPECT_EQ(picker->radiusMeters(), 500);
+  EXPECT_EQ(picker->map()->circles().front().radiusMeters, 500) << "the circle grows at once";
+}
+
+struct BadPositionCase {
+  const char* name;
+  double latitude;
+  double longitude;
+};
+
+void PrintTo(const BadPositionCase& c, std::ostream* out) { *out << c.name; }
+
+class FamilyMapBadPositionTest : public ::testing::TestWithParam<BadPositionCase> {};
+
+TEST_P(FamilyMapBadPositionTest, DropsOnlyThatMarker) {
+  const BadPositionCase& c = GetParam();
+  std::vector<HouseholdMember> members{{"m1", "Sam", "S", 48.86, 2.34, ""},
+                                       {"m2", "Bad", "B", c.latitude, c.longitude, ""}};
+  std::vector<Place> places{{"p1", "Home", std::nullopt, 48.85, 2.35, 150},
+                            {"p2", "Bad", std::nullopt, c.latitude, c.longitude, 150}};
+  FamilyMapView view;
+  view.resize(400, 300);
+  view.update(members, places);
+  view.update(members, places);
+  ASSERT_EQ(view.map()->markers().size(), 2u);
+  EXPECT_EQ(view.map()->markers()[0].glyphText, "S");
+  EXPECT_EQ(view.map()->markers()[1].glyphSymbol, "mappin");
+  ASSERT_EQ(view.map()->circles().size(), 1u);
+  EXPECT_EQ(view.map()->circles()[0].radiusMeters, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, FamilyMapBadPositionTest,
+                         ::testing::Values(BadPositionCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), 2},
+                                           BadPositionCase{"infinite", 48, std::numeric_limits<double>::infinity()},
+                                           BadPositionCase{"latitude_beyond_the_pole", 90.5, 2},
+                                           BadPositionCase{"longitude_beyond_the_antimeridian", 48, -180.01}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+HomeViewModel homeModel(LocationPermissionState permission) {
+  HomeViewModel model;
+  model.email = "bea@example.com";
+  model.locationPermission = permission;
+  return model;
+}
+
+TEST(HomeScreenTest, PermissionCardsEmptyTextsAndAvatars) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HomeViewHolder>();
+  auto delegate = std::make_shared<RecordingHomeDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  pumpEvents();
+  EXPECT_EQ(delegate->count("didAppear"), 1u);
+
+  holder->renderHome(homeModel(LocationPermissionState::PRIMING));
+  EXPECT_EQ(window.findVisible<TamselLabel>("home.permission.title")->text(), "See your family on the map");
+  EXPECT_EQ(window.findVisible<TamselLabel>("home.greeting")->text(), "At your service, sir.");
+  EXPECT_EQ(window.findVisible<TamselLabel>("home.summary.budget")->text(), QString::fromUtf8("\u2014"));
+  EXPECT_EQ(window.findVisible("home.household"), nullptr);
+  EXPECT_EQ(window.findVisible("home.recent"), nullptr);
+  EXPECT_EQ(holder->screen()->accountButton()->avatar()->initial(), "B");
+  window.click(window.findVisible("home.enableLocation"));
+  EXPECT_EQ(delegate->count("enableLocation"), 1u);
+  window.click(window.findVisible("home.quick.expense"));
+  window.click(window.findVisible("home.quick.checkin"));
+  window.save("home-priming");
+
+  HomeViewModel denied = homeModel(LocationPermissionState::DENIED);
+  denied.email.clear();
+  for (int i = 0; i < 7; ++i) denied.members.push_back({"m" + std::to_string(i), "N", "n", 1, 1, ""});
+  denied.activity = {{"calendar", "Dentist", "Mar 5", false}, {"cart.fill", "2 items to buy", "", true}};
+  holder->renderHome(denied);
+  EXPECT_EQ(window.findVisible<TamselLabel>("home.permission.title")->text(), "Location is off");
+  EXPECT_EQ(window.findVisible<TamselLabel>("home.household.count")->text(), "7 in your household");
+  EXPECT_EQ(window.findVisible("home.household")->findChildren<TamselAvatar*>().size(), 6u);
+  EXPECT_EQ(window.findVisible("home.household")->findChildren<TamselAvatar*>().front()->initial(), "N");
+  EXPECT_EQ(window.findVisible("home.recent") != nullptr, true);
+  EXPECT_EQ(holder->screen()->accountButton()->avatar()->initial(), "?");
+  window.click(window.findVisible("home.openSettings"));
+  EXPECT_EQ(delegate->count("didTapOpenSystemSettings"), 1u);
+  window.save("home-denied");
+
+  holder->renderHome(homeModel(LocationPermissionState::GRANTED));
+  FamilyMapView* map = holder->screen()->mapView();
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(map->isVisible());
+  holder->renderHome(homeModel(LocationPermissionState::PRIMING));
+  EXPECT_FALSE(map->isVisible());
+  holder->renderHome(homeModel(LocationPermissionState::GRANTED));
+  EXPECT_EQ(holder->screen()->mapView(), map) << "the same map comes back";
+  window.click(window.findVisible("map.location.fill"));
+  window.click(window.findVisible("map.person.2.fill"));
+  EXPECT_EQ(delegate->count("didTapCenterOnMe"), 1u);
+  EXPECT_EQ(delegate->count("didTapFitAll"), 1u);
+  EXPECT_EQ(delegate->calls.size(), 5u) << "the quick actions send nothing";
+}
+
+}  // namespace
+}  // namespace pelmora::testing

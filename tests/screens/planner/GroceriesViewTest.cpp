@@ -1,0 +1,227 @@
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselEmptyState.h"
+#include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselNavScreen.h"
+#include "desktop/kit/TamselScroll.h"
+#include "desktop/kit/TamselSpinner.h"
+#include "desktop/screens/groceries/GroceriesViewHolder.h"
+#include "desktop/screens/groceries/GroceryRowView.h"
+#include "desktop/screens/groceryforms/AddGroceryItemViewHolder.h"
+#include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
+#include "desktop/screens/shared/TamselFormField.h"
+#include "tests/screens/planner/PlannerDelegates.h"
+#include "tests/screens/planner/PlannerScreenTestSupport.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::testing {
+namespace {
+
+GroceriesViewModel listOf(int count, bool checked = false) {
+  GroceriesViewModel model;
+  for (int i = 0; i < count; ++i) {
+    model.items.push_back({"g" + std::to_string(i), "Item " + std::to_string(i), i % 2 ? "2 gal" : "", checked});
+  }
+  return model;
+}
+
+class GroceriesViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    holder = std::make_shared<GroceriesViewHolder>();
+    holder->setDelegate(delegate);
+    window.show(holder->makeNSView());
+    take(delegate->calls);
+  }
+
+  void render(const GroceriesViewModel& model) {
+    holder->renderGroceries(model);
+    pumpEvents();
+  }
+
+  GroceriesScreen* screen() { return holder->screen(); }
+
+  std::shared_ptr<GroceriesViewHolder> holder;
+  ScreenWindow window;
+  std::shared_ptr<RecordingGroceriesDelegate> delegate = std::make_shared<RecordingGroceriesDelegate>();
+};
+
+struct StateCase {
+  const char* name;
+  GroceriesViewModel model;
+  int spinners;
+  int banners;
+  int rows;
+  const char* emptySubtitle;  // nullptr: no empty card
+};
+
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
+class GroceriesStates : public GroceriesViewTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(GroceriesStates, ShowExactlyOneState) {
+  const StateCase& c = GetParam();
+  render(c.model);
+  window.save(QString("groceries-") + c.name);
+  QWidget* doc = screen()->scroll()->doc();
+  EXPECT_EQ(shown<TamselSpinner>(doc).size(), static_cast<std::size_t>(c.spinners));
+  EXPECT_EQ(shown<TamselBanner>(doc).size(), static_cast<std::size_t>(c.banners));
+  EXPECT_EQ(screen()->rowViews().size(), static_cast<std::size_t>(c.rows));
+  const auto empties = shown<TamselEmptyState>(doc);
+  ASSERT_EQ(empties.size(), c.emptySubtitle ? 1U : 0U);
+  if (c.emptySubtitle) {
+    EXPECT_EQ(empties[0]->titleView()->text(), "Nothing on the list");
+    EXPECT_EQ(empties[0]->subtitleView()->text(), QString::fromUtf8(c.emptySubtitle));
+  }
+  if (c.banners == 1) {
+    EXPECT_EQ(shown<TamselBanner>(doc)[0]->textView()->text(), "Server said no");
+    const auto buttons = shown<TamselButton>(doc);
+    ASSERT_EQ(buttons.size(), 1U);
+    EXPECT_EQ(buttons[0]->title(), "Retry");
+  }
+}
+
+GroceriesViewModel with(GroceriesViewModel model, bool loading, std::optional<std::string> error,
+                        std::string reradi = kGroceriesReradiLine) {
+  model.isLoading = loading;
+  model.errorMessage = std::move(error);
+  model.reradiLine = std::move(reradi);
+  return model;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroceriesStates,
+    ::testing::Values(StateCase{"LoadingWinsOverErrorAndItems", with(listOf(3), true, "Server said no"), 1, 0, 0,
+                                nullptr},
+                      StateCase{"ErrorHidesItems", with(listOf(3), false, "Server said no"), 0, 1, 0, nullptr},
+                      StateCase{"ItemsInOrder", listOf(3), 0, 0, 3, nullptr},
+                      StateCase{"EmptyWithLine", with({}, false, std::nullopt), 0, 0, 0, kGroceriesReradiLine},
+                      StateCase{"EmptyWithoutLine", with({}, false, std::nullopt, ""), 0, 0, 0,
+                                "Add your first item to get started."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach) {
+  render(listOf(2));
+  GroceryRowView* row = screen()->rowViews()[1];
+  const QRect mark = row->checkbox()->geometry();
+
+  userClick(row, mark.center());
+  EXPECT_TRUE(row->checkbox()->isOn()) << "the mark flips on mouse-down, before the core answers";
+  userClick(row, QPoint(row->width() / 2, row->height() / 2));
+  userClick(row, QPoint(mark.right() + 5, mark.center().y()));
+
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didToggleItem(g1)", "didTapItem(g1)"}));
+}
+
+TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark) {
+  render(listOf(2));
+  GroceryRowView* row = screen()->rowViews()[0];
+  row->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Return);
+  window.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), row->checkbox());
+  window.key(Qt::Key_Space);
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapItem(g0)", "didToggleItem(g0)"}));
+}
+
+TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition) {
+  render(listOf(60));
+  const auto before = screen()->rowViews();
+  QScrollBar* bar = screen()->scroll()->scroll()->verticalScrollBar();
+  bar->setValue(700);
+
+  GroceriesViewModel changed = listOf(60);
+  changed.items[5].checked = true;
+  render(changed);
+  EXPECT_EQ(screen()->rowViews(), before);
+  EXPECT_TRUE(before[5]->checkbox()->isOn());
+  EXPECT_EQ(bar->value(), 700);
+
+  render(with(listOf(60), true, std::nullopt));
+  render(listOf(61));
+  EXPECT_EQ(bar->value(), 700) << "the list comes back where the reader left it";
+}
+
+TEST_F(GroceriesViewTest, ACheckedItemIsStruckThroughAndMuted) {
+  GroceriesViewModel model = listOf(2);
+  model.items[0].checked = true;
+  render(model);
+  EXPECT_TRUE(GroceryRowView::nameFont(true).font.strikeOut());
+  EXPECT_FALSE(GroceryRowView::nameFont(false).font.strikeOut());
+  EXPECT_TRUE(screen()->rowViews()[0]->quantityRect().isEmpty()) << "no quantity, no text";
+  EXPECT_FALSE(screen()->rowViews()[1]->quantityRect().isEmpty());
+}
+
+TEST_F(GroceriesViewTest, PagesReplaceEachOtherAndTheirButtonsReachTheForm) {
+  auto add = std::make_shared<AddGroceryItemViewHolder>();
+  auto addDelegate = std::make_shared<RecordingAddItemDelegate>();
+  add->setDelegate(addDelegate);
+  auto edit = std::make_shared<EditGroceryItemViewHolder>();
+
+  holder->showAddItem(add);
+  ASSERT_NE(holder->modal().page(), nullptr);
+  EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "New item");
+  add->fields().name()->input()->field()->setText("  Oat milk ");
+  window.click(holder->modal().page()->bar()->trailingView());
+  window.click(holder->modal().page()->bar()->backButton());
+  EXPECT_EQ(take(addDelegate->calls), (std::vector<std::string>{"didTapSave(  Oat milk |)", "didTapCancel"}));
+
+  holder->showEditItem(edit);
+  EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "Edit item");
+  EXPECT_EQ(shown<TamselNavScreen>(window.widget()).size(), 1U);
+
+  holder->showAddItem(nullptr);
+  EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "Edit item") << "another kind of child is ignored";
+  holder->hideEditItem();
+  holder->hideAddItem();
+  EXPECT_EQ(holder->modal().page(), nullptr);
+}
+
+TEST_F(GroceriesViewTest, DidAppearComesOnALaterTurn) {
+  holder->makeNSView();
+  EXPECT_TRUE(delegate->calls.empty());
+  pumpEvents();
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didAppear"}));
+}
+
+TEST(GroceryItemForms, TheEditFormKeepsTypingAcrossARenderOfTheSameItem) {
+  auto edit = std::make_shared<EditGroceryItemViewHolder>();
+  auto delegate = std::make_shared<RecordingEditItemDelegate>();
+  edit->setDelegate(delegate);
+  QLineEdit* name = edit->fields().name()->input()->field();
+
+  edit->renderEditGroceryItem({"Milk", "1 gal"});
+  EXPECT_EQ(name->text(), "Milk");
+  name->setText("Oat milk");
+  edit->renderEditGroceryItem({"Milk", "1 gal"});
+  EXPECT_EQ(name->text(), "Oat milk");
+  edit->renderEditGroceryItem({"Whole milk", "1 gal"});
+  EXPECT_EQ(name->text(), "Whole milk") << "a changed item is shown";
+
+  edit->form();
+  edit->deleteButton()->accessiblePress();
+  edit->save();
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didTapSave(Whole milk|1 gal)"}));
+  edit->setDelegate({});
+  edit->deleteButton()->accessiblePress();
+  EXPECT_TRUE(delegate->calls.empty());
+}
+
+TEST(GroceryItemForms, OnlyTheAddFormHasPlaceholders) {
+  AddGroceryItemViewHolder add;
+  EditGroceryItemViewHolder edit;
+  EXPECT_EQ(add.fields().name()->input()->field()->placeholderText(), "e.g. Milk");
+  EXPECT_EQ(add.fields().quantity()->input()->field()->placeholderText(), "e.g. 2 gal");
+  EXPECT_EQ(edit.fields().name()->input()->field()->placeholderText(), "");
+  EXPECT_EQ(edit.fields().quantity()->input()->field()->placeholderText(), "");
+}
+
+}  // namespace
+}  // namespace pelmora::testing

@@ -1,0 +1,161 @@
+// From launch to the signed-in shell and back, on screen: the whole unit tree with the real
+// screens and services against the fake household service over loopback HTTP.
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselNavScreen.h"
+#include "desktop/screens/signin/AutoLogin.h"
+#include "desktop/screens/shell/SideMenuTab.h"
+#include "services/session/SessionManager.h"
+#include "tests/screens/ScreenTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace pelmora::testing {
+namespace {
+
+std::size_t countOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST(SignInRoadTest, LandingToLoginFailureThenSuccessShowsMainWithHomeHighlighted) {
+  ScreenTree tree;
+  tree.launch();
+  ASSERT_TRUE(tree.onLanding());
+  EXPECT_EQ(tree.page(), nullptr);
+  EXPECT_EQ(tree.window.find<TamselLabel>("landing.title")->text(), "Pelmora App");
+  tree.window.save("landing");
+
+  tree.logIn(ScreenTree::kEmail, "wrong password");
+  auto* error = tree.window.find<TamselLabel>("login.error");
+  ASSERT_NE(error, nullptr);
+  ASSERT_TRUE(pumpEventsUntil([&] { return error->isVisible(); }));
+  EXPECT_EQ(error->text(), "Invalid email or password.");
+  EXPECT_TRUE(tree.onLanding());
+  EXPECT_EQ(tree.window.find<QLineEdit>("login.email")->text(), ScreenTree::kEmail) << "typed text stays";
+  EXPECT_EQ(tree.window.find<QLineEdit>("login.password")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(tree.window.find<TamselButton>("login.submit")->title(), "Log in");
+  tree.window.save("login-failed");
+
+  auto* password = tree.window.find<QLineEdit>("login.password");
+  password->clear();
+  tree.window.type(password, ScreenTree::kPassword);
+  tree.window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.onMain() && !tree.highlightedTab().empty(); }));
+  EXPECT_EQ(tree.highlightedTab(), "tab.home");
+  EXPECT_EQ(tree.contentName(), "home");
+  EXPECT_EQ(tree.page(), nullptr) << "the login page went with landing";
+  EXPECT_EQ(countOf(tree.requests(), "POST /auth/login"), 2u);
+  EXPECT_EQ(tree.app->secrets->get(SessionManager::kAccessTokenKey).has_value(), true);
+  tree.window.save("main-home");
+}
+
+TEST(SignInRoadTest, CtrlDigitsSwitchTabsAndTheHighlightFollows) {
+  ScreenTree tree;
+  tree.launch();
+  ASSERT_TRUE(tree.signInToHome());
+
+  tree.window.key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(tree.highlightedTab(), "tab.calendar");
+  EXPECT_EQ(tree.contentName(), "calendar");
+  tree.window.save("main-calendar");
+
+  for (const auto& [key, tab] : std::vector<std::pair<Qt::Key, std::string>>{
+           {Qt::Key_3, "groceries"}, {Qt::Key_4, "budget"}, {Qt::Key_1, "home"}}) {
+    tree.window.key(key, Qt::ControlModifier);
+    EXPECT_EQ(tree.highlightedTab(), "tab." + tab);
+    EXPECT_EQ(tree.contentName(), tab);
+  }
+
+  tree.window.key(Qt::Key_5, Qt::ControlModifier);
+  tree.window.key(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+  tree.window.key(Qt::Key_2);
+  EXPECT_EQ(tree.highlightedTab(), "tab.home") << "only Ctrl with a digit naming a tab switches";
+
+  tree.window.click(tree.window.findVisible("tab.budget"));
+  EXPECT_EQ(tree.highlightedTab(), "tab.budget") << "and so does a click";
+}
+
+TEST(SignInRoadTest, SigningOutFromTheAccountPageLeavesLandingWithNoPage) {
+  ScreenTree tree({.testHome = true});
+  tree.launch();
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
+  EXPECT_EQ(tree.page()->geometry(), tree.window.widget()->rect()) << "the page covers the side menu too";
+  tree.window.save("main-account-page");
+
+  tree.window.click(tree.window.findVisible("testSettings.Sign out"));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.onLanding(); }));
+  EXPECT_EQ(tree.page(), nullptr);
+  EXPECT_TRUE(tree.window.widget()->findChildren<TamselNavScreen*>().empty()) << "nothing left behind";
+  EXPECT_TRUE(pumpEventsUntil([&] { return countOf(tree.requests(), "POST /auth/logout") == 1; }));
+  EXPECT_FALSE(tree.app->secrets->get(SessionManager::kAccessTokenKey).has_value());
+
+  EXPECT_TRUE(tree.signInToHome()) << "signing in again works";
+}
+
+TEST(SignInRoadTest, AnExpiryWhileAPageIsOpenLeavesLandingWithThePageGone) {
+  ScreenTree tree({.testHome = true});
+  tree.launch();
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
+
+  tree.app->expiry->reportExpired();
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.onLanding(); }));
+  EXPECT_EQ(tree.page(), nullptr);
+  EXPECT_TRUE(tree.window.widget()->findChildren<TamselNavScreen*>().empty());
+  tree.window.save("landing-after-expiry");
+}
+
+TEST(SignInRoadTest, ATabSwitchByKeyboardTakesTheOpenPageAway) {
+  ScreenTree tree({.testHome = true});
+  tree.launch();
+  ASSERT_TRUE(tree.signInToHome());
+  ASSERT_TRUE(tree.openAccountPage());
+
+  tree.window.key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_EQ(tree.highlightedTab(), "tab.calendar");
+  EXPECT_EQ(tree.page(), nullptr);
+}
+
+class AutoLoginTest : public ::testing::Test {
+ protected:
+  void TearDown() override { AutoLogin::replace(std::nullopt); }
+};
+
+TEST_F(AutoLoginTest, SignsInByItselfAndAgainAfterSigningOut) {
+  AutoLogin::replace(std::string(ScreenTree::kEmail) + ":" + ScreenTree::kPassword);
+  ScreenTree tree({.testHome = true});
+  tree.launch();
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; }));
+  EXPECT_EQ(countOf(tree.requests(), "POST /auth/login"), 1u);
+
+  ASSERT_TRUE(tree.openAccountPage());
+  tree.window.click(tree.window.findVisible("testSettings.Sign out"));
+  ASSERT_TRUE(pumpEventsUntil([&] { return countOf(tree.requests(), "POST /auth/login") == 2; }));
+  EXPECT_TRUE(pumpEventsUntil([&] { return tree.highlightedTab() == "tab.home"; })) << "a new landing repeats it";
+}
+
+TEST_F(AutoLoginTest, AValueWithoutAColonOnlyOpensTheLoginPage) {
+  AutoLogin::replace("");
+  ScreenTree tree;
+  tree.launch();
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() != nullptr; }));
+  EXPECT_TRUE(tree.window.findVisible<QLineEdit>("login.email")->text().isEmpty());
+  pumpEvents();
+  EXPECT_TRUE(tree.requests().empty());
+
+  tree.window.click(static_cast<TamselNavScreen*>(tree.page())->bar()->backButton());
+  EXPECT_EQ(tree.page(), nullptr);
+  tree.window.widget()->hide();
+  tree.window.widget()->show();
+  pumpEvents();
+  EXPECT_EQ(tree.page(), nullptr) << "once per landing screen";
+}
+
+}  // namespace
+}  // namespace pelmora::testing
