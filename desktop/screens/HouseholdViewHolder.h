@@ -3,6 +3,7 @@
 #include "desktop/screens/HolderSupport.h"
 #include "desktop/screens/ModalPresenter.h"
 #include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/RowButton.h"
 #include "desktop/screens/ViewSlot.h"
 #include "features/household/household/HouseholdContracts.h"
 
@@ -39,7 +40,7 @@ class HouseholdViewHolder final : public HouseholdView,
   QWidget* root();
   TamselScroll* scroll();
   TamselFormField* nameField();
-  QWidget* memberRow(const HouseholdMemberRow& member, bool amOwner);
+  ButtonRow memberRow(const HouseholdMemberRow& member, bool amOwner);
 
   WeakDelegate<HouseholdViewDelegate> delegate_;
   ModalPresenter modal_;

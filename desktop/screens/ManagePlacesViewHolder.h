@@ -3,6 +3,7 @@
 #include "desktop/screens/HolderSupport.h"
 #include "desktop/screens/ModalPresenter.h"
 #include "desktop/screens/NSViewRenderable.h"
+#include "desktop/screens/RowButton.h"
 #include "desktop/screens/ViewSlot.h"
 #include "features/household/places/ManagePlacesContracts.h"
 
@@ -32,7 +33,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
 
  private:
   QWidget* root();
-  QWidget* placeRow(const PlaceRow& place);
+  ButtonRow placeRow(const PlaceRow& place);
 
   WeakDelegate<ManagePlacesViewDelegate> delegate_;
   OwnedView<QWidget> root_;
