@@ -33,6 +33,61 @@ TamselListRow::TamselListRow(const QString& title, const std::optional<QString>&
   }
 }
 
+void TamselListRow::setContent(const QString& title, const std::optional<QString>& subtitle,
+                               const std::optional<QString>& value, std::function<void()> onTap) {
+  tracking_ = false;
+  const bool sameTexts = title == title_ && subtitle == subtitle_ && value == value_;
+  onTap_ = std::move(onTap);
+  if (onTap_) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    unsetCursor();
+  }
+  if (sameTexts) {
+    return;
+  }
+  const bool sameHeight = subtitle.has_value() == subtitle_.has_value();
+  title_ = title;
+  subtitle_ = subtitle;
+  value_ = value;
+  valueWidth_ = value_ ? std::ceil(TamselLabel::textWidth(*value_, valueFont())) + 2 : 0;
+  sizeHint_ = QSize();
+  if (!sameHeight) {
+    updateGeometry();
+  }
+  update();
+  TamselAccessible::announceNameChange(this);
+}
+
+int TamselListRow::heightFor(bool hasSubtitle) {
+  qreal textHeight = std::ceil(TamselLabel::lineHeight(titleFont()));
+  if (hasSubtitle) {
+    textHeight += kLineGap + std::ceil(TamselLabel::lineHeight(subtitleFont()));
+  }
+  return static_cast<int>(kVertical + textHeight + kVertical);
+}
+
+TamselList::Source TamselListRow::source(int count, bool tappable, std::function<bool(int)> hasSubtitle,
+                                         std::function<Content(int)> content) {
+  const int plain = heightFor(false);
+  const int twoLines = heightFor(true);
+  return TamselList::Source{count,
+                            [plain, twoLines, hasSubtitle = std::move(hasSubtitle)](int index) {
+                              return hasSubtitle(index) ? twoLines : plain;
+                            },
+                            [tappable]() -> QWidget* {
+                              // A tappable row is made with an action so it becomes a Tab stop; binding brings the real
+                              // one.
+                              return tappable ? new TamselListRow(QString(), std::nullopt, std::nullopt, [] {})
+                                              : new TamselListRow(QString());
+                            },
+                            [content = std::move(content)](QWidget* widget, int index) {
+                              Content row = content(index);
+                              static_cast<TamselListRow*>(widget)->setContent(row.title, row.subtitle, row.value,
+                                                                              std::move(row.onTap));
+                            }};
+}
+
 TamselTextFont TamselListRow::titleFont() { return TamselFont::system(15, QFont::DemiBold); }
 
 TamselTextFont TamselListRow::subtitleFont() { return TamselFont::system(13); }
@@ -72,15 +127,12 @@ QSize TamselListRow::sizeHint() const {
   if (!sizeHint_.isEmpty()) {
     return sizeHint_;
   }
-  qreal textHeight = std::ceil(TamselLabel::lineHeight(titleFont()));
   qreal textWidth = std::ceil(TamselLabel::textWidth(title_, titleFont()));
   if (subtitle_) {
-    textHeight += kLineGap + std::ceil(TamselLabel::lineHeight(subtitleFont()));
     textWidth = std::max(textWidth, std::ceil(TamselLabel::textWidth(*subtitle_, subtitleFont())));
   }
   const qreal valuePart = value_ ? kValueGap + valueWidth_ : 0;
-  sizeHint_ = QSize(static_cast<int>(kSide + textWidth + valuePart + kSide),
-                    static_cast<int>(kVertical + textHeight + kVertical));
+  sizeHint_ = QSize(static_cast<int>(kSide + textWidth + valuePart + kSide), heightFor(subtitle_.has_value()));
   return sizeHint_;
 }
 

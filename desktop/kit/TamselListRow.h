@@ -2,6 +2,7 @@
 
 #include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselList.h"
 
 #include <QWidget>
 
@@ -22,6 +23,26 @@ class TamselListRow : public QWidget, public TamselAccessible {
   TamselListRow(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
                 const std::optional<QString>& value = std::nullopt, std::function<void()> onTap = {},
                 QWidget* parent = nullptr);
+
+  // Shows other texts and another tap action in this row, as a list does when it recycles it for
+  // another entry. A press begun on the old entry never taps the new one.
+  void setContent(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
+                  const std::optional<QString>& value = std::nullopt, std::function<void()> onTap = {});
+  // How tall a row is, known from its fonts alone: a list of thousands measures no texts.
+  static int heightFor(bool hasSubtitle);
+
+  // What one row shows.
+  struct Content {
+    QString title;
+    std::optional<QString> subtitle;
+    std::optional<QString> value;
+    std::function<void()> onTap;
+  };
+  // A list of these rows described on demand: only the rows in view are asked for their content,
+  // `hasSubtitle` tells every row's height without its texts. Rows of a `tappable` list take
+  // clicks and are Tab stops; each row's content brings the action.
+  static TamselList::Source source(int count, bool tappable, std::function<bool(int index)> hasSubtitle,
+                                   std::function<Content(int index)> content);
 
   const QString& title() const { return title_; }
   const std::optional<QString>& subtitle() const { return subtitle_; }

@@ -156,7 +156,7 @@ void lists(QVBoxLayout& page) {
                                                                   "the value column on the right"),
                                                    QStringLiteral("Subtitle"), QStringLiteral("$1.00")),
                                  new TamselListRow(QStringLiteral("Only a title"))}));
-  page.addWidget(new TamselList({}));
+  page.addWidget(new TamselList(std::vector<QWidget*>{}));
   auto* focused = new TamselListRow(QStringLiteral("Focused row"), QStringLiteral("Space or Return taps it"),
                                     QStringLiteral("$3.00"), [] {});
   focused->setObjectName(QStringLiteral("gallery.focus"));

@@ -1,14 +1,22 @@
 #include "desktop/kit/ColumnLayout.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselScroll.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora {
@@ -25,11 +33,10 @@ std::vector<QWidget*> rows(int count) {
 TEST(TamselListTest, PutsADividerOnlyBetweenNeighbours) {
   for (int n : {0, 1, 2, 5}) {
     TamselList list(rows(n));
-    ASSERT_EQ(list.stack()->count(), n == 0 ? 0 : 2 * n - 1) << n;
-    for (int i = 0; i < list.stack()->count(); ++i) {
-      QLayoutItem* item = list.stack()->itemAt(i);
-      const bool divider = item->spacerItem() != nullptr && item->sizeHint().height() == 1;
-      EXPECT_EQ(divider, i % 2 == 1) << n << " " << i;
+    const int rowHeight = TamselListRow::heightFor(false);
+    EXPECT_EQ(list.heightForWidth(320), n == 0 ? 0 : n * rowHeight + (n - 1)) << n;
+    for (int i = 1; i < n; ++i) {
+      EXPECT_EQ(list.rowRect(i).top(), list.rowRect(i - 1).bottom() + 2) << n << " " << i;
     }
   }
 }
@@ -79,6 +86,110 @@ TEST(TamselListTest, RowsAreClippedToTheRoundedCornersUnderTheBorder) {
     EXPECT_TRUE(testing::sameColor(at(110, 10), Tamsel::line(), 8));
     EXPECT_TRUE(testing::sameColor(at(110, 30), QColor(Qt::red)));
   }
+}
+
+// A long list in a scroll area, with a button before and after it, as a screen holds one.
+struct LongList {
+  explicit LongList(int count, const QString& prefix = QStringLiteral("Row")) {
+    list = new TamselList(source(count, prefix));
+    column.setRows({before, list, after});
+    testing::settle(column, QSize(360, 400));
+    QApplication::setActiveWindow(&column);
+    area = column.scroll();
+  }
+
+  TamselList::Source source(int count, const QString& prefix) {
+    return TamselListRow::source(
+        count, true, [](int index) { return index % 3 == 0; },
+        [this, prefix](int index) {
+          return TamselListRow::Content{prefix + QStringLiteral(" %1").arg(index), std::nullopt, std::nullopt,
+                                        [this, index] { taps.push_back(index); }};
+        });
+  }
+
+  std::vector<QString> titlesInView() const {
+    std::vector<QString> titles;
+    for (QWidget* row : list->rowWidgets()) {
+      const QRect inViewport(row->mapTo(area->viewport(), QPoint()), row->size());
+      if (inViewport.intersects(area->viewport()->rect())) {
+        titles.push_back(static_cast<TamselListRow*>(row)->title());
+      }
+    }
+    return titles;
+  }
+
+  TamselScroll column{0, 0};
+  QPushButton* before = new QPushButton(QStringLiteral("Before"));
+  QPushButton* after = new QPushButton(QStringLiteral("After"));
+  QScrollArea* area = nullptr;
+  TamselList* list = nullptr;
+  std::vector<int> taps;
+};
+
+TEST(TamselListTest, HoldsWidgetsOnlyForTheRowsInViewAndShowsTheRightOnes) {
+  LongList view(3000);
+  const int perRow = TamselListRow::heightFor(false);
+  EXPECT_GT(view.list->height(), 3000 * perRow) << "the list is as tall as all its rows";
+  EXPECT_LT(view.list->findChildren<QWidget*>().size(), 40) << "but holds a widget for those in view only";
+
+  for (int index : {1500, 2999, 0}) {
+    view.area->verticalScrollBar()->setValue(view.list->y() + view.list->rowRect(index).top());
+    QApplication::processEvents();
+    const auto titles = view.titlesInView();
+    ASSERT_FALSE(titles.empty());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), QStringLiteral("Row %1").arg(index)), titles.end()) << index;
+    for (QWidget* row : view.list->rowWidgets()) {
+      EXPECT_EQ(row->geometry(), view.list->rowRect(view.list->indexOf(row)));
+      EXPECT_EQ(static_cast<TamselListRow*>(row)->title(), QStringLiteral("Row %1").arg(view.list->indexOf(row)))
+          << "no row shows another's entry";
+    }
+  }
+  EXPECT_LT(view.list->findChildren<QWidget*>().size(), 40) << "scrolled-out rows are recycled";
+
+  view.list->setSource(view.source(10, QStringLiteral("New")));
+  QApplication::processEvents();
+  for (QWidget* row : view.list->rowWidgets()) {
+    EXPECT_TRUE(static_cast<TamselListRow*>(row)->title().startsWith(QStringLiteral("New"))) << "no stale row";
+  }
+  EXPECT_EQ(view.list->height(), view.list->heightForWidth(view.list->width()));
+}
+
+TEST(TamselListTest, TabEntersOnOneRowTheArrowsMoveAndTabLeaves) {
+  LongList view(200);
+  view.before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view.before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), view.list->rowWidget(0));
+
+  const int visibleRows = view.area->viewport()->height() / TamselListRow::heightFor(false);
+  for (int i = 0; i < visibleRows + 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  }
+  const int reached = visibleRows + 5;
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_EQ(view.list->indexOf(focused), reached);
+  const QRect inViewport(focused->mapTo(view.area->viewport(), QPoint()), focused->size());
+  EXPECT_TRUE(view.area->viewport()->rect().contains(inViewport)) << "the focused row is scrolled into view";
+  EXPECT_TRUE(TamselFocus::showsRing(*focused));
+  QTest::keyClick(focused, Qt::Key_Return);
+  EXPECT_EQ(view.taps, std::vector<int>{reached});
+
+  QTest::keyClick(focused, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), view.after) << "Tab leaves the list";
+  QTest::keyClick(view.after, Qt::Key_Backtab);
+  EXPECT_EQ(view.list->indexOf(QApplication::focusWidget()), reached) << "and comes back to the same row";
+
+  view.area->verticalScrollBar()->setValue(view.area->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(view.list->indexOf(QApplication::focusWidget()), reached) << "scrolling away keeps the focused row";
+}
+
+TEST(TamselListTest, APressOnARowThatIsBoundAnewBeforeTheReleaseTapsNothing) {
+  LongList view(5);
+  QWidget* row = view.list->rowWidget(1);
+  testing::press(row, QPointF(10, 10));
+  view.list->setSource(view.source(5, QStringLiteral("Other")));
+  testing::release(row, QPointF(10, 10));
+  EXPECT_TRUE(view.taps.empty());
 }
 
 TEST(TamselListRowTest, TitleOnlyRowIsPaddedElevenAboveAndBelow) {

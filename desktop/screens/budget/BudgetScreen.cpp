@@ -19,6 +19,8 @@
 
 #include <QHBoxLayout>
 
+#include <memory>
+
 namespace pelmora {
 
 namespace {
@@ -86,22 +88,24 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
     rows.push_back(trendCard(viewModel));
   }
   if (!viewModel.categories.empty()) {
-    std::vector<QWidget*> categories;
-    categories.reserve(viewModel.categories.size());
-    for (const BudgetCategoryRow& row : viewModel.categories) {
-      categories.push_back(new TamselListRow(text(row.category), std::nullopt, text(row.amount)));
-    }
+    auto categories = std::make_shared<const std::vector<BudgetCategoryRow>>(viewModel.categories);
     rows.push_back(new SectionLabel(QStringLiteral("By category")));
-    rows.push_back(new TamselList(categories));
+    rows.push_back(new TamselList(TamselListRow::source(
+        static_cast<int>(categories->size()), false, [](int) { return false; },
+        [categories](int index) {
+          const BudgetCategoryRow& row = (*categories)[static_cast<std::size_t>(index)];
+          return TamselListRow::Content{text(row.category), std::nullopt, text(row.amount), {}};
+        })));
   }
   if (!viewModel.transactions.empty()) {
-    std::vector<QWidget*> transactions;
-    transactions.reserve(viewModel.transactions.size());
-    for (const BudgetTransactionRow& row : viewModel.transactions) {
-      transactions.push_back(new TamselListRow(text(row.title), text(row.subtitle), text(row.amount)));
-    }
+    auto transactions = std::make_shared<const std::vector<BudgetTransactionRow>>(viewModel.transactions);
     rows.push_back(new SectionLabel(QStringLiteral("Transactions")));
-    rows.push_back(new TamselList(transactions));
+    rows.push_back(new TamselList(TamselListRow::source(
+        static_cast<int>(transactions->size()), false, [](int) { return true; },
+        [transactions](int index) {
+          const BudgetTransactionRow& row = (*transactions)[static_cast<std::size_t>(index)];
+          return TamselListRow::Content{text(row.title), text(row.subtitle), text(row.amount), {}};
+        })));
   }
   return rows;
 }

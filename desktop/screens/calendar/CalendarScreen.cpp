@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 namespace pelmora {
 
 namespace {
@@ -60,21 +62,34 @@ QString CalendarScreen::subtitleOf(const CalendarEventRow& event) {
 }
 
 QWidget* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events) {
-  std::vector<QWidget*> rows;
-  rows.reserve(events.size());
   QPointer<CalendarScreen> self(this);
-  for (const CalendarEventRow& event : events) {
+  auto shown = std::make_shared<const std::vector<CalendarEventRow>>(events);
+  auto hasSubtitle = [shown](int index) {
+    const CalendarEventRow& event = (*shown)[static_cast<std::size_t>(index)];
+    return !event.dateLabel.empty() || !event.timeLabel.empty();
+  };
+  auto content = [self, shown](int index) {
+    const CalendarEventRow& event = (*shown)[static_cast<std::size_t>(index)];
     const QString subtitle = subtitleOf(event);
     auto select = [self, id = event.id] {
       if (self != nullptr && self->onSelect_) {
         self->onSelect_(id);
       }
     };
-    rows.push_back(new TamselListRow(QString::fromStdString(event.title),
-                                     subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), std::nullopt,
-                                     std::move(select)));
+    return TamselListRow::Content{QString::fromStdString(event.title),
+                                  subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle), std::nullopt,
+                                  std::move(select)};
+  };
+  TamselList::Source source =
+      TamselListRow::source(static_cast<int>(shown->size()), true, std::move(hasSubtitle), std::move(content));
+  if (list_ == nullptr) {
+    // Owned by the screen: the column lends it back when a loading state takes its place.
+    list_ = new TamselList(std::move(source), this);
+    list_->hide();
+  } else {
+    list_->setSource(std::move(source));
   }
-  return new TamselList(rows);
+  return list_;
 }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include "desktop/screens/shared/TabRows.h"
 #include "features/planner/calendar/CalendarViewModel.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 namespace pelmora {
 
+class TamselList;
 class TamselScroll;
 
 // The calendar tab: the "Calendar" bar with its plus button over a column listing the upcoming
@@ -37,6 +39,8 @@ class CalendarScreen final : public FilledView {
   std::function<void(const std::string&)> onSelect_;
   TamselScroll* scroll_;
   TabRows rows_;
+  // The one list, kept across renders; each render gives it the new events.
+  QPointer<TamselList> list_;
 };
 
 }  // namespace pelmora

@@ -11,6 +11,8 @@
 
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace pelmora {
 
 namespace {
@@ -62,64 +64,61 @@ QWidget* GroceriesScreen::spinnerRow() {
   return container;
 }
 
-bool GroceriesScreen::showsSameItems(const std::vector<GroceryRow>& items) const {
-  if (!listShown_ || list_ == nullptr || listRows_.size() != items.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (listRows_[i] == nullptr || listRows_[i]->row().id != items[i].id) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
-  const bool same = showsSameItems(items);
+  auto shown = std::make_shared<const std::vector<GroceryRow>>(items);
+  const int height = rowHeight();
+  TamselList::Source source{static_cast<int>(shown->size()), [height](int) { return height; },
+                            // The list lives inside this screen, so it never calls back after it.
+                            [this]() -> QWidget* { return makeRow(); },
+                            [shown](QWidget* row, int index) {
+                              static_cast<GroceryRowView*>(row)->setRow((*shown)[static_cast<std::size_t>(index)]);
+                            }};
+  if (list_ == nullptr) {
+    // Owned by the screen: the column lends it back when a loading state takes its place.
+    list_ = new TamselList(std::move(source), this);
+    list_->hide();
+  } else {
+    list_->setSource(std::move(source));
+  }
+  if (!listShown_) {
+    rows_.replace({list_.data()}, true);
+  }
   listShown_ = true;
-  if (same) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      listRows_[i]->setRow(items[i]);
-    }
-    return;
-  }
-  std::vector<QWidget*> rows;
-  listRows_.clear();
-  rows.reserve(items.size());
-  listRows_.reserve(items.size());
-  for (const GroceryRow& item : items) {
-    GroceryRowView* row = makeRow(item);
-    rows.push_back(row);
-    listRows_.emplace_back(row);
-  }
-  list_ = new TamselList(rows);
-  rows_.replace({list_.data()}, true);
 }
 
-GroceryRowView* GroceriesScreen::makeRow(const GroceryRow& row) {
+int GroceriesScreen::rowHeight() {
+  if (rowHeight_ == 0) {
+    // Every row is as tall as any other: one row measured tells the list about thousands.
+    const GroceryRowView probe(GroceryRow{}, {});
+    rowHeight_ = probe.sizeHint().height();
+  }
+  return rowHeight_;
+}
+
+GroceryRowView* GroceriesScreen::makeRow() {
   QPointer<GroceriesScreen> self(this);
-  auto toggle = [self, id = row.id] {
+  auto toggle = [self](const std::string& id) {
     if (self != nullptr && self->onToggle_) {
       self->onToggle_(id);
     }
   };
-  auto select = [self, id = row.id] {
+  auto select = [self](const std::string& id) {
     if (self != nullptr && self->onSelect_) {
       self->onSelect_(id);
     }
   };
-  return new GroceryRowView(row, std::move(toggle), std::move(select));
+  return new GroceryRowView(GroceryRow{}, std::move(toggle), std::move(select));
 }
+
+TamselList* GroceriesScreen::list() const { return listShown_ ? list_.data() : nullptr; }
 
 std::vector<GroceryRowView*> GroceriesScreen::rowViews() const {
   std::vector<GroceryRowView*> result;
-  if (!listShown_ || list_ == nullptr) {
+  if (list() == nullptr) {
     return result;
   }
-  for (const auto& row : listRows_) {
-    if (row != nullptr) {
-      result.push_back(row.data());
-    }
+  for (QWidget* row : list_->rowWidgets()) {
+    result.push_back(static_cast<GroceryRowView*>(row));
   }
   return result;
 }

@@ -31,14 +31,17 @@ class GroceriesScreen final : public FilledView {
   void render(const GroceriesViewModel& viewModel);
 
   TamselScroll* scroll() const { return scroll_; }
-  // The rows of the list now shown, in order; empty when no list is shown.
+  // The list of items, while it is shown.
+  TamselList* list() const;
+  // The row widgets of the list now shown, in order: the rows in view (and the row Tab enters
+  // on); empty when no list is shown.
   std::vector<GroceryRowView*> rowViews() const;
 
  private:
   QWidget* spinnerRow();
   void showItems(const std::vector<GroceryRow>& items);
-  bool showsSameItems(const std::vector<GroceryRow>& items) const;
-  GroceryRowView* makeRow(const GroceryRow& row);
+  GroceryRowView* makeRow();
+  int rowHeight();
 
   std::function<void()> onAdd_;
   IdAction onToggle_;
@@ -46,11 +49,11 @@ class GroceriesScreen final : public FilledView {
   std::function<void()> onRetry_;
   TamselScroll* scroll_;
   TabRows rows_;
-  // The list on screen, kept so a render that changes items but not their order updates its
-  // rows in place: the rows keep their focus and the column its place.
+  // The one list, kept across renders (a loading state lends its place for a moment): a render
+  // gives it the new items and the rows in view are bound again in place, keeping their focus.
   QPointer<TamselList> list_;
-  std::vector<QPointer<GroceryRowView>> listRows_;
   bool listShown_ = false;
+  int rowHeight_ = 0;
 };
 
 }  // namespace pelmora

@@ -22,21 +22,24 @@ constexpr qreal kQuantityGap = 8;
 constexpr qreal kCheckboxMargin = 8;
 }  // namespace
 
-GroceryRowView::GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow,
-                               QWidget* parent)
+GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemAction onTapRow, QWidget* parent)
     : QWidget(parent),
       row_(row),
       name_(QString::fromStdString(row.name)),
       quantity_(QString::fromStdString(row.quantityLabel)),
+      onToggle_(std::move(onToggle)),
       onTapRow_(std::move(onTapRow)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   // The new value is the row's own business: the core answers the toggle with the item's mark.
   checkbox_ = new TamselCheckbox(
       row.checked, std::nullopt,
-      [onToggle = std::move(onToggle)](bool) {
-        if (onToggle) {
-          onToggle();
+      [this](bool) {
+        if (onToggle_) {
+          // A copy: the handler may show another item in this row.
+          const auto handler = onToggle_;
+          const std::string id = row_.id;
+          handler(id);
         }
       },
       this);
@@ -51,6 +54,10 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   if (row == row_) {
     return;
   }
+  if (row.id != row_.id) {
+    tracking_ = false;
+  }
+  const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
   row_ = row;
   if (checkbox_ != nullptr && checkbox_->isOn() != row.checked) {
     checkbox_->setOn(row.checked);
@@ -62,6 +69,9 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   measure();
   updateGeometry();
   update();
+  if (renamed) {
+    TamselAccessible::announceNameChange(this);
+  }
 }
 
 void GroceryRowView::measure() {
@@ -140,7 +150,8 @@ bool GroceryRowView::accessiblePress() {
     return false;
   }
   const auto handler = onTapRow_;
-  handler();
+  const std::string id = row_.id;
+  handler(id);
   return true;
 }
 
@@ -160,7 +171,8 @@ void GroceryRowView::endPress(bool inside) {
   if (inside && onTapRow_ && isEnabled()) {
     // A copy: the handler may replace this row.
     const auto handler = onTapRow_;
-    handler();
+    const std::string id = row_.id;
+    handler(id);
   }
 }
 

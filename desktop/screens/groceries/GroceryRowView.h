@@ -15,17 +15,20 @@ namespace pelmora {
 // One item of the grocery list: a check box, the name (struck through and muted once checked) and
 // the quantity at the right. The check box takes its own clicks and flips at once; a click anywhere
 // else on the row, except a margin of 8 px around the check box, opens the item. The texts are
-// drawn by the row itself: the list shows hundreds of rows, so each costs two widgets, not four.
+// drawn by the row itself, so each row costs two widgets, not four; the list recycles them.
 // From the keyboard the row is a Tab stop that Return or Space opens; the check box is the next one.
 class GroceryRowView final : public QWidget, public TamselAccessible {
   Q_OBJECT
 
  public:
-  GroceryRowView(const GroceryRow& row, std::function<void()> onToggle, std::function<void()> onTapRow = {},
-                 QWidget* parent = nullptr);
+  // Both actions are told the id of the item the row shows at that moment.
+  using ItemAction = std::function<void(const std::string& id)>;
+
+  GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemAction onTapRow = {}, QWidget* parent = nullptr);
 
   const GroceryRow& row() const { return row_; }
-  // Shows a changed item in place; the row keeps its focus and its place in the list.
+  // Shows a changed item, or another one, in place; the row keeps its focus. A press begun on
+  // another item never opens this one.
   void setRow(const GroceryRow& row);
   TamselCheckbox* checkbox() const { return checkbox_; }
 
@@ -63,7 +66,8 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   GroceryRow row_;
   QString name_;
   QString quantity_;
-  std::function<void()> onTapRow_;
+  ItemAction onToggle_;
+  ItemAction onTapRow_;
   QPointer<TamselCheckbox> checkbox_;
   qreal quantityWidth_ = 0;
   qreal nameWidth_ = 0;

@@ -62,17 +62,17 @@ QWidget* HouseholdViewHolder::makeNSView() {
   return view;
 }
 
-QWidget* HouseholdViewHolder::memberRow(const HouseholdMemberRow& member, bool amOwner) {
+ButtonRow HouseholdViewHolder::memberRow(const HouseholdMemberRow& member, bool amOwner) {
   QString subtitle = text(member.roleLabel);
   if (member.isYou) subtitle += QString::fromUtf8(" \u00B7 You");
-  auto* row = new TamselListRow(text(member.name), subtitle);
-  row->setObjectName("household.member." + text(member.userId));
+  ButtonRow row{text(member.name),
+                subtitle,
+                "household.member." + text(member.userId),
+                "household.remove." + text(member.userId),
+                {}};
   if (amOwner && !member.isYou) {
-    auto* remove = addRowButton(row, "Remove",
-                                delegateAction(shared_from_this(), [userId = member.userId](HouseholdViewDelegate& d) {
-                                  d.didRemoveMember(userId);
-                                }));
-    remove->setObjectName("household.remove." + text(member.userId));
+    row.action = delegateAction(shared_from_this(),
+                                [userId = member.userId](HouseholdViewDelegate& d) { d.didRemoveMember(userId); });
   }
   return row;
 }
@@ -97,9 +97,13 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   }
   rows.push_back(new SectionLabel("Members"));
   if (!viewModel.members.empty()) {
-    std::vector<QWidget*> members;
-    for (const HouseholdMemberRow& member : viewModel.members) members.push_back(memberRow(member, viewModel.amOwner));
-    rows.push_back(new TamselList(members));
+    auto members = std::make_shared<const std::vector<HouseholdMemberRow>>(viewModel.members);
+    std::weak_ptr<HouseholdViewHolder> weak = self;
+    rows.push_back(new TamselList(buttonRows(
+        static_cast<int>(members->size()), "Remove", [weak, members, amOwner = viewModel.amOwner](int index) {
+          const auto live = weak.lock();
+          return live ? live->memberRow((*members)[static_cast<std::size_t>(index)], amOwner) : ButtonRow{};
+        })));
   }
   rows.push_back(pageButton("Invite someone", TamselButtonVariant::primary, TamselSize::large, true,
                             delegateAction(self, [](HouseholdViewDelegate& d) { d.didTapInvite(); })));

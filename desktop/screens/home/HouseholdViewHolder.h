@@ -3,6 +3,7 @@
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/RowButton.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "features/household/household/HouseholdContracts.h"
 
@@ -39,7 +40,7 @@ class HouseholdViewHolder final : public HouseholdView,
   QWidget* root();
   TamselScroll* scroll();
   TamselFormField* nameField();
-  QWidget* memberRow(const HouseholdMemberRow& member, bool amOwner);
+  ButtonRow memberRow(const HouseholdMemberRow& member, bool amOwner);
 
   WeakDelegate<HouseholdViewDelegate> delegate_;
   ModalPresenter modal_;

@@ -27,16 +27,13 @@ QWidget* ManagePlacesViewHolder::makeNSView() {
   return view;
 }
 
-QWidget* ManagePlacesViewHolder::placeRow(const PlaceRow& place) {
-  const QString subtitle =
-      place.address ? QString::fromStdString(*place.address) : QString::number(place.radiusMeters) + " m radius";
-  auto* row = new TamselListRow(QString::fromStdString(place.name), subtitle);
-  row->setObjectName("places.place." + QString::fromStdString(place.id));
-  auto* remove = addRowButton(
-      row, "Delete",
-      delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) { d.didDeletePlace(id); }));
-  remove->setObjectName("places.delete." + QString::fromStdString(place.id));
-  return row;
+ButtonRow ManagePlacesViewHolder::placeRow(const PlaceRow& place) {
+  const QString id = QString::fromStdString(place.id);
+  return ButtonRow{
+      QString::fromStdString(place.name),
+      place.address ? QString::fromStdString(*place.address) : QString::number(place.radiusMeters) + " m radius",
+      "places.place." + id, "places.delete." + id,
+      delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) { d.didDeletePlace(id); })};
 }
 
 void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& viewModel) {
@@ -46,9 +43,12 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   }
   QWidget* first = nullptr;
   if (!viewModel.places.empty()) {
-    std::vector<QWidget*> rows;
-    for (const PlaceRow& place : viewModel.places) rows.push_back(placeRow(place));
-    first = new TamselList(rows);
+    auto places = std::make_shared<const std::vector<PlaceRow>>(viewModel.places);
+    std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
+    first = new TamselList(buttonRows(static_cast<int>(places->size()), "Delete", [weak, places](int index) {
+      const auto live = weak.lock();
+      return live ? live->placeRow((*places)[static_cast<std::size_t>(index)]) : ButtonRow{};
+    }));
   } else {
     auto* empty = new TamselEmptyState("mappin.slash", "No places yet",
                                        "Add places like Home or School from the map to get arrival alerts.");

@@ -3,6 +3,7 @@
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/RowButton.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "features/household/places/ManagePlacesContracts.h"
 
@@ -32,7 +33,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
 
  private:
   QWidget* root();
-  QWidget* placeRow(const PlaceRow& place);
+  ButtonRow placeRow(const PlaceRow& place);
 
   WeakDelegate<ManagePlacesViewDelegate> delegate_;
   OwnedView<QWidget> root_;

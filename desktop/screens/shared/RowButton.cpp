@@ -1,6 +1,7 @@
 #include "desktop/screens/shared/RowButton.h"
 
 #include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselListRow.h"
 
 #include <QEvent>
 
@@ -33,7 +34,42 @@ class FollowRow final : public QObject {
   QWidget* button_;
 };
 
+// A standard row with its button, both shown anew for each entry the list binds it to.
+class ButtonListRow final : public TamselListRow {
+ public:
+  explicit ButtonListRow(const QString& buttonTitle) : TamselListRow(QString()) {
+    button_ = addRowButton(this, buttonTitle, [this] {
+      if (action_) {
+        // A copy: the action may show another entry in this row.
+        const auto action = action_;
+        action();
+      }
+    });
+  }
+
+  void bind(ButtonRow row) {
+    setContent(row.title, row.subtitle);
+    setObjectName(row.name);
+    button_->setObjectName(row.buttonName);
+    button_->setVisible(static_cast<bool>(row.action));
+    action_ = std::move(row.action);
+  }
+
+ private:
+  TamselButton* button_;
+  std::function<void()> action_;
+};
+
 }  // namespace
+
+TamselList::Source buttonRows(int count, const QString& buttonTitle, std::function<ButtonRow(int)> rowAt) {
+  const int height = TamselListRow::heightFor(true);
+  return TamselList::Source{count, [height](int) { return height; },
+                            [buttonTitle]() -> QWidget* { return new ButtonListRow(buttonTitle); },
+                            [rowAt = std::move(rowAt)](QWidget* widget, int index) {
+                              static_cast<ButtonListRow*>(widget)->bind(rowAt(index));
+                            }};
+}
 
 TamselButton* addRowButton(QWidget* row, const QString& title, std::function<void()> action) {
   auto* button =

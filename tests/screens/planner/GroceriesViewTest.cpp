@@ -3,6 +3,7 @@
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselScroll.h"
@@ -133,20 +134,45 @@ TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark) {
 
 TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition) {
   render(listOf(60));
-  const auto before = screen()->rowViews();
   QScrollBar* bar = screen()->scroll()->scroll()->verticalScrollBar();
   bar->setValue(700);
+  pumpEvents();
+  const auto before = screen()->rowViews();
+  ASSERT_GE(before.size(), 2U);
+  const int index = screen()->list()->indexOf(before[1]);
+  ASSERT_GT(index, 0);
 
   GroceriesViewModel changed = listOf(60);
-  changed.items[5].checked = true;
+  changed.items[static_cast<std::size_t>(index)].checked = true;
   render(changed);
   EXPECT_EQ(screen()->rowViews(), before);
-  EXPECT_TRUE(before[5]->checkbox()->isOn());
+  EXPECT_TRUE(before[1]->checkbox()->isOn());
   EXPECT_EQ(bar->value(), 700);
 
   render(with(listOf(60), true, std::nullopt));
   render(listOf(61));
   EXPECT_EQ(bar->value(), 700) << "the list comes back where the reader left it";
+}
+
+TEST_F(GroceriesViewTest, AListOfThousandsHoldsRowWidgetsOnlyForTheRowsInView) {
+  render(listOf(3000));
+  ASSERT_EQ(screen()->list()->count(), 3000);
+  EXPECT_LT(screen()->rowViews().size(), 40U);
+  EXPECT_LT(screen()->findChildren<QWidget*>().size(), 200);
+
+  QScrollBar* bar = screen()->scroll()->scroll()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  pumpEvents();
+  const auto rows = screen()->rowViews();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()->row().id, "g2999");
+  EXPECT_LT(screen()->findChildren<QWidget*>().size(), 200) << "rows scrolled out of view are recycled";
+
+  GroceriesViewModel replaced = listOf(3000, true);
+  render(replaced);
+  for (GroceryRowView* row : screen()->rowViews()) {
+    EXPECT_TRUE(row->checkbox()->isOn()) << "a render shows no stale row: " << row->row().id;
+  }
 }
 
 TEST_F(GroceriesViewTest, ACheckedItemIsStruckThroughAndMuted) {
