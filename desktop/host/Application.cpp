@@ -4,6 +4,7 @@
 #include "desktop/host/ApplicationIdentity.h"
 #include "desktop/host/DeveloperModes.h"
 #include "desktop/host/HostEnvironment.h"
+#include "desktop/host/KeychainSecureStore.h"
 #include "desktop/host/StartupTrace.h"
 #include "desktop/screens/QtMainQueue.h"
 #include "platform/async/MainExecutor.h"
@@ -53,6 +54,9 @@ int runPelmora(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", baseUrl.error.c_str());
     return 1;
   }
+  // The stored sign-in is read from the keyring before the first window; connecting to it meanwhile
+  // takes that wait off the start.
+  KeychainSecureStore::connectEarly();
 
   QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
   QApplication::setApplicationName(QString::fromLatin1(kApplicationName));

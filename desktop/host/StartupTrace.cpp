@@ -26,7 +26,8 @@ long long epochMicroseconds() {
 bool dashboardLoaded() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     const auto* line = window->findChild<const TamselLabel*>(QStringLiteral("home.summary.budget"));
-    if (line != nullptr && line->isVisible() && !line->text().isEmpty() && line->text() != QString::fromUtf8("\u2014")) {
+    if (line != nullptr && line->isVisible() && !line->text().isEmpty() &&
+        line->text() != QString::fromUtf8("\u2014")) {
       return true;
     }
   }
