@@ -2,8 +2,10 @@
 # Start-up figures of the real program beside a floor, run by hand (tools/test builds but never runs
 # benchmarks):
 #   bench/host/startup.sh [BUILD_DIR] [STARTS]
-# BUILD_DIR should be an optimised build (CMAKE_BUILD_TYPE=Release) with pelmora, pelmora-server
-# and bench_empty_window built.
+# BUILD_DIR (build/ by default) should be an optimised build (CMAKE_BUILD_TYPE=Release) with
+# pelmora, pelmora-server and bench_empty_window built. On a busy machine every figure swings by a
+# fifth or more; the two programs share the noise, so compare them, and run it when the machine
+# is quiet.
 #
 # Inside a temporary HOME with its own keyring and X server, against pelmora-server --seed demo,
 # after one automatic sign-in has stored the session, it starts by turns (STARTS times each, 15 by
@@ -16,7 +18,7 @@
 # with location access granted (PELMORA_BENCH_IDLE=0 leaves that out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build-release}" && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
 starts=${2:-15}
 program=$build/desktop/host/pelmora
 floor=$build/bench/host/bench_empty_window
