@@ -4,6 +4,7 @@
 #include "desktop/host/HostEnvironment.h"
 #include "desktop/host/MainWindow.h"
 #include "desktop/host/RibsHost.h"
+#include "desktop/host/StartupTrace.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 
 #include <QAction>
@@ -53,10 +54,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     content = preview->view;
     contentWidth = preview->contentWidth;
   } else {
-    host_ =
-        std::make_unique<RibsHost>(HostEnvironment::isPresent("PELMORA_SEED"), RibsHost::standardPlatform(apiBaseUrl_));
+    RibsHost::Platform platform = RibsHost::standardPlatform(apiBaseUrl_);
+    StartupTrace::mark("platform");
+    host_ = std::make_unique<RibsHost>(HostEnvironment::isPresent("PELMORA_SEED"), std::move(platform));
+    StartupTrace::mark("unit-tree");
     // The root restores the sign-in and puts landing or main into its view before anything shows.
     host_->router()->launch();
+    StartupTrace::mark("launched");
     content = viewOf(host_->router()->viewControllable());
     if (content == nullptr) {
       content = new QWidget;
@@ -68,6 +72,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+  StartupTrace::mark("window-shown");
   writeWindowId();
 }
 

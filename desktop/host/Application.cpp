@@ -4,6 +4,8 @@
 #include "desktop/host/ApplicationIdentity.h"
 #include "desktop/host/DeveloperModes.h"
 #include "desktop/host/HostEnvironment.h"
+#include "desktop/host/KeychainSecureStore.h"
+#include "desktop/host/StartupTrace.h"
 #include "desktop/screens/QtMainQueue.h"
 #include "platform/async/MainExecutor.h"
 
@@ -45,11 +47,16 @@ void finishCancelledWork() {
 int runPelmora(int argc, char** argv) {
   // Before any other thread exists: the secrets leave the environment at once.
   HostEnvironment::captureSecrets();
+  StartupTrace::open(HostEnvironment::value("PELMORA_STARTUP_TRACE"));
+  StartupTrace::mark("main");
   const ApiBaseUrl baseUrl = resolveApiBaseUrl(HostEnvironment::value("PELMORA_API_BASE_URL"));
   if (!baseUrl.error.empty()) {
     std::fprintf(stderr, "%s\n", baseUrl.error.c_str());
     return 1;
   }
+  // The stored sign-in is read from the keyring before the first window; connecting to it meanwhile
+  // takes that wait off the start.
+  KeychainSecureStore::connectEarly();
 
   QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
   QApplication::setApplicationName(QString::fromLatin1(kApplicationName));
@@ -57,6 +64,8 @@ int runPelmora(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
   QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopFileName)));
   InstalledMainQueue mainQueue;
+  StartupTrace::mark("qt-application");
+  StartupTrace::watchPaints();
 
   if (const auto renderPath = HostEnvironment::value("PELMORA_RENDER")) {
     const int status = DeveloperModes::render(QString::fromStdString(*renderPath));

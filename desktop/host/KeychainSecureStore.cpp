@@ -2,7 +2,9 @@
 
 #include <libsecret/secret.h>
 
+#include <future>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace pelmora {
@@ -54,19 +56,64 @@ Attributes attributesFor(const std::string& service, const std::string& key) {
   return Attributes(table);
 }
 
+SecretService* connect() {
+  GError* error = nullptr;
+  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  g_clear_error(&error);
+  return service;
+}
+
+// The one connection to the Secret Service. A connection that failed is not kept, so a service
+// that starts later is still found; one whose collection lookup fails is dropped and made anew.
+class ServiceConnection {
+ public:
+  static ServiceConnection& shared() {
+    static ServiceConnection connection;
+    return connection;
+  }
+
+  void connectEarly() {
+    std::lock_guard lock(mutex_);
+    if (kept_ || pending_.valid()) return;
+    pending_ = std::async(std::launch::async, &connect);
+  }
+
+  // A reference of the caller's own, or nothing when no service answers.
+  GOwned<SecretService> service() {
+    std::lock_guard lock(mutex_);
+    if (pending_.valid()) kept_.reset(pending_.get());
+    if (!kept_) kept_.reset(connect());
+    if (!kept_) return nullptr;
+    return GOwned<SecretService>(static_cast<SecretService*>(g_object_ref(kept_.get())));
+  }
+
+  void drop(SecretService* service) {
+    std::lock_guard lock(mutex_);
+    if (kept_.get() == service) kept_.reset();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::future<SecretService*> pending_;
+  GOwned<SecretService> kept_;
+};
+
 // The default collection, only when it exists and is unlocked. Looking it up by alias never
 // prompts; unlocking or creating one would, so neither is tried.
 GOwned<SecretCollection> openDefaultCollection() {
-  GError* error = nullptr;
-  GOwned<SecretService> service(secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error));
+  GOwned<SecretService> service = ServiceConnection::shared().service();
   if (service == nullptr) {
-    g_clear_error(&error);
     return nullptr;
   }
+  GError* error = nullptr;
   GOwned<SecretCollection> collection(secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT,
                                                                        SECRET_COLLECTION_NONE, nullptr, &error));
-  if (collection == nullptr) {
+  if (error != nullptr) {
+    // The service may have gone away meanwhile; the next call connects anew.
+    ServiceConnection::shared().drop(service.get());
     g_clear_error(&error);
+  }
+  if (collection == nullptr) {
     return nullptr;
   }
   if (secret_collection_get_locked(collection.get())) {
@@ -90,6 +137,8 @@ ItemList findItems(SecretCollection* collection, const std::string& service, con
 }  // namespace
 
 KeychainSecureStore::KeychainSecureStore(std::string service) : service_(std::move(service)) {}
+
+void KeychainSecureStore::connectEarly() { ServiceConnection::shared().connectEarly(); }
 
 std::optional<std::string> KeychainSecureStore::get(const std::string& key) const {
   GOwned<SecretCollection> collection = openDefaultCollection();

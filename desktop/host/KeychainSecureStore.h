@@ -14,10 +14,17 @@ namespace pelmora {
 // Fails closed: when no Secret Service answers, or the default collection is missing or locked,
 // reads give nothing and writes keep nothing. It never asks the user to unlock or create a
 // keyring from inside a call, and never falls back to a plain file; the user simply signs in
-// again. No cache: every call goes to the service. Calls block for the D-Bus round trip.
+// again. No cache of secrets: every call goes to the service. Calls block for the D-Bus round trip.
+//
+// The connection to the service (a D-Bus handshake and a session key exchange) is made once and
+// shared by every store: it is the costly part of the first read, which the start waits for.
 class KeychainSecureStore final : public SecureStore {
  public:
   explicit KeychainSecureStore(std::string service);
+
+  // Begins connecting on a thread of its own, so the sign-in read at start finds the connection
+  // made; the first call waits for it. Harmless when no service answers: calls then try again.
+  static void connectEarly();
 
   std::optional<std::string> get(const std::string& key) const override;
   // Replaces the value of an existing item in place, else adds one.

@@ -26,6 +26,10 @@ int idleWaitMs(const TransferLimits& limits) {
   return static_cast<int>(std::clamp<std::int64_t>(quarter, 10, 1000));
 }
 
+// With no transfer under way there is nothing to time out: the thread sleeps until a command wakes
+// it, so an idle program costs no wake-ups (bounded all the same, as a safeguard).
+constexpr int kNothingToDoWaitMs = 60'000;
+
 void initialiseCurlOnce() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
   if (result != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
@@ -362,7 +366,7 @@ void CurlTransport::Impl::run() {
     int running = 0;
     curl_multi_perform(multi, &running);
     finishCompleted();
-    curl_multi_poll(multi, nullptr, 0, idleWaitMs(limits), nullptr);
+    curl_multi_poll(multi, nullptr, 0, active.empty() ? kNothingToDoWaitMs : idleWaitMs(limits), nullptr);
   }
   abandonAll();
 }

@@ -59,6 +59,8 @@ bool homeHoldsInClear(const std::string& needle) {
 }
 
 TEST(KeychainSecureStoreTest, KeepsReplacesAndRemovesTextByKey) {
+  // As at start: the first call takes over the connection made on another thread.
+  KeychainSecureStore::connectEarly();
   KeychainSecureStore store(kService);
   EXPECT_EQ(store.get("ribs.session.accessToken"), std::nullopt) << "never written";
 
@@ -150,6 +152,8 @@ TEST(KeychainLockedTest, ALockedKeyringKeepsNothingAndGivesNothing) {
 }
 
 TEST(KeychainAbsentTest, WithoutASecretServiceNothingIsKeptAnywhere) {
+  // An early connection that found no service leaves each call to try again, and fail closed.
+  KeychainSecureStore::connectEarly();
   KeychainSecureStore store(kService);
   store.put("ribs.session.accessToken", "written-without-service-3f9a");
   EXPECT_EQ(store.get("ribs.session.accessToken"), std::nullopt);

@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,6 +45,19 @@ TEST(QtMainQueueTest, WorkPostedFromAnotherThreadRunsOnTheMainThreadInOrder) {
   EXPECT_TRUE(pumpEventsUntil([&] { return ran.size() == 3; }));
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
   EXPECT_FALSE(offMain);
+}
+
+TEST(QtMainQueueTest, PostedWorkGoesAheadOfPendingRepaintsAndQueuedCalls) {
+  QWidget widget;
+  std::vector<std::string> ran;
+  QObject qtSide;
+  QMetaObject::invokeMethod(
+      &qtSide, [&] { ran.push_back("qt"); }, Qt::QueuedConnection);
+  QCoreApplication::postEvent(&widget, new QEvent(QEvent::UpdateRequest));
+  MainExecutor::immediate().post([&] { ran.push_back("core 1"); });
+  MainExecutor::immediate().post([&] { ran.push_back("core 2"); });
+  EXPECT_TRUE(pumpEventsUntil([&] { return ran.size() == 3; }));
+  EXPECT_EQ(ran, (std::vector<std::string>{"core 1", "core 2", "qt"}));
 }
 
 TEST(QtMainQueueTest, PostedWorkRunsAsATurnOfItsOwn) {

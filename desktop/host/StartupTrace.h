@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// The start's milestones for bench/host/startup.sh, written under the developer variable
+// "PELMORA_STARTUP_TRACE" (a path) as lines "<wall-clock microseconds> <milestone>", so the
+// benchmark can measure each from before exec. Without it every call does nothing.
+//
+// Two milestones come from painting: "first-paint" once any frame went to the window system, and
+// "painted-with-data" once a frame held the dashboard's loaded budget line.
+class StartupTrace final {
+ public:
+  StartupTrace() = delete;
+
+  static void open(const std::optional<std::string>& path);
+  static bool isOpen();
+  static void mark(const char* milestone);
+  // Watches the application's paints for the two paint milestones (after the QApplication exists).
+  static void watchPaints();
+};
+
+}  // namespace pelmora
