@@ -40,11 +40,11 @@ void postToDelegate(const std::shared_ptr<Holder>& holder, Send send) {
 
 // The holder behind a child's view: on the desktop every view the core hands a holder is the
 // screen's own holder of that unit, so another type is a programming error. A debug build stops on
-// it; a release build gets nothing, and the caller shows nothing.
+// it; a release build gets nothing, and the caller shows nothing. No child at all is no error.
 template <class Holder, class Child>
 std::shared_ptr<Holder> childHolder(const std::shared_ptr<Child>& child) {
   auto holder = std::dynamic_pointer_cast<Holder>(child);
-  assert(holder != nullptr && "a child view is not the desktop's holder of its unit");
+  assert((child == nullptr || holder != nullptr) && "a child view is not the desktop's holder of its unit");
   return holder;
 }
 

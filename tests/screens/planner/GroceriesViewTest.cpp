@@ -204,7 +204,7 @@ TEST_F(GroceriesViewTest, PagesReplaceEachOtherAndTheirButtonsReachTheForm) {
   EXPECT_EQ(shown<TamselNavScreen>(window.widget()).size(), 1U);
 
   holder->showAddItem(nullptr);
-  EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "Edit item") << "another kind of child is ignored";
+  EXPECT_EQ(holder->modal().page()->bar()->titleLabel()->text(), "Edit item") << "no child is ignored";
   holder->hideEditItem();
   holder->hideAddItem();
   EXPECT_EQ(holder->modal().page(), nullptr);
