@@ -19,7 +19,6 @@
 #include "tests/screens/PlannerDelegates.h"
 #include "tests/screens/PlannerScreenTestSupport.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
