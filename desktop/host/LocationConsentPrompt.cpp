@@ -1,10 +1,9 @@
 #include "desktop/host/LocationConsentPrompt.h"
 
-#include <QAbstractButton>
+#include "desktop/kit/TamselAlert.h"
+
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QWidget>
 
 #include <utility>
@@ -29,23 +28,20 @@ QWidget* promptParent() {
 }  // namespace
 
 void MessageBoxConsentPrompt::ask(Answer answer) {
-  auto* box = new QMessageBox(promptParent());
+  auto* box = new TamselAlert(
+      TamselAlertStyle::informational, QStringLiteral("Allow Pelmora to use location access?"),
+      QStringLiteral(
+          "Pelmora uses it to show your household on the map. On this computer it never reads your own position."),
+      promptParent());
   box->setObjectName(QStringLiteral("location.consent"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::WindowModal);
-  box->setIcon(QMessageBox::Question);
   box->setWindowTitle(QStringLiteral("Location Access"));
-  box->setText(QStringLiteral("Allow Pelmora to use location access?"));
-  box->setInformativeText(QStringLiteral(
-      "Pelmora uses it to show your household on the map. On this computer it never reads your own position."));
-  QAbstractButton* allow = box->addButton(QStringLiteral("Allow"), QMessageBox::AcceptRole);
-  box->addButton(QString::fromUtf8("Don\u2019t Allow"), QMessageBox::RejectRole);
+  TamselButton* allow = box->addButton(QStringLiteral("Allow"), TamselButtonVariant::primary);
+  box->setCancelButton(box->addButton(QString::fromUtf8("Don\u2019t Allow")));
   allow->setObjectName(QStringLiteral("location.consent.allow"));
-  QPointer<QAbstractButton> allowButton(allow);
-  // Closing the box without choosing counts as "Don't Allow".
-  QObject::connect(box, &QMessageBox::finished, box, [box, allowButton, answer = std::move(answer)](int) {
-    answer(allowButton != nullptr && box->clickedButton() == allowButton);
-  });
+  // Escape and closing the alert without choosing count as "Don't Allow".
+  QObject::connect(box, &QDialog::finished, box,
+                   [box, allow, answer = std::move(answer)](int) { answer(box->clickedButton() == allow); });
   box->open();
 }
 

@@ -16,7 +16,7 @@ class LocationConsentPrompt {
   virtual void ask(Answer answer) = 0;
 };
 
-// A window-modal message box over the active window, opened without a nested event loop.
+// The kit's window-modal alert over the active window, opened without a nested event loop.
 class MessageBoxConsentPrompt final : public LocationConsentPrompt {
  public:
   void ask(Answer answer) override;

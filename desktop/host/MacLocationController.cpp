@@ -44,7 +44,14 @@ void MacLocationController::setListener(std::weak_ptr<LocationUpdatesListener> l
 }
 
 void MacLocationController::requestAuthorization() {
-  if (asking_ || map(rawStatus()) != LocationAuthStatus::NOT_DETERMINED) {
+  if (map(rawStatus()) != LocationAuthStatus::NOT_DETERMINED) {
+    return;
+  }
+  askAgain();
+}
+
+void MacLocationController::askAgain() {
+  if (asking_) {
     return;
   }
   asking_ = true;

@@ -36,6 +36,10 @@ class MacLocationController final : public LocationController,
   // Shows the consent prompt while the user has not decided and no prompt is open; otherwise
   // nothing. The answer is stored and then reported as a status change.
   void requestAuthorization() override;
+  // Shows the consent prompt whatever was answered before (unless one is open): Linux has no
+  // system setting for location access, so this is where the user changes their answer. The new
+  // answer replaces the stored one and is reported as a status change.
+  void askAgain();
   void startUpdating() override {}
   void stopUpdating() override {}
   void stopMonitoring() override {}

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+
+#include <algorithm>
 #include <QSettings>
 
 namespace pelmora {
@@ -11,14 +13,19 @@ namespace pelmora {
 MainWindow::MainWindow(QWidget* content, int contentWidth) {
   setWindowTitle(QStringLiteral("Pelmora"));
   setCentralWidget(content);
-  content->setMinimumSize(kMinimumWidth, kMinimumHeight);
+  // Qt cannot show a window below its minimum, so a narrower preview's own width is its minimum.
+  content->setMinimumSize(std::min(contentWidth, int(kMinimumWidth)), kMinimumHeight);
   resize(contentWidth, kContentHeight);
+  frameSave_.setSingleShot(true);
+  frameSave_.setInterval(kFrameSaveDelayMs);
+  connect(&frameSave_, &QTimer::timeout, this, [this] { saveFrame(); });
 }
 
 void MainWindow::placeOnScreen() {
   // The content area gets the asked size; the menu bar comes on top of it.
   resize(width(), kContentHeight + menuBar()->sizeHint().height());
   QSettings settings;
+  placed_ = true;
   const QByteArray frame = settings.value(QString::fromLatin1(kFrameKey)).toByteArray();
   if (!frame.isEmpty() && restoreGeometry(frame)) {
     return;
@@ -37,8 +44,24 @@ void MainWindow::saveFrame() const {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  frameSave_.stop();
   saveFrame();
   QMainWindow::closeEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  frameChanged();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  frameChanged();
+}
+
+// A drag sends many moves: the frame is written once it has stayed still for a moment.
+void MainWindow::frameChanged() {
+  if (placed_ && isVisible()) frameSave_.start();
 }
 
 }  // namespace pelmora

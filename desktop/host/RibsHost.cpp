@@ -27,7 +27,20 @@ RibsHost::Platform RibsHost::standardPlatform(std::string apiBaseUrl) {
   };
 }
 
-RibsHost::RibsHost(bool seedDemoSession, Platform platform) : rootFactory_(std::make_shared<AppKitRootViewFactory>()) {
+namespace {
+
+// "Open Settings" on the home tab: the consent prompt again, when the controller is the program's own.
+std::function<void()> locationSettingsOf(const std::shared_ptr<LocationController>& controller) {
+  std::weak_ptr<MacLocationController> consent = std::dynamic_pointer_cast<MacLocationController>(controller);
+  return [consent] {
+    if (auto live = consent.lock()) live->askAgain();
+  };
+}
+
+}  // namespace
+
+RibsHost::RibsHost(bool seedDemoSession, Platform platform)
+    : rootFactory_(std::make_shared<AppKitRootViewFactory>(locationSettingsOf(platform.locationController))) {
   seedSession(HostEnvironment::signIn(), seedDemoSession, *platform.keyValueStore, *platform.secureStore);
   auto dependency =
       std::make_shared<AppComponent>(rootFactory_, std::move(platform.keyValueStore), std::move(platform.secureStore),

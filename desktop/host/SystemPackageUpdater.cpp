@@ -1,20 +1,19 @@
 #include "desktop/host/SystemPackageUpdater.h"
 
-#include <QMessageBox>
+#include "desktop/kit/TamselAlert.h"
+
 #include <QWidget>
 
 namespace pelmora {
 
 void SystemPackageUpdater::checkForUpdates(QWidget* window) {
-  auto* box = new QMessageBox(window);
+  auto* box = new TamselAlert(
+      TamselAlertStyle::informational, QStringLiteral("Pelmora is installed from your system\u2019s packages."),
+      QStringLiteral("Updates to Pelmora arrive with your system\u2019s software updates."), window);
   box->setObjectName(QStringLiteral("updates"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::WindowModal);
-  box->setIcon(QMessageBox::Information);
   box->setWindowTitle(QStringLiteral("Check for Updates"));
-  box->setText(QStringLiteral("Pelmora is installed from your system\u2019s packages."));
-  box->setInformativeText(QStringLiteral("Updates to Pelmora arrive with your system\u2019s software updates."));
-  box->setStandardButtons(QMessageBox::Ok);
+  box->setCancelButton(box->addButton(QStringLiteral("OK"), TamselButtonVariant::primary));
   box->open();
 }
 

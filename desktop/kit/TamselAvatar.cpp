@@ -10,18 +10,13 @@
 
 namespace pelmora {
 
-namespace {
-
-// The first user-perceived character, so a letter outside the basic plane stays whole.
-QString firstCharacter(const QString& text) {
+QString TamselAvatar::firstCharacter(const QString& text) {
   if (text.isEmpty()) {
     return {};
   }
   const qsizetype length = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
   return text.left(length);
 }
-
-}  // namespace
 
 TamselAvatar::TamselAvatar(const QString& text, qreal size, QWidget* parent)
     : QWidget(parent), initial_(firstCharacter(text).toUpper()), diameter_(size) {

@@ -17,6 +17,8 @@ class TamselAvatar : public QWidget, public TamselAccessible {
   qreal diameter() const { return diameter_; }
   // The initial's font size in pixels: a fixed share of the diameter.
   static qreal initialPixelSize(qreal diameter) { return diameter * 0.44; }
+  // The first whole character of `text`: a letter outside the basic plane is not cut in half.
+  static QString firstCharacter(const QString& text);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

@@ -108,9 +108,12 @@ int MapView::setMarkers(const std::vector<MapMarker>& markers) {
     if (!isValidCoordinate(marker.coordinate)) {
       continue;
     }
+    placedMarkers_.push_back({Mercator::project(marker.coordinate), sprite(marker), markers_.size()});
     markers_.push_back(marker);
-    placedMarkers_.push_back({Mercator::project(marker.coordinate), sprite(marker)});
   }
+  std::stable_sort(placedMarkers_.begin(), placedMarkers_.end(), [this](const PlacedMarker& a, const PlacedMarker& b) {
+    return markers_[a.source].layer < markers_[b.source].layer;
+  });
   update();
   return int(markers_.size());
 }
@@ -405,7 +408,7 @@ bool MapView::toolTip(QHelpEvent* event) {
     const QImage& image = placedMarkers_[i].sprite;
     const QPointF topLeft = nearestView(placedMarkers_[i].world) - MapMarkerSprite::tip();
     if (QRectF(topLeft, image.deviceIndependentSize()).contains(at)) {
-      const MapMarker& marker = markers_[i];
+      const MapMarker& marker = markers_[placedMarkers_[i].source];
       const QString text = marker.subtitle.isEmpty() ? marker.title : marker.title + u'\n' + marker.subtitle;
       if (!text.isEmpty()) {
         QToolTip::showText(event->globalPos(), text, this);

@@ -104,9 +104,11 @@ class MapView : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // In drawing order; `source` is the marker's index in markers_.
   struct PlacedMarker {
     QPointF world;
     QImage sprite;
+    std::size_t source = 0;
   };
   struct PlacedCircle {
     QPointF world;

@@ -1,9 +1,10 @@
 #include "desktop/host/LocationConsentPrompt.h"
 #include "desktop/host/MacLocationController.h"
 
-#include <QAbstractButton>
+#include "desktop/kit/TamselAlert.h"
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -139,30 +140,75 @@ TEST_F(MacLocationControllerTest, AnAnswerAfterTheControllerIsGoneIsDropped) {
   EXPECT_FALSE(settings()->contains(QString::fromLatin1(MacLocationController::kStatusKey)));
 }
 
+// "Open Settings" asks again whatever was answered before; the new answer replaces the stored one.
+TEST_F(MacLocationControllerTest, AskingAgainReplacesAnEarlierAnswer) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  controller->requestAuthorization();
+  prompt->answer(false);
+  controller->requestAuthorization();
+  EXPECT_EQ(prompt->shown, 1) << "a decided answer is not asked for by the core";
+
+  controller->askAgain();
+  controller->askAgain();
+  EXPECT_EQ(prompt->shown, 2) << "one prompt at a time";
+  prompt->answer(true);
+  EXPECT_EQ(settings()->value(QString::fromLatin1(MacLocationController::kStatusKey)).toInt(),
+            MacLocationController::kAuthorizedWhenInUse);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
+  controller->askAgain();
+  prompt->answer(false);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
+}
+
+void pressKey(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+}
+
+// The kit's alert, window-modal over the window; Allow is the default (Return), and Escape or
+// closing counts as "Don't Allow".
 TEST(MessageBoxConsentPromptTest, OpensWindowModalOverTheWindowAndAnswersWithTheClickedButton) {
   QWidget window;
   window.resize(400, 300);
   window.show();
   QApplication::setActiveWindow(&window);
 
-  for (const bool allow : {true, false}) {
+  enum class Way { allow, refuse, returnKey, escapeKey, close };
+  for (const Way way : {Way::allow, Way::refuse, Way::returnKey, Way::escapeKey, Way::close}) {
+    SCOPED_TRACE(static_cast<int>(way));
     std::optional<bool> answer;
     MessageBoxConsentPrompt prompt;
     prompt.ask([&answer](bool allowed) { answer = allowed; });
-    auto* box = window.findChild<QMessageBox*>(QStringLiteral("location.consent"));
+    auto* box = window.findChild<TamselAlert*>(QStringLiteral("location.consent"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(box->isVisible()) << "opened, not run in a loop of its own";
+    EXPECT_EQ(box->text(), "Allow Pelmora to use location access?");
+    ASSERT_EQ(box->buttons().size(), 2u);
+    EXPECT_EQ(box->buttons()[0]->title(), "Allow");
+    EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
     EXPECT_FALSE(answer.has_value());
-    QAbstractButton* button = nullptr;
-    for (QAbstractButton* candidate : box->buttons()) {
-      if ((box->buttonRole(candidate) == QMessageBox::AcceptRole) == allow) {
-        button = candidate;
-      }
+    switch (way) {
+      case Way::allow:
+        box->buttons()[0]->accessiblePress();
+        break;
+      case Way::refuse:
+        box->buttons()[1]->accessiblePress();
+        break;
+      case Way::returnKey:
+        pressKey(box, Qt::Key_Return);
+        break;
+      case Way::escapeKey:
+        pressKey(box, Qt::Key_Escape);
+        break;
+      case Way::close:
+        box->close();
+        break;
     }
-    ASSERT_NE(button, nullptr);
-    button->click();
-    EXPECT_EQ(answer, allow);
+    EXPECT_EQ(answer, way == Way::allow || way == Way::returnKey);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

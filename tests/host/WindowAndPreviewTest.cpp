@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,40 @@ TEST_F(HostWindowTest, FirstStartIsCentredAtItsSizeAndTheNextRestoresTheFrame) {
   next.resize(100, 100);
   EXPECT_GE(next.centralWidget()->width(), MainWindow::kMinimumWidth) << "never below the minimum";
   EXPECT_GE(next.centralWidget()->height(), MainWindow::kMinimumHeight);
+}
+
+// A move or resize is written while the window stays open: a kill or a crash right after keeps it.
+TEST_F(HostWindowTest, TheFrameIsSavedAsItChangesNotOnlyOnClose) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  MainWindow window(new QWidget, 960);
+  window.placeOnScreen();
+  window.show();
+  window.resize(820, 640);
+  window.move(available.topLeft() + QPoint(50, 60));
+  const QString key = QString::fromLatin1(MainWindow::kFrameKey);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QSettings().contains(key); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        MainWindow next(new QWidget, 960);
+        return next.restoreGeometry(QSettings().value(key).toByteArray()) && next.size() == QSize(820, 640);
+      },
+      5000));
+  EXPECT_TRUE(window.isVisible()) << "never closed";
+}
+
+// The narrower previews open at their own width, below the normal minimum, centred on the screen.
+TEST_F(HostWindowTest, NarrowPreviewsOpenAtTheirWidthAndCentred) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const char* name : {"nav", "addtx", "budget"}) {
+    SCOPED_TRACE(name);
+    auto preview = DeveloperModes::preview(std::string(name));
+    ASSERT_TRUE(preview.has_value());
+    MainWindow window(preview->view, preview->contentWidth);
+    window.placeOnScreen();
+    window.show();
+    EXPECT_EQ(window.centralWidget()->width(), preview->contentWidth);
+    EXPECT_LE(std::abs(window.frameGeometry().center().x() - available.center().x()), 2) << "centred, to rounding";
+  }
 }
 
 TEST_F(HostWindowTest, MenusReadAsOnTheDesktopAndQuitClosesTheWindow) {

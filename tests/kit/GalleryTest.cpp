@@ -1,11 +1,13 @@
 #include "desktop/kit/OverlapRowLayout.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselBadge.h"
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
 #include "desktop/kit/TamselCheckbox.h"
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselDivider.h"
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselField.h"
@@ -100,6 +102,54 @@ void fields(QVBoxLayout& page) {
   filled->field()->setText(QStringLiteral("Oat milk"));
   page.addWidget(filled);
   page.addWidget(new TamselSearchField(QStringLiteral("Search places")));
+}
+
+void dateFields(QVBoxLayout& page) {
+  auto* date = new TamselDateTimeField(TamselDateTimeKind::date);
+  date->setDate(QDate(2024, 9, 30));
+  auto* time = new TamselDateTimeField(TamselDateTimeKind::time);
+  time->setTime(QTime(14, 30));
+  page.addLayout(rowOf({date, time}));
+  auto* early = new TamselDateTimeField(TamselDateTimeKind::date);
+  early->setDate(QDate(1, 1, 1));
+  auto* disabled = new TamselDateTimeField(TamselDateTimeKind::date);
+  disabled->setDate(QDate(9999, 12, 31));
+  disabled->setEnabled(false);
+  page.addLayout(rowOf({early, disabled}));
+  auto* focused = new TamselDateTimeField(TamselDateTimeKind::date);
+  focused->setDate(QDate(2024, 3, 5));
+  focused->setObjectName(QStringLiteral("gallery.focus"));
+  page.addLayout(rowOf({focused, new TamselField(QStringLiteral("A text field beside it"), false)}));
+}
+
+// Alerts are windows of their own; here each is drawn in place on the sheet.
+TamselAlert* embedded(TamselAlert* alert) {
+  alert->setWindowFlags(Qt::Widget);
+  return alert;
+}
+
+void alerts(QVBoxLayout& page) {
+  auto* remove = embedded(new TamselAlert(TamselAlertStyle::warning, QStringLiteral("Delete this event?")));
+  remove->addButton(QStringLiteral("Delete"), TamselButtonVariant::destructive);
+  remove->setCancelButton(remove->addButton(QStringLiteral("Cancel")));
+  auto* account = embedded(new TamselAlert(TamselAlertStyle::critical, QStringLiteral("Delete your account?"),
+                                           QStringLiteral("This permanently deletes your account and data.")));
+  account->addButton(QStringLiteral("Delete"), TamselButtonVariant::destructive);
+  account->setCancelButton(account->addButton(QStringLiteral("Cancel")));
+  auto* consent = embedded(new TamselAlert(
+      TamselAlertStyle::informational, QStringLiteral("Allow Pelmora to use location access?"),
+      QStringLiteral("Pelmora uses it to show your household on the map. On this computer it never reads your own "
+                     "position.")));
+  consent->addButton(QStringLiteral("Allow"), TamselButtonVariant::primary);
+  consent->setCancelButton(consent->addButton(QString::fromUtf8("Don\u2019t Allow")));
+  auto* updates = embedded(new TamselAlert(TamselAlertStyle::informational,
+                                           QString::fromUtf8("Pelmora is installed from your system\u2019s packages."),
+                                           QString::fromUtf8("Updates to Pelmora arrive with your system\u2019s "
+                                                             "software updates.")));
+  updates->addButton(QStringLiteral("OK"), TamselButtonVariant::primary);
+  for (TamselAlert* alert : {remove, account, consent, updates}) page.addWidget(alert, 0, Qt::AlignLeft);
+  // The keyboard's way through a question: the ring on its cancel button.
+  remove->cancelButton()->setObjectName(QStringLiteral("gallery.focus"));
 }
 
 void controls(QVBoxLayout& page) {
@@ -248,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(Kit, GalleryTest,
                                            Group{"status", status, 460}, Group{"lists", lists, 460},
                                            Group{"cards", cards, 520}, Group{"scroll", scroll, 420},
                                            Group{"focusToggle", focusedToggle, 300},
-                                           Group{"focusCheckbox", focusedCheckbox, 300}),
+                                           Group{"focusCheckbox", focusedCheckbox, 300},
+                                           Group{"dateFields", dateFields, 460}, Group{"alerts", alerts, 480}),
                          [](const ::testing::TestParamInfo<Group>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -36,9 +35,10 @@ AddTransactionViewHolder::AddTransactionViewHolder()
   merchant_.get([] { return new TamselFormField(QStringLiteral("Merchant (optional)"), {}, {}); });
   note_.get([] { return new TamselFormField(QStringLiteral("Note (optional)"), {}, {}); });
   datePicker_.get([] {
-    auto* picker = new QDateEdit(QDate::currentDate());
-    picker->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+    auto* picker = new TamselDateTimeField(TamselDateTimeKind::date);
+    picker->setDate(QDate::currentDate());
     picker->setObjectName(QStringLiteral("Date"));
+    picker->setAccessibleName(QStringLiteral("Date"));
     return picker;
   });
   // The callbacks hold the delegate's box weakly: they do nothing once the holder is gone.
@@ -49,8 +49,8 @@ AddTransactionViewHolder::AddTransactionViewHolder()
       target->setType(index == 0 ? "expense" : "income");
     }
   });
-  QDateEdit* picker = datePicker_.peek();
-  QObject::connect(picker, &QDateEdit::dateChanged, picker, [box, picker] {
+  TamselDateTimeField* picker = datePicker_.peek();
+  QObject::connect(picker, &QDateTimeEdit::dateChanged, picker, [box, picker] {
     auto live = box.lock();
     sendDate(live ? live->get() : nullptr, picker->date());
   });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/screens/shared/HolderSupport.h"
@@ -8,7 +9,6 @@
 #include "desktop/screens/shared/ViewSlot.h"
 #include "features/planner/addtransaction/AddTransactionContracts.h"
 
-#include <QDateEdit>
 #include <QString>
 
 #include <memory>
@@ -41,7 +41,7 @@ class AddTransactionViewHolder final : public AddTransactionView,
   TamselFormField* category() const { return category_.peek(); }
   TamselFormField* merchant() const { return merchant_.peek(); }
   TamselFormField* note() const { return note_.peek(); }
-  QDateEdit* datePicker() const { return datePicker_.peek(); }
+  TamselDateTimeField* datePicker() const { return datePicker_.peek(); }
 
  private:
   QWidget* content();
@@ -55,7 +55,7 @@ class AddTransactionViewHolder final : public AddTransactionView,
   OwnedView<TamselFormField> category_;
   OwnedView<TamselFormField> merchant_;
   OwnedView<TamselFormField> note_;
-  OwnedView<QDateEdit> datePicker_;
+  OwnedView<TamselDateTimeField> datePicker_;
   OwnedView<QWidget> content_;
 };
 

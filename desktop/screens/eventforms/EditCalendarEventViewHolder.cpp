@@ -1,13 +1,11 @@
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
 
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 #include "desktop/screens/shared/FullWidthRow.h"
-
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace pelmora {
 
@@ -59,17 +57,13 @@ void EditCalendarEventViewHolder::cancel() { sendEventCancel(delegate_); }
 
 void EditCalendarEventViewHolder::confirmDelete() {
   QWidget* anchor = form_.peek() != nullptr ? form_.peek()->window() : nullptr;
-  auto* box = new QMessageBox(QMessageBox::Warning, QString(), QStringLiteral("Delete this event?"),
-                              QMessageBox::NoButton, anchor);
-  QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-  QPushButton* keep = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-  box->setDefaultButton(remove);
-  box->setEscapeButton(keep);
+  auto* box = new TamselAlert(TamselAlertStyle::warning, QStringLiteral("Delete this event?"), QString(), anchor);
+  TamselButton* remove = box->addButton(QStringLiteral("Delete"), TamselButtonVariant::destructive);
+  box->setCancelButton(box->addButton(QStringLiteral("Cancel")));
   box->setObjectName(QStringLiteral("confirm.deleteEvent"));
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::WindowModal);
   std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
-  QObject::connect(box, &QMessageBox::finished, box, [weak, box, remove] {
+  QObject::connect(box, &QDialog::finished, box, [weak, box, remove] {
     const bool confirmed = box->clickedButton() == remove;
     auto self = weak.lock();
     auto target = self ? self->delegate() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
@@ -7,7 +8,6 @@
 #include "desktop/screens/shared/RenderedText.h"
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 namespace pelmora {
@@ -17,8 +17,9 @@ namespace pelmora {
 //
 // The delete confirmation opens once per click on "Delete event": the click arms it, and the
 // render that asks for it disarms it before opening, so later renders that still carry the
-// request open nothing more. It is window-modal and opened without a nested event loop: its answer
-// reaches the delegate after the render has returned.
+// request open nothing more. It is the kit's window-modal alert, opened without a nested event
+// loop: its answer reaches the delegate after the render has returned. "Delete" is its default
+// (Return); Escape answers "Cancel".
 class EditCalendarEventViewHolder final : public EditCalendarEventView,
                                           public NSViewRenderable,
                                           public std::enable_shared_from_this<EditCalendarEventViewHolder> {
@@ -41,7 +42,7 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
   EventFields* fields() const { return fields_.peek(); }
   TamselButton* deleteButton();
   // The confirmation now open, if any.
-  QMessageBox* confirmation() const { return confirmation_.data(); }
+  TamselAlert* confirmation() const { return confirmation_.data(); }
 
  private:
   void confirmDelete();
@@ -53,7 +54,7 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
   RenderedText shownTitle_;
   RenderedText shownNotes_;
   bool deleteArmed_ = false;
-  QPointer<QMessageBox> confirmation_;
+  QPointer<TamselAlert> confirmation_;
 };
 
 }  // namespace pelmora

@@ -2,36 +2,60 @@
 
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselToggle.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
-#include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pelmora {
+
+namespace {
+
+// Whether a render's value may be put in the picker, given the values the user sent and not yet
+// seen echoed (which it updates). An echo of the user's own value clears it and all before it; the
+// picker takes it only when no later one is still on its way. Any other value is the core's own.
+template <typename Value>
+bool takesRendered(std::vector<Value>& sent, const Value& rendered) {
+  const auto echo = std::find(sent.begin(), sent.end(), rendered);
+  if (echo == sent.end()) {
+    sent.clear();
+    return true;
+  }
+  sent.erase(sent.begin(), echo + 1);
+  return sent.empty();
+}
+
+// The core holds whole minutes.
+QTime minuteOf(const QTime& time) { return QTime(time.hour(), time.minute()); }
+
+}  // namespace
 
 EventFields::EventFields(QWidget* parent)
     : QWidget(parent),
       title_(new TamselFormField(QStringLiteral("Title"), QStringLiteral("e.g. Dentist"), QString())),
       notes_(new TamselFormField(QStringLiteral("Notes (optional)"), QString(), QString())),
-      datePicker_(new QDateEdit(QDate::currentDate())),
-      timePicker_(new QTimeEdit(QTime::currentTime())),
+      datePicker_(new TamselDateTimeField(TamselDateTimeKind::date)),
+      timePicker_(new TamselDateTimeField(TamselDateTimeKind::time)),
       allDay_(new TamselToggle(false, {}, QStringLiteral("All day"))) {
-  datePicker_->setDisplayFormat(QStringLiteral("MMM d, yyyy"));
+  datePicker_->setDate(QDate::currentDate());
+  timePicker_->setTime(QTime::currentTime());
   datePicker_->setObjectName(QStringLiteral("Date"));
-  timePicker_->setDisplayFormat(QStringLiteral("h:mm AP"));
+  datePicker_->setAccessibleName(QStringLiteral("Date"));
   timePicker_->setObjectName(QStringLiteral("Time"));
+  timePicker_->setAccessibleName(QStringLiteral("Time"));
   allDay_->setObjectName(QStringLiteral("All day"));
-  connect(datePicker_, &QDateEdit::dateChanged, this, [this] { dateChanged(); });
-  connect(timePicker_, &QTimeEdit::timeChanged, this, [this] { timeChanged(); });
+  connect(datePicker_, &QDateTimeEdit::dateChanged, this, [this] { dateChanged(); });
+  connect(timePicker_, &QDateTimeEdit::timeChanged, this, [this] { timeChanged(); });
   QPointer<EventFields> self(this);
   allDay_->setOnChange([self](bool on) {
     if (self != nullptr && self->onAllDay) {
@@ -67,6 +91,7 @@ std::string EventFields::notesText() const { return notes_->input()->field()->te
 void EventFields::dateChanged() {
   const QDate date = datePicker_->date();
   if (onDate) {
+    sentDates_.push_back(date);
     onDate(date.year(), date.month(), date.day());
   }
 }
@@ -74,6 +99,7 @@ void EventFields::dateChanged() {
 void EventFields::timeChanged() {
   const QTime time = timePicker_->time();
   if (onTime) {
+    sentTimes_.push_back(minuteOf(time));
     onTime(time.hour(), time.minute());
   }
 }
@@ -94,10 +120,10 @@ void EventFields::show(std::int32_t year, std::int32_t month, std::int32_t day, 
     // Only a changed value is set: a picker the user is typing in keeps its cursor.
     const QSignalBlocker quietDate(datePicker_);
     const QSignalBlocker quietTime(timePicker_);
-    if (datePicker_->date() != date) {
+    if (takesRendered(sentDates_, date) && datePicker_->date() != date) {
       datePicker_->setDate(date);
     }
-    if (timePicker_->time() != time) {
+    if (takesRendered(sentTimes_, time) && minuteOf(timePicker_->time()) != time) {
       timePicker_->setTime(time);
     }
   }

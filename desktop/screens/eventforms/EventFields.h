@@ -1,16 +1,17 @@
 #pragma once
 
+#include <QDate>
+#include <QTime>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-class QDateEdit;
-class QTimeEdit;
+#include <vector>
 
 namespace pelmora {
 
+class TamselDateTimeField;
 class TamselFormField;
 class TamselToggle;
 
@@ -18,6 +19,11 @@ class TamselToggle;
 // time and switch live in the core: each change the user makes is reported at once through the
 // callbacks, and show() draws back what the core holds without reporting anything. The title and
 // notes are read only when saving.
+//
+// A picker being edited never loses input to a render: each render echoes a value the user sent,
+// and while later values the user sent are still to be echoed, an earlier echo leaves the picker
+// as the user left it (two quick Up presses move the date by two days). A value the user never
+// sent is the core's own and is shown.
 class EventFields final : public QWidget {
   Q_OBJECT
 
@@ -30,8 +36,8 @@ class EventFields final : public QWidget {
 
   TamselFormField* title() const { return title_; }
   TamselFormField* notes() const { return notes_; }
-  QDateEdit* datePicker() const { return datePicker_; }
-  QTimeEdit* timePicker() const { return timePicker_; }
+  TamselDateTimeField* datePicker() const { return datePicker_; }
+  TamselDateTimeField* timePicker() const { return timePicker_; }
   TamselToggle* allDay() const { return allDay_; }
 
   std::string titleText() const;
@@ -50,8 +56,11 @@ class EventFields final : public QWidget {
 
   TamselFormField* title_;
   TamselFormField* notes_;
-  QDateEdit* datePicker_;
-  QTimeEdit* timePicker_;
+  TamselDateTimeField* datePicker_;
+  TamselDateTimeField* timePicker_;
+  // Values sent through onDate and onTime that no render has echoed yet, oldest first.
+  std::vector<QDate> sentDates_;
+  std::vector<QTime> sentTimes_;
   TamselToggle* allDay_;
 };
 

@@ -16,7 +16,9 @@ namespace {
 
 }  // namespace
 
-std::shared_ptr<HomeView> AppKitHomeViewFactory::create() { return std::make_shared<HomeViewHolder>(); }
+std::shared_ptr<HomeView> AppKitHomeViewFactory::create() {
+  return std::make_shared<HomeViewHolder>(openLocationSettings_);
+}
 
 std::shared_ptr<SampleDetailViewFactory> AppKitHomeViewFactory::sampleDetailViewFactory() {
   stopProgram("Detail modal not yet ported");

@@ -17,6 +17,8 @@
 namespace pelmora {
 namespace {
 
+constexpr int kMemberLayer = 1;
+
 std::optional<GeoCoordinate> checked(double latitude, double longitude) {
   const GeoCoordinate coordinate{latitude, longitude};
   if (!isValidCoordinate(coordinate)) return std::nullopt;
@@ -97,8 +99,10 @@ std::vector<MapMarker> FamilyMapView::markersFor(const std::vector<HouseholdMemb
   for (const HouseholdMember& member : members) {
     const auto at = checked(member.latitude, member.longitude);
     if (!at) continue;
+    // People are drawn above places: a household at home would otherwise vanish under its pins.
     markers.push_back(MapMarker{*at, QString::fromStdString(member.initial), QString(), Tamsel::avatarBot(),
-                                QString::fromStdString(member.name), QString::fromStdString(member.status)});
+                                QString::fromStdString(member.name), QString::fromStdString(member.status),
+                                kMemberLayer});
   }
   for (const Place& place : places) {
     const auto at = checked(place.latitude, place.longitude);

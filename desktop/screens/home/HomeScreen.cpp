@@ -91,7 +91,7 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members) {
   auto* faces = new OverlapRowLayout(avatars, -10);
   const std::size_t shown = std::min<std::size_t>(members.size(), kMaxAvatars);
   for (std::size_t i = 0; i < shown; ++i) {
-    faces->addWidget(new TamselAvatar(text(members[i].initial).left(1).toUpper(), 34));
+    faces->addWidget(new TamselAvatar(TamselAvatar::firstCharacter(text(members[i].initial)).toUpper(), 34));
   }
   avatars->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   row->addWidget(avatars, 0, Qt::AlignVCenter);
@@ -246,7 +246,8 @@ QWidget* HomeScreen::mapSection(const HomeViewModel& viewModel) {
 }
 
 void HomeScreen::render(const HomeViewModel& viewModel) {
-  accountButton_->setInitial(viewModel.email.empty() ? QString("?") : text(viewModel.email).left(1).toUpper());
+  accountButton_->setInitial(viewModel.email.empty() ? QString("?")
+                                                     : TamselAvatar::firstCharacter(text(viewModel.email)).toUpper());
 
   std::vector<QWidget*> rows;
   rows.push_back(mapSection(viewModel));

@@ -1,6 +1,7 @@
 #include "desktop/screens/home/SettingsViewHolder.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
@@ -9,8 +10,6 @@
 #include "desktop/screens/home/ManagePlacesViewHolder.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -70,27 +69,24 @@ QWidget* SettingsViewHolder::makeNSView() {
 void SettingsViewHolder::renderSettings(const SettingsViewModel& viewModel) {
   email_ = QString::fromStdString(viewModel.email);
   if (emailLabel_) emailLabel_->setText(email_);
-  // The core never clears it on this page; a confirmed deletion is not asked for again.
-  if (viewModel.isDeleting) deleting_ = true;
 }
 
+// Asked again on every click, also after a confirmed deletion: a failed one leaves the user here
+// with no other way to try again, and the root ignores a second request while one runs.
 void SettingsViewHolder::confirmDelete() {
-  if (question_ || deleting_ || !delegate()) return;
+  if (question_ || !delegate()) return;
   QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
-  auto* box = new QMessageBox(QMessageBox::Critical, "Delete your account?", "Delete your account?",
-                              QMessageBox::NoButton, window);
+  auto* box = new TamselAlert(TamselAlertStyle::critical, "Delete your account?",
+                              "This permanently deletes your account and data.", window);
   box->setObjectName("settings.deleteQuestion");
-  box->setInformativeText("This permanently deletes your account and data.");
-  QPushButton* remove = box->addButton("Delete", QMessageBox::DestructiveRole);
-  box->addButton("Cancel", QMessageBox::RejectRole);
-  box->setDefaultButton(remove);
-  box->setWindowModality(Qt::WindowModal);
+  box->setWindowTitle("Delete your account?");
+  TamselButton* remove = box->addButton("Delete", TamselButtonVariant::destructive);
+  box->setCancelButton(box->addButton("Cancel"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   std::weak_ptr<SettingsViewHolder> weak = shared_from_this();
-  QObject::connect(box, &QMessageBox::finished, box, [weak, box, remove](int) {
+  QObject::connect(box, &QDialog::finished, box, [weak, box, remove](int) {
     auto live = weak.lock();
     if (!live || box->clickedButton() != remove) return;
-    live->deleting_ = true;
     if (auto delegate = live->delegate()) delegate->didConfirmDeleteAccount();
   });
   question_ = box;

@@ -4,9 +4,9 @@
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/kit/TamselAlert.h"
 #include "features/household/settings/SettingsContracts.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include <memory>
@@ -16,8 +16,8 @@ namespace pelmora {
 class TamselLabel;
 
 // The account page: who is signed in, the household and places pages, signing out and deleting
-// the account. Deleting asks first, in a window-modal question that leaves the event loop running;
-// while the question is open, and once the deletion is confirmed, "Delete account" does nothing.
+// the account. Deleting asks first, in the kit's window-modal alert that leaves the event loop
+// running; while the question is open "Delete account" does nothing more.
 class SettingsViewHolder final : public SettingsView,
                                  public NSViewRenderable,
                                  public std::enable_shared_from_this<SettingsViewHolder> {
@@ -35,7 +35,7 @@ class SettingsViewHolder final : public SettingsView,
 
   QWidget* makeNSView() override;
   // The open deletion question, if any.
-  QMessageBox* deleteQuestion() const { return question_.data(); }
+  TamselAlert* deleteQuestion() const { return question_.data(); }
 
  private:
   QWidget* content();
@@ -46,8 +46,7 @@ class SettingsViewHolder final : public SettingsView,
   QString email_;
   OwnedView<QWidget> content_;
   QPointer<TamselLabel> emailLabel_;
-  QPointer<QMessageBox> question_;
-  bool deleting_ = false;
+  QPointer<TamselAlert> question_;
 };
 
 }  // namespace pelmora

@@ -17,7 +17,7 @@ std::shared_ptr<SideMenuViewFactory> AppKitMainViewFactory::sideMenuViewFactory(
 }
 
 std::shared_ptr<HomeViewFactory> AppKitMainViewFactory::homeViewFactory() {
-  return std::make_shared<AppKitHomeViewFactory>();
+  return std::make_shared<AppKitHomeViewFactory>(openLocationSettings_);
 }
 
 std::shared_ptr<CalendarViewFactory> AppKitMainViewFactory::calendarViewFactory() {

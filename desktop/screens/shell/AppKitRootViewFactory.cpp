@@ -13,7 +13,7 @@ std::shared_ptr<LandingViewFactory> AppKitRootViewFactory::landingViewFactory() 
 }
 
 std::shared_ptr<MainViewFactory> AppKitRootViewFactory::mainViewFactory() {
-  return std::make_shared<AppKitMainViewFactory>();
+  return std::make_shared<AppKitMainViewFactory>(openLocationSettings_);
 }
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #include "features/household/home/HomeDashboard.h"
 
+#include "services/api/UnicodeWhitespace.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -43,10 +45,6 @@ std::optional<std::int32_t> parseInt(const std::string& text) {
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return value;
-}
-
-bool isBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 std::string grouped(std::uint64_t value) {

@@ -17,7 +17,10 @@ void HouseholdInteractor::didBecomeActive() {
 
 void HouseholdInteractor::retry() { load(); }
 
+// The page's events can arrive after the unit was deactivated (a click queued behind the close):
+// they find no scope to run in and are dropped.
 void HouseholdInteractor::load() {
+  if (!isActive()) return;
   presenter()->presentLoading();
   activeScope().launch(runLoad());
 }
@@ -28,6 +31,7 @@ Task<void> HouseholdInteractor::runLoad() {
 }
 
 void HouseholdInteractor::rename(const std::string& name) {
+  if (!isActive()) return;
   presenter()->presentLoading();
   activeScope().launch(runRename(name));
 }
@@ -38,6 +42,7 @@ Task<void> HouseholdInteractor::runRename(std::string name) {
 }
 
 void HouseholdInteractor::removeMember(const std::string& userId) {
+  if (!isActive()) return;
   if (!removing_.insert(userId).second) return;
   presenter()->presentLoading();
   activeScope().launch(runRemoveMember(userId));
@@ -50,7 +55,7 @@ Task<void> HouseholdInteractor::runRemoveMember(std::string userId) {
 }
 
 void HouseholdInteractor::leave() {
-  if (leaving_) return;
+  if (!isActive() || leaving_) return;
   leaving_ = true;
   presenter()->presentLoading();
   activeScope().launch(runLeave());

@@ -31,15 +31,21 @@ void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPla
 
 void ManagePlacesInteractor::createPlace(const std::string& name, const std::optional<std::string>& address,
                                          double latitude, double longitude, std::int32_t radiusMeters) {
+  // Edits that arrive after deactivation have no scope to run in; they are dropped.
+  if (!isActive()) return;
   editor_.create(activeScope(), name, address, latitude, longitude, radiusMeters);
 }
 
 void ManagePlacesInteractor::updatePlace(const std::string& placeId, const std::string& name,
                                          const std::optional<std::string>& address, double latitude, double longitude,
                                          std::int32_t radiusMeters) {
+  if (!isActive()) return;
   editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
 }
 
-void ManagePlacesInteractor::deletePlace(const std::string& placeId) { editor_.remove(activeScope(), placeId); }
+void ManagePlacesInteractor::deletePlace(const std::string& placeId) {
+  if (!isActive()) return;
+  editor_.remove(activeScope(), placeId);
+}
 
 }  // namespace pelmora

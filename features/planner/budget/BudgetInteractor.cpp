@@ -30,7 +30,9 @@ BudgetInteractor::BudgetInteractor(std::shared_ptr<BudgetPresentable> presenter,
 
 void BudgetInteractor::didBecomeActive() { load(currentMonth_); }
 
+// Month steps and the reload after a new transaction can arrive after deactivation; they are dropped.
 void BudgetInteractor::load(std::optional<std::string> month) {
+  if (!isActive()) return;
   presenter()->presentLoading();
   activeScope().launch(loadMonth(std::move(month)));
 }

@@ -18,7 +18,10 @@ EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCal
 void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditCalendarEventInteractor::willResignActive() { request_.reset(); }
+void EditCalendarEventInteractor::willResignActive() {
+  save_.reset();
+  delete_.reset();
+}
 
 void EditCalendarEventInteractor::presentState() {
   const EventSchedule& s = schedule_;
@@ -64,9 +67,9 @@ void EditCalendarEventInteractor::setAllDay(bool allDay) {
 }
 
 void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
-  if (!isActive() || !found_ || !schedule_.hasDate() || !request_.begin()) return;
+  if (!isActive() || !found_ || !schedule_.hasDate() || !save_.begin()) return;
   auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);
-  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
+  activeScope().launch(save_.run(std::move(update), [this] { finishSave(); }));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -75,11 +78,18 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 
 // The confirmation is the view's business: the delete goes out whether or not it was shown.
 void EditCalendarEventInteractor::deleteEvent() {
-  if (!isActive() || !request_.begin()) return;
-  activeScope().launch(request_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
+  if (!isActive() || !delete_.begin()) return;
+  activeScope().launch(delete_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }
+
+// A save that lands while a confirmed delete still runs leaves the closing to the delete: closing
+// now would cancel it, and the user asked for the record to go.
+void EditCalendarEventInteractor::finishSave() {
+  if (delete_.running()) return;
+  finish();
+}
 
 void EditCalendarEventInteractor::finish() {
   auto target = listener();

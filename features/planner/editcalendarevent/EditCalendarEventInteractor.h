@@ -46,6 +46,7 @@ class EditCalendarEventInteractor final
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
   void finish();
+  void finishSave();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<EditCalendarEventRouting> router_;
@@ -56,7 +57,9 @@ class EditCalendarEventInteractor final
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
-  SingleRequest request_;
+  // One save and one delete may run side by side, each at most once at a time.
+  SingleRequest save_;
+  SingleRequest delete_;
 };
 
 }  // namespace pelmora

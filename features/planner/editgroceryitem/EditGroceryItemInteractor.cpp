@@ -16,21 +16,31 @@ EditGroceryItemInteractor::EditGroceryItemInteractor(std::string itemId, std::st
 void EditGroceryItemInteractor::didBecomeActive() { presenter()->present(initialName_, initialQuantity_); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditGroceryItemInteractor::willResignActive() { request_.reset(); }
+void EditGroceryItemInteractor::willResignActive() {
+  save_.reset();
+  delete_.reset();
+}
 
 void EditGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
-  if (!isActive() || !request_.begin()) return;
+  if (!isActive() || !save_.begin()) return;
   // The whole item goes out, with the mark the form was opened with, so saving never changes it.
   auto update = groceriesService_->update(itemId_, name, quantity, checked_);
-  activeScope().launch(request_.run(std::move(update), [this] { finish(); }));
+  activeScope().launch(save_.run(std::move(update), [this] { finishSave(); }));
 }
 
 void EditGroceryItemInteractor::deleteItem() {
-  if (!isActive() || !request_.begin()) return;
-  activeScope().launch(request_.run(groceriesService_->deleteItem(itemId_), [this] { finish(); }));
+  if (!isActive() || !delete_.begin()) return;
+  activeScope().launch(delete_.run(groceriesService_->deleteItem(itemId_), [this] { finish(); }));
 }
 
 void EditGroceryItemInteractor::cancel() { finish(); }
+
+// A save that lands while a confirmed delete still runs leaves the closing to the delete: closing
+// now would cancel it, and the user asked for the record to go.
+void EditGroceryItemInteractor::finishSave() {
+  if (delete_.running()) return;
+  finish();
+}
 
 void EditGroceryItemInteractor::finish() {
   auto target = listener();

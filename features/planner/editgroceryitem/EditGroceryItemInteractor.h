@@ -33,6 +33,7 @@ class EditGroceryItemInteractor final
 
  private:
   void finish();
+  void finishSave();
 
   const std::string itemId_;
   const std::string initialName_;
@@ -40,7 +41,9 @@ class EditGroceryItemInteractor final
   const bool checked_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<EditGroceryItemRouting> router_;
-  SingleRequest request_;
+  // One save and one delete may run side by side, each at most once at a time.
+  SingleRequest save_;
+  SingleRequest delete_;
 };
 
 }  // namespace pelmora

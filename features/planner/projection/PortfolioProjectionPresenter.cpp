@@ -66,7 +66,7 @@ bool isNumberText(std::string_view text) {
 }
 
 // The number a text names, 0 when it names none. Beyond the range of a double it is an infinity
-// and the non-numbers come through as they are: the interactor refuses them.
+// and the non-numbers come through as they are: the callers decide what they mean.
 double readNumber(std::string_view text) {
   std::string number(trimmed(text));
   if (!isNumberText(number)) return 0;
@@ -75,8 +75,14 @@ double readNumber(std::string_view text) {
   return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
-// Whole cents, ties to even ("0.125" gives 12).
-double readCents(std::string_view text) { return std::nearbyint(readNumber(text) * 100.0); }
+// Whole cents, ties to even ("0.125" gives 12). An amount no money text can hold (not a number,
+// or 2^63 cents and more) does not read as an amount, and counts as 0 like any text that does not
+// read. A negative one stays negative, so it is refused as negative.
+double readCents(std::string_view text) {
+  const double cents = std::nearbyint(readNumber(text) * 100.0);
+  if (std::isnan(cents) || cents >= 0x1p63) return 0;
+  return cents;
+}
 
 // Base-10 digits with an optional sign that fit in 32 bits; anything else is 0.
 std::int32_t readYears(std::string_view text) {

@@ -13,6 +13,7 @@ class SingleRequest {
  public:
   // False while an earlier request runs; otherwise marks one as running.
   bool begin();
+  bool running() const { return running_; }
   // Forgets a running request, whose task the owner's deactivation has cancelled.
   void reset() { running_ = false; }
   // Awaits `request`, then calls `onSuccess` when it succeeded. Ends the running request either

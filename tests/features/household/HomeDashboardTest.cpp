@@ -123,8 +123,14 @@ TEST(DashboardLinesTest, SummaryLinesFollowTheData) {
   EXPECT_EQ(full.groceries, "2 of 5 to buy");
   EXPECT_EQ(full.calendar, "Dentist \u00B7 Mar 5, 2:30 PM");
   EXPECT_EQ(composeDashboard({std::nullopt, {}, items(0, 4), {}}).groceries, "All 4 picked up");
-  EXPECT_EQ(composeDashboard({std::nullopt, {event("Trip", "2024-07-01", "  ")}, {}, {}}).calendar,
-            "Trip \u00B7 Jul 1");
+  // Blank is every kind of white space, as the calendar and budget see it: no-break and ideographic too.
+  for (const char* blank : {"  ", "\u00A0", "\u3000", " \t\u2003"}) {
+    SCOPED_TRACE(blank);
+    EXPECT_EQ(composeDashboard({std::nullopt, {event("Trip", "2024-07-01", blank)}, {}, {}}).calendar,
+              "Trip \u00B7 Jul 1");
+    EXPECT_EQ(composeDashboard({std::nullopt, {}, {}, {spend("2024-03-04", 4250, blank)}}).activity.at(0).text,
+              "Food \u00B7 \u2212$42.50");
+  }
 }
 
 TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCart) {

@@ -194,5 +194,24 @@ TEST_F(HouseholdPageTest, AJoinCutShortByClosingThePageReportsNothing) {
   EXPECT_EQ(log->count("listener.didChangeFamily"), 0u);
 }
 
+// Clicks queued behind the page's close reach a deactivated unit: they are dropped, not thrown.
+TEST_F(HouseholdPageTest, EventsAfterTheCloseAreDropped) {
+  mountPage();
+  auto closed = router;
+  unmount(*router);
+  router.reset();
+  const std::size_t renders = view().renders.count();
+  const std::size_t requests = transport().requestCount();
+  EXPECT_NO_THROW({
+    view().tapRetry();
+    view().rename("Team");
+    view().removeMember("u2");
+    view().tapLeave();
+  });
+  settle();
+  EXPECT_EQ(view().renders.count(), renders);
+  EXPECT_EQ(transport().requestCount(), requests);
+}
+
 }  // namespace
 }  // namespace pelmora::testing

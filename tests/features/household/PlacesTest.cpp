@@ -135,5 +135,22 @@ TEST_F(PlacesTest, ADeletionIsSentOncePerPlaceAtATime) {
   EXPECT_EQ(listener->closes, 1);
 }
 
+// Edits queued behind the page's close reach a deactivated unit: they are dropped, not thrown.
+TEST_F(PlacesTest, EditsAfterTheCloseAreDropped) {
+  locationTransport().respond(200, placesAnswer({kHome}));
+  mountPage();
+  auto closed = router;
+  unmount(*router);
+  router.reset();
+  const std::size_t requests = locationTransport().requestCount();
+  EXPECT_NO_THROW({
+    view().create(kGym);
+    view().update(kHome);
+    view().remove("p1");
+  });
+  settle();
+  EXPECT_EQ(locationTransport().requestCount(), requests);
+}
+
 }  // namespace
 }  // namespace pelmora::testing

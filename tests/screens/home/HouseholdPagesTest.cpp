@@ -1,5 +1,6 @@
 // The home tab's pages one holder at a time, in a window of their own, against recording delegates.
 
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
@@ -11,6 +12,7 @@
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/map/MapMarkerSprite.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/home/FamilyMapView.h"
 #include "desktop/screens/home/HomeScreen.h"
@@ -23,7 +25,8 @@
 #include "tests/screens/home/HouseholdRecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
 
-#include <QMessageBox>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -34,20 +37,13 @@
 namespace pelmora::testing {
 namespace {
 
-QPushButton* answerButton(QMessageBox* box, const QString& title) {
-  for (QAbstractButton* button : box->buttons()) {
-    if (button->text() == title) return qobject_cast<QPushButton*>(button);
-  }
-  return nullptr;
-}
-
 std::size_t openQuestions(const ScreenWindow& window) {
   std::size_t open = 0;
-  for (auto* box : window.widget()->findChildren<QMessageBox*>()) open += box->isVisible() ? 1 : 0;
+  for (auto* box : window.widget()->findChildren<TamselAlert*>()) open += box->isVisible() ? 1 : 0;
   return open;
 }
 
-TEST(SettingsPageTest, DeletingAsksInAWindowModalQuestionAndASecondClickDoesNothing) {
+TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
   ScreenWindow window;
   auto holder = std::make_shared<SettingsViewHolder>();
   auto delegate = std::make_shared<RecordingSettingsDelegate>();
@@ -57,29 +53,43 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalQuestionAndASecondClickDoesNoth
   EXPECT_EQ(window.find<TamselLabel>("settings.email")->text(), "ana@example.com");
 
   window.click(window.findVisible("settings.deleteaccount"));
-  QMessageBox* box = holder->deleteQuestion();
+  TamselAlert* box = holder->deleteQuestion();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text(), "Delete your account?");
   EXPECT_EQ(box->informativeText(), "This permanently deletes your account and data.");
+  EXPECT_EQ(box->style(), TamselAlertStyle::critical);
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  ASSERT_EQ(box->buttons().size(), 2u);
+  EXPECT_EQ(box->buttons()[0]->title(), "Delete");
+  EXPECT_EQ(box->buttons()[0]->variant(), TamselButtonVariant::destructive);
+  EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
+  EXPECT_EQ(box->cancelButton(), box->button("Cancel"));
   // The question is a window of its own, over the page.
   EXPECT_TRUE(box->grab().save(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-settings-delete-question.png")));
   window.click(window.findVisible("settings.deleteaccount"));
   EXPECT_EQ(openQuestions(window), 1u) << "one question at a time";
 
-  answerButton(box, "Cancel")->click();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(box, &escape);
   pumpEvents();
+  EXPECT_EQ(holder->deleteQuestion(), nullptr) << "Escape answers Cancel";
   EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 0u);
 
   window.click(window.findVisible("settings.deleteaccount"));
   ASSERT_NE(holder->deleteQuestion(), nullptr);
-  answerButton(holder->deleteQuestion(), "Delete")->click();
+  holder->deleteQuestion()->button("Delete")->accessiblePress();
   pumpEvents();
   EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 1u);
 
+  // The core marks the deletion as under way and never clears the mark; when the deletion fails
+  // the user stays here and must be able to try again.
+  holder->renderSettings(SettingsViewModel{"ana@example.com", true});
   window.click(window.findVisible("settings.deleteaccount"));
-  EXPECT_EQ(holder->deleteQuestion(), nullptr) << "nothing more while the deletion runs";
-  EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 1u);
+  ASSERT_NE(holder->deleteQuestion(), nullptr) << "asked again after a failed deletion";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(holder->deleteQuestion(), &enter);
+  pumpEvents();
+  EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 2u) << "Return answers the default, Delete";
 
   window.click(window.findVisible("settings.signout"));
   EXPECT_EQ(delegate->count("didTapSignOut"), 1u) << "signing out asks nothing";
@@ -255,6 +265,31 @@ TEST_P(FamilyMapBadPositionTest, DropsOnlyThatMarker) {
   EXPECT_EQ(view.map()->circles()[0].radiusMeters, 150);
 }
 
+// People stand above places: a member at home is drawn over the place's pin, not hidden under it.
+TEST(FamilyMapTest, MembersAreDrawnAbovePlaces) {
+  const HouseholdMember member{"m1", "Sam", "S", 48.8566, 2.3522, ""};
+  const Place place{"p1", "Home", std::nullopt, 48.8566, 2.3522, 20};
+  auto headAt = [](const std::vector<HouseholdMember>& members, const std::vector<Place>& places) {
+    FamilyMapView view;
+    view.resize(400, 300);
+    view.show();
+    view.update(members, places);
+    pumpEvents();
+    MapView* map = view.map();
+    QImage image(map->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    map->drawMap(painter);
+    painter.end();
+    // Left of the glyph, inside the balloon's round head.
+    const QPointF head = map->pointFor({48.8566, 2.3522}) + MapMarkerSprite::headCenterFromTip() + QPointF(-9, 0);
+    return image.pixelColor(head.toPoint());
+  };
+  const QColor memberOnly = headAt({member}, {});
+  EXPECT_NE(headAt({}, {place}), memberOnly) << "the two markers look different";
+  EXPECT_EQ(headAt({member}, {place}), memberOnly);
+}
+
 INSTANTIATE_TEST_SUITE_P(Positions, FamilyMapBadPositionTest,
                          ::testing::Values(BadPositionCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), 2},
                                            BadPositionCase{"infinite", 48, std::numeric_limits<double>::infinity()},
@@ -319,6 +354,36 @@ TEST(HomeScreenTest, PermissionCardsEmptyTextsAndAvatars) {
   EXPECT_EQ(delegate->count("didTapCenterOnMe"), 1u);
   EXPECT_EQ(delegate->count("didTapFitAll"), 1u);
   EXPECT_EQ(delegate->calls.size(), 5u) << "the quick actions send nothing";
+}
+
+// Initials take the first whole character: one outside the basic plane is two UTF-16 units.
+TEST(HomeScreenTest, InitialsKeepALetterOutsideTheBasicPlaneWhole) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HomeViewHolder>();
+  window.show(holder->makeNSView());
+  const std::string letter = "\U0001D49C";  // MATHEMATICAL SCRIPT CAPITAL A
+  HomeViewModel model = homeModel(LocationPermissionState::DENIED);
+  model.email = letter + "na@example.com";
+  model.members.push_back({"m1", "Ana", letter + "x", 1, 1, ""});
+  holder->renderHome(model);
+  const QString whole = QString::fromStdString(letter);
+  ASSERT_EQ(whole.size(), 2);
+  EXPECT_EQ(holder->screen()->accountButton()->avatar()->initial(), whole);
+  EXPECT_EQ(window.findVisible("home.household")->findChildren<TamselAvatar*>().front()->initial(), whole);
+}
+
+// On Linux the program's own question is the only place location access is set: "Open Settings"
+// runs what the host gave the holder, which asks it again.
+TEST(HomeScreenTest, OpenSettingsRunsTheHostsLocationSettings) {
+  ScreenWindow window;
+  int opened = 0;
+  auto holder = std::make_shared<HomeViewHolder>([&opened] { ++opened; });
+  auto delegate = std::make_shared<RecordingHomeDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  holder->openSystemSettings();
+  EXPECT_EQ(opened, 1);
+  std::make_shared<HomeViewHolder>()->openSystemSettings();  // without one it does nothing
 }
 
 }  // namespace

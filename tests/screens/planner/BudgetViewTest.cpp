@@ -19,7 +19,6 @@
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>

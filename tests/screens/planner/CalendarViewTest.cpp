@@ -1,4 +1,6 @@
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
@@ -15,13 +17,13 @@
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace pelmora::testing {
 namespace {
@@ -127,10 +129,25 @@ class EchoingEditDelegate final : public RecordingEventDelegate<EditCalendarEven
   std::weak_ptr<EditCalendarEventViewHolder> view;
   EditCalendarEventViewModel model{"Dentist", "", 2024, 3, 5, 9, 0, false, "", "", false};
 
+  // Held: each render waits until the test releases it, as when the core answers late.
+  bool held = false;
+  std::vector<EditCalendarEventViewModel> pending;
+
   void echo() {
+    if (held) {
+      pending.push_back(model);
+      return;
+    }
     if (auto live = view.lock()) {
       live->renderEditCalendarEvent(model);
     }
+  }
+  void releaseOne() {
+    auto live = view.lock();
+    if (pending.empty() || !live) return;
+    const EditCalendarEventViewModel next = pending.front();
+    pending.erase(pending.begin());
+    live->renderEditCalendarEvent(next);
   }
   void setDate(std::int32_t y, std::int32_t m, std::int32_t d) override {
     RecordingEventDelegate::setDate(y, m, d);
@@ -178,26 +195,91 @@ TEST(EventForms, TheDeleteConfirmationOpensOncePerClick) {
 
   edit->deleteButton()->accessiblePress();
   ASSERT_NE(edit->confirmation(), nullptr);
-  QMessageBox* box = edit->confirmation();
+  TamselAlert* box = edit->confirmation();
   EXPECT_EQ(box->text(), "Delete this event?");
+  EXPECT_EQ(box->style(), TamselAlertStyle::warning);
   EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  ASSERT_EQ(box->buttons().size(), 2u);
+  EXPECT_EQ(box->buttons()[0]->title(), "Delete");
+  EXPECT_EQ(box->buttons()[0]->variant(), TamselButtonVariant::destructive);
+  EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
+  EXPECT_EQ(box->buttons()[1]->title(), "Cancel");
   delegate->echo();
   EXPECT_EQ(edit->confirmation(), box) << "a later render with the request still on opens no second one";
-  EXPECT_EQ(window.widget()->findChildren<QMessageBox*>().size(), 1U);
+  EXPECT_EQ(window.widget()->findChildren<TamselAlert*>().size(), 1U);
 
-  for (QAbstractButton* button : box->buttons()) {
-    if (button->text() == "Cancel") button->click();
-  }
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(box, &escape);
+  pumpEvents();
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didCancelDelete"}))
+      << "Escape answers Cancel";
+
+  edit->deleteButton()->accessiblePress();
+  ASSERT_NE(edit->confirmation(), nullptr);
+  edit->confirmation()->button("Cancel")->accessiblePress();
   pumpEvents();
   EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didCancelDelete"}));
 
   edit->deleteButton()->accessiblePress();
   ASSERT_NE(edit->confirmation(), nullptr);
-  for (QAbstractButton* button : edit->confirmation()->buttons()) {
-    if (button->text() == "Delete") button->click();
-  }
+  edit->confirmation()->button("Delete")->accessiblePress();
   pumpEvents();
   EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didConfirmDelete"}));
+}
+
+// The core's renders can trail the user's keys. An echo of an earlier value, while a later one is
+// on its way, must not put the picker back under the user: every press counts.
+TEST(EventForms, QuickStepsAreNotUndoneByTheRendersThatTrailThem) {
+  auto edit = std::make_shared<EditCalendarEventViewHolder>();
+  auto delegate = std::make_shared<EchoingEditDelegate>();
+  delegate->view = edit;
+  edit->setDelegate(delegate);
+  ScreenWindow window;
+  window.show(edit->form());
+  delegate->echo();
+  delegate->held = true;
+  TamselDateTimeField* date = edit->fields()->datePicker();
+  ASSERT_EQ(date->date(), QDate(2024, 3, 5));
+  date->setFocus();
+  date->setCurrentSection(QDateTimeEdit::DaySection);
+  auto up = [date] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(date, &key);
+  };
+  up();
+  up();
+  delegate->releaseOne();  // the answer to the first press arrives between the second and third
+  EXPECT_EQ(date->date(), QDate(2024, 3, 7));
+  up();
+  while (!delegate->pending.empty()) delegate->releaseOne();
+  EXPECT_EQ(date->date(), QDate(2024, 3, 8)) << "three presses, three days";
+  EXPECT_EQ(delegate->model.day, 8);
+
+  // A value the user never sent is the core's own: it is shown.
+  delegate->held = false;
+  delegate->model.day = 20;
+  delegate->echo();
+  EXPECT_EQ(date->date(), QDate(2024, 3, 20));
+}
+
+// Dates long past are kept as they are: a form that only changes the title saves the stored date.
+TEST(EventForms, AnEarlyDateIsShownAndSentBackUnchanged) {
+  auto edit = std::make_shared<EditCalendarEventViewHolder>();
+  auto delegate = std::make_shared<EchoingEditDelegate>();
+  delegate->view = edit;
+  edit->setDelegate(delegate);
+  for (const QDate& day : {QDate(1700, 3, 4), QDate(1, 1, 1), QDate(9999, 12, 31)}) {
+    SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+    delegate->model.year = day.year();
+    delegate->model.month = day.month();
+    delegate->model.day = day.day();
+    delegate->echo();
+    EXPECT_EQ(edit->fields()->datePicker()->date(), day);
+    take(delegate->calls);
+    edit->save();
+    EXPECT_EQ(take(delegate->calls).front(), "setDate(" + std::to_string(day.year()) + "," +
+                                                 std::to_string(day.month()) + "," + std::to_string(day.day()) + ")");
+  }
 }
 
 TEST_F(CalendarViewTest, EditPageReplacesTheAddPage) {

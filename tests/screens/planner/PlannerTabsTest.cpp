@@ -3,7 +3,9 @@
 
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
@@ -18,9 +20,8 @@
 #include "tests/screens/ScreenTree.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QDir>
-#include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -156,7 +157,7 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
   tree.window.click(tree.window.findVisible("nav.plus"));
   ASSERT_EQ(pageTitle(), "New event");
   tree.window.type(field("Title"), "Picnic");
-  tree.window.findVisible<QDateEdit>("Date")->setDate(soon.addDays(3));
+  tree.window.findVisible<TamselDateTimeField>("Date")->setDate(soon.addDays(3));
   tree.window.click(tree.window.findVisible("All day"));
   tree.window.save("calendar-add-event");
   tree.window.click(tree.window.findVisible("nav.save"));
@@ -168,7 +169,7 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
   ASSERT_TRUE(pumpEventsUntil([&] { return pageTitle() == "Edit event" && field("Title")->text() == "Picnic"; }));
   field("Title")->clear();
   tree.window.type(field("Title"), "Family picnic");
-  tree.window.findVisible<QDateEdit>("Date")->setDate(soon.addDays(4));
+  tree.window.findVisible<TamselDateTimeField>("Date")->setDate(soon.addDays(4));
   EXPECT_EQ(field("Title")->text(), "Family picnic") << "moving the date keeps the typed title";
   tree.window.save("calendar-edit-event");
   tree.window.click(tree.window.findVisible("nav.save"));
@@ -177,11 +178,9 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
 
   tree.window.click(shown<TamselListRow>(screen)[0]);
   ASSERT_TRUE(pumpEventsUntil([&] { return field("Title") != nullptr && field("Title")->text() == "Dentist"; }));
-  auto confirmation = [&] { return tree.window.widget()->findChild<QMessageBox*>("confirm.deleteEvent"); };
+  auto confirmation = [&] { return tree.window.widget()->findChild<TamselAlert*>("confirm.deleteEvent"); };
   auto answer = [&](const char* text) {
-    for (QAbstractButton* button : confirmation()->buttons()) {
-      if (button->text() == text) button->click();
-    }
+    confirmation()->button(text)->accessiblePress();
     pumpEvents();
   };
   tree.window.click(buttonTitled(tree.page(), "Delete event"));

@@ -430,5 +430,23 @@ TEST_F(BudgetTest, DetachingDuringALoadEndsItWithoutARender) {
   EXPECT_EQ(view().renders.count(), 0u);
 }
 
+// Month steps queued behind the tab's close reach a deactivated unit: they are dropped, not thrown.
+TEST_F(BudgetTest, MonthStepsAfterTheCloseAreDropped) {
+  start();
+  auto target = delegate();
+  auto closed = router;
+  unmount(*router);
+  router.reset();
+  forgetStart();
+  EXPECT_NO_THROW({
+    target->didTapPreviousMonth();
+    target->didTapNextMonth();
+    target->didSelectMonth("2024-01");
+  });
+  settle();
+  EXPECT_EQ(view().renders.count(), 0u);
+  EXPECT_TRUE(requestsSinceMark().empty());
+}
+
 }  // namespace
 }  // namespace pelmora::testing

@@ -430,15 +430,24 @@ TEST_F(EventFormTest, EditSavesNothingUntilTheLoadFoundTheEvent) {
   EXPECT_EQ(transport().requestCount(), 2u);
 }
 
-TEST_F(EventFormTest, EditSendsOneSaveOrDeleteAtATime) {
+// A save and a delete may run side by side, each once at a time; a confirmed delete is never
+// dropped, and a save that lands first leaves the closing to it.
+TEST_F(EventFormTest, EditRunsOneSaveAndOneDeleteAtATime) {
   auto form = openEdit(loads(kDentist));
   auto save = transport().hold();
+  auto remove = transport().hold();
   form->didTapSave("Dentist", "Bring the card");
   form->didConfirmDelete();
   form->didTapSave("Dentist", "again");
+  form->didConfirmDelete();
   settle();
-  EXPECT_EQ(transport().requestCount(), 2u);
+  ASSERT_EQ(transport().requestCount(), 3u);
+  EXPECT_EQ(requests().back(), "DELETE /events/e-1");
   save->resolve(HttpResponse(200));
+  settle();
+  EXPECT_TRUE(log->empty());
+  EXPECT_FALSE(remove->wasCancelled());
+  remove->resolve(HttpResponse(204));
   settle();
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
 }

@@ -202,16 +202,25 @@ TEST_F(GroceryItemFormTest, AddSendsOneSaveAtATime) {
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishAddItem"});
 }
 
-TEST_F(GroceryItemFormTest, EditSendsOneSaveOrDeleteAtATime) {
+// A save and a delete may run side by side, each once at a time; a delete the user asked for is
+// never dropped, and a save that lands first leaves the closing to it.
+TEST_F(GroceryItemFormTest, EditRunsOneSaveAndOneDeleteAtATime) {
   auto form = openEdit();
   auto save = transport().hold();
+  auto remove = transport().hold();
   form->didTapSave("Milk", "3");
   form->didTapDelete();
   form->didTapSave("Milk", "4");
+  form->didTapDelete();
   settle();
   EXPECT_EQ(requests(),
-            std::vector<std::string>{R"(PUT /groceries/g-1 {"name":"Milk","quantity":"3","checked":false})"});
+            (std::vector<std::string>{R"(PUT /groceries/g-1 {"name":"Milk","quantity":"3","checked":false})",
+                                      "DELETE /groceries/g-1"}));
   save->resolve(HttpResponse(200));
+  settle();
+  EXPECT_TRUE(log->empty());
+  EXPECT_FALSE(remove->wasCancelled());
+  remove->resolve(HttpResponse(204));
   settle();
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditItem"});
 }

@@ -1,0 +1,178 @@
+#include "desktop/kit/TamselDateTimeField.h"
+
+#include "desktop/kit/SymbolImages.h"
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPaint.h"
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kInset = 12;
+constexpr int kButtonWidth = 36;
+constexpr qreal kSymbolSize = 18;
+constexpr int kTextSize = 16;
+
+// The widest text each kind shows, for the size it asks for.
+QString widestText(TamselDateTimeKind kind) {
+  return kind == TamselDateTimeKind::date ? QStringLiteral("Sep 30, 0000") : QStringLiteral("12:00 PM");
+}
+
+bool opensCalendar(const QKeyEvent* event) {
+  const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+         (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+}  // namespace
+
+const QDate& TamselDateTimeField::firstDate() {
+  static const QDate first(1, 1, 1);
+  return first;
+}
+
+const QDate& TamselDateTimeField::lastDate() {
+  static const QDate last(9999, 12, 31);
+  return last;
+}
+
+TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
+    : QDateTimeEdit(parent), kind_(kind) {
+  // The stock edit starts far later than year 1 and would clamp an older date without a word.
+  setDateTimeRange(QDateTime(firstDate(), QTime(0, 0)), QDateTime(lastDate(), QTime(23, 59, 59, 999)));
+  setDisplayFormat(kind == TamselDateTimeKind::date ? QStringLiteral("MMM d, yyyy") : QStringLiteral("h:mm AP"));
+  setFrame(false);
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  setFont(TamselFont::system(kTextSize).font);
+  setAttribute(Qt::WA_MacShowFocusRect, false);
+  QLineEdit* edit = lineEdit();
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, TamselShade::clear());
+  palette.setColor(QPalette::Window, TamselShade::clear());
+  palette.setColor(QPalette::Text, Tamsel::ink());
+  edit->setPalette(palette);
+  edit->setAutoFillBackground(false);
+  edit->setTextMargins(0, 0, 0, 0);
+  setFixedHeight(kHeight);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+int TamselDateTimeField::trailingRoom() const { return kind_ == TamselDateTimeKind::date ? kButtonWidth : kInset; }
+
+QRect TamselDateTimeField::calendarButtonRect() const {
+  if (kind_ != TamselDateTimeKind::date) return {};
+  return {width() - kButtonWidth, 0, kButtonWidth, height()};
+}
+
+QSize TamselDateTimeField::sizeHint() const {
+  const qreal text = TamselLabel::textWidth(widestText(kind_), TamselFont::system(kTextSize));
+  return {kInset + int(std::ceil(text)) + 6 + trailingRoom(), kHeight};
+}
+
+QSize TamselDateTimeField::minimumSizeHint() const { return sizeHint(); }
+
+void TamselDateTimeField::placeEditor() {
+  lineEdit()->setGeometry(QRect(kInset, 0, std::max(0, width() - kInset - trailingRoom()), height()));
+}
+
+void TamselDateTimeField::resizeEvent(QResizeEvent* event) {
+  QDateTimeEdit::resizeEvent(event);
+  placeEditor();
+}
+
+void TamselDateTimeField::showEvent(QShowEvent* event) {
+  QDateTimeEdit::showEvent(event);
+  placeEditor();
+}
+
+// The stock edit lays its text out again when its style or font changes; the box keeps its own.
+void TamselDateTimeField::changeEvent(QEvent* event) {
+  QDateTimeEdit::changeEvent(event);
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) placeEditor();
+}
+
+void TamselDateTimeField::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), Tamsel::inputLine());
+  if (kind_ == TamselDateTimeKind::date) {
+    const QRect button = calendarButtonRect();
+    const QColor tint = isEnabled() ? Tamsel::link() : Tamsel::muted();
+    const QPixmap symbol = SymbolImages::pixmap(QStringLiteral("calendar"),
+                                                SymbolStyle{kSymbolSize, QFont::Normal, tint}, devicePixelRatioF());
+    const QSizeF size = symbol.deviceIndependentSize();
+    painter.drawPixmap(QPointF(button.center().x() + 1 - size.width() / 2, button.center().y() + 1 - size.height() / 2),
+                       symbol);
+  }
+  TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()).adjusted(1, 1, -1, -1), 4);
+}
+
+void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && calendarButtonRect().contains(event->position().toPoint())) {
+    event->accept();
+    openCalendar();
+    return;
+  }
+  QDateTimeEdit::mousePressEvent(event);
+}
+
+void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
+  if (kind_ == TamselDateTimeKind::date && opensCalendar(event)) {
+    event->accept();
+    openCalendar();
+    return;
+  }
+  QDateTimeEdit::keyPressEvent(event);
+}
+
+// A click into the field means the user is on the mouse again: rings stay hidden until the next Tab.
+void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
+  if (event->reason() == Qt::MouseFocusReason) window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  QDateTimeEdit::focusInEvent(event);
+  update();
+}
+
+void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
+  QDateTimeEdit::focusOutEvent(event);
+  update();
+}
+
+void TamselDateTimeField::openCalendar() {
+  if (kind_ != TamselDateTimeKind::date || !isEnabled() || isReadOnly() || calendar_ != nullptr) return;
+  auto* month = new QCalendarWidget(this);
+  month->setObjectName(QStringLiteral("calendar"));
+  month->setWindowFlags(Qt::Popup);
+  month->setAttribute(Qt::WA_DeleteOnClose);
+  month->setFont(TamselFont::system(13).font);
+  month->setDateRange(firstDate(), lastDate());
+  month->setSelectedDate(date());
+  month->setGridVisible(false);
+  month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // Picking a day (a click, or Return on the chosen one) sets it, as if typed, and closes the month.
+  connect(month, &QCalendarWidget::activated, this, [this, month](QDate day) {
+    setDate(day);
+    month->close();
+  });
+  connect(month, &QCalendarWidget::clicked, this, [this, month](QDate day) {
+    setDate(day);
+    month->close();
+  });
+  calendar_ = month;
+  month->adjustSize();
+  month->move(mapToGlobal(QPoint(0, height() + 4)));
+  month->show();
+  month->setFocus(Qt::PopupFocusReason);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QPointer>
+
+namespace pelmora {
+
+enum class TamselDateTimeKind { date, time };
+
+// The kit's date or time input, in the look of its text field: a white rounded box 42 px high with
+// a grey border, the kit's type, and the focus ring while the keyboard has it. Up and Down step the
+// part under the cursor, and typing edits it, as in any spin box. The date field carries a calendar
+// button at its trailing end (Alt+Down and F4 press it too) that opens a month calendar under the
+// field; choosing a day there sets the date. Every date from 0001-01-01 to 9999-12-31 can be shown
+// and chosen: nothing the service stores is put back to a nearer date.
+class TamselDateTimeField : public QDateTimeEdit {
+  Q_OBJECT
+
+ public:
+  explicit TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent = nullptr);
+
+  TamselDateTimeKind kind() const { return kind_; }
+  // The open month calendar, if any.
+  QCalendarWidget* calendar() const { return calendar_.data(); }
+  void openCalendar();
+  // Where the calendar button sits; empty for a time field.
+  QRect calendarButtonRect() const;
+
+  static const QDate& firstDate();
+  static const QDate& lastDate();
+  static constexpr int kHeight = 42;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void placeEditor();
+  int trailingRoom() const;
+
+  TamselDateTimeKind kind_;
+  QPointer<QCalendarWidget> calendar_;
+};
+
+}  // namespace pelmora
