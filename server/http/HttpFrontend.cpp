@@ -117,7 +117,9 @@ HttpFrontend::HttpFrontend(HouseholdApi& api, Options options)
   Impl& impl = *impl_;
   std::string& base = impl.options.basePath;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  if (!base.empty() && base.front() != '/') base.insert(0, "/");
+  // Built by appending rather than by insert(0, "/"): g++ 12 at -O2 warns of overlapping copies
+  // (-Wrestrict) inside that insert, a false positive that would fail a build with -Werror.
+  if (!base.empty() && base.front() != '/') base = std::string(1, '/') + base;
 
   int threads = std::max(1, impl.options.threads);
   impl.server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <regex>
 #include <set>
@@ -73,6 +74,7 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
     token = ApiCaller(server.baseUrl()).signUp("robin@example.com").at("accessToken");
     std::atomic<bool> stopping = false;
     std::mutex mutex;
+    std::condition_variable someAcknowledged;
     std::vector<std::thread> writers;
     for (int writer = 0; writer < 8; ++writer) {
       writers.emplace_back([&, writer] {
@@ -84,10 +86,16 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
           if (answer.status != 201) return;  // the server is gone
           std::lock_guard lock(mutex);
           acknowledged.insert(answer.json().at("id").get<std::string>());
+          someAcknowledged.notify_all();
         }
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Killed in the middle of the burst: once a good number of writes are acknowledged (bounded,
+    // so a server that acknowledges nothing fails the test below rather than hanging it).
+    {
+      std::unique_lock lock(mutex);
+      someAcknowledged.wait_for(lock, std::chrono::seconds(20), [&] { return acknowledged.size() >= 200; });
+    }
     EXPECT_EQ(server.stop(SIGKILL), 128 + SIGKILL);
     stopping = true;
     for (auto& writer : writers) writer.join();
