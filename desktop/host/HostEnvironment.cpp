@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace pelmora {
@@ -23,9 +24,11 @@ Captured& captured() {
   return instance;
 }
 
-// Reads and removes a variable.
+// Reads and removes a variable. Its text is wiped where it lies first: removing it only drops the
+// pointer, and the environment the process started with stays readable in /proc/PID/environ.
 std::optional<std::string> take(const char* name) {
   std::optional<std::string> result = HostEnvironment::value(name);
+  if (char* text = std::getenv(name)) explicit_bzero(text, std::strlen(text));
   ::unsetenv(name);
   return result;
 }

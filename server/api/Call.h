@@ -15,6 +15,7 @@ namespace pelmora::server {
 struct Call {
   const ApiRequest& request;
   std::vector<std::string> params;
+  HouseholdStore* store = nullptr;  // the transaction's store; none on the password routes
   std::int64_t userId = 0;
   std::int64_t householdId = 0;
 

@@ -5,6 +5,9 @@
 #include "server/api/WireText.h"
 #include "server/storage/Schema.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace pelmora::server {
 
 namespace {
@@ -40,21 +43,23 @@ std::optional<std::string> bearerToken(const ApiRequest& request) {
 
 struct HouseholdApi::Route {
   enum class Access { Public, Member };
-  enum class Locking { PerRequest, InHandler };
+  // Password routes hash outside any transaction and open their own; the others run whole in
+  // one transaction, a write one unless they only read.
+  enum class Work { Transaction, PasswordHash };
 
   std::string_view method;
   std::string_view pattern;  // ":id" stands for one path parameter
   Access access;
   Reply (HouseholdApi::*handler)(Call&);
-  Locking locking = Locking::PerRequest;
+  Work work = Work::Transaction;
 };
 
 // Literal paths come before patterns that would also match them ("/groceries/completed").
 const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
   using A = Route::Access;
   static const std::vector<Route> table = {
-      {"POST", "/auth/login", A::Public, &HouseholdApi::login, Route::Locking::InHandler},
-      {"POST", "/auth/signup", A::Public, &HouseholdApi::signup, Route::Locking::InHandler},
+      {"POST", "/auth/login", A::Public, &HouseholdApi::login, Route::Work::PasswordHash},
+      {"POST", "/auth/signup", A::Public, &HouseholdApi::signup, Route::Work::PasswordHash},
       {"POST", "/auth/refresh", A::Public, &HouseholdApi::refresh},
       {"POST", "/auth/logout", A::Public, &HouseholdApi::logout},
       {"DELETE", "/account", A::Member, &HouseholdApi::deleteAccount},
@@ -90,19 +95,64 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
   return table;
 }
 
-HouseholdApi::HouseholdApi(Options options) : options_(std::move(options)) {
+HouseholdApi::HouseholdApi(Options options)
+    : options_(std::move(options)), hashSlots_(std::max(1, options_.concurrentHashes)) {
   Credentials::initialise();
   if (!options_.clock) options_.clock = SystemClock::shared();
-  db_ = std::make_unique<Database>(options_.dataPath);
-  migrate(*db_);
-  store_ = std::make_unique<HouseholdStore>(*db_, options_.clock, options_.tokens);
-  if (db_->isFile()) {
-    db_->execute("PRAGMA wal_autocheckpoint = 0");
-    checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, std::chrono::milliseconds(500));
+  if (!options_.reportFault) {
+    options_.reportFault = [](const std::string& cause) { std::fprintf(stderr, "pelmora-server: %s\n", cause.c_str()); };
   }
+  options_.concurrentHashes = std::max(1, options_.concurrentHashes);
+  inMemory_ = options_.dataPath == ":memory:";
+  auto first = openConnection();
+  migrate(*first->db);
+  idle_.push_back(std::move(first));
+  if (!inMemory_) checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, std::chrono::milliseconds(500));
 }
 
 HouseholdApi::~HouseholdApi() = default;
+
+std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
+  auto connection = std::make_unique<Connection>();
+  connection->db = std::make_unique<Database>(options_.dataPath);
+  // The checkpointer copies the log back from a thread of its own.
+  if (connection->db->isFile()) connection->db->execute("PRAGMA wal_autocheckpoint = 0");
+  connection->store = std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens);
+  ++opened_;
+  return connection;
+}
+
+// A file gets as many connections as calls run at once (one per serving thread); a private
+// in-memory database exists only on its one connection, which the calls take in turns.
+HouseholdApi::Lease::Lease(HouseholdApi& api) : api_(api) {
+  std::unique_lock lock(api.poolMutex_);
+  if (api.inMemory_) api.connectionFreed_.wait(lock, [&] { return !api.idle_.empty(); });
+  if (api.idle_.empty()) {
+    connection_ = api.openConnection();
+    return;
+  }
+  connection_ = std::move(api.idle_.back());
+  api.idle_.pop_back();
+}
+
+HouseholdApi::Lease::~Lease() {
+  {
+    std::lock_guard lock(api_.poolMutex_);
+    api_.idle_.push_back(std::move(connection_));
+  }
+  api_.connectionFreed_.notify_one();
+}
+
+const HouseholdApi::Route* HouseholdApi::findRoute(const std::string& method, const std::vector<std::string>& segments,
+                                                   std::vector<std::string>& params, bool& knownPath) {
+  knownPath = false;
+  for (const Route& route : routes()) {
+    if (!matches(route.pattern, segments, params)) continue;
+    knownPath = true;
+    if (route.method == method) return &route;
+  }
+  return nullptr;
+}
 
 Reply HouseholdApi::handle(const ApiRequest& request) {
   auto segments = pathSegments(request.path);
@@ -110,55 +160,104 @@ Reply HouseholdApi::handle(const ApiRequest& request) {
   return dispatch(request, *segments);
 }
 
-Reply HouseholdApi::dispatch(const ApiRequest& request, const std::vector<std::string>& segments) {
-  bool knownPath = false;
+std::optional<Reply> HouseholdApi::screen(const ApiRequest& request) {
+  auto segments = pathSegments(request.path);
+  if (!segments) return refusalReply(Refusal(400, "The address is malformed."));
   std::vector<std::string> params;
-  for (const Route& route : routes()) {
-    if (!matches(route.pattern, segments, params)) continue;
-    knownPath = true;
-    if (route.method != request.method) continue;
-    Call call{request, std::move(params)};
-    Reply reply;
-    try {
-      if (route.locking == Route::Locking::InHandler) {
-        reply = (this->*route.handler)(call);
-      } else {
-        std::lock_guard lock(mutex_);
-        reply = db_->transaction(route.method != "GET", [&] {
-          if (route.access == Route::Access::Member) {
-            auto userId = authenticate(request);
-            if (!userId) return challenge();
-            call.userId = *userId;
-            call.householdId = store_->user(*userId)->householdId;
-          }
-          return (this->*route.handler)(call);
-        });
-      }
-    } catch (const Refusal& refusal) {
-      reply = refusalReply(refusal);
-    } catch (const std::exception&) {
-      reply = refusalReply(Refusal(500, ""));
-    }
-    reply.route = route.pattern;
-    return reply;
+  bool knownPath = false;
+  const Route* route = findRoute(request.method, *segments, params, knownPath);
+  if (!route) return dispatch(request, *segments);  // the same refusal as for the whole request
+  if (route->access != Route::Access::Member) return std::nullopt;
+  try {
+    if (read([&](HouseholdStore& store) { return authenticate(store, request); })) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;  // the whole request will meet the fault again, and report it
   }
-  if (knownPath) return refusalReply(Refusal(405, "Method not allowed."));
-  return refusalReply(Refusal(404, "Not found."));
+  Reply reply = challenge();
+  reply.route = route->pattern;
+  return reply;
 }
 
-std::optional<std::int64_t> HouseholdApi::authenticate(const ApiRequest& request) {
+bool HouseholdApi::hashesPassword(const ApiRequest& request) const {
+  auto segments = pathSegments(request.path);
+  if (!segments) return false;
+  std::vector<std::string> params;
+  bool knownPath = false;
+  const Route* route = findRoute(request.method, *segments, params, knownPath);
+  return route && route->work == Route::Work::PasswordHash;
+}
+
+Reply HouseholdApi::dispatch(const ApiRequest& request, const std::vector<std::string>& segments) {
+  std::vector<std::string> params;
+  bool knownPath = false;
+  const Route* route = findRoute(request.method, segments, params, knownPath);
+  if (!route) {
+    if (knownPath) return refusalReply(Refusal(405, "Method not allowed."));
+    return refusalReply(Refusal(404, "Not found."));
+  }
+  Call call{request, std::move(params)};
+  Reply reply;
+  try {
+    reply = run(*route, call);
+  } catch (const Refusal& refusal) {
+    reply = refusalReply(refusal);
+  } catch (const std::exception& error) {
+    // The cause may name files and statements: it goes to the log, the client gets a neutral text.
+    options_.reportFault(request.method + " " + std::string(route->pattern) + " failed: " + error.what());
+    reply = refusalReply(Refusal(500, "Something went wrong on the server. Try again later."));
+  }
+  reply.route = route->pattern;
+  return reply;
+}
+
+Reply HouseholdApi::run(const Route& route, Call& call) {
+  if (route.work == Route::Work::PasswordHash) return (this->*route.handler)(call);
+  auto work = [&](HouseholdStore& store) {
+    call.store = &store;
+    if (route.access == Route::Access::Member) {
+      auto userId = authenticate(store, call.request);
+      if (!userId) return challenge();
+      call.userId = *userId;
+      call.householdId = store.user(*userId)->householdId;
+    }
+    return (this->*route.handler)(call);
+  };
+  if (route.method == "GET") return read(work);
+  return change(work);
+}
+
+std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, const ApiRequest& request) {
   auto token = bearerToken(request);
   if (!token || token->empty()) return std::nullopt;
-  auto userId = store_->authenticate(*token);
-  if (!userId || !store_->user(*userId)) return std::nullopt;
+  auto userId = store.authenticate(*token);
+  if (!userId || !store.user(*userId)) return std::nullopt;
   return userId;
+}
+
+bool HouseholdApi::verifyPassword(const std::string& hash, const std::string& password) {
+  hashSlots_.acquire();
+  bool verified = Credentials::verifyPassword(hash, password);
+  hashSlots_.release();
+  return verified;
+}
+
+std::string HouseholdApi::hashPassword(const std::string& password) {
+  hashSlots_.acquire();
+  try {
+    std::string hash = Credentials::hashPassword(password, options_.hashing);
+    hashSlots_.release();
+    return hash;
+  } catch (...) {
+    hashSlots_.release();
+    throw;
+  }
 }
 
 // A sign-in for an unknown e-mail still verifies a hash, so its answer takes as long as one for
 // a known e-mail with a wrong password.
 const std::string& HouseholdApi::dummyHash() {
   std::call_once(dummyHashOnce_,
-                 [this] { dummyHash_ = Credentials::hashPassword(Credentials::newToken(), options_.hashing); });
+                 [this] { dummyHash_ = hashPassword(Credentials::newToken()); });
   return dummyHash_;
 }
 

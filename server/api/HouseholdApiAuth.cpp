@@ -4,19 +4,15 @@
 
 namespace pelmora::server {
 
-// Password hashing is slow on purpose, so it runs outside the database lock.
+// Password hashing is slow on purpose, so it runs outside any transaction.
 
 Reply HouseholdApi::login(Call& call) {
   RequestBody body = call.body();
   std::string email = body.text("email");
   std::string password = body.text("password");
   if (isBlank(email) || password.empty()) throw Refusal(422, "Enter your email and password.");
-  std::optional<UserRecord> user;
-  {
-    std::lock_guard lock(mutex_);
-    user = store_->userByEmail(email);
-  }
-  bool verified = Credentials::verifyPassword(user ? user->passwordHash : dummyHash(), password);
+  std::optional<UserRecord> user = read([&](HouseholdStore& store) { return store.userByEmail(email); });
+  bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), password);
   if (!user || !verified) throw Refusal(401, "Invalid email or password.");
   return change([&](HouseholdStore& store) {
     // The account may have gone, or changed its password, while the hash was checked.
@@ -37,11 +33,8 @@ Reply HouseholdApi::signup(Call& call) {
   if (!looksLikeEmail(email) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
   const Refusal taken(409, "An account with that email already exists.");
-  {
-    std::lock_guard lock(mutex_);
-    if (store_->userByEmail(email)) throw taken;
-  }
-  std::string hash = Credentials::hashPassword(password, options_.hashing);
+  if (read([&](HouseholdStore& store) { return store.userByEmail(email).has_value(); })) throw taken;
+  std::string hash = hashPassword(password);
   return change([&](HouseholdStore& store) {
     if (store.userByEmail(email)) throw taken;
     std::int64_t userId = store.createUser(email, hash, name);
@@ -56,18 +49,18 @@ Reply HouseholdApi::signup(Call& call) {
 // The refresh token is single-use: the pair rotates, and the old refresh token is refused.
 Reply HouseholdApi::refresh(Call& call) {
   std::string token = call.body().text("refreshToken");
-  auto rotated = store_->rotate(token);
-  if (!rotated || !store_->user(rotated->first)) throw Refusal(401, "The refresh token is not valid.");
+  auto rotated = call.store->rotate(token);
+  if (!rotated || !call.store->user(rotated->first)) throw Refusal(401, "The refresh token is not valid.");
   return jsonReply(200, tokenJson(rotated->second));
 }
 
 // Always 204: signing out must work with an expired access token too, and holding a refresh
 // token is enough to end its sign-in.
 Reply HouseholdApi::logout(Call& call) {
-  if (auto token = bearerToken(call.request); token && !token->empty()) store_->revokeGrantOf(*token);
+  if (auto token = bearerToken(call.request); token && !token->empty()) call.store->revokeGrantOf(*token);
   try {
     if (auto refreshToken = RequestBody(call.request.body).textIfPresent("refreshToken"))
-      store_->revokeGrantOf(*refreshToken);
+      call.store->revokeGrantOf(*refreshToken);
   } catch (const Refusal&) {
     // A body that is not JSON holds no refresh token; the bearer token alone was revoked.
   }
@@ -75,7 +68,7 @@ Reply HouseholdApi::logout(Call& call) {
 }
 
 Reply HouseholdApi::deleteAccount(Call& call) {
-  store_->deleteUser(call.userId);
+  call.store->deleteUser(call.userId);
   return noContent();
 }
 

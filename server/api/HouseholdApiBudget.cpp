@@ -51,20 +51,20 @@ int limitQuery(const Call& call) {
 }  // namespace
 
 Reply HouseholdApi::budgetSummary(Call& call) {
-  std::string month = monthQuery(call, dateText(localDate(store_->now())).substr(0, 7));
+  std::string month = monthQuery(call, dateText(localDate(call.store->now())).substr(0, 7));
   Json categories = Json::array();
-  for (const CategorySpend& spend : store_->spendingByCategory(call.householdId, month)) {
+  for (const CategorySpend& spend : call.store->spendingByCategory(call.householdId, month)) {
     categories.push_back({{"category", spend.category}, {"spentCents", clampedCents(spend.spentCents)}});
   }
   Json trend = Json::array();
   for (int back = kTrendMonths - 1; back >= 0; --back) {
     std::string trendMonth = shiftMonth(month, -back);
-    MonthTotals totals = store_->monthTotals(call.householdId, trendMonth);
+    MonthTotals totals = call.store->monthTotals(call.householdId, trendMonth);
     trend.push_back({{"month", trendMonth},
                      {"spentCents", clampedCents(totals.spentCents)},
                      {"incomeCents", clampedCents(totals.incomeCents)}});
   }
-  MonthTotals totals = store_->monthTotals(call.householdId, month);
+  MonthTotals totals = call.store->monthTotals(call.householdId, month);
   return jsonReply(200, {{"month", month},
                          {"spentCents", clampedCents(totals.spentCents)},
                          {"incomeCents", clampedCents(totals.incomeCents)},
@@ -76,11 +76,11 @@ Reply HouseholdApi::budgetSummary(Call& call) {
 Reply HouseholdApi::listTransactions(Call& call) {
   std::string month = monthQuery(call, "");
   int limit = limitQuery(call);
-  return jsonReply(200, toJsonArray(store_->transactions(call.householdId, month, limit)));
+  return jsonReply(200, toJsonArray(call.store->transactions(call.householdId, month, limit)));
 }
 
 Reply HouseholdApi::createTransaction(Call& call) {
-  return jsonReply(201, toJson(store_->addTransaction(call.householdId, readTransaction(call.body()))));
+  return jsonReply(201, toJson(call.store->addTransaction(call.householdId, readTransaction(call.body()))));
 }
 
 }  // namespace pelmora::server

@@ -21,35 +21,35 @@ EventRecord readEvent(const RequestBody& body) {
 
 EventRecord HouseholdApi::findEvent(const Call& call) {
   auto id = parseWireId(kIdPrefixEvent, call.params.at(0));
-  auto event = id ? store_->event(call.householdId, *id) : std::nullopt;
+  auto event = id ? call.store->event(call.householdId, *id) : std::nullopt;
   if (!event) throw Refusal(404, "That event no longer exists.");
   return *event;
 }
 
 Reply HouseholdApi::listEvents(Call& call) {
   if (call.query("upcoming") == "1") {
-    std::string today = dateText(localDate(store_->now()));
-    return jsonReply(200, toJsonArray(store_->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
+    std::string today = dateText(localDate(call.store->now()));
+    return jsonReply(200, toJsonArray(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
   }
-  return jsonReply(200, toJsonArray(store_->events(call.householdId)));
+  return jsonReply(200, toJsonArray(call.store->events(call.householdId)));
 }
 
 Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }
 
 Reply HouseholdApi::createEvent(Call& call) {
-  return jsonReply(201, toJson(store_->addEvent(call.householdId, readEvent(call.body()))));
+  return jsonReply(201, toJson(call.store->addEvent(call.householdId, readEvent(call.body()))));
 }
 
 Reply HouseholdApi::updateEvent(Call& call) {
   EventRecord event = findEvent(call);
   EventRecord changed = readEvent(call.body());
   changed.id = event.id;
-  store_->updateEvent(call.householdId, changed);
+  call.store->updateEvent(call.householdId, changed);
   return jsonReply(200, toJson(changed));
 }
 
 Reply HouseholdApi::deleteEvent(Call& call) {
-  store_->deleteEvent(call.householdId, findEvent(call).id);
+  call.store->deleteEvent(call.householdId, findEvent(call).id);
   return noContent();
 }
 

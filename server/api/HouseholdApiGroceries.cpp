@@ -6,13 +6,13 @@ namespace pelmora::server {
 
 GroceryRecord HouseholdApi::findGrocery(const Call& call) {
   auto id = parseWireId(kIdPrefixGrocery, call.params.at(0));
-  auto item = id ? store_->grocery(call.householdId, *id) : std::nullopt;
+  auto item = id ? call.store->grocery(call.householdId, *id) : std::nullopt;
   if (!item) throw Refusal(404, "That item is no longer on the list.");
   return *item;
 }
 
 Reply HouseholdApi::listGroceries(Call& call) {
-  return jsonReply(200, toJsonArray(store_->groceries(call.householdId)));
+  return jsonReply(200, toJsonArray(call.store->groceries(call.householdId)));
 }
 
 Reply HouseholdApi::addGrocery(Call& call) {
@@ -20,7 +20,7 @@ Reply HouseholdApi::addGrocery(Call& call) {
   std::string name = body.text("name");
   std::string quantity = body.text("quantity");
   if (isBlank(name)) throw Refusal(422, "Give the item a name.");
-  return jsonReply(201, toJson(store_->addGrocery(call.householdId, name, quantity, false)));
+  return jsonReply(201, toJson(call.store->addGrocery(call.householdId, name, quantity, false)));
 }
 
 Reply HouseholdApi::updateGrocery(Call& call) {
@@ -33,22 +33,22 @@ Reply HouseholdApi::updateGrocery(Call& call) {
   item.name = name;
   item.quantity = quantity;
   item.checked = checked;
-  store_->updateGrocery(call.householdId, item);
+  call.store->updateGrocery(call.householdId, item);
   return jsonReply(200, toJson(item));
 }
 
 Reply HouseholdApi::deleteGrocery(Call& call) {
-  store_->deleteGrocery(call.householdId, findGrocery(call).id);
+  call.store->deleteGrocery(call.householdId, findGrocery(call).id);
   return noContent();
 }
 
 Reply HouseholdApi::clearCompletedGroceries(Call& call) {
-  store_->clearCheckedGroceries(call.householdId);
+  call.store->clearCheckedGroceries(call.householdId);
   return noContent();
 }
 
 Reply HouseholdApi::clearGroceries(Call& call) {
-  store_->clearGroceries(call.householdId);
+  call.store->clearGroceries(call.householdId);
   return noContent();
 }
 

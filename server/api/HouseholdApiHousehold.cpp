@@ -21,10 +21,10 @@ std::optional<std::int64_t> memberOf(const std::vector<MemberRecord>& members, c
 
 }  // namespace
 
-Json HouseholdApi::familyJson(std::int64_t householdId, std::int64_t viewerId) {
-  HouseholdRecord household = store_->household(householdId);
+Json HouseholdApi::familyJson(HouseholdStore& store, std::int64_t householdId, std::int64_t viewerId) {
+  HouseholdRecord household = store.household(householdId);
   Json members = Json::array();
-  for (const MemberRecord& member : store_->members(householdId)) {
+  for (const MemberRecord& member : store.members(householdId)) {
     members.push_back({{"userId", wireId(kIdPrefixUser, member.userId)},
                        {"name", member.name},
                        {"role", member.userId == household.ownerId ? "owner" : "member"},
@@ -36,19 +36,19 @@ Json HouseholdApi::familyJson(std::int64_t householdId, std::int64_t viewerId) {
           {"members", members}};
 }
 
-Reply HouseholdApi::getHousehold(Call& call) { return jsonReply(200, familyJson(call.householdId, call.userId)); }
+Reply HouseholdApi::getHousehold(Call& call) { return jsonReply(200, familyJson(*call.store, call.householdId, call.userId)); }
 
 Reply HouseholdApi::renameHousehold(Call& call) {
   std::string name = trim(call.body().text("name"));
-  if (store_->household(call.householdId).ownerId != call.userId)
+  if (call.store->household(call.householdId).ownerId != call.userId)
     throw Refusal(403, "Only the owner can rename the household.");
   if (name.empty()) throw Refusal(422, "Enter a name for the household.");
-  store_->renameHousehold(call.householdId, name);
-  return jsonReply(200, familyJson(call.householdId, call.userId));
+  call.store->renameHousehold(call.householdId, name);
+  return jsonReply(200, familyJson(*call.store, call.householdId, call.userId));
 }
 
 Reply HouseholdApi::createInvite(Call& call) {
-  InviteRecord invite = store_->createInvite(call.householdId, kInviteLifetimeMs);
+  InviteRecord invite = call.store->createInvite(call.householdId, kInviteLifetimeMs);
   return jsonReply(201, {{"code", invite.code}, {"expiresAt", instantText(invite.expiresAtMs)}});
 }
 
@@ -57,39 +57,39 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   std::string code = trim(call.body().text("code"));
   std::transform(code.begin(), code.end(), code.begin(),
                  [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-  auto invite = store_->invite(code);
+  auto invite = call.store->invite(code);
   if (!invite) throw Refusal(404, "That invite code isn't valid. Check it and try again.");
-  if (invite->expiresAtMs <= store_->now()) throw Refusal(410, "That invite code has expired. Ask for a new one.");
-  store_->moveInto(call.userId, invite->householdId);
-  return jsonReply(200, familyJson(invite->householdId, call.userId));
+  if (invite->expiresAtMs <= call.store->now()) throw Refusal(410, "That invite code has expired. Ask for a new one.");
+  call.store->moveInto(call.userId, invite->householdId);
+  return jsonReply(200, familyJson(*call.store, invite->householdId, call.userId));
 }
 
 Reply HouseholdApi::leave(Call& call) {
-  if (store_->members(call.householdId).size() == 1) throw Refusal(409, "You're the only member of this household.");
-  store_->startHousehold(call.userId);
-  return jsonReply(200, familyJson(store_->user(call.userId)->householdId, call.userId));
+  if (call.store->members(call.householdId).size() == 1) throw Refusal(409, "You're the only member of this household.");
+  call.store->startHousehold(call.userId);
+  return jsonReply(200, familyJson(*call.store, call.store->user(call.userId)->householdId, call.userId));
 }
 
 Reply HouseholdApi::removeMember(Call& call) {
-  if (store_->household(call.householdId).ownerId != call.userId)
+  if (call.store->household(call.householdId).ownerId != call.userId)
     throw Refusal(403, "Only the owner can remove members.");
   if (call.params.at(0) == wireId(kIdPrefixUser, call.userId))
     throw Refusal(422, "You can't remove yourself. Leave the household instead.");
-  auto memberId = memberOf(store_->members(call.householdId), call.params.at(0));
+  auto memberId = memberOf(call.store->members(call.householdId), call.params.at(0));
   if (!memberId) throw Refusal(404, "That person isn't in your household.");
-  store_->startHousehold(*memberId);
-  return jsonReply(200, familyJson(call.householdId, call.userId));
+  call.store->startHousehold(*memberId);
+  return jsonReply(200, familyJson(*call.store, call.householdId, call.userId));
 }
 
 Reply HouseholdApi::memberHistory(Call& call) {
-  auto memberId = memberOf(store_->members(call.householdId), call.params.at(0));
+  auto memberId = memberOf(call.store->members(call.householdId), call.params.at(0));
   if (!memberId) throw Refusal(404, "That person isn't in your household.");
-  return jsonReply(200, toJsonArray(store_->history(*memberId)));
+  return jsonReply(200, toJsonArray(call.store->history(call.householdId, *memberId)));
 }
 
 Reply HouseholdApi::memberLocations(Call& call) {
   Json list = Json::array();
-  for (const MemberPosition& member : store_->memberPositions(call.householdId)) {
+  for (const MemberPosition& member : call.store->memberPositions(call.householdId)) {
     list.push_back({{"userId", wireId(kIdPrefixUser, member.userId)},
                     {"name", member.name},
                     {"initial", initialOf(member.name)},
@@ -102,7 +102,7 @@ Reply HouseholdApi::memberLocations(Call& call) {
 }
 
 Reply HouseholdApi::geofenceEvents(Call& call) {
-  return jsonReply(200, toJsonArray(store_->geofenceEvents(call.householdId)));
+  return jsonReply(200, toJsonArray(call.store->geofenceEvents(call.householdId)));
 }
 
 }  // namespace pelmora::server

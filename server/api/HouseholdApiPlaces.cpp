@@ -33,37 +33,38 @@ PlaceRecord readPlace(const RequestBody& body) {
 Reply HouseholdApi::uploadLocation(Call& call) {
   RequestBody body = call.body();
   PositionRecord position{body.number("latitude"), body.number("longitude"), body.optionalNumber("speedMps"),
-                          body.optionalInteger("timestampMs").value_or(store_->now())};
+                          body.optionalInteger("timestampMs").value_or(call.store->now())};
   checkCoordinates(position.latitude, position.longitude);
+  if (position.speedMps && *position.speedMps < 0) throw Refusal(422, "The speed cannot be negative.");
   if (position.timestampMs < 0 || position.timestampMs > kLatestTimestampMs)
     throw Refusal(422, "The time of the position is not valid.");
-  store_->recordPosition(call.userId, position);
+  call.store->recordPosition(call.userId, position);
   return noContent();
 }
 
 PlaceRecord HouseholdApi::findPlace(const Call& call) {
   auto id = parseWireId(kIdPrefixPlace, call.params.at(0));
-  auto place = id ? store_->place(call.householdId, *id) : std::nullopt;
+  auto place = id ? call.store->place(call.householdId, *id) : std::nullopt;
   if (!place) throw Refusal(404, "That place no longer exists.");
   return *place;
 }
 
-Reply HouseholdApi::listPlaces(Call& call) { return jsonReply(200, toJsonArray(store_->places(call.householdId))); }
+Reply HouseholdApi::listPlaces(Call& call) { return jsonReply(200, toJsonArray(call.store->places(call.householdId))); }
 
 Reply HouseholdApi::createPlace(Call& call) {
-  return jsonReply(201, toJson(store_->addPlace(call.householdId, readPlace(call.body()))));
+  return jsonReply(201, toJson(call.store->addPlace(call.householdId, readPlace(call.body()))));
 }
 
 Reply HouseholdApi::updatePlace(Call& call) {
   PlaceRecord place = findPlace(call);
   PlaceRecord changed = readPlace(call.body());
   changed.id = place.id;
-  store_->updatePlace(call.householdId, changed);
+  call.store->updatePlace(call.householdId, changed);
   return jsonReply(200, toJson(changed));
 }
 
 Reply HouseholdApi::deletePlace(Call& call) {
-  store_->deletePlace(call.householdId, findPlace(call).id);
+  call.store->deletePlace(call.householdId, findPlace(call).id);
   return noContent();
 }
 
