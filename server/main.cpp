@@ -146,7 +146,7 @@ bool isLoopback(const std::string& address) {
   return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
 }
 
-// The file and its log files hold password and token hashes: only their owner may read them.
+// The file and its log files hold password and token hashes: only their owner may read them (0600).
 // SQLite gives new log files the permissions of the file; files from before, perhaps made
 // readable by others, are narrowed here. A file of another user is refused: its owner, not this
 // service, decides who reads it.
@@ -160,13 +160,14 @@ void prepareDataFile(const std::string& dataPath) {
   int fd = open(dataPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
   for (const std::string& path : {dataPath, dataPath + "-wal", dataPath + "-shm"}) {
-    struct stat status{};
+    struct stat status {};
     if (stat(path.c_str(), &status) != 0) continue;
     if (status.st_uid != geteuid()) {
       throw std::runtime_error(path + " belongs to another user (uid " + std::to_string(status.st_uid) +
                                "): run the service as that user, or choose a file of your own with --data");
     }
-    if ((status.st_mode & 07777) != 0600 && chmod(path.c_str(), 0600) != 0)
+    // Only taken away: a file its owner made read-only stays so, and is refused when opened.
+    if ((status.st_mode & 077) != 0 && chmod(path.c_str(), status.st_mode & 0700) != 0)
       throw std::runtime_error("cannot make " + path + " readable by its owner only");
   }
 }

@@ -100,7 +100,9 @@ HouseholdApi::HouseholdApi(Options options)
   Credentials::initialise();
   if (!options_.clock) options_.clock = SystemClock::shared();
   if (!options_.reportFault) {
-    options_.reportFault = [](const std::string& cause) { std::fprintf(stderr, "pelmora-server: %s\n", cause.c_str()); };
+    options_.reportFault = [](const std::string& cause) {
+      std::fprintf(stderr, "pelmora-server: %s\n", cause.c_str());
+    };
   }
   options_.concurrentHashes = std::max(1, options_.concurrentHashes);
   inMemory_ = options_.dataPath == ":memory:";
@@ -256,8 +258,7 @@ std::string HouseholdApi::hashPassword(const std::string& password) {
 // A sign-in for an unknown e-mail still verifies a hash, so its answer takes as long as one for
 // a known e-mail with a wrong password.
 const std::string& HouseholdApi::dummyHash() {
-  std::call_once(dummyHashOnce_,
-                 [this] { dummyHash_ = hashPassword(Credentials::newToken()); });
+  std::call_once(dummyHashOnce_, [this] { dummyHash_ = hashPassword(Credentials::newToken()); });
   return dummyHash_;
 }
 

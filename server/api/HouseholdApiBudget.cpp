@@ -36,7 +36,6 @@ std::string monthQuery(const Call& call, const std::string& fallback) {
   return *month;
 }
 
-
 // No limit when the query has none.
 int limitQuery(const Call& call) {
   auto text = call.query("limit");

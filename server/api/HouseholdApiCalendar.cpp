@@ -29,7 +29,8 @@ EventRecord HouseholdApi::findEvent(const Call& call) {
 Reply HouseholdApi::listEvents(Call& call) {
   if (call.query("upcoming") == "1") {
     std::string today = dateText(localDate(call.store->now()));
-    return jsonReply(200, toJsonArray(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
+    return jsonReply(200,
+                     toJsonArray(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
   }
   return jsonReply(200, toJsonArray(call.store->events(call.householdId)));
 }

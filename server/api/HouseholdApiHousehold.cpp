@@ -18,7 +18,6 @@ std::optional<std::int64_t> memberOf(const std::vector<MemberRecord>& members, c
   return found ? id : std::nullopt;
 }
 
-
 }  // namespace
 
 Json HouseholdApi::familyJson(HouseholdStore& store, std::int64_t householdId, std::int64_t viewerId) {
@@ -36,7 +35,9 @@ Json HouseholdApi::familyJson(HouseholdStore& store, std::int64_t householdId, s
           {"members", members}};
 }
 
-Reply HouseholdApi::getHousehold(Call& call) { return jsonReply(200, familyJson(*call.store, call.householdId, call.userId)); }
+Reply HouseholdApi::getHousehold(Call& call) {
+  return jsonReply(200, familyJson(*call.store, call.householdId, call.userId));
+}
 
 Reply HouseholdApi::renameHousehold(Call& call) {
   std::string name = trim(call.body().text("name"));
@@ -65,7 +66,8 @@ Reply HouseholdApi::acceptInvite(Call& call) {
 }
 
 Reply HouseholdApi::leave(Call& call) {
-  if (call.store->members(call.householdId).size() == 1) throw Refusal(409, "You're the only member of this household.");
+  if (call.store->members(call.householdId).size() == 1)
+    throw Refusal(409, "You're the only member of this household.");
   call.store->startHousehold(call.userId);
   return jsonReply(200, familyJson(*call.store, call.store->user(call.userId)->householdId, call.userId));
 }

@@ -68,5 +68,4 @@ Reply HouseholdApi::deletePlace(Call& call) {
   return noContent();
 }
 
-
 }  // namespace pelmora::server

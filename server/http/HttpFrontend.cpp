@@ -185,10 +185,9 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(HttpFrontend::kMaxBodyBytes);
     stream_.expires_after(std::chrono::seconds(impl_.options.requestSeconds));
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code error, std::size_t) {
-                              self->onHeader(error);
-                            });
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
   }
 
   void onHeader(beast::error_code error) {
@@ -214,9 +213,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     // The test hooks may answer any request from its whole, so with them the body is always read.
     if (impl_.options.intercept) return readBody();
     busy_ = true;
-    handOff(*impl_.serving, [self = shared_from_this()]() -> std::optional<Reply> {
-      return self->impl_.api.screen(self->request_);
-    });
+    handOff(*impl_.serving,
+            [self = shared_from_this()]() -> std::optional<Reply> { return self->impl_.api.screen(self->request_); });
   }
 
   // The route or the token decided before the body was read: the answer goes out and the
@@ -232,10 +230,11 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       // The client waits for this before it sends the body.
       expectsContinue_ = false;
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      net::async_write(stream_, net::buffer(kContinue), [self = shared_from_this()](beast::error_code error, std::size_t) {
-        if (error) return self->close();
-        self->readBody();
-      });
+      net::async_write(stream_, net::buffer(kContinue),
+                       [self = shared_from_this()](beast::error_code error, std::size_t) {
+                         if (error) return self->close();
+                         self->readBody();
+                       });
       return;
     }
     http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -350,11 +349,12 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   void drain() {
     if (!drainBuffer_) drainBuffer_ = std::make_unique<std::array<char, 16 * 1024>>();
-    stream_.async_read_some(net::buffer(*drainBuffer_), [self = shared_from_this()](beast::error_code error, std::size_t size) {
-      self->drained_ += size;
-      if (error || self->drained_ > kLingerBytes) return self->close();
-      self->drain();
-    });
+    stream_.async_read_some(net::buffer(*drainBuffer_),
+                            [self = shared_from_this()](beast::error_code error, std::size_t size) {
+                              self->drained_ += size;
+                              if (error || self->drained_ > kLingerBytes) return self->close();
+                              self->drain();
+                            });
   }
 
   void close() {
