@@ -63,7 +63,12 @@ void HostEnvironment::captureSecrets() {
     return;
   }
   state.done = true;
+  // The automatic sign-in reads and removes its own variable; its text is wiped here after.
+  // glibc's unsetenv frees nothing, so the pointer stays valid.
+  char* autoLogin = std::getenv("PELMORA_AUTOLOGIN");
+  std::size_t autoLoginSize = autoLogin ? std::strlen(autoLogin) : 0;
   AutoLogin::captureFromEnvironment();
+  if (autoLogin) explicit_bzero(autoLogin, autoLoginSize);
   std::optional<std::string> access = take("PELMORA_ACCESS_TOKEN");
   std::optional<std::string> refresh = take("PELMORA_REFRESH_TOKEN");
   if (!access.has_value() || access->empty()) {

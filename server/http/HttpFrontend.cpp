@@ -29,7 +29,7 @@ constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 // How long a finished answer may take to leave: a client that reads it slower than this is cut off.
 constexpr std::chrono::seconds kWriteSeconds{30};
 // How long and how much of a refused body is read and dropped before the connection closes.
-constexpr std::chrono::seconds kLingerTime{2};
+constexpr std::chrono::seconds kLingerTime{5};
 constexpr std::size_t kLingerBytes = 8 << 20;
 
 std::string textForStatus(int status) {
@@ -184,7 +184,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     parser_.emplace();
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(HttpFrontend::kMaxBodyBytes);
-    stream_.expires_after(std::chrono::seconds(impl_.options.requestSeconds));
+    deadline_ = SteadyClock::now() + std::chrono::seconds(impl_.options.requestSeconds);
+    stream_.expires_at(deadline_);
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
@@ -226,6 +227,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   void readBody() {
+    stream_.expires_at(deadline_);  // the header's deadline, not a fresh one
     if (expectsContinue_) {
       // The client waits for this before it sends the body.
       expectsContinue_ = false;
@@ -374,6 +376,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   ApiRequest request_;
   std::string query_;
   SteadyClock::time_point start_ = SteadyClock::now();
+  SteadyClock::time_point deadline_;
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;
   bool keepAlive_ = false;

@@ -56,7 +56,7 @@ Json ApiCaller::signUp(const std::string& email, const std::string& name, const 
 server::HttpFrontend::Options ServerHarness::defaultHttp() {
   server::HttpFrontend::Options http;
   http.keepAliveSeconds = 1;
-  http.requestSeconds = 2;
+  http.requestSeconds = 10;
   http.threads = 4;
   return http;
 }

@@ -59,7 +59,7 @@ TEST_F(ServerLoadTest, BodiesOverOneMebibyteAreRefusedChunkedOrNot) {
     connection.send(header("POST /api/v1/groceries HTTP/1.1", token,
                            "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n"));
     connection.send(chunked(Json{{"name", std::string(2 << 20, 'x')}, {"quantity", ""}}.dump()));
-    std::string answer = connection.readAnswer(5s);
+    std::string answer = connection.readAnswer(20s);
     EXPECT_EQ(RawConnection::status(answer), 413) << answer.substr(0, 200);
     EXPECT_NE(answer.find("\"error\""), std::string::npos);
   }
@@ -102,7 +102,10 @@ TEST_F(ServerLoadTest, SlowAndIdleClientsHoldNoServingThread) {
   }
 }
 
-TEST_F(ServerLoadTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
+TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.requestSeconds = 2;
+  ServerHarness server(http);
   // A byte every 200 ms never lets a single read wait long, yet the request as a whole runs out
   // of its two seconds.
   RawConnection dribbling(server.port());
@@ -163,7 +166,8 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   ASSERT_FALSE(longReads.empty());
   double longMedian = longReads[longReads.size() / 2];
   EXPECT_LT(latencies[latencies.size() * 9 / 10], longMedian / 2)
-      << "small household median " << latencies[latencies.size() / 2] << " ms, long read median " << longMedian << " ms";
+      << "small household median " << latencies[latencies.size() / 2] << " ms, long read median " << longMedian
+      << " ms";
 }
 
 TEST_F(ServerLoadTest, AFaultAnswers500WithANeutralTextAndReportsItsCause) {

@@ -204,6 +204,9 @@ TEST_F(ServerProgramTest, TheDemoPasswordLeavesTheProcessEnvironment) {
 // The real password hashing: each check takes 64 MiB. A flood of twelve wrong sign-ins at once
 // must neither take that twelve times over nor keep the other routes waiting.
 TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer intercepts every block copy of the hashing: a flood would take minutes";
+#endif
   // AddressSanitizer would keep freed hashing memory in its quarantine and count it as used.
   ServerProcess server(arguments(), errors, {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=0"});
   ApiCaller api(server.baseUrl());
