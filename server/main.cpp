@@ -77,10 +77,15 @@ std::string defaultDataPath() {
   return (base / "pelmora" / "household.db").string();
 }
 
-// Read once, then taken out of the environment so that nothing started later inherits it.
+// Read once, then taken out of the environment so that nothing started later inherits it. The
+// text is wiped where it lies first: unsetenv only drops the pointer, and the environment the
+// process started with stays readable in /proc/PID/environ.
 std::string takeDemoPasswordFromEnvironment() {
   std::string password;
-  if (const char* value = std::getenv("PELMORA_SERVER_DEMO_PASSWORD")) password = value;
+  if (char* value = std::getenv("PELMORA_SERVER_DEMO_PASSWORD")) {
+    password = value;
+    explicit_bzero(value, password.size());
+  }
   unsetenv("PELMORA_SERVER_DEMO_PASSWORD");
   return password;
 }
@@ -141,8 +146,10 @@ bool isLoopback(const std::string& address) {
   return address == "::1" || address == "localhost" || address.rfind("127.", 0) == 0;
 }
 
-// The file holds password and token hashes: only its owner may read it. SQLite gives its log
-// files the same permissions as the file.
+// The file and its log files hold password and token hashes: only their owner may read them (0600).
+// SQLite gives new log files the permissions of the file; files from before, perhaps made
+// readable by others, are narrowed here. A file of another user is refused: its owner, not this
+// service, decides who reads it.
 void prepareDataFile(const std::string& dataPath) {
   if (dataPath == ":memory:") return;
   std::filesystem::path folder = std::filesystem::path(dataPath).parent_path();
@@ -152,6 +159,17 @@ void prepareDataFile(const std::string& dataPath) {
   }
   int fd = open(dataPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) close(fd);
+  for (const std::string& path : {dataPath, dataPath + "-wal", dataPath + "-shm"}) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) continue;
+    if (status.st_uid != geteuid()) {
+      throw std::runtime_error(path + " belongs to another user (uid " + std::to_string(status.st_uid) +
+                               "): run the service as that user, or choose a file of your own with --data");
+    }
+    // Only taken away: a file its owner made read-only stays so, and is refused when opened.
+    if ((status.st_mode & 077) != 0 && chmod(path.c_str(), status.st_mode & 0700) != 0)
+      throw std::runtime_error("cannot make " + path + " readable by its owner only");
+  }
 }
 
 void seed(HouseholdApi& api, const std::string& password) {

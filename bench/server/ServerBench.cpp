@@ -1,5 +1,8 @@
 // Requests per second and p99 latency of the household service over loopback HTTP with 16
-// concurrent clients, each on its own kept-alive connection, against a database file.
+// concurrent clients, each on its own kept-alive connection, against a database file; another
+// household's latency while clients read a 100,000-item list, and an honest client's beside
+// 200 connections that sent half a header; the memory a flood of wrong sign-ins takes with the
+// real password hashing.
 #include "server/api/Credentials.h"
 #include "server/api/HouseholdApi.h"
 #include "server/http/AccessLog.h"
@@ -8,8 +11,16 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -52,6 +63,14 @@ struct Service {
     for (int i = 0; i < 20; ++i) post(client, "Item " + std::to_string(i));
   }
 
+  std::string signUp(const std::string& email) const {
+    httplib::Client client("127.0.0.1", frontend->port());
+    auto answer = client.Post("/api/v1/auth/signup",
+                              Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
+                              "application/json");
+    return Json::parse(answer->body).at("accessToken");
+  }
+
   ~Service() {
     frontend.reset();
     api.reset();
@@ -74,6 +93,27 @@ struct Service {
 };
 
 Service* service = nullptr;
+
+double millisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void reportLatencies(benchmark::State& state, std::vector<double> latenciesMs) {
+  if (latenciesMs.empty()) return;
+  std::sort(latenciesMs.begin(), latenciesMs.end());
+  state.counters["p50_ms"] = latenciesMs[latenciesMs.size() / 2];
+  state.counters["p99_ms"] = latenciesMs[std::min(latenciesMs.size() - 1, latenciesMs.size() * 99 / 100)];
+  state.counters["max_ms"] = latenciesMs.back();
+}
+
+long memoryKiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
 
 void startService(const benchmark::State&) { service = new Service(); }
 void stopService(const benchmark::State&) {
@@ -116,6 +156,114 @@ void BM_GroceryItemAdd(benchmark::State& state) {
       state, [&n](httplib::Client& client) { return service->post(client, "Added " + std::to_string(n++)); }, 201);
 }
 
+// Another household's GET /household while eight clients read a 100,000-item grocery list.
+void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
+  std::string bigToken = service->signUp("big@example.com");
+  std::string smallToken = service->signUp("small@example.com");
+  service->api->change([&](HouseholdStore& store) {
+    std::int64_t household = store.userByEmail("big@example.com")->householdId;
+    for (int i = 0; i < 100000; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
+  });
+  std::atomic<bool> stopping = false;
+  std::atomic<int> longReads = 0;
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 8; ++i) {
+    readers.emplace_back([&] {
+      httplib::Client client("127.0.0.1", service->frontend->port());
+      client.set_keep_alive(true);
+      client.set_read_timeout(60, 0);
+      httplib::Headers headers{{"Authorization", "Bearer " + bigToken}};
+      while (!stopping) {
+        if (auto answer = client.Get("/api/v1/groceries", headers); answer && answer->status == 200) ++longReads;
+      }
+    });
+  }
+  while (longReads < 8) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  httplib::Client client("127.0.0.1", service->frontend->port());
+  client.set_keep_alive(true);
+  httplib::Headers headers{{"Authorization", "Bearer " + smallToken}};
+  std::vector<double> latenciesMs;
+  int before = longReads;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto answer = client.Get("/api/v1/household", headers);
+    latenciesMs.push_back(millisSince(start));
+    if (!answer || answer->status != 200) state.SkipWithError("the other household was not served");
+    // Spread over seconds, so that many long reads run their whole course meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  state.counters["long_reads"] = longReads - before;
+  stopping = true;
+  for (auto& reader : readers) reader.join();
+  reportLatencies(state, std::move(latenciesMs));
+}
+
+// An honest GET /groceries while 200 connections sit on half a header.
+void BM_HonestBesideSlowHeaders(benchmark::State& state) {
+  std::vector<int> slow;
+  for (int i = 0; i < 200; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(service->frontend->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const char partial[] = "GET /api/v1/groceries HTTP/1.1\r\nHo";
+    send(fd, partial, sizeof partial - 1, MSG_NOSIGNAL);
+    slow.push_back(fd);
+  }
+  httplib::Client client("127.0.0.1", service->frontend->port());
+  std::vector<double> latenciesMs;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (service->read(client) != 200) state.SkipWithError("the honest client was not served");
+    latenciesMs.push_back(millisSince(start));
+  }
+  for (int fd : slow) close(fd);
+  reportLatencies(state, std::move(latenciesMs));
+}
+
+// 48 clients sign in with a wrong password at once, with the program's own Argon2id cost; the
+// process's peak resident memory over the flood, and an unrelated read's latency meanwhile.
+void BM_LoginFlood(benchmark::State& state) {
+  std::string token = service->signUp("flood@example.com");
+  for (auto _ : state) {
+    std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
+    long before = memoryKiB("VmRSS");
+    std::atomic<bool> flooding = true;
+    std::vector<std::thread> attackers;
+    for (int i = 0; i < 48; ++i) {
+      attackers.emplace_back([] {
+        httplib::Client client("127.0.0.1", service->frontend->port());
+        client.set_read_timeout(300, 0);
+        for (int n = 0; n < 1; ++n) {
+          client.Post("/api/v1/auth/login", R"({"email":"flood@example.com","password":"wrong guess"})",
+                      "application/json");
+        }
+      });
+    }
+    std::vector<double> latenciesMs;
+    httplib::Client client("127.0.0.1", service->frontend->port());
+    client.set_keep_alive(true);
+    std::thread watcher([&] {
+      for (auto& attacker : attackers) attacker.join();
+      flooding = false;
+    });
+    auto floodStart = std::chrono::steady_clock::now();
+    while (flooding) {
+      auto start = std::chrono::steady_clock::now();
+      service->read(client);
+      latenciesMs.push_back(millisSince(start));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    watcher.join();
+    state.counters["flood_s"] = millisSince(floodStart) / 1000;
+    state.counters["rss_before_mb"] = static_cast<double>(before) / 1024;
+    state.counters["peak_rss_mb"] = static_cast<double>(memoryKiB("VmHWM")) / 1024;
+    reportLatencies(state, std::move(latenciesMs));
+  }
+}
+
 BENCHMARK(BM_GroceryListRead)
     ->Setup(startService)
     ->Teardown(stopService)
@@ -128,6 +276,25 @@ BENCHMARK(BM_GroceryItemAdd)
     ->Threads(kClients)
     ->UseRealTime()
     ->MinTime(2.0);
+
+BENCHMARK(BM_OtherHouseholdBesideLongLists)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestBesideSlowHeaders)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginFlood)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace pelmora {
@@ -23,9 +24,11 @@ Captured& captured() {
   return instance;
 }
 
-// Reads and removes a variable.
+// Reads and removes a variable. Its text is wiped where it lies first: removing it only drops the
+// pointer, and the environment the process started with stays readable in /proc/PID/environ.
 std::optional<std::string> take(const char* name) {
   std::optional<std::string> result = HostEnvironment::value(name);
+  if (char* text = std::getenv(name)) explicit_bzero(text, std::strlen(text));
   ::unsetenv(name);
   return result;
 }
@@ -60,7 +63,12 @@ void HostEnvironment::captureSecrets() {
     return;
   }
   state.done = true;
+  // The automatic sign-in reads and removes its own variable; its text is wiped here after.
+  // glibc's unsetenv frees nothing, so the pointer stays valid.
+  char* autoLogin = std::getenv("PELMORA_AUTOLOGIN");
+  std::size_t autoLoginSize = autoLogin ? std::strlen(autoLogin) : 0;
   AutoLogin::captureFromEnvironment();
+  if (autoLogin) explicit_bzero(autoLogin, autoLoginSize);
   std::optional<std::string> access = take("PELMORA_ACCESS_TOKEN");
   std::optional<std::string> refresh = take("PELMORA_REFRESH_TOKEN");
   if (!access.has_value() || access->empty()) {

@@ -8,10 +8,13 @@
 
 #include "platform/time/Clock.h"
 
+#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -33,8 +36,10 @@ struct Call;
 // arrival/departure events. Every authenticated route answers a missing, unknown or expired
 // bearer token with 401 and a "WWW-Authenticate: Bearer" challenge; refusals carry
 // {"error": text} and change nothing, since every request runs in one transaction.
-// Safe to call from any number of threads: one lock serialises the database, and password
-// hashing runs outside it.
+// Safe to call from any number of threads. Each caller works on a database connection of its
+// own, so reads run side by side (a file in WAL mode lets them beside the one writer); writes
+// take turns. Password hashing runs outside any transaction, a few checks at a time: each takes
+// tens of megabytes.
 class HouseholdApi final {
  public:
   struct Options {
@@ -42,20 +47,44 @@ class HouseholdApi final {
     std::shared_ptr<const Clock> clock;  // the system clock when empty
     PasswordHashing hashing = PasswordHashing::interactive();
     TokenLifetimes tokens;
+    // Password hashes computed at once; the other sign-ins wait their turn.
+    int concurrentHashes = 2;
+    // Told the cause of every 500, whose answer only says that something went wrong; standard
+    // error when empty.
+    std::function<void(const std::string&)> reportFault;
   };
 
+  // Throws DatabaseError when the data file cannot be opened or written.
   explicit HouseholdApi(Options options);
   ~HouseholdApi();
   HouseholdApi(const HouseholdApi&) = delete;
   HouseholdApi& operator=(const HouseholdApi&) = delete;
 
   Reply handle(const ApiRequest& request);
+  // What can be answered from the method, the path and the token alone, before a body is read:
+  // a malformed or unknown address, a method the path does not have, a missing or invalid
+  // token. Nothing when the request needs its body.
+  std::optional<Reply> screen(const ApiRequest& request);
+  // True for the routes that hash a password: slow and memory-hungry, so callers serve them
+  // apart from the others, `concurrentHashes()` at a time.
+  bool hashesPassword(const ApiRequest& request) const;
+  int concurrentHashes() const { return options_.concurrentHashes; }
+  // Logs a fault whose answer says only that something went wrong.
+  void reportFault(const std::string& cause) const { options_.reportFault(cause); }
 
-  // Runs `work` on the store in one write transaction, under the lock.
+  // Runs `work` on the store in one write transaction; writes take turns.
   template <class Work>
   decltype(auto) change(Work&& work) {
-    std::lock_guard lock(mutex_);
-    return db_->transaction(true, [&]() -> decltype(auto) { return work(*store_); });
+    Lease lease(*this);
+    std::lock_guard lock(writeMutex_);
+    return lease->db->transaction(true, [&]() -> decltype(auto) { return work(*lease->store); });
+  }
+
+  // Runs `work` on the store in one read transaction, beside other reads and the writer.
+  template <class Work>
+  decltype(auto) read(Work&& work) {
+    Lease lease(*this);
+    return lease->db->transaction(false, [&]() -> decltype(auto) { return work(*lease->store); });
   }
 
   const PasswordHashing& hashing() const { return options_.hashing; }
@@ -63,10 +92,35 @@ class HouseholdApi final {
  private:
   struct Route;
   static const std::vector<Route>& routes();
+  static const Route* findRoute(const std::string& method, const std::vector<std::string>& segments,
+                                std::vector<std::string>& params, bool& knownPath);
+
+  // One connection with its prepared statements, used by one caller at a time.
+  struct Connection {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<HouseholdStore> store;
+  };
+  // A connection taken from the idle ones (or opened) for the life of one call.
+  class Lease {
+   public:
+    explicit Lease(HouseholdApi& api);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Connection* operator->() const { return connection_.get(); }
+
+   private:
+    HouseholdApi& api_;
+    std::unique_ptr<Connection> connection_;
+  };
+  std::unique_ptr<Connection> openConnection();
 
   Reply dispatch(const ApiRequest& request, const std::vector<std::string>& segments);
-  std::optional<std::int64_t> authenticate(const ApiRequest& request);
+  Reply run(const Route& route, Call& call);
+  std::optional<std::int64_t> authenticate(HouseholdStore& store, const ApiRequest& request);
   const std::string& dummyHash();
+  bool verifyPassword(const std::string& hash, const std::string& password);
+  std::string hashPassword(const std::string& password);
 
   Reply login(Call& call);
   Reply signup(Call& call);
@@ -102,16 +156,20 @@ class HouseholdApi final {
   Reply updatePlace(Call& call);
   Reply deletePlace(Call& call);
 
-  Json familyJson(std::int64_t householdId, std::int64_t viewerId);
+  static Json familyJson(HouseholdStore& store, std::int64_t householdId, std::int64_t viewerId);
   GroceryRecord findGrocery(const Call& call);
   EventRecord findEvent(const Call& call);
   PlaceRecord findPlace(const Call& call);
 
   Options options_;
-  std::mutex mutex_;
-  std::unique_ptr<Database> db_;
-  std::unique_ptr<HouseholdStore> store_;
-  std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the database closes
+  bool inMemory_ = false;  // one private database: a single connection, taken in turns
+  std::mutex poolMutex_;
+  std::condition_variable connectionFreed_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+  int opened_ = 0;
+  std::mutex writeMutex_;
+  std::counting_semaphore<> hashSlots_;
+  std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;
 };

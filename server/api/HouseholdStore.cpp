@@ -135,6 +135,9 @@ void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdI
   db_.statement("DELETE FROM inside_places WHERE user_id = ?1").with(userId).done();
   auto remaining = members(householdId);
   if (remaining.empty()) {
+    // Row numbers of households may be given again: positions kept for a household that is
+    // gone must not show in a later one.
+    db_.statement("DELETE FROM positions WHERE household_id = ?1").with(householdId).done();
     db_.statement("DELETE FROM households WHERE id = ?1").with(householdId).done();
     return;
   }
@@ -415,8 +418,9 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
   auto member = user(userId);
   if (!member) return;
   db_.statement(
-         "INSERT INTO positions (user_id, latitude, longitude, speed_mps, timestamp_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
-      .with(userId, position.latitude, position.longitude, position.speedMps, position.timestampMs)
+         "INSERT INTO positions (user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .with(userId, member->householdId, position.latitude, position.longitude, position.speedMps, position.timestampMs)
       .done();
   db_.statement(
          "DELETE FROM positions WHERE user_id = ?1 AND id <= "
@@ -465,18 +469,19 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
       .done();
 }
 
-std::vector<PositionRecord> HouseholdStore::history(std::int64_t userId) {
-  return readAll<PositionRecord>(
-      db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions WHERE user_id = ?1 ORDER BY id")
-          .with(userId),
-      [](Statement& row) { return readPosition(row, 0); });
+std::vector<PositionRecord> HouseholdStore::history(std::int64_t householdId, std::int64_t userId) {
+  return readAll<PositionRecord>(db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions "
+                                               "WHERE user_id = ?1 AND household_id = ?2 ORDER BY id")
+                                     .with(userId, householdId),
+                                 [](Statement& row) { return readPosition(row, 0); });
 }
 
 std::vector<MemberPosition> HouseholdStore::memberPositions(std::int64_t householdId) {
   return readAll<MemberPosition>(
-      db_.statement("SELECT u.id, u.name, p.latitude, p.longitude, p.speed_mps, p.timestamp_ms FROM users u "
-                    "JOIN positions p ON p.id = (SELECT MAX(id) FROM positions WHERE user_id = u.id) "
-                    "WHERE u.household_id = ?1 ORDER BY u.member_since")
+      db_.statement(
+             "SELECT u.id, u.name, p.latitude, p.longitude, p.speed_mps, p.timestamp_ms FROM users u "
+             "JOIN positions p ON p.id = (SELECT MAX(id) FROM positions WHERE user_id = u.id AND household_id = ?1) "
+             "WHERE u.household_id = ?1 ORDER BY u.member_since")
           .with(householdId),
       [](Statement& row) {
         return MemberPosition{row.integer(0), row.text(1), readPosition(row, 2)};

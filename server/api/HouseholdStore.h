@@ -183,10 +183,11 @@ class HouseholdStore final {
   void updatePlace(std::int64_t householdId, const PlaceRecord& place);
   void deletePlace(std::int64_t householdId, std::int64_t id);
 
-  // Keeps the position in the user's history and records arrivals and departures at the
-  // household's places.
+  // Keeps the position in the user's history, marked with their household of the moment, and
+  // records arrivals and departures at the household's places. A household sees only the
+  // positions its members recorded while members of it.
   void recordPosition(std::int64_t userId, const PositionRecord& position);
-  std::vector<PositionRecord> history(std::int64_t userId);
+  std::vector<PositionRecord> history(std::int64_t householdId, std::int64_t userId);
   std::vector<MemberPosition> memberPositions(std::int64_t householdId);
   // Newest first.
   std::vector<GeofenceRecord> geofenceEvents(std::int64_t householdId);

@@ -132,8 +132,9 @@ std::optional<std::chrono::year_month_day> parseDate(std::string_view text) {
 bool isMonthKey(std::string_view text) {
   if (text.size() != 7 || text[4] != '-' || !allDigits(text.substr(0, 4)) || !allDigits(text.substr(5, 2)))
     return false;
+  // Year 0 is no calendar year here: its months would run the six-month trend below the year 1.
   int month = std::stoi(std::string(text.substr(5, 2)));
-  return month >= 1 && month <= 12;
+  return std::stoi(std::string(text.substr(0, 4))) >= 1 && month >= 1 && month <= 12;
 }
 
 bool isTimeText(std::string_view text) {

@@ -30,6 +30,7 @@ std::optional<std::int64_t> parseWireId(std::string_view prefix, std::string_vie
 std::string padded(int value, int width);
 std::string dateText(std::chrono::year_month_day date);
 std::optional<std::chrono::year_month_day> parseDate(std::string_view text);
+// "YYYY-MM" from 0001-01 to 9999-12.
 bool isMonthKey(std::string_view text);
 bool isTimeText(std::string_view text);
 std::string shiftMonth(const std::string& monthKey, int delta);

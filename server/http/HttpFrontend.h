@@ -23,8 +23,11 @@ struct Exchange {
   double durationMs = 0;
 };
 
-// The household API over HTTP/1.1 (cpp-httplib), serving from threads of its own between
-// construction and stop(). Bodies over 1 MiB are refused with 413 before they are read whole.
+// The household API over HTTP/1.1, serving from threads of its own between construction and
+// stop(). Connections wait on one event loop, so a slow or idle client holds no serving thread.
+// A request's headers and body must arrive within one deadline; a body over 1 MiB, chunked or
+// not, is refused with 413 without being held; where the address or the token decides, the
+// answer goes out before the body is read. Pipelining is not supported.
 class HttpFrontend final {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -33,9 +36,12 @@ class HttpFrontend final {
     std::string address = "127.0.0.1";
     int port = 0;  // 0: any free port
     std::string basePath = "/api/v1";
-    int threads = 24;
-    // Also bounds how long stopping waits for an idle kept-alive connection.
-    int keepAliveSeconds = 1;
+    int threads = 24;  // serving threads, each with a database connection of its own
+    // How long a connection may wait for its next request (its first included) before it is closed.
+    int keepAliveSeconds = 5;
+    // How long a request's headers and body may take to arrive, from its first byte; the
+    // connection is closed after it.
+    int requestSeconds = 10;
     // Asked before the routes; a reply it gives answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
     // Told about every request before its answer goes out; called from the serving threads.

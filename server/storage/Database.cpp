@@ -92,22 +92,41 @@ Database::Database(const std::string& path) {
     throw DatabaseError(result, "cannot open " + path + ": " + message);
   }
   sqlite3_extended_result_codes(db_, 1);
+  // SQLite opens a file it may not write read-only, and every write would fail later: say so now.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError(SQLITE_READONLY, path + " cannot be written (the file or its folder is read-only)");
+  }
   sqlite3_busy_timeout(db_, 5000);
   execute("PRAGMA foreign_keys = ON");
   isFile_ = path != ":memory:";
-  if (isFile_) {
-    Statement& journal = statement("PRAGMA journal_mode = WAL");
-    journal.with();
-    if (!journal.next() || journal.text(0) != "wal")
-      throw DatabaseError(SQLITE_ERROR, "cannot switch " + path + " to WAL mode");
-    journal.done();
-  }
   // In WAL mode, NORMAL writes every commit to the log before its answer goes out, so a crash
   // or kill of the process loses nothing acknowledged; only a power loss or a crash of the
   // machine itself may take back the last commits (never corrupting the file). FULL would sync
   // the disk on every commit, a few milliseconds each, which caps the writes of the whole
   // household at a few hundred a second.
   execute("PRAGMA synchronous = NORMAL");
+  if (!isFile_) return;
+  try {
+    Statement& journal = statement("PRAGMA journal_mode = WAL");
+    journal.with();
+    if (!journal.next() || journal.text(0) != "wal") throw DatabaseError(SQLITE_ERROR, "cannot switch to WAL mode");
+    journal.done();
+    // Taking the write lock needs the log files too, which a read-only folder refuses.
+    execute("BEGIN IMMEDIATE");
+    execute("COMMIT");
+  } catch (const DatabaseError& error) {
+    closeAndThrow(DatabaseError(error.code(), path + " cannot be written: " + error.what()));
+  }
+}
+
+// A constructor that throws runs no destructor: the connection closes here.
+void Database::closeAndThrow(const DatabaseError& error) {
+  statements_.clear();
+  sqlite3_close(db_);
+  db_ = nullptr;
+  throw error;
 }
 
 Database::~Database() {

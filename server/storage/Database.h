@@ -73,7 +73,7 @@ class Statement final {
 };
 
 // One SQLite connection: foreign keys on, WAL journal for files, commits written through to the
-// file before they return. Not
+// file before they return. A file that cannot be written is refused when opened. Not
 // thread-safe: its owner serialises all use.
 class Database final {
  public:
@@ -114,6 +114,7 @@ class Database final {
 
  private:
   void rollback() noexcept;
+  [[noreturn]] void closeAndThrow(const DatabaseError& error);
 
   sqlite3* db_ = nullptr;
   bool isFile_ = false;

@@ -108,10 +108,17 @@ CREATE TABLE geofence_events (
 );
 CREATE INDEX geofence_events_by_household ON geofence_events(household_id, id);
 )sql",
+    // Positions carry the household they were recorded in, so that joining another household
+    // does not show it the trail from before. Earlier positions count for the present household.
+    R"sql(
+ALTER TABLE positions ADD COLUMN household_id INTEGER;
+UPDATE positions SET household_id = (SELECT household_id FROM users WHERE users.id = positions.user_id);
+CREATE INDEX positions_by_household ON positions(user_id, household_id, id);
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
-const char* const kSetVersion[] = {"PRAGMA user_version = 1"};
+const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

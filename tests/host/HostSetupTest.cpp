@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -136,6 +139,34 @@ TEST(HostEnvironmentTest, SecretsAreTakenOnceAndLeaveTheEnvironment) {
   EXPECT_EQ(HostEnvironment::signIn()->accessToken, "env-access") << "taken once";
   unsetenv("PELMORA_ACCESS_TOKEN");
   unsetenv("PELMORA_EMAIL");
+}
+
+// 0 when the secrets, once captured, are gone from this process's first environment block; 1 when one is left.
+int captureAndCheckProcEnviron() {
+  HostEnvironment::captureSecrets();
+  std::ifstream file("/proc/self/environ", std::ios::binary);
+  std::string environment{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (environment.find("PATH=") == std::string::npos) return 2;  // nothing was read
+  auto leak = environment.find("-in-proc");
+  if (leak == std::string::npos) return 0;
+  std::fprintf(stderr, "left in /proc/self/environ: %s\n", environment.c_str() + environment.rfind('\0', leak) + 1);
+  return 1;
+}
+
+// unsetenv only drops a variable's pointer: the environment a process started with stays
+// readable in /proc/PID/environ for its whole life. The check runs in a fresh process (the
+// death-test child is this program started again), so the secrets are in that first block.
+TEST(HostEnvironmentTest, SecretsAreWipedFromTheFirstEnvironmentBlock) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Not overwritten: the child runs these lines again, and a new value would be a copy outside
+  // the first block.
+  setenv("PELMORA_ACCESS_TOKEN", "access-in-proc", 0);
+  setenv("PELMORA_REFRESH_TOKEN", "refresh-in-proc", 0);
+  setenv("PELMORA_AUTOLOGIN", "ana@example.com:password-in-proc", 0);
+  EXPECT_EXIT(std::_Exit(captureAndCheckProcEnviron()), ::testing::ExitedWithCode(0), "");
+  unsetenv("PELMORA_ACCESS_TOKEN");
+  unsetenv("PELMORA_REFRESH_TOKEN");
+  unsetenv("PELMORA_AUTOLOGIN");
 }
 
 TEST(HostEnvironmentTest, AnEmptyAccessTokenIsNoSignIn) {

@@ -53,16 +53,25 @@ Json ApiCaller::signUp(const std::string& email, const std::string& name, const 
   return answer.json();
 }
 
-ServerHarness::ServerHarness()
+server::HttpFrontend::Options ServerHarness::defaultHttp() {
+  server::HttpFrontend::Options http;
+  http.keepAliveSeconds = 1;
+  http.requestSeconds = 10;
+  http.threads = 4;
+  return http;
+}
+
+ServerHarness::ServerHarness(server::HttpFrontend::Options http)
     : dataFile_(folder_.path() / "household.db"), clock_(std::make_shared<TestClock>(1'700'000'000'000)) {
   server::HouseholdApi::Options options;
   options.dataPath = dataFile_.string();
   options.clock = clock_;
   options.hashing = server::PasswordHashing::cheapestForTests();
+  options.reportFault = [this](const std::string& cause) {
+    std::lock_guard lock(faultsMutex_);
+    faults_.push_back(cause);
+  };
   routes_ = std::make_unique<server::HouseholdApi>(options);
-  server::HttpFrontend::Options http;
-  http.keepAliveSeconds = 1;
-  http.threads = 4;
   frontend_ = std::make_unique<server::HttpFrontend>(*routes_, http);
   caller_ = std::make_unique<ApiCaller>(frontend_->baseUrl());
 }
@@ -70,6 +79,11 @@ ServerHarness::ServerHarness()
 ServerHarness::~ServerHarness() {
   caller_.reset();
   frontend_.reset();
+}
+
+std::vector<std::string> ServerHarness::faults() const {
+  std::lock_guard lock(faultsMutex_);
+  return faults_;
 }
 
 std::string ServerHarness::fingerprint() const {

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -63,13 +65,20 @@ class ApiCaller final {
 // the cheapest password hashing and a clock the test moves.
 class ServerHarness final {
  public:
-  ServerHarness();
+  // Four serving threads and short connection bounds unless the test chooses.
+  static server::HttpFrontend::Options defaultHttp();
+
+  explicit ServerHarness(server::HttpFrontend::Options http = defaultHttp());
   ~ServerHarness();
 
   ApiCaller& api() { return *caller_; }
   server::HouseholdApi& routes() { return *routes_; }
   TestClock& clock() { return *clock_; }
   const std::filesystem::path& dataFile() const { return dataFile_; }
+  int port() const { return frontend_->port(); }
+  std::string baseUrl() const { return frontend_->baseUrl(); }
+  // The causes the routes reported for their 500s.
+  std::vector<std::string> faults() const;
   // Every row of every table, read through a connection of its own: equal fingerprints mean
   // that nothing was written in between.
   std::string fingerprint() const;
@@ -81,6 +90,8 @@ class ServerHarness final {
   std::unique_ptr<server::HouseholdApi> routes_;
   std::unique_ptr<server::HttpFrontend> frontend_;
   std::unique_ptr<ApiCaller> caller_;
+  mutable std::mutex faultsMutex_;
+  std::vector<std::string> faults_;
 };
 
 }  // namespace pelmora::testing

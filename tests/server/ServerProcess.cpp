@@ -42,7 +42,8 @@ int exitStatus(int status) {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const std::filesystem::path& errorFile,
-                             const std::vector<std::string>& extraEnvironment) {
+                             const std::vector<std::string>& extraEnvironment,
+                             const std::vector<std::string>& launcher) {
   int output[2];
   if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -50,7 +51,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
 
-  std::vector<std::string> words{PELMORA_SERVER_PROGRAM};
+  std::vector<std::string> words(launcher);
+  words.emplace_back(PELMORA_SERVER_PROGRAM);
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -61,7 +63,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments, const st
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  int result = posix_spawn(&pid_, PELMORA_SERVER_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+  int result = posix_spawn(&pid_, words.front().c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
   if (result != 0) {
@@ -97,8 +99,8 @@ int ServerProcess::wait() {
 }
 
 int ServerProcess::run(const std::vector<std::string>& arguments, const std::filesystem::path& errorFile,
-                       const std::vector<std::string>& extraEnvironment) {
-  ServerProcess process(arguments, errorFile, extraEnvironment);
+                       const std::vector<std::string>& extraEnvironment, const std::vector<std::string>& launcher) {
+  ServerProcess process(arguments, errorFile, extraEnvironment, launcher);
   return process.wait();
 }
 

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <fstream>
+#include <mutex>
 #include <regex>
 #include <set>
 #include <thread>
@@ -73,6 +80,7 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
     token = ApiCaller(server.baseUrl()).signUp("robin@example.com").at("accessToken");
     std::atomic<bool> stopping = false;
     std::mutex mutex;
+    std::condition_variable someAcknowledged;
     std::vector<std::thread> writers;
     for (int writer = 0; writer < 8; ++writer) {
       writers.emplace_back([&, writer] {
@@ -84,10 +92,16 @@ TEST_F(ServerProgramTest, AKillDuringABurstOfWritesLosesNothingAcknowledged) {
           if (answer.status != 201) return;  // the server is gone
           std::lock_guard lock(mutex);
           acknowledged.insert(answer.json().at("id").get<std::string>());
+          someAcknowledged.notify_all();
         }
       });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Killed in the middle of the burst: once a good number of writes are acknowledged (bounded,
+    // so a server that acknowledges nothing fails the test below rather than hanging it).
+    {
+      std::unique_lock lock(mutex);
+      someAcknowledged.wait_for(lock, std::chrono::seconds(20), [&] { return acknowledged.size() >= 200; });
+    }
     EXPECT_EQ(server.stop(SIGKILL), 128 + SIGKILL);
     stopping = true;
     for (auto& writer : writers) writer.join();
@@ -121,6 +135,115 @@ TEST_F(ServerProgramTest, AnotherAddressIsServedWithAWarningAboutPlainHttp) {
   EXPECT_EQ(server.stop(SIGTERM), 0);
   EXPECT_NE(readFile(errors).find("WARNING"), std::string::npos);
   EXPECT_NE(readFile(errors).find("TLS"), std::string::npos);
+}
+
+namespace fs = std::filesystem;
+
+fs::perms modeOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+
+// A line of /proc/PID/status in kibibytes ("VmRSS", "VmHWM").
+long memoryKiB(pid_t pid, const std::string& key) {
+  std::string status = readFile("/proc/" + std::to_string(pid) + "/status");
+  auto at = status.find(key + ":");
+  return at == std::string::npos ? -1 : std::stol(status.substr(at + key.size() + 1));
+}
+
+double millisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(ServerProgramTest, LooseModesAreNarrowedAndAnotherUsersFileIsRefused) {
+  ServerProcess(arguments(), errors).stop(SIGTERM);
+  const fs::path files[] = {dataFile, dataFile.string() + "-wal", dataFile.string() + "-shm"};
+  for (const fs::path& file : files) {
+    if (!fs::exists(file)) std::ofstream(file).flush();  // an empty log is a valid, empty one
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  }
+  {
+    ServerProcess server(arguments(), errors);
+    ASSERT_EQ(server.firstLine().rfind("listening on ", 0), 0u) << readFile(errors);
+    for (const fs::path& file : files) {
+      EXPECT_EQ(modeOf(file), fs::perms::owner_read | fs::perms::owner_write) << file;
+    }
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "giving the file to another user needs root";
+  ASSERT_EQ(chown(dataFile.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(ServerProcess::run(arguments(), errors), 1);
+  EXPECT_NE(readFile(errors).find("belongs to another user"), std::string::npos) << readFile(errors);
+}
+
+TEST_F(ServerProgramTest, AFileThatCannotBeWrittenStopsTheStartWithAMessage) {
+  ServerProcess(arguments(), errors).stop(SIGTERM);
+  fs::permissions(dataFile, fs::perms::owner_read);
+  // Root writes whatever the mode says: the program then runs as an unprivileged user who owns
+  // the file and its folder.
+  std::vector<std::string> launcher;
+  if (geteuid() == 0) {
+    for (const fs::path& path : {folder.path(), dataFile.parent_path(), dataFile}) {
+      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+    }
+    launcher = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  ServerProcess server(arguments(), errors, {}, launcher);
+  EXPECT_EQ(server.firstLine(), "") << "it must not say it listens";
+  EXPECT_EQ(server.wait(), 1);
+  EXPECT_NE(readFile(errors).find("cannot be written"), std::string::npos) << readFile(errors);
+}
+
+TEST_F(ServerProgramTest, TheDemoPasswordLeavesTheProcessEnvironment) {
+  ServerProcess server(arguments({"--seed", "demo"}), errors, {"PELMORA_SERVER_DEMO_PASSWORD=demo-secret-in-proc"});
+  ASSERT_EQ(server.firstLine().rfind("listening on ", 0), 0u) << readFile(errors);
+  std::string environment = readFile("/proc/" + std::to_string(server.pid()) + "/environ");
+  EXPECT_NE(environment.find("PATH="), std::string::npos) << "the environment was read";
+  EXPECT_EQ(environment.find("demo-secret-in-proc"), std::string::npos);
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+}
+
+// The real password hashing: each check takes 64 MiB. A flood of twelve wrong sign-ins at once
+// must neither take that twelve times over nor keep the other routes waiting.
+TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer intercepts every block copy of the hashing: a flood would take minutes";
+#endif
+  // AddressSanitizer would keep freed hashing memory in its quarantine and count it as used.
+  ServerProcess server(arguments(), errors, {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=0"});
+  ApiCaller api(server.baseUrl());
+  std::string token = api.signUp("robin@example.com").at("accessToken");
+  long before = memoryKiB(server.pid(), "VmRSS");
+
+  std::mutex mutex;
+  std::vector<double> logins;
+  std::vector<std::thread> flood;
+  for (int i = 0; i < 12; ++i) {
+    flood.emplace_back([&] {
+      ApiCaller attacker(server.baseUrl());
+      for (int n = 0; n < 1; ++n) {
+        auto start = std::chrono::steady_clock::now();
+        Answer answer =
+            attacker.call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "wrong guess"}});
+        EXPECT_EQ(answer.status, 401);
+        std::lock_guard lock(mutex);
+        logins.push_back(millisSince(start));
+      }
+    });
+  }
+  std::vector<double> others;
+  for (int i = 0; i < 10; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(api.call("GET", "/groceries", token).status, 200);
+    others.push_back(millisSince(start));
+  }
+  for (auto& attacker : flood) attacker.join();
+  long peak = memoryKiB(server.pid(), "VmHWM");
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+
+  std::sort(logins.begin(), logins.end());
+  std::sort(others.begin(), others.end());
+  EXPECT_LT((peak - before) / 1024, 400) << "peak " << peak / 1024 << " MiB, before " << before / 1024 << " MiB";
+  EXPECT_LT(others[others.size() * 9 / 10], logins[logins.size() / 2])
+      << "other routes' 90th percentile against a sign-in's median";
 }
 
 TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {

@@ -81,6 +81,8 @@ TEST_F(ServerRefusalTest, BadInputIsRefusedAndChangesNothing) {
       {"an empty category", "POST", "/transactions",
        R"({"amountCents":5,"type":"expense","category":" ","occurredOn":"2024-03-05"})", 422},
       {"a month thirteen", "GET", "/budget/summary?month=2024-13", "", 422},
+      {"a month of the year 0", "GET", "/budget/summary?month=0000-01", "", 422},
+      {"a negative speed", "POST", "/location", R"({"latitude":1,"longitude":0,"speedMps":-0.5})", 422},
       {"a limit of zero", "GET", "/transactions?limit=0", "", 422},
       {"an empty household name", "PATCH", "/household", R"({"name":""})", 422},
       {"an unknown invitation", "POST", "/household/invitations/accept", R"({"code":"NOPE2345"})", 404},
@@ -129,6 +131,25 @@ TEST_F(ServerRefusalTest, AnotherHouseholdsRecordsCanBeNeitherReadNorChanged) {
   for (const char* list : {"/groceries", "/events", "/places", "/household/geofence-events", "/transactions"}) {
     EXPECT_EQ(server.api().call("GET", list, kimToken).json(), Json::array()) << list;
   }
+}
+
+TEST_F(ServerRefusalTest, AMemberWhoJoinsBringsNoPositionsFromBefore) {
+  auto record = [&](const std::string& who, double latitude) {
+    return server.api()
+        .call("POST", "/location", who, Json{{"latitude", latitude}, {"longitude", 2}, {"speedMps", 1.5}})
+        .status;
+  };
+  ASSERT_EQ(record(kimToken, 10), 204);
+  std::string code = server.api().call("POST", "/household/invitations", token).json().at("code");
+  ASSERT_EQ(server.api().call("POST", "/household/invitations/accept", kimToken, Json{{"code", code}}).status, 200);
+  EXPECT_EQ(server.api().call("GET", "/household/locations", token).json(), Json::array());
+  EXPECT_EQ(server.api().call("GET", expand("/household/members/{kim}/history"), token).json(), Json::array());
+
+  ASSERT_EQ(record(kimToken, 20), 204);
+  Json locations = server.api().call("GET", "/household/locations", token).json();
+  ASSERT_EQ(locations.size(), 1u);
+  EXPECT_EQ(locations[0].at("latitude"), 20);
+  EXPECT_EQ(server.api().call("GET", expand("/household/members/{kim}/history"), token).json().size(), 1u);
 }
 
 }  // namespace

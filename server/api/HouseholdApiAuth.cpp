@@ -1,0 +1,75 @@
+#include "server/api/Call.h"
+#include "server/api/RecordJson.h"
+#include "server/api/WireText.h"
+
+namespace pelmora::server {
+
+// Password hashing is slow on purpose, so it runs outside any transaction.
+
+Reply HouseholdApi::login(Call& call) {
+  RequestBody body = call.body();
+  std::string email = body.text("email");
+  std::string password = body.text("password");
+  if (isBlank(email) || password.empty()) throw Refusal(422, "Enter your email and password.");
+  std::optional<UserRecord> user = read([&](HouseholdStore& store) { return store.userByEmail(email); });
+  bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), password);
+  if (!user || !verified) throw Refusal(401, "Invalid email or password.");
+  return change([&](HouseholdStore& store) {
+    // The account may have gone, or changed its password, while the hash was checked.
+    auto current = store.user(user->id);
+    if (!current || current->passwordHash != user->passwordHash) throw Refusal(401, "Invalid email or password.");
+    TokenPair pair = store.issueTokens(user->id);
+    return jsonReply(200, {{"user", {{"userId", wireId(kIdPrefixUser, user->id)}, {"email", user->email}}},
+                           {"accessToken", pair.accessToken},
+                           {"refreshToken", pair.refreshToken}});
+  });
+}
+
+Reply HouseholdApi::signup(Call& call) {
+  RequestBody body = call.body();
+  std::string name = body.text("name");
+  std::string email = trim(body.text("email"));
+  std::string password = body.text("password");
+  if (!looksLikeEmail(email) || codePoints(password) < 8)
+    throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
+  const Refusal taken(409, "An account with that email already exists.");
+  if (read([&](HouseholdStore& store) { return store.userByEmail(email).has_value(); })) throw taken;
+  std::string hash = hashPassword(password);
+  return change([&](HouseholdStore& store) {
+    if (store.userByEmail(email)) throw taken;
+    std::int64_t userId = store.createUser(email, hash, name);
+    TokenPair pair = store.issueTokens(userId);
+    return jsonReply(201, {{"userId", wireId(kIdPrefixUser, userId)},
+                           {"email", email},
+                           {"accessToken", pair.accessToken},
+                           {"refreshToken", pair.refreshToken}});
+  });
+}
+
+// The refresh token is single-use: the pair rotates, and the old refresh token is refused.
+Reply HouseholdApi::refresh(Call& call) {
+  std::string token = call.body().text("refreshToken");
+  auto rotated = call.store->rotate(token);
+  if (!rotated || !call.store->user(rotated->first)) throw Refusal(401, "The refresh token is not valid.");
+  return jsonReply(200, tokenJson(rotated->second));
+}
+
+// Always 204: signing out must work with an expired access token too, and holding a refresh
+// token is enough to end its sign-in.
+Reply HouseholdApi::logout(Call& call) {
+  if (auto token = bearerToken(call.request); token && !token->empty()) call.store->revokeGrantOf(*token);
+  try {
+    if (auto refreshToken = RequestBody(call.request.body).textIfPresent("refreshToken"))
+      call.store->revokeGrantOf(*refreshToken);
+  } catch (const Refusal&) {
+    // A body that is not JSON holds no refresh token; the bearer token alone was revoked.
+  }
+  return noContent();
+}
+
+Reply HouseholdApi::deleteAccount(Call& call) {
+  call.store->deleteUser(call.userId);
+  return noContent();
+}
+
+}  // namespace pelmora::server

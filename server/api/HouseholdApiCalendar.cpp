@@ -1,0 +1,57 @@
+#include "server/api/Call.h"
+#include "server/api/RecordJson.h"
+#include "server/api/WireText.h"
+
+namespace pelmora::server {
+
+namespace {
+
+constexpr int kUpcomingLimit = 10;
+
+EventRecord readEvent(const RequestBody& body) {
+  EventRecord event{0, body.text("title"), body.text("date"), body.text("time"), body.text("notes")};
+  if (isBlank(event.title)) throw Refusal(422, "Give the event a title.");
+  if (!parseDate(event.date)) throw Refusal(422, "Give the date like 2024-03-05.");
+  if (!event.time.empty() && !isTimeText(event.time))
+    throw Refusal(422, "Give the time like 09:30, or none for all day.");
+  return event;
+}
+
+}  // namespace
+
+EventRecord HouseholdApi::findEvent(const Call& call) {
+  auto id = parseWireId(kIdPrefixEvent, call.params.at(0));
+  auto event = id ? call.store->event(call.householdId, *id) : std::nullopt;
+  if (!event) throw Refusal(404, "That event no longer exists.");
+  return *event;
+}
+
+Reply HouseholdApi::listEvents(Call& call) {
+  if (call.query("upcoming") == "1") {
+    std::string today = dateText(localDate(call.store->now()));
+    return jsonReply(200,
+                     toJsonArray(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
+  }
+  return jsonReply(200, toJsonArray(call.store->events(call.householdId)));
+}
+
+Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }
+
+Reply HouseholdApi::createEvent(Call& call) {
+  return jsonReply(201, toJson(call.store->addEvent(call.householdId, readEvent(call.body()))));
+}
+
+Reply HouseholdApi::updateEvent(Call& call) {
+  EventRecord event = findEvent(call);
+  EventRecord changed = readEvent(call.body());
+  changed.id = event.id;
+  call.store->updateEvent(call.householdId, changed);
+  return jsonReply(200, toJson(changed));
+}
+
+Reply HouseholdApi::deleteEvent(Call& call) {
+  call.store->deleteEvent(call.householdId, findEvent(call).id);
+  return noContent();
+}
+
+}  // namespace pelmora::server

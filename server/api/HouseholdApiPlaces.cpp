@@ -1,0 +1,71 @@
+#include "server/api/Call.h"
+#include "server/api/RecordJson.h"
+#include "server/api/WireText.h"
+
+namespace pelmora::server {
+
+namespace {
+
+constexpr int kMaxRadiusMeters = 50000;
+constexpr std::int64_t kLatestTimestampMs = 253402300799999;  // 9999-12-31T23:59:59.999Z
+
+void checkCoordinates(double latitude, double longitude) {
+  if (latitude < -90 || latitude > 90 || longitude < -180 || longitude > 180)
+    throw Refusal(422, "The position is not on the map.");
+}
+
+PlaceRecord readPlace(const RequestBody& body) {
+  PlaceRecord place;
+  place.name = trim(body.text("name"));
+  place.address = body.optionalText("address");
+  place.latitude = body.number("latitude");
+  place.longitude = body.number("longitude");
+  std::int64_t radius = body.integer("radiusMeters");
+  if (place.name.empty()) throw Refusal(422, "Give the place a name.");
+  checkCoordinates(place.latitude, place.longitude);
+  if (radius < 1 || radius > kMaxRadiusMeters) throw Refusal(422, "The radius must be from 1 to 50000 metres.");
+  place.radiusMeters = static_cast<int>(radius);
+  return place;
+}
+
+}  // namespace
+
+Reply HouseholdApi::uploadLocation(Call& call) {
+  RequestBody body = call.body();
+  PositionRecord position{body.number("latitude"), body.number("longitude"), body.optionalNumber("speedMps"),
+                          body.optionalInteger("timestampMs").value_or(call.store->now())};
+  checkCoordinates(position.latitude, position.longitude);
+  if (position.speedMps && *position.speedMps < 0) throw Refusal(422, "The speed cannot be negative.");
+  if (position.timestampMs < 0 || position.timestampMs > kLatestTimestampMs)
+    throw Refusal(422, "The time of the position is not valid.");
+  call.store->recordPosition(call.userId, position);
+  return noContent();
+}
+
+PlaceRecord HouseholdApi::findPlace(const Call& call) {
+  auto id = parseWireId(kIdPrefixPlace, call.params.at(0));
+  auto place = id ? call.store->place(call.householdId, *id) : std::nullopt;
+  if (!place) throw Refusal(404, "That place no longer exists.");
+  return *place;
+}
+
+Reply HouseholdApi::listPlaces(Call& call) { return jsonReply(200, toJsonArray(call.store->places(call.householdId))); }
+
+Reply HouseholdApi::createPlace(Call& call) {
+  return jsonReply(201, toJson(call.store->addPlace(call.householdId, readPlace(call.body()))));
+}
+
+Reply HouseholdApi::updatePlace(Call& call) {
+  PlaceRecord place = findPlace(call);
+  PlaceRecord changed = readPlace(call.body());
+  changed.id = place.id;
+  call.store->updatePlace(call.householdId, changed);
+  return jsonReply(200, toJson(changed));
+}
+
+Reply HouseholdApi::deletePlace(Call& call) {
+  call.store->deletePlace(call.householdId, findPlace(call).id);
+  return noContent();
+}
+
+}  // namespace pelmora::server

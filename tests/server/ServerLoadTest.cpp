@@ -1,0 +1,185 @@
+#include "tests/server/RawConnection.h"
+#include "tests/server/ServerHarness.h"
+
+#include "server/api/HouseholdStore.h"
+#include "server/api/WireText.h"
+#include "server/storage/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+double millisSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+std::string header(const std::string& requestLine, const std::string& token, const std::string& more) {
+  std::string text = requestLine + "\r\nHost: 127.0.0.1\r\n";
+  if (!token.empty()) text += "Authorization: Bearer " + token + "\r\n";
+  return text + more + "\r\n";
+}
+
+// `body` in chunks of 64 KiB.
+std::string chunked(const std::string& body) {
+  std::string text;
+  for (std::size_t at = 0; at < body.size(); at += 64 * 1024) {
+    std::string chunk = body.substr(at, 64 * 1024);
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    text += size + chunk + "\r\n";
+  }
+  return text + "0\r\n\r\n";
+}
+
+// Clients that misbehave on purpose, over real sockets: what they may cost the service and what
+// an honest client still gets meanwhile.
+class ServerLoadTest : public ::testing::Test {
+ protected:
+  ServerHarness server;
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+};
+
+TEST_F(ServerLoadTest, BodiesOverOneMebibyteAreRefusedChunkedOrNot) {
+  std::string before = server.fingerprint();
+  {
+    SCOPED_TRACE("a chunked body of 2 MiB with a valid token");
+    RawConnection connection(server.port());
+    connection.send(header("POST /api/v1/groceries HTTP/1.1", token,
+                           "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n"));
+    connection.send(chunked(Json{{"name", std::string(2 << 20, 'x')}, {"quantity", ""}}.dump()));
+    std::string answer = connection.readAnswer(20s);
+    EXPECT_EQ(RawConnection::status(answer), 413) << answer.substr(0, 200);
+    EXPECT_NE(answer.find("\"error\""), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("a declared length of 64 MiB: refused before a byte of it is sent");
+    RawConnection connection(server.port());
+    connection.send(header("POST /api/v1/groceries HTTP/1.1", token, "Content-Length: 67108864\r\n"));
+    EXPECT_EQ(RawConnection::status(connection.readAnswer(5s)), 413);
+  }
+  EXPECT_EQ(server.fingerprint(), before);
+  EXPECT_EQ(server.api().call("GET", "/groceries", token).json(), Json::array());
+}
+
+TEST_F(ServerLoadTest, TheAddressAndTheTokenAreCheckedBeforeTheBodyIsRead) {
+  const std::pair<std::string, int> cases[] = {
+      {header("POST /api/v1/groceries HTTP/1.1", "", "Transfer-Encoding: chunked\r\n"), 401},
+      {header("POST /api/v1/groceries HTTP/1.1", "not-a-token", "Content-Length: 500000\r\n"), 401},
+      {header("POST /api/v1/nowhere HTTP/1.1", token, "Transfer-Encoding: chunked\r\n"), 404},
+      {header("PATCH /api/v1/groceries HTTP/1.1", token, "Content-Length: 10\r\n"), 405},
+  };
+  for (const auto& [request, status] : cases) {
+    SCOPED_TRACE(request);
+    RawConnection connection(server.port());
+    connection.send(request);  // and never the body
+    EXPECT_EQ(RawConnection::status(connection.readAnswer(5s)), status);
+  }
+}
+
+TEST_F(ServerLoadTest, SlowAndIdleClientsHoldNoServingThread) {
+  // Four serving threads, and fifty times as many clients that send half a header and stop.
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < 200; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(server.port()));
+    slow.back()->send("GET /api/v1/groceries HTTP/1.1\r\nHost: 127.");
+  }
+  for (int round = 0; round < 5; ++round) {
+    auto start = SteadyClock::now();
+    EXPECT_EQ(server.api().call("GET", "/household", token).status, 200);
+    EXPECT_LT(millisSince(start), 500) << "round " << round;
+  }
+}
+
+TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.requestSeconds = 2;
+  ServerHarness server(http);
+  // A byte every 200 ms never lets a single read wait long, yet the request as a whole runs out
+  // of its two seconds.
+  RawConnection dribbling(server.port());
+  auto start = SteadyClock::now();
+  std::string request = "GET /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(100, 'p');
+  bool closed = false;
+  for (char c : request) {
+    if (!dribbling.send(std::string(1, c)) || dribbling.closedWithin(200ms)) {
+      closed = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(closed) << "still open after " << millisSince(start) << " ms";
+  EXPECT_LT(millisSince(start), 4000);
+
+  RawConnection idle(server.port());
+  EXPECT_TRUE(idle.closedWithin(3s)) << "an idle connection outlived its bound";
+}
+
+TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.threads = 16;
+  ServerHarness server(http);
+  std::string bigToken = server.api().signUp("big@example.com").at("accessToken");
+  std::string smallToken = server.api().signUp("small@example.com").at("accessToken");
+  server.routes().change([&](server::HouseholdStore& store) {
+    std::int64_t household = store.userByEmail("big@example.com")->householdId;
+    for (int i = 0; i < 5000; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
+  });
+
+  // Six clients read the long list over and over; the small household's answers must not wait
+  // for theirs. Compared with the long reads themselves, so a busy machine slows both alike.
+  std::atomic<bool> stopping = false;
+  std::mutex mutex;
+  std::vector<double> longReads;
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 6; ++i) {
+    readers.emplace_back([&] {
+      ApiCaller api(server.baseUrl());
+      while (!stopping) {
+        auto start = SteadyClock::now();
+        EXPECT_EQ(api.call("GET", "/groceries", bigToken).status, 200);
+        std::lock_guard lock(mutex);
+        longReads.push_back(millisSince(start));
+      }
+    });
+  }
+  std::vector<double> latencies;
+  for (int i = 0; i < 30; ++i) {
+    auto start = SteadyClock::now();
+    EXPECT_EQ(server.api().call("GET", "/household", smallToken).status, 200);
+    latencies.push_back(millisSince(start));
+  }
+  stopping = true;
+  for (auto& reader : readers) reader.join();
+  std::sort(latencies.begin(), latencies.end());
+  std::sort(longReads.begin(), longReads.end());
+  ASSERT_FALSE(longReads.empty());
+  double longMedian = longReads[longReads.size() / 2];
+  EXPECT_LT(latencies[latencies.size() * 9 / 10], longMedian / 2)
+      << "small household median " << latencies[latencies.size() / 2] << " ms, long read median " << longMedian
+      << " ms";
+}
+
+TEST_F(ServerLoadTest, AFaultAnswers500WithANeutralTextAndReportsItsCause) {
+  server::Database(server.dataFile().string()).execute("DROP TABLE groceries");
+  Answer answer = server.api().call("GET", "/groceries", token);
+  EXPECT_EQ(answer.status, 500);
+  EXPECT_FALSE(answer.error().empty()) << answer.body;
+  EXPECT_EQ(answer.body.find("groceries"), std::string::npos) << "the cause stays in the log";
+  auto faults = server.faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("no such table"), std::string::npos) << faults[0];
+}
+
+}  // namespace
+}  // namespace pelmora::testing
