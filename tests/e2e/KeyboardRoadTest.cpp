@@ -1,5 +1,5 @@
 // One road through the real program from the keyboard alone: real key events from the X server's
-// test extension (xdotool), no mouse. Sign in, add a grocery item (and check it), add an event, add
+// test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event, add
 // an expense on the keypad, switch tabs with Ctrl and a digit, sign out. A picture of the window
 // after every step lands beside the test program as e2e-keys-<step>.png.
 
@@ -18,9 +18,16 @@
 namespace pelmora::testing {
 namespace {
 
-// Checking a grocery item needs the list's rows to take the keyboard. Until they do, the road
-// skips that step; it is written and turns on here.
-constexpr bool kGroceryRowsTakeTheKeyboard = false;
+// Checking the new grocery item from "+", where the keyboard is back after its form: each row and
+// then its mark are Tab stops, so the mark of the sixth row (the new item, after the demo
+// household's five) is twelve Tabs on; Space checks it. A list with keyboard focus of its own
+// changes only these keys.
+QStringList checkTheNewItem() {
+  QStringList keys;
+  for (int i = 0; i < 12; ++i) keys.append(QStringLiteral("Tab"));
+  keys.append(QStringLiteral("space"));
+  return keys;
+}
 
 // The keyboard of the X server the program runs on.
 class Keyboard {
@@ -82,8 +89,9 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   ASSERT_TRUE(keys.focusWindow());
   settled(windowIdFile, QStringLiteral("1-landing"));
 
-  // Landing: the second stop is "Log in"; the login page opens in its email field.
-  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")}));
+  // Landing: "Log in" is the last stop, one Shift+Tab away whether the window's activation put the
+  // keyboard on "Get started" or nowhere; the login page opens in its email field.
+  ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
   settled(windowIdFile, QStringLiteral("2-login"));
   ASSERT_TRUE(keys.type(QStringLiteral("demo@example.com")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
@@ -105,13 +113,10 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/groceries"); }, 10000))
       << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("5-groceries"));
-  if (kGroceryRowsTakeTheKeyboard) {
-    // From "+", where the keyboard is back: into the list, to its last row (the new item), check.
-    ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("End"), QStringLiteral("space")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/groceries/:id"); }, 10000))
-        << server.log().toStdString();
-    settled(windowIdFile, QStringLiteral("5-groceries-checked"));
-  }
+  ASSERT_TRUE(keys.press(checkTheNewItem()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/groceries/:id"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("5-groceries-checked"));
 
   ASSERT_TRUE(openForm(QStringLiteral("2")));
   ASSERT_TRUE(keys.type(QStringLiteral("Picnic")));
