@@ -3,6 +3,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
@@ -16,10 +17,121 @@ constexpr qreal kBand = 2;
 constexpr qreal kHalo = 1;
 }  // namespace
 
-void makeTabStop(QWidget* control) { control->setFocusPolicy(Qt::TabFocus); }
+namespace {
+
+// Watches every mouse press: a press means the user is on the mouse again, so the window's
+// controls stop showing focus rings until the next Tab sets the flag again. Without it a control
+// the keyboard focused keeps its ring after a click elsewhere, since clicks on controls do not
+// move the focus.
+class MousePressWatcher final : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) {
+      return false;
+    }
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+      return false;
+    }
+    window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    if (QWidget* focused = window->focusWidget()) {
+      // Some controls have their ring drawn by their parent (the navigation bar's).
+      focused->update();
+      if (focused->parentWidget() != nullptr) {
+        focused->parentWidget()->update();
+      }
+    }
+    return false;
+  }
+};
+
+void watchMousePresses() {
+  static QObject* watcher = nullptr;
+  if (watcher != nullptr || QCoreApplication::instance() == nullptr) {
+    return;
+  }
+  watcher = new MousePressWatcher(QCoreApplication::instance());
+  QObject::connect(watcher, &QObject::destroyed, [] { watcher = nullptr; });
+  QCoreApplication::instance()->installEventFilter(watcher);
+}
+
+bool isTabStop(const QWidget* widget) {
+  return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr && widget->isEnabled();
+}
+
+void collectStops(QWidget* parent, std::vector<QWidget*>& stops) {
+  std::vector<QWidget*> children;
+  for (QObject* object : parent->children()) {
+    auto* child = qobject_cast<QWidget*>(object);
+    if (child != nullptr && !child->isWindow() && child->isVisible()) {
+      children.push_back(child);
+    }
+  }
+  // Reading order: top to bottom, then leading to trailing. Stable, so widgets at one spot keep
+  // the order they were added in.
+  std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
+    const QPoint p = a->geometry().topLeft();
+    const QPoint q = b->geometry().topLeft();
+    return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
+  });
+  for (QWidget* child : children) {
+    if (isTabStop(child)) {
+      stops.push_back(child);
+    }
+    collectStops(child, stops);
+  }
+}
+
+}  // namespace
+
+void makeTabStop(QWidget* control) {
+  watchMousePresses();
+  control->setFocusPolicy(Qt::TabFocus);
+}
 
 bool showsRing(const QWidget& control) {
   return control.hasFocus() && control.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+std::vector<QWidget*> tabStops(QWidget* scope) {
+  std::vector<QWidget*> stops;
+  if (scope != nullptr) {
+    collectStops(scope, stops);
+  }
+  return stops;
+}
+
+bool moveInReadingOrder(QWidget* scope, bool next) {
+  if (!scope->isVisible()) {
+    return false;
+  }
+  QWidget* current = QApplication::focusWidget();
+  if (current != nullptr && !current->isVisible() && scope->isAncestorOf(current)) {
+    scope->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  const std::vector<QWidget*> stops = tabStops(scope);
+  if (stops.empty()) {
+    scope->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  // The focus may sit inside a compound stop (the line edit of a spin box).
+  auto at = stops.end();
+  for (QWidget* holder = current; holder != nullptr && holder != scope && at == stops.end();
+       holder = holder->parentWidget()) {
+    at = std::find(stops.begin(), stops.end(), holder);
+  }
+  std::size_t index = 0;
+  if (at == stops.end()) {
+    index = next ? 0 : stops.size() - 1;
+  } else {
+    const auto position = static_cast<std::size_t>(at - stops.begin());
+    index = next ? (position + 1) % stops.size() : (position + stops.size() - 1) % stops.size();
+  }
+  stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 bool isSpace(const QKeyEvent* event) { return event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier; }

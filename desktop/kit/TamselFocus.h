@@ -3,6 +3,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -15,9 +16,22 @@ namespace pelmora::TamselFocus {
 void makeTabStop(QWidget* control);
 
 // Whether a Tab stop shows its ring: while it has the focus and the keyboard moved the focus last
-// in its window (the window's keyboard-focus-change flag, which Tab sets and a click into a text
-// field clears). The focus a window hands out on opening shows none; coming back keeps what it showed.
+// in its window (the window's keyboard-focus-change flag, which Tab sets and any mouse press in
+// the window clears). The focus a window hands out on opening shows none; coming back keeps what
+// it showed.
 bool showsRing(const QWidget& control);
+
+// The Tab stops inside `scope` (itself excluded) that are shown and enabled, in reading order:
+// the children of each widget taken top to bottom, then leading to trailing, each followed by
+// what lies inside it. A widget that hands its focus to another is not a stop of its own.
+std::vector<QWidget*> tabStops(QWidget* scope);
+
+// For a widget that keeps Tab inside itself (a page laid over the window, the main screen): moves
+// the keyboard to the next or previous stop of `scope` in reading order, wrapping at the ends, and
+// answers true. When the control that had the keyboard is being hidden (Qt moves the focus on
+// then too), `scope` keeps the keyboard itself, so the next Tab starts from its first stop.
+// False when `scope` is hidden itself: the caller passes the move on.
+bool moveInReadingOrder(QWidget* scope, bool next);
 
 // The keys that act like a click. Auto-repeats of a held key are not a new press.
 bool isSpace(const QKeyEvent* event);

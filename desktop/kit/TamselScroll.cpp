@@ -4,6 +4,7 @@
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/TamselScrollBar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,14 +20,23 @@ TamselScroll::TamselScroll(int padding, int spacing, QWidget* parent)
       doc_(new FlippedView),
       stack_(new ColumnLayout(doc_, padding, spacing)) {
   scroll_->setFrameShape(QFrame::NoFrame);
+  // The area itself draws nothing when focused, so it is no Tab stop; the keyboard scrolls it by
+  // moving through the rows, each brought into view as it takes the focus.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+    if (now != nullptr && doc_->isAncestorOf(now)) {
+      scroll_->ensureWidgetVisible(now, 0, 24);
+    }
+  });
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setVerticalScrollBar(new TamselScrollBar(Qt::Vertical));
   // The column sizes the document itself: as wide as the visible area, as tall as its rows.
   scroll_->setWidgetResizable(false);
   scroll_->viewport()->setAutoFillBackground(false);
-  doc_->setAutoFillBackground(false);
   scroll_->setWidget(doc_);
+  // After setWidget, which turns the filling on: the column shows its owner's background.
+  doc_->setAutoFillBackground(false);
   pinEdges(scroll_, this, 0);
   scroll_->viewport()->installEventFilter(this);
   doc_->installEventFilter(this);

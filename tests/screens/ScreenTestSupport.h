@@ -3,9 +3,11 @@
 // What the screens' tests share: a 960×760 window shown offscreen and made active, finding
 // controls by object name, clicking and typing as a user would (through the window, so whatever
 // lies over a control takes the click), pumping the event loop (the core's main queue with it),
-// pixel probes, and writing what the window shows as screen-<name>.png in the build tree.
+// pixel probes, and writing what the window shows as screen-<name>.png in the build tree, and
+// again at the smallest window the program allows, where the layout is checked too.
 
 #include "desktop/kit/PinEdges.h"
+#include "tests/screens/LayoutCheck.h"
 
 #include <QApplication>
 #include <QColor>
@@ -54,6 +56,9 @@ class ScreenWindow {
  public:
   static constexpr int kWidth = 960;
   static constexpr int kHeight = 760;
+  // The smallest window the program allows.
+  static constexpr int kMinimumWidth = 720;
+  static constexpr int kMinimumHeight = 560;
 
   ScreenWindow() : window_(std::make_unique<QWidget>()) {
     window_->setObjectName("window");
@@ -103,7 +108,9 @@ class ScreenWindow {
 
   // What the window shows now, at ratio 1.
   QImage grab() const;
-  // Writes the window as screen-<name>.png beside the test binary.
+  // Writes the window as screen-<name>.png beside the test binary; then, shrunk to the smallest
+  // window, as screen-<name>-720x560.png, failing the test for every layout fault it shows there
+  // (see layoutFaults). The window gets its size back afterwards.
   bool save(const QString& name) const;
 
  private:
@@ -148,11 +155,25 @@ inline void ScreenWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers) cons
 
 inline QImage ScreenWindow::grab() const { return window_->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
-inline bool ScreenWindow::save(const QString& name) const {
+inline bool writePng(const QImage& image, const QString& name) {
   QSaveFile file(QDir(PELMORA_SCREENS_PNG_DIR).filePath("screen-" + name + ".png"));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!grab().save(&file, "PNG")) return false;
+  if (!image.save(&file, "PNG")) return false;
   return file.commit();
+}
+
+inline bool ScreenWindow::save(const QString& name) const {
+  if (!writePng(grab(), name)) return false;
+  const QSize size = window_->size();
+  window_->resize(kMinimumWidth, kMinimumHeight);
+  pumpEvents();
+  const bool written = writePng(grab(), name + "-720x560");
+  for (const std::string& fault : layoutFaults(window_.get())) {
+    ADD_FAILURE() << name.toStdString() << " at 720x560: " << fault;
+  }
+  window_->resize(size);
+  pumpEvents();
+  return written;
 }
 
 inline bool sameColor(const QColor& a, const QColor& b, int tolerance = 3) {

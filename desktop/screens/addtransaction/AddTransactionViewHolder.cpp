@@ -9,9 +9,13 @@
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace pelmora {
 
@@ -21,6 +25,34 @@ constexpr int kKeyHeight = 44;
 const char* const kKeys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"00", "0", "\u232b"}};
 
 std::string typed(TamselFormField* field) { return field->input()->field()->text().toStdString(); }
+
+// The keyboard's way to the keypad: the keys no control of the form used (a text field takes its
+// own digits) reach the form, and there press the keypad's keys. Digits press their key and
+// Backspace "⌫". The keypad enters cents and has no decimal key, so the decimal point is taken and
+// dropped: "12.50" typed in full gives $12.50.
+class KeypadKeys final : public QObject {
+ public:
+  KeypadKeys(QObject* parent, std::function<void(const QString&)> press) : QObject(parent), press_(std::move(press)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
+    if (key->key() == Qt::Key_Backspace) {
+      press_(QStringLiteral("\u232b"));
+    } else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
+      press_(text);
+    } else if (text != QStringLiteral(".") && text != QStringLiteral(",")) {
+      return false;
+    }
+    key->accept();
+    return true;
+  }
+
+ private:
+  std::function<void(const QString&)> press_;
+};
 
 }  // namespace
 
@@ -77,7 +109,14 @@ QWidget* AddTransactionViewHolder::makeNSView() {
 
 QWidget* AddTransactionViewHolder::content() {
   return content_.get([this] {
-    return modalForm({typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
+    QWidget* form = modalForm({typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
+    std::weak_ptr<AddTransactionViewHolder> weak = weak_from_this();
+    form->installEventFilter(new KeypadKeys(form, [weak](const QString& key) {
+      if (auto self = weak.lock()) self->tapKey(key);
+    }));
+    // The page opens on the type switch, where typed digits go to the keypad at once.
+    form->setFocusProxy(typeSwitch());
+    return form;
   });
 }
 
@@ -99,6 +138,9 @@ QWidget* AddTransactionViewHolder::keypad() {
       });
       button->setFixedHeight(kKeyHeight);
       button->setObjectName(QStringLiteral("key.") + title);
+      // The keyboard types the keys instead of visiting them: twelve Tab stops would stand
+      // between the amount and the fields.
+      button->setFocusPolicy(Qt::NoFocus);
       line->addWidget(button, 1);
     }
     column->addLayout(line, 1);

@@ -49,7 +49,13 @@ TamselFormField* HouseholdViewHolder::nameField() {
   if (!nameField_) {
     // Owned by the page, not the column: it stays across renders.
     nameField_ = new TamselFormField("Family name", QString(), QString(), root());
-    nameField_->input()->field()->setObjectName("household.name");
+    QLineEdit* field = nameField_->input()->field();
+    field->setObjectName("household.name");
+    std::weak_ptr<HouseholdViewHolder> weak = weak_from_this();
+    QObject::connect(field, &QLineEdit::returnPressed, field, [weak] {
+      auto live = weak.lock();
+      if (live && live->rename_ && live->rename_->isVisible()) live->rename_->accessiblePress();
+    });
     shownName_.reset();
   }
   return nameField_.data();
@@ -88,12 +94,15 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   std::vector<QWidget*> rows{name};
   if (viewModel.amOwner) {
     std::weak_ptr<HouseholdViewHolder> weak = self;
-    rows.push_back(leadingRow(pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
+    rename_ = pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
       auto live = weak.lock();
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
       if (auto delegate = live->delegate()) delegate->didRename(typed);
-    })));
+    });
+    rows.push_back(leadingRow(rename_));
+  } else {
+    rename_.clear();
   }
   rows.push_back(new SectionLabel("Members"));
   if (!viewModel.members.empty()) {

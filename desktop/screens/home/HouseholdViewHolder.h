@@ -15,13 +15,15 @@
 
 namespace pelmora {
 
+class TamselButton;
 class TamselFormField;
 class TamselScroll;
 
 // The household page: its name (renamed by the owner), its members (removed by the owner), and the
 // ways to invite, join another household or leave. The rows are made anew on every render, except
 // the name field, which is kept so that what the user is typing survives a render; its text is
-// replaced only when the household's name itself changes.
+// replaced only when the household's name itself changes. Return in the name field presses
+// "Rename" when the page shows it.
 class HouseholdViewHolder final : public HouseholdView,
                                   public NSViewRenderable,
                                   public std::enable_shared_from_this<HouseholdViewHolder> {
@@ -47,6 +49,7 @@ class HouseholdViewHolder final : public HouseholdView,
   OwnedView<QWidget> root_;
   QPointer<TamselScroll> scroll_;
   QPointer<TamselFormField> nameField_;
+  QPointer<TamselButton> rename_;
   std::optional<std::string> shownName_;
 };
 

@@ -3,6 +3,7 @@
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselSegmentedControl.h"
@@ -13,6 +14,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -102,6 +104,7 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   frame_ = new MapFrame(map_);
   pin_->setParent(map_);
   map_->installEventFilter(this);
+  search_->installEventFilter(this);
   map_->setRegion(kStartRegion);
   updateCircle();
 }
@@ -110,6 +113,13 @@ QString PlacePickerView::searchMessage() const { return message_->isVisibleTo(th
 
 bool PlacePickerView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == map_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) placePin();
+  // Return in the search field runs the search (its line edit's returnPressed) and goes no further:
+  // the page's own Return is "Save", which would close the picker before the answer came.
+  if (watched == search_ && event->type() == QEvent::KeyPress &&
+      TamselFocus::isReturn(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

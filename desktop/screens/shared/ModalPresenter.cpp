@@ -1,9 +1,11 @@
 #include "desktop/screens/shared/ModalPresenter.h"
 
 #include "desktop/kit/PinEdges.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 
@@ -25,18 +27,26 @@ QWidget* windowContentOf(QWidget* host) {
 
 void focusFirstControl(QWidget* page) {
   if (page == nullptr) return;
-  for (auto* field : page->findChildren<QLineEdit*>()) {
-    if (field->isVisibleTo(page) && field->isEnabled()) {
-      field->setFocus(Qt::OtherFocusReason);
+  auto* screen = qobject_cast<TamselNavScreen*>(page);
+  QWidget* content = screen != nullptr && screen->content() != nullptr ? screen->content() : page;
+  if (content->focusProxy() != nullptr) {
+    content->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  std::vector<QWidget*> stops = TamselFocus::tabStops(content);
+  if ((content->focusPolicy() & Qt::TabFocus) != 0) stops.insert(stops.begin(), content);
+  for (QWidget* stop : stops) {
+    if (qobject_cast<QLineEdit*>(stop) != nullptr) {
+      stop->setFocus(Qt::OtherFocusReason);
       return;
     }
   }
-  for (auto* control : page->findChildren<QWidget*>()) {
-    if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisibleTo(page) && control->isEnabled()) {
-      control->setFocus(Qt::OtherFocusReason);
-      return;
-    }
+  if (!stops.empty()) {
+    stops.front()->setFocus(Qt::OtherFocusReason);
+    return;
   }
+  const std::vector<QWidget*> bar = TamselFocus::tabStops(page);
+  if (!bar.empty()) bar.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void ModalPresenter::present(QWidget* content, const QString& title, const QString& backTitle,
@@ -47,7 +57,10 @@ void ModalPresenter::present(QWidget* content, const QString& title, const QStri
     if (trailing != nullptr && trailing->parentWidget() == nullptr) releaseLater(trailing);
     return;
   }
-  dismiss();
+  // A page that replaces another hands back what the first one took the keyboard from.
+  QWidget* before = QApplication::focusWidget();
+  if (overlay_ == nullptr || !overlay_->isAncestorOf(before)) focusBefore_ = before;
+  hidePage();
   auto* page = new TamselNavScreen(title, std::optional<QString>(backTitle), std::move(onBack), trailing, content);
   page->setParent(target);
   pinEdges(page, target, 0);
@@ -58,6 +71,15 @@ void ModalPresenter::present(QWidget* content, const QString& title, const QStri
 }
 
 void ModalPresenter::dismiss() {
+  const bool shown = overlay_ != nullptr;
+  hidePage();
+  if (shown && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+  }
+  focusBefore_.clear();
+}
+
+void ModalPresenter::hidePage() {
   // The page may be going away from inside its own back button's click.
   releaseLater(overlay_.data());
   overlay_.clear();

@@ -17,6 +17,10 @@ namespace pelmora {
 //
 // The page belongs to the holder: when the presenter goes away with its holder (the core dropped
 // the parent unit while the page was shown), the page goes too instead of staying over the window.
+//
+// The keyboard: the page takes it as it opens (see focusFirstControl) and keeps it while shown
+// (TamselNavScreen: Tab stays on the page, Escape is the back button, Return the bold trailing
+// button); when the page goes, the control that had the keyboard before it opened gets it back.
 class ModalPresenter final {
  public:
   ModalPresenter() = default;
@@ -36,16 +40,20 @@ class ModalPresenter final {
   TamselNavScreen* page() const { return overlay_.data(); }
 
  private:
+  void hidePage();
+
   QPointer<QWidget> host_;
   QPointer<TamselNavScreen> overlay_;
+  QPointer<QWidget> focusBefore_;
 };
 
 // Where a page over the whole window goes: the window's content (a main window's central widget,
 // else the window itself); the host itself when it is in no window.
 QWidget* windowContentOf(QWidget* host);
 
-// Gives the keyboard focus to the first text field in `page`, else to its first Tab stop, so a page
-// that opens can be used from the keyboard at once.
+// Gives the keyboard focus to where `page` starts, so a page that opens can be used from the
+// keyboard at once: the control its content names as its focus proxy, else the first text field of
+// its content, else the content's first Tab stop in reading order, else the page's first stop.
 void focusFirstControl(QWidget* page);
 
 }  // namespace pelmora

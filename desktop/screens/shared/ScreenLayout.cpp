@@ -1,8 +1,10 @@
 #include "desktop/screens/shared/ScreenLayout.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/PinEdges.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/screens/shared/FilledView.h"
+#include "desktop/kit/TamselScroll.h"
 
 #include <QVBoxLayout>
 
@@ -19,8 +21,8 @@ void installTabChrome(QWidget* root, QWidget* navBar, QWidget* scroll) {
 }
 
 QWidget* modalForm(const std::vector<QWidget*>& rows) {
-  auto* view = new FilledView(Tamsel::panel());
-  auto* stack = new QVBoxLayout(view);
+  auto* form = new FilledView(Tamsel::panel());
+  auto* stack = new QVBoxLayout(form);
   stack->setContentsMargins(24, 24, 24, 0);
   stack->setSpacing(16);
   for (QWidget* row : rows) {
@@ -32,6 +34,13 @@ QWidget* modalForm(const std::vector<QWidget*>& rows) {
     }
   }
   stack->addStretch(1);
+  // A form taller than the window (New transaction at the smallest window) scrolls rather than
+  // squeezing its rows over one another.
+  auto* view = new FilledView(Tamsel::panel());
+  auto* scroll = new TamselScroll(0, 0);
+  scroll->setParent(view);
+  pinEdges(scroll, view, 0);
+  scroll->setRows({form});
   return view;
 }
 

@@ -12,7 +12,7 @@ void installTabChrome(QWidget* root, QWidget* navBar, QWidget* scroll);
 
 // A modal form's body: a panel with the rows stacked down from its top-left corner, 24 px inside,
 // 16 px apart. Rows span the width less the margins; kit buttons keep their own width at the leading
-// edge. Spare height stays below the last row.
+// edge. Spare height stays below the last row; a form taller than its room scrolls.
 QWidget* modalForm(const std::vector<QWidget*>& rows);
 
 }  // namespace pelmora

@@ -4,7 +4,9 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/screens/shared/FilledView.h"
 #include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/kit/TamselFocus.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 
 namespace pelmora {
@@ -54,6 +56,17 @@ void MainScreen::showOverlay(QWidget* view) {
 void MainScreen::hideOverlay() {
   removeFromSuperview(overlay_.data());
   overlay_.clear();
+}
+
+void MainScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || !focused->isVisible()) setFocus(Qt::OtherFocusReason);
+}
+
+bool MainScreen::focusNextPrevChild(bool next) {
+  QWidget* scope = overlay_ && overlay_->isVisible() ? overlay_.data() : this;
+  return TamselFocus::moveInReadingOrder(scope, next) || QWidget::focusNextPrevChild(next);
 }
 
 }  // namespace pelmora

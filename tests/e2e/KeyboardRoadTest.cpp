@@ -1,0 +1,153 @@
+// One road through the real program from the keyboard alone: real key events from the X server's
+// test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event, add
+// an expense on the keypad, switch tabs with Ctrl and a digit, sign out. A picture of the window
+// after every step lands beside the test program as e2e-keys-<step>.png.
+
+#include "tests/e2e/EndToEndSupport.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace pelmora::testing {
+namespace {
+
+// Checking the new grocery item from "+", where the keyboard is back after its form: the list is
+// one Tab stop that starts on its first row, Down moves between rows, and a row's mark is the stop
+// after it. The new item is the sixth row, after the demo household's five; Space checks it.
+QStringList checkTheNewItem() {
+  QStringList keys{QStringLiteral("Tab")};
+  for (int i = 0; i < 5; ++i) keys.append(QStringLiteral("Down"));
+  keys.append({QStringLiteral("Tab"), QStringLiteral("space")});
+  return keys;
+}
+
+// The keyboard of the X server the program runs on.
+class Keyboard {
+ public:
+  explicit Keyboard(WId window) : window_(QString::number(window)) {}
+
+  // Gives the window the X input focus: there is no window manager to do it.
+  bool focusWindow() const { return run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window_}); }
+
+  // Presses and releases each key in turn ("Tab", "ctrl+3", "Return").
+  bool press(const QStringList& keys) const {
+    return run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
+  }
+  bool pressTimes(const QString& key, int times) const {
+    QStringList keys;
+    for (int i = 0; i < times; ++i) keys.append(key);
+    return press(keys);
+  }
+
+  bool type(const QString& text) const {
+    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+  }
+
+ private:
+  static bool run(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+  QString window_;
+};
+
+// Waits until the window's picture stops changing (what the last keys started is drawn), then
+// writes it as e2e-keys-<name>.png.
+QImage settled(const QString& windowIdFile, const QString& name) {
+  const WId window = windowIdFrom(windowIdFile);
+  QImage last;
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 10000) {
+    QTest::qWait(150);
+    const QImage now = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+    if (!last.isNull() && now == last) break;
+    last = now;
+  }
+  last.save(outputPath(QStringLiteral("keys-") + name));
+  return last;
+}
+
+TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+    GTEST_FAIL() << "xdotool is missing: tools/setup installs it";
+  }
+  Server server;
+  ASSERT_FALSE(server.url().isEmpty()) << server.log().toStdString();
+  QTemporaryDir run;
+  const QString windowIdFile = run.filePath(QStringLiteral("window-id"));
+  Program program({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()},
+                   {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowIdFrom(windowIdFile) != 0; }, 20000)) << "no window";
+  const Keyboard keys(windowIdFrom(windowIdFile));
+  ASSERT_TRUE(keys.focusWindow());
+  settled(windowIdFile, QStringLiteral("1-landing"));
+
+  // Landing: "Log in" is the last stop, one Shift+Tab away whether the window's activation put the
+  // keyboard on "Get started" or nowhere; the login page opens in its email field.
+  ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+  settled(windowIdFile, QStringLiteral("2-login"));
+  ASSERT_TRUE(keys.type(QStringLiteral("demo@example.com")));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  ASSERT_TRUE(keys.type(QString::fromLatin1(kDemoPassword)));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("3-home"));
+
+  // Each tab: the side menu's four entries come first, then the tab's "+", which opens its form.
+  auto openForm = [&](const QString& tab) {
+    return keys.press({QStringLiteral("ctrl+") + tab}) && keys.pressTimes(QStringLiteral("Tab"), 5) &&
+           keys.press({QStringLiteral("Return")});
+  };
+
+  ASSERT_TRUE(openForm(QStringLiteral("3")));
+  ASSERT_TRUE(keys.type(QStringLiteral("Oat milk")));
+  settled(windowIdFile, QStringLiteral("4-new-item"));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/groceries"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("5-groceries"));
+  ASSERT_TRUE(keys.press(checkTheNewItem()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/groceries/:id"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("5-groceries-checked"));
+
+  ASSERT_TRUE(openForm(QStringLiteral("2")));
+  ASSERT_TRUE(keys.type(QStringLiteral("Picnic")));
+  settled(windowIdFile, QStringLiteral("6-new-event"));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/events"); }, 10000)) << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("7-calendar"));
+
+  // New transaction opens on its type switch, where digits go to the keypad.
+  ASSERT_TRUE(openForm(QStringLiteral("4")));
+  ASSERT_TRUE(keys.type(QStringLiteral("1250")));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  ASSERT_TRUE(keys.type(QStringLiteral("Groceries")));
+  settled(windowIdFile, QStringLiteral("8-new-transaction"));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/transactions"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("9-budget"));
+
+  // Home: the account button is the first stop after the side menu; the account page opens on
+  // "Household", two stops above "Sign out".
+  ASSERT_TRUE(keys.press({QStringLiteral("ctrl+1")}));
+  settled(windowIdFile, QStringLiteral("10-home"));
+  ASSERT_TRUE(keys.pressTimes(QStringLiteral("Tab"), 5));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  settled(windowIdFile, QStringLiteral("11-account"));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/auth/logout"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("12-signed-out"));
+  EXPECT_EQ(program.process().state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace pelmora::testing

@@ -1,0 +1,212 @@
+// The signed-in window driven from the keyboard alone: Tab follows reading order and stays on a
+// page laid over the window, Return does a page's main action and Escape leaves it, the keypad of
+// New transaction takes typed digits, and focus rings show only for the keyboard.
+
+#include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselNavScreen.h"
+#include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/screens/shell/MainScreen.h"
+#include "desktop/screens/budget/BudgetScreen.h"
+#include "tests/screens/PlannerScreenTestSupport.h"
+#include "tests/screens/ScreenTree.h"
+
+#include <QAbstractScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace pelmora::testing {
+namespace {
+
+class KeyboardRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.launch();
+    ASSERT_TRUE(tree.signInToHome());
+  }
+
+  QWidget* focused() const { return QApplication::focusWidget(); }
+  std::string focusedName() const { return focused() != nullptr ? focused()->objectName().toStdString() : ""; }
+
+  // The object names Tab visits from where the focus is, `count` presses.
+  std::vector<std::string> tabThrough(int count, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+      tree.window.key(Qt::Key_Tab, modifiers);
+      names.push_back(focusedName());
+    }
+    return names;
+  }
+
+  std::size_t count(const std::string& request) const {
+    const auto lines = tree.requests();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), request));
+  }
+
+  // The title of the page on top (pages opened from pages lie over them).
+  std::string pageTitle() const {
+    std::string title;
+    for (auto* page : tree.window.widget()->findChildren<TamselNavScreen*>()) {
+      if (page->isVisible()) title = page->bar()->titleLabel()->text().toStdString();
+    }
+    return title;
+  }
+
+  // Whether every stop draws something when it takes the keyboard: the window with the stop
+  // focused by Tab differs from the window with no focus at all.
+  bool showsEveryStop(const std::vector<QWidget*>& stops) {
+    QWidget* window = tree.window.widget();
+    for (QWidget* stop : stops) {
+      if (qobject_cast<QAbstractScrollArea*>(stop) != nullptr) return false;
+      window->setFocus(Qt::OtherFocusReason);
+      pumpEvents();
+      const QImage without = tree.window.grab();
+      window->setAttribute(Qt::WA_KeyboardFocusChange, true);
+      stop->setFocus(Qt::TabFocusReason);
+      pumpEvents();
+      if (tree.window.grab() == without) {
+        ADD_FAILURE() << stop->metaObject()->className() << " '" << stop->objectName().toStdString()
+                      << "' shows nothing when focused";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  ScreenTree tree;
+};
+
+TEST_F(KeyboardRoadTest, TabGoesFromTheSideMenuToTheTabAndEveryStopShowsItself) {
+  EXPECT_EQ(focused(), tree.window.findVisible<MainScreen>("main")) << "the screen holds the keyboard at first";
+  EXPECT_EQ(tabThrough(5),
+            (std::vector<std::string>{"tab.home", "tab.calendar", "tab.groceries", "tab.budget", "nav.avatar"}));
+  EXPECT_EQ(tabThrough(1, Qt::ShiftModifier), (std::vector<std::string>{"tab.budget"}));
+  EXPECT_TRUE(showsEveryStop(TamselFocus::tabStops(tree.window.findVisible("main"))));
+
+  tree.window.key(Qt::Key_4, Qt::ControlModifier);
+  ASSERT_EQ(tree.contentName(), "budget");
+  const auto stops = TamselFocus::tabStops(tree.window.findVisible("main"));
+  ASSERT_GT(stops.size(), 5U);
+  EXPECT_EQ(stops[4]->objectName(), "nav.plus") << "the tab's bar comes before its content";
+  EXPECT_TRUE(showsEveryStop(stops));
+}
+
+TEST_F(KeyboardRoadTest, ReturnSavesANewItemAndTheKeyboardGoesBackToThePlus) {
+  tree.window.key(Qt::Key_3, Qt::ControlModifier);
+  tabThrough(5);
+  ASSERT_EQ(focusedName(), "nav.plus");
+  tree.window.key(Qt::Key_Return);
+  ASSERT_EQ(pageTitle(), "New item");
+  EXPECT_EQ(focusedName(), "Item") << "the page opens in its first field";
+
+  // Tab goes round the page and never reaches what lies under it.
+  EXPECT_EQ(tabThrough(4), (std::vector<std::string>{"Quantity (optional)", "nav.back", "nav.save", "Item"}));
+  EXPECT_EQ(tabThrough(2, Qt::ShiftModifier), (std::vector<std::string>{"nav.save", "nav.back"}));
+  EXPECT_TRUE(showsEveryStop(TamselFocus::tabStops(tree.page())));
+  tree.window.findVisible<QLineEdit>("Item")->setFocus(Qt::TabFocusReason);
+
+  QTest::keyClicks(focused(), "Eggs");
+  tree.window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && count("POST /groceries") == 1; }));
+  EXPECT_EQ(focusedName(), "nav.plus") << "the keyboard is back where it opened the page";
+}
+
+TEST_F(KeyboardRoadTest, EscapeLeavesAPageWithoutSaving) {
+  tree.window.key(Qt::Key_2, Qt::ControlModifier);
+  tree.window.click(tree.window.findVisible("nav.plus"));
+  ASSERT_EQ(pageTitle(), "New event");
+  QTest::keyClicks(focused(), "Picnic");
+  tree.window.key(Qt::Key_Escape);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr; }));
+  EXPECT_EQ(count("POST /events"), 0U);
+
+  tree.window.click(tree.window.findVisible("nav.plus"));
+  QTest::keyClicks(focused(), "Picnic");
+  tree.window.key(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && count("POST /events") == 1; }))
+      << "the keypad's Enter saves too";
+}
+
+TEST_F(KeyboardRoadTest, TheKeypadTakesTypedDigitsAndBackspace) {
+  tree.window.key(Qt::Key_4, Qt::ControlModifier);
+  auto* screen = tree.window.findVisible<BudgetScreen>("budget");
+  tree.window.click(tree.window.findVisible("nav.plus"));
+  ASSERT_EQ(pageTitle(), "New transaction");
+  EXPECT_NE(qobject_cast<TamselSegmentedControl*>(focused()), nullptr) << "the page opens on the type switch";
+  auto amount = [&] {
+    for (TamselLabel* label : shown<TamselLabel>(tree.page())) {
+      if (label->text().contains('$')) return label->text().toStdString();
+    }
+    return std::string();
+  };
+  // The decimal point is no key of the keypad: "12.50" typed in full is $12.50.
+  QTest::keyClicks(focused(), "12.50");
+  EXPECT_EQ(amount(), "\u2212$12.50");
+  tree.window.key(Qt::Key_Backspace);
+  EXPECT_EQ(amount(), "\u2212$1.25");
+  tree.window.key(Qt::Key_9, Qt::KeypadModifier);
+  EXPECT_EQ(amount(), "\u2212$12.59");
+  tree.window.key(Qt::Key_5, Qt::ControlModifier);
+  EXPECT_EQ(amount(), "\u2212$12.59") << "a chord is no digit";
+
+  tabThrough(1);
+  ASSERT_EQ(focusedName(), "Category") << "the keypad's keys are typed, not visited";
+  QTest::keyClicks(focused(), "Food 2");
+  EXPECT_EQ(amount(), "\u2212$12.59") << "a field keeps its own digits";
+  tree.window.key(Qt::Key_Backspace);
+  EXPECT_EQ(amount(), "\u2212$12.59");
+  tree.window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] {
+    if (tree.page() != nullptr) return false;
+    for (TamselListRow* row : shown<TamselListRow>(screen)) {
+      if (row->value().value_or("") == "-$12.59") return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(count("POST /transactions"), 1U);
+}
+
+TEST_F(KeyboardRoadTest, AClickHidesTheRingTheKeyboardShowed) {
+  tabThrough(1);
+  auto* home = tree.window.findVisible("tab.home");
+  ASSERT_EQ(focused(), home);
+  EXPECT_TRUE(TamselFocus::showsRing(*home));
+  tree.window.click(tree.window.findVisible("tab.calendar"));
+  ASSERT_EQ(tree.highlightedTab(), "tab.calendar");
+  for (QWidget* widget : tree.window.widget()->findChildren<QWidget*>()) {
+    EXPECT_FALSE(widget->isVisible() && TamselFocus::showsRing(*widget)) << widget->objectName().toStdString();
+  }
+  tabThrough(1);
+  EXPECT_TRUE(TamselFocus::showsRing(*focused())) << "the next Tab shows it again";
+}
+
+TEST_F(KeyboardRoadTest, ReturnInAFieldWithAnActionOfItsOwnRunsThatAction) {
+  tree.window.click(tree.window.findVisible("nav.avatar"));
+  tree.window.click(tree.window.findVisible("settings.household"));
+  auto* name = tree.window.findVisible<QLineEdit>("household.name");
+  ASSERT_TRUE(pumpEventsUntil([&] { return !name->text().isEmpty(); }));
+  name->clear();
+  tree.window.type(name, "The Sandersons");
+  tree.window.key(Qt::Key_Return);
+  EXPECT_TRUE(pumpEventsUntil([&] { return count("PATCH /household") == 1; })) << "Return renames";
+  EXPECT_EQ(pageTitle(), "Household") << "and stays on the page";
+
+  tree.window.key(Qt::Key_Escape);
+  tree.window.click(tree.window.findVisible("settings.places"));
+  tree.window.click(tree.window.findVisible("places.add"));
+  ASSERT_EQ(pageTitle(), "Add a place");
+  tree.window.type(tree.window.findVisible<QLineEdit>("place.search"), "48.8566, 2.3522");
+  tree.window.key(Qt::Key_Return);
+  EXPECT_EQ(pageTitle(), "Add a place") << "Return searches and does not save";
+  tree.window.type(tree.window.findVisible<QLineEdit>("place.name"), "Office");
+  tree.window.key(Qt::Key_Return);
+  EXPECT_TRUE(pumpEventsUntil([&] { return count("POST /places") == 1; })) << "Return in the name saves";
+  EXPECT_EQ(pageTitle(), "Places");
+}
+
+}  // namespace
+}  // namespace pelmora::testing
