@@ -10,10 +10,11 @@
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/screens/shell/MainScreen.h"
 #include "desktop/screens/budget/BudgetScreen.h"
-#include "tests/screens/PlannerScreenTestSupport.h"
+#include "tests/screens/planner/PlannerScreenTestSupport.h"
 #include "tests/screens/ScreenTree.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -58,17 +59,21 @@ class KeyboardRoadTest : public ::testing::Test {
 
   // Whether every stop draws something when it takes the keyboard: the window with the stop
   // focused by Tab differs from the window with no focus at all.
+  // A render may replace rows while the loop turns, so a stop that went meanwhile is passed over.
   bool showsEveryStop(const std::vector<QWidget*>& stops) {
     QWidget* window = tree.window.widget();
-    for (QWidget* stop : stops) {
+    const std::vector<QPointer<QWidget>> guarded(stops.begin(), stops.end());
+    for (const QPointer<QWidget>& stop : guarded) {
+      if (stop == nullptr) continue;
       if (qobject_cast<QAbstractScrollArea*>(stop) != nullptr) return false;
       window->setFocus(Qt::OtherFocusReason);
       pumpEvents();
       const QImage without = tree.window.grab();
+      if (stop == nullptr) continue;
       window->setAttribute(Qt::WA_KeyboardFocusChange, true);
       stop->setFocus(Qt::TabFocusReason);
       pumpEvents();
-      if (tree.window.grab() == without) {
+      if (stop != nullptr && tree.window.grab() == without) {
         ADD_FAILURE() << stop->metaObject()->className() << " '" << stop->objectName().toStdString()
                       << "' shows nothing when focused";
         return false;
