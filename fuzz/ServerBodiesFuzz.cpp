@@ -50,7 +50,7 @@ std::string householdFingerprint(HouseholdStore& store, std::int64_t userId) {
              std::to_string(place.latitude) + std::to_string(place.longitude) + std::to_string(place.radiusMeters);
   }
   print += "|t" + std::to_string(store.transactions(household.id, "", 0).size());
-  print += "|h" + std::to_string(store.history(userId).size());
+  print += "|h" + std::to_string(store.history(household.id, userId).size());
   print += "|f" + std::to_string(store.geofenceEvents(household.id).size());
   return print;
 }
