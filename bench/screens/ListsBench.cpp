@@ -1,3 +1,4 @@
+#include "bench/screens/BenchWindow.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/calendar/CalendarViewHolder.h"
 #include "desktop/screens/groceries/GroceriesViewHolder.h"
@@ -21,8 +22,6 @@
 // changes one row, and what the window holds in memory with the list shown.
 namespace pelmora {
 namespace {
-
-const QSize kWindow(960, 760);
 
 GroceriesViewModel groceries(int count, int generation = 0) {
   GroceriesViewModel model;
@@ -51,23 +50,10 @@ void render(CalendarViewHolder& holder, const CalendarViewModel& model) { holder
 GroceriesViewModel items(GroceriesViewHolder*, int count, int generation = 0) { return groceries(count, generation); }
 CalendarViewModel items(CalendarViewHolder*, int count, int generation = 0) { return calendar(count, generation); }
 
-// What the event loop does after a render: deliver the posted events (layout requests among
-// them), paint one frame of the window and delete the replaced rows.
-void layoutAndPaint(QWidget& window) {
-  static QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);
-  QCoreApplication::sendPostedEvents();
-  window.render(&frame);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  benchmark::DoNotOptimize(frame.constBits());
-}
-
+// A mounted view with its first layout requests delivered.
 template <class Holder>
-void mount(Holder& holder, QWidget& window) {
-  QWidget* view = holder.makeNSView();
-  view->setParent(&window);
-  view->setGeometry(QRect(QPoint(), kWindow));
-  window.resize(kWindow);
-  window.show();
+void mountSettled(Holder& holder, QWidget& window) {
+  mount(holder, window);
   QCoreApplication::sendPostedEvents();
 }
 
@@ -89,7 +75,7 @@ void firstPaint(benchmark::State& state) {
   for (auto _ : state) {
     QWidget window;
     auto holder = std::make_shared<Holder>();
-    mount(*holder, window);
+    mountSettled(*holder, window);
     render(*holder, model);
     layoutAndPaint(window);
     state.PauseTiming();
@@ -104,7 +90,7 @@ template <class Holder>
 void scrollFrame(benchmark::State& state) {
   QWidget window;
   auto holder = std::make_shared<Holder>();
-  mount(*holder, window);
+  mountSettled(*holder, window);
   render(*holder, items(static_cast<Holder*>(nullptr), static_cast<int>(state.range(0))));
   layoutAndPaint(window);
   QScrollBar* bar = holder->screen()->scroll()->scroll()->verticalScrollBar();
@@ -122,7 +108,7 @@ template <class Holder>
 void replaceEveryRow(benchmark::State& state) {
   QWidget window;
   auto holder = std::make_shared<Holder>();
-  mount(*holder, window);
+  mountSettled(*holder, window);
   const int count = static_cast<int>(state.range(0));
   const auto first = items(static_cast<Holder*>(nullptr), count, 0);
   const auto second = items(static_cast<Holder*>(nullptr), count, 1);
@@ -138,7 +124,7 @@ void replaceEveryRow(benchmark::State& state) {
 void oneRowChanged(benchmark::State& state) {
   QWidget window;
   auto holder = std::make_shared<GroceriesViewHolder>();
-  mount(*holder, window);
+  mountSettled(*holder, window);
   GroceriesViewModel model = groceries(static_cast<int>(state.range(0)));
   holder->renderGroceries(model);
   layoutAndPaint(window);
@@ -155,7 +141,7 @@ void oneRowChanged(benchmark::State& state) {
 void oneRowChangedRenderOnly(benchmark::State& state) {
   QWidget window;
   auto holder = std::make_shared<GroceriesViewHolder>();
-  mount(*holder, window);
+  mountSettled(*holder, window);
   GroceriesViewModel model = groceries(static_cast<int>(state.range(0)));
   holder->renderGroceries(model);
   layoutAndPaint(window);

@@ -1,3 +1,4 @@
+#include "bench/screens/BenchWindow.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/budget/BudgetViewHolder.h"
 #include "desktop/screens/groceries/GroceriesViewHolder.h"
@@ -15,8 +16,6 @@
 
 namespace pelmora {
 namespace {
-
-const QSize kWindow(960, 760);
 
 GroceriesViewModel groceries(int count) {
   GroceriesViewModel model;
@@ -43,26 +42,6 @@ BudgetViewModel budget(int generation) {
                                   "Groceries \u00b7 Mar " + std::to_string(1 + i % 28), "\u2212$12.34", true});
   }
   return model;
-}
-
-// What the event loop does after a render: deliver the posted events (layout requests among
-// them), paint one frame of the window and delete the replaced rows.
-void layoutAndPaint(QWidget& window) {
-  static QImage frame(kWindow, QImage::Format_ARGB32_Premultiplied);
-  QCoreApplication::sendPostedEvents();
-  window.render(&frame);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  benchmark::DoNotOptimize(frame.constBits());
-}
-
-template <class Holder>
-QWidget* mount(Holder& holder, QWidget& window) {
-  QWidget* view = holder.makeNSView();
-  view->setParent(&window);
-  view->setGeometry(QRect(QPoint(), kWindow));
-  window.resize(kWindow);
-  window.show();
-  return view;
 }
 
 void BM_GroceriesFirstRender500(benchmark::State& state) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+namespace pelmora {
+
+// The window the screen benchmarks draw into: the program's first size.
+inline const QSize kBenchWindow(960, 760);
+
+// What the event loop does after a render: deliver the posted events (layout requests among
+// them), paint one frame of the window and delete the replaced rows.
+inline void layoutAndPaint(QWidget& window) {
+  static QImage frame(kBenchWindow, QImage::Format_ARGB32_Premultiplied);
+  QCoreApplication::sendPostedEvents();
+  window.render(&frame);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  benchmark::DoNotOptimize(frame.constBits());
+}
+
+// Puts a holder's view into `window`, filling it, and shows the window.
+template <class Holder>
+QWidget* mount(Holder& holder, QWidget& window) {
+  QWidget* view = holder.makeNSView();
+  view->setParent(&window);
+  view->setGeometry(QRect(QPoint(), kBenchWindow));
+  window.resize(kBenchWindow);
+  window.show();
+  return view;
+}
+
+}  // namespace pelmora
