@@ -276,7 +276,11 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       }
       std::shared_ptr<std::string> body;
       if (reply) {
-        if (reply->body) body = std::make_shared<std::string>(reply->body->dump());
+        if (reply->body) {
+          body = std::make_shared<std::string>(reply->body->dump());
+          // A long list's tree takes as long to free as to build: here, not on the loop.
+          reply->body.reset();
+        }
         self->impl_.observe(self->request_, self->query_, reply->status, reply->route, self->start_);
       }
       net::post(self->stream_.get_executor(), [self, reply = std::move(reply), body]() mutable {
