@@ -134,11 +134,16 @@ class Service final {
       case 409:
       case 410:
       case 422:
+        if (reply.text) {
+          // A list written as text: it must read back as an array (parse throws, and so fails, otherwise).
+          if (reply.body || !Json::parse(*reply.text).is_array()) std::abort();
+          break;
+        }
         if (!reply.body || (!reply.body->is_object() && !reply.body->is_array())) std::abort();
         (void)reply.body->dump();  // throws, and so fails, for text that is not UTF-8
         break;
       case 204:
-        if (reply.body) std::abort();
+        if (reply.body || reply.text) std::abort();
         break;
       default:
         std::abort();

@@ -75,7 +75,7 @@ Reply HouseholdApi::budgetSummary(Call& call) {
 Reply HouseholdApi::listTransactions(Call& call) {
   std::string month = monthQuery(call, "");
   int limit = limitQuery(call);
-  return jsonReply(200, toJsonArray(call.store->transactions(call.householdId, month, limit)));
+  return jsonListReply(call.store->transactions(call.householdId, month, limit));
 }
 
 Reply HouseholdApi::createTransaction(Call& call) {

@@ -29,10 +29,9 @@ EventRecord HouseholdApi::findEvent(const Call& call) {
 Reply HouseholdApi::listEvents(Call& call) {
   if (call.query("upcoming") == "1") {
     std::string today = dateText(localDate(call.store->now()));
-    return jsonReply(200,
-                     toJsonArray(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit))));
+    return jsonListReply(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit)));
   }
-  return jsonReply(200, toJsonArray(call.store->events(call.householdId)));
+  return jsonListReply(call.store->events(call.householdId));
 }
 
 Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }

@@ -11,9 +11,7 @@ GroceryRecord HouseholdApi::findGrocery(const Call& call) {
   return *item;
 }
 
-Reply HouseholdApi::listGroceries(Call& call) {
-  return jsonReply(200, toJsonArray(call.store->groceries(call.householdId)));
-}
+Reply HouseholdApi::listGroceries(Call& call) { return jsonListReply(call.store->groceries(call.householdId)); }
 
 Reply HouseholdApi::addGrocery(Call& call) {
   RequestBody body = call.body();

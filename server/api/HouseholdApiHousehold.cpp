@@ -86,7 +86,7 @@ Reply HouseholdApi::removeMember(Call& call) {
 Reply HouseholdApi::memberHistory(Call& call) {
   auto memberId = memberOf(call.store->members(call.householdId), call.params.at(0));
   if (!memberId) throw Refusal(404, "That person isn't in your household.");
-  return jsonReply(200, toJsonArray(call.store->history(call.householdId, *memberId)));
+  return jsonListReply(call.store->history(call.householdId, *memberId));
 }
 
 Reply HouseholdApi::memberLocations(Call& call) {
@@ -103,8 +103,6 @@ Reply HouseholdApi::memberLocations(Call& call) {
   return jsonReply(200, list);
 }
 
-Reply HouseholdApi::geofenceEvents(Call& call) {
-  return jsonReply(200, toJsonArray(call.store->geofenceEvents(call.householdId)));
-}
+Reply HouseholdApi::geofenceEvents(Call& call) { return jsonListReply(call.store->geofenceEvents(call.householdId)); }
 
 }  // namespace pelmora::server

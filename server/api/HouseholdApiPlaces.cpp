@@ -49,7 +49,7 @@ PlaceRecord HouseholdApi::findPlace(const Call& call) {
   return *place;
 }
 
-Reply HouseholdApi::listPlaces(Call& call) { return jsonReply(200, toJsonArray(call.store->places(call.householdId))); }
+Reply HouseholdApi::listPlaces(Call& call) { return jsonListReply(call.store->places(call.householdId)); }
 
 Reply HouseholdApi::createPlace(Call& call) {
   return jsonReply(201, toJson(call.store->addPlace(call.householdId, readPlace(call.body()))));

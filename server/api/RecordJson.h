@@ -3,6 +3,8 @@
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace pelmora::server {
@@ -25,11 +27,25 @@ Json toJson(const GeofenceRecord& event);
 Json toJson(const PositionRecord& position);
 Json tokenJson(const TokenPair& pair);
 
+// A list answer written as text a few hundred items at a time: the same text a tree of the whole
+// list gives, but only a small tree lives at a time. A hundred thousand items as one tree take
+// tens of megabytes, and a serving thread's first such answer pays for every page of them.
 template <class Record>
-Json toJsonArray(const std::vector<Record>& records) {
-  Json array = Json::array();
-  for (const auto& record : records) array.push_back(toJson(record));
-  return array;
+Reply jsonListReply(const std::vector<Record>& records) {
+  constexpr std::size_t kChunk = 256;
+  std::string text = "[";
+  text.reserve(80 * records.size() + 2);
+  for (std::size_t start = 0; start < records.size(); start += kChunk) {
+    Json chunk = Json::array();
+    for (std::size_t i = start; i < std::min(records.size(), start + kChunk); ++i) chunk.push_back(toJson(records[i]));
+    std::string part = chunk.dump();
+    if (start > 0) text += ',';
+    text.append(part, 1, part.size() - 2);  // without the chunk's own brackets
+  }
+  text += ']';
+  Reply reply{200, std::nullopt, {}};
+  reply.text = std::move(text);
+  return reply;
 }
 
 }  // namespace pelmora::server

@@ -20,6 +20,9 @@ struct Reply {
   std::optional<Json> body;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string_view route = "-";  // the path template that answered, for the log; "-" for none
+  // An answer already written as JSON text, in place of `body`: a long list's tree costs several
+  // times the memory and time of its text (see jsonListReply).
+  std::optional<std::string> text = std::nullopt;
 };
 
 inline Reply jsonReply(int status, Json body) { return {status, std::move(body), {}}; }

@@ -93,6 +93,20 @@ std::map<std::string, std::string> decodeQuery(std::string_view query) {
   return values;
 }
 
+// The reply's body as text, or null when it has none. A tree is freed here: a long list's takes as
+// long to free as to build, which must not happen on the loop.
+std::shared_ptr<std::string> takeBodyText(Reply& reply) {
+  std::shared_ptr<std::string> text;
+  if (reply.text) {
+    text = std::make_shared<std::string>(std::move(*reply.text));
+  } else if (reply.body) {
+    text = std::make_shared<std::string>(reply.body->dump());
+  }
+  reply.text.reset();
+  reply.body.reset();
+  return text;
+}
+
 }  // namespace
 
 // Connections live on an event loop of one thread: reading a request and writing its answer
@@ -276,11 +290,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       }
       std::shared_ptr<std::string> body;
       if (reply) {
-        if (reply->body) {
-          body = std::make_shared<std::string>(reply->body->dump());
-          // A long list's tree takes as long to free as to build: here, not on the loop.
-          reply->body.reset();
-        }
+        body = takeBodyText(*reply);
         self->impl_.observe(self->request_, self->query_, reply->status, reply->route, self->start_);
       }
       net::post(self->stream_.get_executor(), [self, reply = std::move(reply), body]() mutable {
@@ -314,7 +324,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   void write(Reply reply, std::shared_ptr<std::string> body = nullptr, bool counted = false) {
-    if (reply.body && !body) body = std::make_shared<std::string>(reply.body->dump());
+    if (!body) body = takeBodyText(reply);
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(11);
     response->result(static_cast<unsigned>(reply.status));

@@ -227,5 +227,25 @@ TEST_F(ServerRoutesTest, UnknownPathsAndMethodsAreRefusedWithAText) {
   }
 }
 
+// Long lists are written a few hundred items at a time: every size around those seams reads back
+// as one array holding every item once, in order, with quotes and accents intact.
+TEST_F(ServerRoutesTest, ListsOfEveryLengthReadBackWhole) {
+  const int sizes[] = {0, 1, 255, 256, 257, 512, 700};
+  const std::int64_t ours = household();
+  int stored = 0;
+  for (int size : sizes) {
+    SCOPED_TRACE(size);
+    server.routes().change([&](HouseholdStore& store) {
+      for (; stored < size; ++stored) store.addGrocery(ours, "\"Crème\" " + std::to_string(stored), "1", false);
+    });
+    Answer answer = server.api().call("GET", "/groceries", token);
+    ASSERT_EQ(answer.status, 200);
+    Json list = answer.json();
+    ASSERT_TRUE(list.is_array());
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) ASSERT_EQ(list[i].at("name"), "\"Crème\" " + std::to_string(i));
+  }
+}
+
 }  // namespace
 }  // namespace pelmora::testing
