@@ -28,71 +28,29 @@ for binary in "$program" "$server" "$watch"; do
   }
 done
 command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (apt-get install sqlite3)" >&2; exit 1; }
-if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
-  PELMORA_BENCH_INNER=1 exec "$root/tests/host/with-secret-service.sh" unlocked "$root/tests/e2e/with-xvfb.sh" \
-    "$0" "$build" "$items" "$runs"
-fi
-
-work=$(mktemp -d)
-server_pid=
-app_pid=
-watch_pid=
-stop() {
-  for pid in "$watch_pid" "$app_pid" "$server_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap stop EXIT
-
-start_server() {
-  PELMORA_SERVER_DEMO_PASSWORD=bench-password "$server" --data "$work/household.db" --port 0 --seed demo \
-    >"$work/out" 2>"$work/log" &
-  server_pid=$!
-  for _ in $(seq 1 100); do grep -q "^listening on" "$work/out" 2>/dev/null && break; sleep 0.05; done
-  url=$(sed -n 's/^listening on //p' "$work/out")
-}
-stop_server() {
-  kill "$server_pid"
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=
-}
+. "$root/bench/host/common.sh"
+bench_enter "$0" "$build" "$items" "$runs"
 
 # The demo household, then its long list straight into the file while the service is down.
-start_server
-stop_server
+bench_start_server --data "$work/household.db" --port 0 --seed demo
+bench_stop_server
 sqlite3 "$work/household.db" "
   WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $items)
   INSERT INTO groceries (household_id, name, quantity, checked)
   SELECT (SELECT household_id FROM users WHERE email = 'demo@example.com'), 'Item ' || i, (i % 5) + 1, i % 7 = 0
   FROM n;"
-start_server
-now_us() { date +%s%6N; }
+bench_start_server --data "$work/household.db" --port 0
 
-start_signed_in() {
-  rm -f "$work/trace"
-  env "$@" PELMORA_API_BASE_URL="$url" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
-  app_pid=$!
-  for _ in $(seq 1 2000); do
-    grep -q " painted-with-data$" "$work/trace" 2>/dev/null && break
-    sleep 0.005
-  done
-}
-stop_app() {
-  kill "$app_pid"
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=
-}
-
-start_signed_in PELMORA_AUTOLOGIN="demo@example.com:bench-password"
-stop_app
+bench_start_app PELMORA_AUTOLOGIN="demo@example.com:bench-password"
+bench_stop_app
 
 : >"$work/figures"
 : >"$work/rss"
 for run in $(seq 1 "$runs"); do
-  start_signed_in
+  bench_start_app
   sleep 1.5
   "$watch" >"$work/frames" 2>/dev/null &
-  watch_pid=$!
+  extra_pid=$!
   sleep 0.5
   : >"$work/log"
   pressed=$(now_us)
@@ -106,9 +64,9 @@ for run in $(seq 1 "$runs"); do
   if [ "${PELMORA_BENCH_FRAMES:-0}" = 1 ]; then
     awk -v p="$pressed" '$1 > p {printf "  picture changed %.0f ms after the key\n", ($1 - p) / 1000}' "$work/frames"
   fi
-  kill "$watch_pid"
-  wait "$watch_pid" 2>/dev/null || true
-  watch_pid=
+  kill "$extra_pid"
+  wait "$extra_pid" 2>/dev/null || true
+  extra_pid=
   final=$(tail -n 1 "$work/frames" | cut -d' ' -f2)
   shown=$(awk -v p="$pressed" -v f="$final" '$1 > p && $2 == f {print $1; exit}' "$work/frames")
   figure=$(awk -v s="$shown" -v p="$pressed" 'BEGIN {printf "%.0f", (s - p) / 1000}')
@@ -118,8 +76,7 @@ for run in $(seq 1 "$runs"); do
   awk '/VmHWM/ {print $2}' "/proc/$app_pid/status" >>"$work/rss"
   echo "run $run: groceries tab final picture $figure ms after Ctrl+3 (the service answered in ${served:-?} ms)"
   "$watch" --save "$build/bench/host/groceries-tab.png"
-  stop_app
+  bench_stop_app
 done
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 echo "$items groceries: median $(median <"$work/figures") ms from Ctrl+3 to the final picture over $runs runs"
 echo "peak RSS with the list shown: median $(($(median <"$work/rss") / 1024)) MB"

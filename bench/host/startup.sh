@@ -28,56 +28,27 @@ for binary in "$program" "$build/server/pelmora-server" "$floor"; do
     exit 1
   }
 done
-if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
-  PELMORA_BENCH_INNER=1 exec "$root/tests/host/with-secret-service.sh" unlocked "$root/tests/e2e/with-xvfb.sh" \
-    "$0" "$build" "$starts"
-fi
+. "$root/bench/host/common.sh"
+bench_enter "$0" "$build" "$starts"
 
-work=$(mktemp -d)
-server_pid=
-app_pid=
-stop() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap stop EXIT
+bench_start_server --data :memory: --port 0 --seed demo
 
-PELMORA_SERVER_DEMO_PASSWORD=bench-password "$build/server/pelmora-server" --data :memory: --port 0 --seed demo \
-  >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 1 100); do grep -q "^listening on" "$work/out" 2>/dev/null && break; sleep 0.05; done
-url=$(sed -n 's/^listening on //p' "$work/out")
-now_us() { date +%s%6N; }
-
-# Starts the real program and waits until it reports the dashboard painted; sets app_pid and, per
-# milestone, the microseconds from before exec in $work/run.
+# Starts the real program and waits until it reports the dashboard painted; writes, per milestone,
+# the microseconds from before exec in $work/run.
 start_signed_in() {
-  local extra=("$@")
-  rm -f "$work/trace" "$work/run"
+  rm -f "$work/run"
   : >"$work/log"
   local start
   start=$(now_us)
-  env "${extra[@]}" PELMORA_API_BASE_URL="$url" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
-  app_pid=$!
-  for _ in $(seq 1 2000); do
-    grep -q " painted-with-data$" "$work/trace" 2>/dev/null && break
-    sleep 0.005
-  done
+  bench_start_app "$@"
   awk -v start="$start" '{print $2, $1 - start}' "$work/trace" >"$work/run"
-}
-stop_app() {
-  kill "$app_pid"
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=
 }
 
 start_signed_in PELMORA_AUTOLOGIN="demo@example.com:bench-password"
-stop_app
+bench_stop_app
 # One unmeasured start of each, so both find the libraries and fonts in the page cache.
 start_signed_in
-stop_app
+bench_stop_app
 "$floor" >/dev/null
 
 : >"$work/milestones"
@@ -98,10 +69,9 @@ for _ in $(seq 1 "$starts"); do
        } END { if (n) print last - first }' "$work/log" >>"$work/requests"
   sleep 0.3
   awk '/VmHWM/ {print $2}' "/proc/$app_pid/status" >>"$work/rss"
-  stop_app
+  bench_stop_app
 done
 
-median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 ms() { awk -v us="$1" 'BEGIN { if (us == "-") print "-"; else printf "%.1f", us / 1000 }'; }
 floor_median=$(median <"$work/floor")
 echo "medians of $starts starts each, from before exec, interleaved:"
@@ -130,4 +100,4 @@ echo "household requests while idle: $(grep -c 'route=/household' "$work/log" ||
 hz=$(getconf CLK_TCK)
 awk -v t=$((after - before)) -v hz="$hz" 'BEGIN {printf "idle CPU over 60 s: %.3f %% of one core\n", 100 * t / hz / 60}'
 echo "peak RSS after 60 s idle: $(($(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status") / 1024)) MB"
-stop_app
+bench_stop_app
