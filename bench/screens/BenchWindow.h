@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QRect>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,17 @@ QWidget* mount(Holder& holder, QWidget& window) {
   window.resize(kBenchWindow);
   window.show();
   return view;
+}
+
+// One scroll frame per iteration: the bar moves 40 pixels, turning at either end, and the window
+// paints.
+inline void scrollFrames(benchmark::State& state, QScrollBar& bar, QWidget& window) {
+  int step = 40;
+  for (auto _ : state) {
+    if (bar.value() + step > bar.maximum() || bar.value() + step < 0) step = -step;
+    bar.setValue(bar.value() + step);
+    layoutAndPaint(window);
+  }
 }
 
 }  // namespace pelmora

@@ -93,15 +93,7 @@ void scrollFrame(benchmark::State& state) {
   mountSettled(*holder, window);
   render(*holder, items(static_cast<Holder*>(nullptr), static_cast<int>(state.range(0))));
   layoutAndPaint(window);
-  QScrollBar* bar = holder->screen()->scroll()->scroll()->verticalScrollBar();
-  int step = 40;
-  for (auto _ : state) {
-    if (bar->value() + step > bar->maximum() || bar->value() + step < 0) {
-      step = -step;
-    }
-    bar->setValue(bar->value() + step);
-    layoutAndPaint(window);
-  }
+  scrollFrames(state, *holder->screen()->scroll()->scroll()->verticalScrollBar(), window);
 }
 
 template <class Holder>
@@ -121,7 +113,10 @@ void replaceEveryRow(benchmark::State& state) {
   }
 }
 
-void oneRowChanged(benchmark::State& state) {
+// One item checked and unchecked by turns. With `paint`, each render is followed by a whole-window
+// frame; without, only the render is timed: a real frame then repaints the changed row alone,
+// where the benchmarks above paint the whole window.
+void changeOneRow(benchmark::State& state, bool paint) {
   QWidget window;
   auto holder = std::make_shared<GroceriesViewHolder>();
   mountSettled(*holder, window);
@@ -132,26 +127,16 @@ void oneRowChanged(benchmark::State& state) {
   for (auto _ : state) {
     model.items[5].checked = (++flip % 2) == 0;
     holder->renderGroceries(model);
-    layoutAndPaint(window);
+    if (paint) {
+      layoutAndPaint(window);
+    } else {
+      QCoreApplication::sendPostedEvents();
+    }
   }
 }
 
-// The same change without the frame: what the render itself costs; a real frame then repaints the
-// changed row alone, where the benchmarks above paint the whole window.
-void oneRowChangedRenderOnly(benchmark::State& state) {
-  QWidget window;
-  auto holder = std::make_shared<GroceriesViewHolder>();
-  mountSettled(*holder, window);
-  GroceriesViewModel model = groceries(static_cast<int>(state.range(0)));
-  holder->renderGroceries(model);
-  layoutAndPaint(window);
-  int flip = 0;
-  for (auto _ : state) {
-    model.items[5].checked = (++flip % 2) == 0;
-    holder->renderGroceries(model);
-    QCoreApplication::sendPostedEvents();
-  }
-}
+void oneRowChanged(benchmark::State& state) { changeOneRow(state, true); }
+void oneRowChangedRenderOnly(benchmark::State& state) { changeOneRow(state, false); }
 
 void decodeGroceries(benchmark::State& state) {
   std::string body = "[";

@@ -82,15 +82,7 @@ void BM_GroceriesScrollFrame500(benchmark::State& state) {
   mount(*holder, window);
   holder->renderGroceries(groceries(500));
   layoutAndPaint(window);
-  QScrollBar* bar = holder->screen()->scroll()->scroll()->verticalScrollBar();
-  int step = 40;
-  for (auto _ : state) {
-    if (bar->value() + step > bar->maximum() || bar->value() + step < 0) {
-      step = -step;
-    }
-    bar->setValue(bar->value() + step);
-    layoutAndPaint(window);
-  }
+  scrollFrames(state, *holder->screen()->scroll()->scroll()->verticalScrollBar(), window);
 }
 BENCHMARK(BM_GroceriesScrollFrame500)->Unit(benchmark::kMillisecond);
 

@@ -36,8 +36,9 @@ Reply jsonListReply(const std::vector<Record>& records) {
   std::string text = "[";
   text.reserve(80 * records.size() + 2);
   for (std::size_t start = 0; start < records.size(); start += kChunk) {
+    const std::size_t end = std::min(records.size(), start + kChunk);
     Json chunk = Json::array();
-    for (std::size_t i = start; i < std::min(records.size(), start + kChunk); ++i) chunk.push_back(toJson(records[i]));
+    for (std::size_t i = start; i < end; ++i) chunk.push_back(toJson(records[i]));
     std::string part = chunk.dump();
     if (start > 0) text += ',';
     text.append(part, 1, part.size() - 2);  // without the chunk's own brackets
