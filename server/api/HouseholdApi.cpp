@@ -12,6 +12,18 @@ namespace pelmora::server {
 
 namespace {
 
+// One of the few hashing slots, held for one hash and given back however the hash ends.
+class HashSlot final {
+ public:
+  explicit HashSlot(std::counting_semaphore<>& slots) : slots_(slots) { slots_.acquire(); }
+  ~HashSlot() { slots_.release(); }
+  HashSlot(const HashSlot&) = delete;
+  HashSlot& operator=(const HashSlot&) = delete;
+
+ private:
+  std::counting_semaphore<>& slots_;
+};
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool matches(std::string_view pattern, const std::vector<std::string>& segments, std::vector<std::string>& params) {
@@ -104,9 +116,9 @@ HouseholdApi::HouseholdApi(Options options)
       std::fprintf(stderr, "pelmora-server: %s\n", cause.c_str());
     };
   }
-  options_.concurrentHashes = std::max(1, options_.concurrentHashes);
   inMemory_ = options_.dataPath == ":memory:";
   auto first = openConnection();
+  first->db->requireWritable();
   migrate(*first->db);
   idle_.push_back(std::move(first));
   if (!inMemory_) checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, std::chrono::milliseconds(500));
@@ -120,7 +132,6 @@ std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
   // The checkpointer copies the log back from a thread of its own.
   if (connection->db->isFile()) connection->db->execute("PRAGMA wal_autocheckpoint = 0");
   connection->store = std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens);
-  ++opened_;
   return connection;
 }
 
@@ -237,22 +248,13 @@ std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, co
 }
 
 bool HouseholdApi::verifyPassword(const std::string& hash, const std::string& password) {
-  hashSlots_.acquire();
-  bool verified = Credentials::verifyPassword(hash, password);
-  hashSlots_.release();
-  return verified;
+  HashSlot slot(hashSlots_);
+  return Credentials::verifyPassword(hash, password);
 }
 
 std::string HouseholdApi::hashPassword(const std::string& password) {
-  hashSlots_.acquire();
-  try {
-    std::string hash = Credentials::hashPassword(password, options_.hashing);
-    hashSlots_.release();
-    return hash;
-  } catch (...) {
-    hashSlots_.release();
-    throw;
-  }
+  HashSlot slot(hashSlots_);
+  return Credentials::hashPassword(password, options_.hashing);
 }
 
 // A sign-in for an unknown e-mail still verifies a hash, so its answer takes as long as one for

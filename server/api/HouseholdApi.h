@@ -166,7 +166,6 @@ class HouseholdApi final {
   std::mutex poolMutex_;
   std::condition_variable connectionFreed_;
   std::vector<std::unique_ptr<Connection>> idle_;
-  int opened_ = 0;
   std::mutex writeMutex_;
   std::counting_semaphore<> hashSlots_;
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close

@@ -40,9 +40,7 @@ std::string monthQuery(const Call& call, const std::string& fallback) {
 int limitQuery(const Call& call) {
   auto text = call.query("limit");
   if (!text) return 0;
-  bool digits = !text->empty() && text->size() <= 4 &&
-                std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; });
-  int limit = digits ? std::stoi(*text) : 0;
+  int limit = allDigits(*text) && text->size() <= 4 ? std::stoi(*text) : 0;
   if (limit < 1 || limit > kMaxListLimit) throw Refusal(422, "The limit must be a whole number from 1 to 1000.");
   return limit;
 }

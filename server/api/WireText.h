@@ -17,6 +17,10 @@ std::size_t codePoints(std::string_view text);
 // The first letter of a name, capitalised when it is ASCII; "?" for a blank name.
 std::string initialOf(const std::string& name);
 bool looksLikeEmail(const std::string& email);
+// Text of ASCII digits only, and not empty.
+bool allDigits(std::string_view text);
+// The value of one hexadecimal digit, or -1 for any other character.
+int hexValue(char c);
 
 // Splits a path into percent-decoded segments: "/groceries/a%2Fb" gives {"groceries", "a/b"},
 // so an id stays one segment whatever it holds. Nothing for a path that is not absolute or

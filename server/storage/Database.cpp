@@ -94,9 +94,7 @@ Database::Database(const std::string& path) {
   sqlite3_extended_result_codes(db_, 1);
   // SQLite opens a file it may not write read-only, and every write would fail later: say so now.
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw DatabaseError(SQLITE_READONLY, path + " cannot be written (the file or its folder is read-only)");
+    closeAndThrow(DatabaseError(SQLITE_READONLY, path + " cannot be written (the file or its folder is read-only)"));
   }
   sqlite3_busy_timeout(db_, 5000);
   execute("PRAGMA foreign_keys = ON");
@@ -107,6 +105,10 @@ Database::Database(const std::string& path) {
   // the disk on every commit, a few milliseconds each, which caps the writes of the whole
   // household at a few hundred a second.
   execute("PRAGMA synchronous = NORMAL");
+  path_ = path;
+}
+
+void Database::requireWritable() {
   if (!isFile_) return;
   try {
     Statement& journal = statement("PRAGMA journal_mode = WAL");
@@ -117,7 +119,7 @@ Database::Database(const std::string& path) {
     execute("BEGIN IMMEDIATE");
     execute("COMMIT");
   } catch (const DatabaseError& error) {
-    closeAndThrow(DatabaseError(error.code(), path + " cannot be written: " + error.what()));
+    throw DatabaseError(error.code(), path_ + " cannot be written: " + error.what());
   }
 }
 

@@ -72,14 +72,18 @@ class Statement final {
   sqlite3_stmt* statement_ = nullptr;
 };
 
-// One SQLite connection: foreign keys on, WAL journal for files, commits written through to the
-// file before they return. A file that cannot be written is refused when opened. Not
+// One SQLite connection: foreign keys on, commits written through to the file before they return.
+// A file that cannot be written is refused when opened. Not
 // thread-safe: its owner serialises all use.
 class Database final {
  public:
   // ":memory:" opens a private in-memory database.
   explicit Database(const std::string& path);
   bool isFile() const { return isFile_; }
+  // Switches a file to WAL mode, which the file keeps for every later connection, and proves
+  // that the write lock can be taken, which a read-only folder refuses; throws DatabaseError
+  // otherwise. Once per file is enough: the service does it at start.
+  void requireWritable();
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -118,6 +122,7 @@ class Database final {
 
   sqlite3* db_ = nullptr;
   bool isFile_ = false;
+  std::string path_;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 
