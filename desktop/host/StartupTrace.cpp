@@ -75,8 +75,6 @@ void StartupTrace::open(const std::optional<std::string>& path) {
   traceFile = std::fopen(path->c_str(), "a");
 }
 
-bool StartupTrace::isOpen() { return traceFile != nullptr; }
-
 void StartupTrace::mark(const char* milestone) {
   if (traceFile == nullptr) return;
   std::fprintf(traceFile, "%lld %s\n", epochMicroseconds(), milestone);

@@ -16,7 +16,6 @@ class StartupTrace final {
   StartupTrace() = delete;
 
   static void open(const std::optional<std::string>& path);
-  static bool isOpen();
   static void mark(const char* milestone);
   // Watches the application's paints for the two paint milestones (after the QApplication exists).
   static void watchPaints();

@@ -36,17 +36,18 @@ bool opensCalendar(const QKeyEvent* event) {
          (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
 }
 
-}  // namespace
-
-const QDate& TamselDateTimeField::firstDate() {
+// Every date the service stores can be shown and chosen.
+const QDate& firstDate() {
   static const QDate first(1, 1, 1);
   return first;
 }
 
-const QDate& TamselDateTimeField::lastDate() {
+const QDate& lastDate() {
   static const QDate last(9999, 12, 31);
   return last;
 }
+
+}  // namespace
 
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
     : QDateTimeEdit(parent), kind_(kind) {
@@ -136,9 +137,8 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
   QDateTimeEdit::keyPressEvent(event);
 }
 
-// A click into the field means the user is on the mouse again: rings stay hidden until the next Tab.
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
-  if (event->reason() == Qt::MouseFocusReason) window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+  TamselFocus::noteFocusIn(*this, event->reason());
   QDateTimeEdit::focusInEvent(event);
   update();
 }

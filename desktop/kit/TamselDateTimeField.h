@@ -20,15 +20,12 @@ class TamselDateTimeField : public QDateTimeEdit {
  public:
   explicit TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent = nullptr);
 
-  TamselDateTimeKind kind() const { return kind_; }
   // The open month calendar, if any.
   QCalendarWidget* calendar() const { return calendar_.data(); }
   void openCalendar();
   // Where the calendar button sits; empty for a time field.
   QRect calendarButtonRect() const;
 
-  static const QDate& firstDate();
-  static const QDate& lastDate();
   static constexpr int kHeight = 42;
 
   QSize sizeHint() const override;

@@ -40,12 +40,8 @@ QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* 
 
 bool isFocusChange(QEvent* event) { return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut; }
 
-// A click into a field means the user is on the mouse again: the window's controls stop showing
-// focus rings until the next Tab (which sets the flag again).
 void noteMouseFocus(QLineEdit* edit, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-    edit->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
-  }
+  if (event->type() == QEvent::FocusIn) TamselFocus::noteFocusIn(*edit, static_cast<QFocusEvent*>(event)->reason());
 }
 
 }  // namespace

@@ -211,4 +211,8 @@ void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& 
   }
 }
 
+void noteFocusIn(QWidget& control, Qt::FocusReason reason) {
+  if (reason == Qt::MouseFocusReason) control.window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+}
+
 }  // namespace pelmora::TamselFocus

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <Qt>
 
 #include <functional>
 #include <vector>
@@ -20,6 +21,10 @@ void makeTabStop(QWidget* control);
 // the window clears). The focus a window hands out on opening shows none; coming back keeps what
 // it showed.
 bool showsRing(const QWidget& control);
+
+// For a control that takes focus by click (a text field): focus that arrives by mouse means the
+// user is on the mouse again, so the window's rings stay hidden until the next Tab.
+void noteFocusIn(QWidget& control, Qt::FocusReason reason);
 
 // The Tab stops inside `scope` (itself excluded) that are shown and enabled, in reading order:
 // the children of each widget taken top to bottom, then leading to trailing, each followed by

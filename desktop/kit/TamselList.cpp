@@ -74,27 +74,26 @@ TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent)
     if (row != nullptr) {
       fixedSlots_.push_back(adopt(row));
       row->hide();
-      fixed_.push_back(row);
     }
   }
-  source_.count = static_cast<int>(fixed_.size());
+  source_.count = static_cast<int>(fixedSlots_.size());
   placeRows();
 }
 
 int TamselList::count() const { return source_.count; }
 
 int TamselList::rowHeight(int index, int width) const {
-  if (fixed_.empty()) {
+  if (fixedSlots_.empty()) {
     return source_.height(index);
   }
-  QWidget* row = fixed_[static_cast<std::size_t>(index)];
+  QWidget* row = fixedSlots_[static_cast<std::size_t>(index)].widget;
   const int wanted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
   return std::clamp(wanted, row->minimumHeight(), std::max(row->minimumHeight(), row->maximumHeight()));
 }
 
 void TamselList::measure(int width) const {
   // A source's rows are as tall at any width; ready-made rows may wrap.
-  const int key = fixed_.empty() ? 0 : width;
+  const int key = fixedSlots_.empty() ? 0 : width;
   if (measuredWidth_ == key && tops_.size() == static_cast<std::size_t>(count()) + 1) {
     return;
   }
@@ -278,7 +277,7 @@ void TamselList::preferReachableCurrent() {
 
 TamselList::Slot TamselList::takeSlot(int index) {
   Slot slot;
-  if (!fixed_.empty()) {
+  if (!fixedSlots_.empty()) {
     slot = fixedSlots_[static_cast<std::size_t>(index)];
   } else if (!pool_.empty()) {
     slot = std::move(pool_.back());
@@ -302,7 +301,7 @@ TamselList::Slot TamselList::adopt(QWidget* row) {
 }
 
 void TamselList::bindSlot(Slot& slot, int index) {
-  if (fixed_.empty()) {
+  if (fixedSlots_.empty()) {
     source_.bind(slot.widget, index);
   }
   setStopsOn(slot, index == current_);
@@ -310,7 +309,7 @@ void TamselList::bindSlot(Slot& slot, int index) {
 
 void TamselList::releaseSlot(Slot slot) {
   slot.widget->hide();
-  if (fixed_.empty()) {
+  if (fixedSlots_.empty()) {
     pool_.push_back(std::move(slot));
   }
 }

@@ -57,8 +57,6 @@ class TamselList : public QWidget {
   QWidget* rowWidget(int index) const;
   // Which row a widget of this list shows, or -1.
   int indexOf(const QWidget* row) const;
-  // The row Tab enters on.
-  int currentIndex() const { return current_; }
 
   // The view that draws the border above the rows.
   QWidget* borderView() const { return border_; }
@@ -103,8 +101,7 @@ class TamselList : public QWidget {
   void chainAfter(const Slot& previous, const Slot& next);
 
   Source source_;
-  std::vector<QWidget*> fixed_;
-  std::vector<Slot> fixedSlots_;
+  std::vector<Slot> fixedSlots_;  // ready-made rows, each always in its own slot; empty with a source
   QWidget* border_;
   // Row i spans [tops_[i], tops_[i + 1] - 1), the hairline under it is the pixel row after.
   mutable std::vector<int> tops_;

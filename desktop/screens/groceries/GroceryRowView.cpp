@@ -67,7 +67,6 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   name_ = QString::fromStdString(row.name);
   quantity_ = QString::fromStdString(row.quantityLabel);
   measure();
-  updateGeometry();
   update();
   if (renamed) {
     TamselAccessible::announceNameChange(this);
