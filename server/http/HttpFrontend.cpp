@@ -120,6 +120,10 @@ struct HttpFrontend::Impl {
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
 
   net::io_context io{1};
+  // The loop must outlive every request on a serving thread: once the listener has closed, a
+  // request being served leaves the loop nothing to wait on, and a loop that returned would
+  // never write its answer, so stop() would wait for it forever.
+  net::executor_work_guard<net::io_context::executor_type> keepLooping = net::make_work_guard(io);
   tcp::acceptor acceptor{io};
   net::steady_timer acceptRetry{io};
   std::unique_ptr<net::thread_pool> serving;
@@ -479,6 +483,7 @@ void HttpFrontend::stop() {
   }
   impl.serving->join();
   impl.hashing->join();
+  impl.keepLooping.reset();
   impl.io.stop();
   impl.loop.join();
 }

@@ -73,6 +73,7 @@ class ServerHarness final {
 
   ApiCaller& api() { return *caller_; }
   server::HouseholdApi& routes() { return *routes_; }
+  server::HttpFrontend& http() { return *frontend_; }
   TestClock& clock() { return *clock_; }
   const std::filesystem::path& dataFile() const { return dataFile_; }
   int port() const { return frontend_->port(); }

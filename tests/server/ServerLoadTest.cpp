@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -123,6 +125,34 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
 
   RawConnection idle(server.port());
   EXPECT_TRUE(idle.closedWithin(3s)) << "an idle connection outlived its bound";
+}
+
+// The listener closes first; a request already on a serving thread still gets its answer, and
+// stop() returns once it is out (it once waited forever when nothing else was left to do).
+TEST(ServerStopTest, StoppingWaitsForTheAnswerBeingServedAndSendsIt) {
+  std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/slow") return std::nullopt;
+    entered.set_value();
+    released.wait();
+    return server::noContent();
+  };
+  ServerHarness server(http);
+  RawConnection connection(server.port());
+  connection.send(header("GET /api/v1/slow HTTP/1.1", "", ""));
+  ASSERT_EQ(entered.get_future().wait_for(5s), std::future_status::ready);
+
+  auto stopping = std::async(std::launch::async, [&] { server.http().stop(); });
+  EXPECT_EQ(stopping.wait_for(200ms), std::future_status::timeout) << "stop waits for the answer";
+  release.set_value();
+  if (stopping.wait_for(10s) != std::future_status::ready) {
+    ADD_FAILURE() << "stop() never returned";
+    std::abort();  // the stuck thread would otherwise hang the suite until its timeout
+  }
+  EXPECT_EQ(RawConnection::status(connection.readAnswer(2s)), 204);
 }
 
 TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
