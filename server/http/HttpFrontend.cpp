@@ -175,13 +175,19 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
  private:
   // Waiting for the next request costs a socket and a timer; a kept-alive connection idle past
   // the bound is closed.
+  // A timer that has already run out cannot be cancelled: its handler may still be queued when the
+  // request arrives, so it closes only a connection that is still waiting. Closing one whose
+  // request is under way would drop an answer after the work was done, and a client that resends
+  // on a fresh connection would have a write carried out twice.
   void awaitRequest() {
     if (buffer_.size() > 0) return readHeader();
+    waiting_ = true;
     idle_.expires_after(std::chrono::seconds(impl_.options.keepAliveSeconds));
     idle_.async_wait([self = shared_from_this()](beast::error_code error) {
-      if (!error) self->close();
+      if (!error && self->waiting_) self->close();
     });
     stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+      self->waiting_ = false;
       self->idle_.cancel();
       if (error || self->closed_) return self->close();
       self->readHeader();
@@ -394,6 +400,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   bool keepAlive_ = false;
   bool expectsContinue_ = false;
   bool busy_ = false;
+  bool waiting_ = false;  // for the next request, between awaitRequest() and its first byte
   bool closed_ = false;
 };
 

@@ -127,6 +127,34 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
   EXPECT_TRUE(idle.closedWithin(3s)) << "an idle connection outlived its bound";
 }
 
+// A request that arrives just as its connection's idle bound runs out, while the loop is busy, is
+// answered: the bound's handler is already queued behind it and must not close the connection
+// under it. (It did: the request was carried out and its answer dropped, and a client that sent it
+// again on a fresh connection had the write made twice.)
+TEST(ServerDeadlineTest, ARequestArrivingAsTheIdleBoundRunsOutIsAnswered) {
+  std::atomic<int> served{0};
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.keepAliveSeconds = 2;
+  http.observe = [&](const server::Exchange& exchange) {
+    // A path outside the base is answered on the loop itself: this holds the loop up.
+    if (exchange.path == "/hold") return std::this_thread::sleep_for(3500ms);
+    if (exchange.path == "/groceries") ++served;
+  };
+  ServerHarness server(http);
+  const std::string request = header("GET /api/v1/groceries HTTP/1.1", "", "");
+  RawConnection kept(server.port());
+  ASSERT_TRUE(kept.send(request));
+  ASSERT_EQ(RawConnection::status(kept.readAnswer(5s)), 401);
+
+  RawConnection holder(server.port());
+  ASSERT_TRUE(holder.send(header("GET /hold HTTP/1.1", "", "")));
+  std::this_thread::sleep_for(2500ms);  // the kept connection's bound runs out while the loop is held
+  ASSERT_TRUE(kept.send(request));
+  EXPECT_EQ(RawConnection::status(kept.readAnswer(5s)), 401) << "the answer was dropped";
+  EXPECT_EQ(RawConnection::status(holder.readAnswer(5s)), 404);
+  EXPECT_EQ(served.load(), 2);
+}
+
 // The listener closes first; a request already on a serving thread still gets its answer, and
 // stop() returns once it is out (it once waited forever when nothing else was left to do).
 TEST(ServerStopTest, StoppingWaitsForTheAnswerBeingServedAndSendsIt) {
