@@ -29,8 +29,9 @@ inline QColor pixel(const QImage& image, QPointF at) {
   return image.pixelColor(int(std::floor(at.x())), int(std::floor(at.y())));
 }
 
-// Runs the event loop until `done` holds or five seconds pass.
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+// Runs the event loop until `done` holds or twenty seconds pass (wide, for a busy sanitised build;
+// it only delays a failure).
+inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000) {
   QDeadlineTimer deadline(milliseconds);
   while (!done()) {
     if (deadline.hasExpired()) {

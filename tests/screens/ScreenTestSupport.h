@@ -38,9 +38,11 @@ inline void pumpEvents(int rounds = 5) {
   }
 }
 
-// Pumps until `done()` holds or `timeout` passes (work from other threads arrives meanwhile).
+// Pumps until `done()` holds or `timeout` passes (work from other threads arrives meanwhile). The
+// bound only delays a failure: it is wide because a sanitised build on a busy two-core machine can
+// take seconds for what takes milliseconds here.
 inline bool pumpEventsUntil(const std::function<bool()>& done,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {

@@ -23,12 +23,12 @@ std::string Answer::error() const {
   return parsed["error"].get<std::string>();
 }
 
-ApiCaller::ApiCaller(const std::string& baseUrl) {
+ApiCaller::ApiCaller(const std::string& baseUrl, std::chrono::seconds readTimeout) {
   auto pathStart = baseUrl.find('/', baseUrl.find("//") + 2);
   basePath_ = baseUrl.substr(pathStart);
   client_ = std::make_unique<httplib::Client>(baseUrl.substr(0, pathStart));
   client_->set_keep_alive(true);
-  client_->set_read_timeout(10, 0);
+  client_->set_read_timeout(static_cast<time_t>(readTimeout.count()), 0);
 }
 
 Answer ApiCaller::call(const std::string& method, const std::string& path, const std::string& token,

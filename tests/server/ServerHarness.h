@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,7 @@ struct Answer {
 // A plain HTTP/1.1 client for one base URL ("http://127.0.0.1:PORT/api/v1").
 class ApiCaller final {
  public:
-  explicit ApiCaller(const std::string& baseUrl);
+  explicit ApiCaller(const std::string& baseUrl, std::chrono::seconds readTimeout = std::chrono::seconds(10));
 
   Answer call(const std::string& method, const std::string& path, const std::string& token = "",
               const std::optional<std::string>& body = std::nullopt);

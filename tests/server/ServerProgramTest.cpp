@@ -218,7 +218,9 @@ TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
   std::vector<std::thread> flood;
   for (int i = 0; i < 12; ++i) {
     flood.emplace_back([&] {
-      ApiCaller attacker(server.baseUrl());
+      // The last of twelve waits for five rounds of hashing before its own, seconds each on a busy
+      // sanitised build: the figures below are what this test checks, not the wait.
+      ApiCaller attacker(server.baseUrl(), std::chrono::seconds(60));
       for (int n = 0; n < 1; ++n) {
         auto start = std::chrono::steady_clock::now();
         Answer answer =
