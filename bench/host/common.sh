@@ -9,6 +9,7 @@
 #                                 dashboard painted with its data; sets app_pid
 #   bench_stop_app
 #   median                        of the numbers on standard input, one a line
+#   bench_require BINARY...       stops the script with a hint when a binary of the build is missing
 # Expects root, build and program to be set. A helper process of the script's own goes in
 # $extra_pid, so that it is stopped at exit too.
 
@@ -30,6 +31,17 @@ bench_enter() {
 }
 
 now_us() { date +%s%6N; }
+
+bench_require() {
+  local binary names=()
+  for binary in "$@"; do names+=("$(basename "$binary")"); done
+  for binary in "$@"; do
+    [ -x "$binary" ] || {
+      echo "build $(basename "$binary") first (cmake --build $build --target ${names[*]})" >&2
+      exit 1
+    }
+  done
+}
 
 bench_start_server() {
   PELMORA_SERVER_DEMO_PASSWORD=bench-password "$build/server/pelmora-server" "$@" >"$work/out" 2>"$work/log" &

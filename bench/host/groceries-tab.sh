@@ -21,14 +21,9 @@ runs=${3:-5}
 program=$build/desktop/host/pelmora
 server=$build/server/pelmora-server
 watch=$build/bench/host/bench_frame_watch
-for binary in "$program" "$server" "$watch"; do
-  [ -x "$binary" ] || {
-    echo "build $(basename "$binary") first (cmake --build $build --target pelmora pelmora-server bench_frame_watch)" >&2
-    exit 1
-  }
-done
-command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (apt-get install sqlite3)" >&2; exit 1; }
 . "$root/bench/host/common.sh"
+bench_require "$program" "$server" "$watch"
+command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (apt-get install sqlite3)" >&2; exit 1; }
 bench_enter "$0" "$build" "$items" "$runs"
 
 # The demo household, then its long list straight into the file while the service is down.
@@ -75,7 +70,7 @@ for run in $(seq 1 "$runs"); do
     "$work/log" | head -n 1)
   awk '/VmHWM/ {print $2}' "/proc/$app_pid/status" >>"$work/rss"
   echo "run $run: groceries tab final picture $figure ms after Ctrl+3 (the service answered in ${served:-?} ms)"
-  "$watch" --save "$build/bench/host/groceries-tab.png"
+  [ "$run" = "$runs" ] && "$watch" --save "$build/bench/host/groceries-tab.png"
   bench_stop_app
 done
 echo "$items groceries: median $(median <"$work/figures") ms from Ctrl+3 to the final picture over $runs runs"

@@ -22,13 +22,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 starts=${2:-15}
 program=$build/desktop/host/pelmora
 floor=$build/bench/host/bench_empty_window
-for binary in "$program" "$build/server/pelmora-server" "$floor"; do
-  [ -x "$binary" ] || {
-    echo "build $(basename "$binary") first (cmake --build $build --target pelmora pelmora-server bench_empty_window)" >&2
-    exit 1
-  }
-done
 . "$root/bench/host/common.sh"
+bench_require "$program" "$build/server/pelmora-server" "$floor"
 bench_enter "$0" "$build" "$starts"
 
 bench_start_server --data :memory: --port 0 --seed demo

@@ -174,11 +174,10 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
  private:
   // Waiting for the next request costs a socket and a timer; a kept-alive connection idle past
-  // the bound is closed.
-  // A timer that has already run out cannot be cancelled: its handler may still be queued when the
-  // request arrives, so it closes only a connection that is still waiting. Closing one whose
-  // request is under way would drop an answer after the work was done, and a client that resends
-  // on a fresh connection would have a write carried out twice.
+  // the bound is closed. A timer that has already run out cannot be cancelled: its handler may
+  // still be queued when the request arrives, so it closes only a connection still waiting.
+  // Closing one whose request is under way would drop an answer after the work was done, and a
+  // client that resends on a fresh connection would have a write carried out twice.
   void awaitRequest() {
     if (buffer_.size() > 0) return readHeader();
     waiting_ = true;

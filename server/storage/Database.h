@@ -73,8 +73,8 @@ class Statement final {
 };
 
 // One SQLite connection: foreign keys on, commits written through to the file before they return.
-// A file that cannot be written is refused when opened. Not
-// thread-safe: its owner serialises all use.
+// A file that cannot be written is refused when opened. Not thread-safe: its owner serialises all
+// use.
 class Database final {
  public:
   // ":memory:" opens a private in-memory database.
