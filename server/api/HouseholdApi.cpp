@@ -24,6 +24,10 @@ class HashSlot final {
   std::counting_semaphore<>& slots_;
 };
 
+// The write-ahead log's bound: a few seconds of steady writes.
+constexpr std::uintmax_t kLogLimitBytes = 8 << 20;
+constexpr std::chrono::milliseconds kCheckpointInterval{250};
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool matches(std::string_view pattern, const std::vector<std::string>& segments, std::vector<std::string>& params) {
@@ -55,9 +59,10 @@ std::optional<std::string> bearerToken(const ApiRequest& request) {
 
 struct HouseholdApi::Route {
   enum class Access { Public, Member };
-  // Password routes hash outside any transaction and open their own; the others run whole in
-  // one transaction, a write one unless they only read.
-  enum class Work { Transaction, PasswordHash };
+  // Password routes hash outside any transaction and open their own, and so does a route that
+  // reads before it decides to write; the others run whole in one transaction, a write one
+  // unless they only read.
+  enum class Work { Transaction, PasswordHash, OwnTransactions };
 
   std::string_view method;
   std::string_view pattern;  // ":id" stands for one path parameter
@@ -72,7 +77,7 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
   static const std::vector<Route> table = {
       {"POST", "/auth/login", A::Public, &HouseholdApi::login, Route::Work::PasswordHash},
       {"POST", "/auth/signup", A::Public, &HouseholdApi::signup, Route::Work::PasswordHash},
-      {"POST", "/auth/refresh", A::Public, &HouseholdApi::refresh},
+      {"POST", "/auth/refresh", A::Public, &HouseholdApi::refresh, Route::Work::OwnTransactions},
       {"POST", "/auth/logout", A::Public, &HouseholdApi::logout},
       {"DELETE", "/account", A::Member, &HouseholdApi::deleteAccount},
       {"GET", "/budget/summary", A::Member, &HouseholdApi::budgetSummary},
@@ -121,7 +126,9 @@ HouseholdApi::HouseholdApi(Options options)
   first->db->requireWritable();
   migrate(*first->db);
   idle_.push_back(std::move(first));
-  if (!inMemory_) checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, std::chrono::milliseconds(500));
+  if (!inMemory_) {
+    checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, kCheckpointInterval, kLogLimitBytes);
+  }
 }
 
 HouseholdApi::~HouseholdApi() = default;
@@ -129,8 +136,12 @@ HouseholdApi::~HouseholdApi() = default;
 std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
   auto connection = std::make_unique<Connection>();
   connection->db = std::make_unique<Database>(options_.dataPath);
-  // The checkpointer copies the log back from a thread of its own.
-  if (connection->db->isFile()) connection->db->execute("PRAGMA wal_autocheckpoint = 0");
+  // The checkpointer copies the log back from a thread of its own. A writer that starts the log
+  // over after a burst cuts the file back to the limit.
+  if (connection->db->isFile()) {
+    connection->db->execute("PRAGMA wal_autocheckpoint = 0");
+    connection->db->limitLogSize(kLogLimitBytes);
+  }
   connection->store = std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens);
   return connection;
 }
@@ -224,7 +235,7 @@ Reply HouseholdApi::dispatch(const ApiRequest& request, const std::vector<std::s
 }
 
 Reply HouseholdApi::run(const Route& route, Call& call) {
-  if (route.work == Route::Work::PasswordHash) return (this->*route.handler)(call);
+  if (route.work != Route::Work::Transaction) return (this->*route.handler)(call);
   auto work = [&](HouseholdStore& store) {
     call.store = &store;
     if (route.access == Route::Access::Member) {

@@ -47,11 +47,18 @@ Reply HouseholdApi::signup(Call& call) {
 }
 
 // The refresh token is single-use: the pair rotates, and the old refresh token is refused.
+// A token that is not valid is refused by a read, so a flood of guesses never takes the write
+// lock that every household's changes wait for.
 Reply HouseholdApi::refresh(Call& call) {
   std::string token = call.body().text("refreshToken");
-  auto rotated = call.store->rotate(token);
-  if (!rotated || !call.store->user(rotated->first)) throw Refusal(401, "The refresh token is not valid.");
-  return jsonReply(200, tokenJson(rotated->second));
+  const Refusal refused(401, "The refresh token is not valid.");
+  if (!read([&](HouseholdStore& store) { return store.refreshTokenHolder(token).has_value(); })) throw refused;
+  return change([&](HouseholdStore& store) {
+    // Another refresh may have used the token since it was read.
+    auto rotated = store.rotate(token);
+    if (!rotated || !store.user(rotated->first)) throw refused;
+    return jsonReply(200, tokenJson(rotated->second));
+  });
 }
 
 // Always 204: signing out must work with an expired access token too, and holding a refresh

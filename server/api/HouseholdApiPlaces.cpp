@@ -7,6 +7,9 @@ namespace pelmora::server {
 namespace {
 
 constexpr int kMaxRadiusMeters = 50000;
+// Far more than any family keeps, and few enough that every position upload, which weighs each
+// place, stays cheap.
+constexpr std::int64_t kMaxPlaces = 1000;
 constexpr std::int64_t kLatestTimestampMs = 253402300799999;  // 9999-12-31T23:59:59.999Z
 
 void checkCoordinates(double latitude, double longitude) {
@@ -52,7 +55,10 @@ PlaceRecord HouseholdApi::findPlace(const Call& call) {
 Reply HouseholdApi::listPlaces(Call& call) { return jsonListReply(call.store->places(call.householdId)); }
 
 Reply HouseholdApi::createPlace(Call& call) {
-  return jsonReply(201, toJson(call.store->addPlace(call.householdId, readPlace(call.body()))));
+  PlaceRecord place = readPlace(call.body());
+  if (call.store->placeCount(call.householdId) >= kMaxPlaces)
+    throw Refusal(422, "A household can keep at most 1000 places. Delete one you no longer need to add another.");
+  return jsonReply(201, toJson(call.store->addPlace(call.householdId, place)));
 }
 
 Reply HouseholdApi::updatePlace(Call& call) {

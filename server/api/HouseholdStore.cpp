@@ -4,8 +4,9 @@
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
 
-#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 namespace pelmora::server {
 
@@ -22,6 +23,25 @@ std::string displayNameFor(const std::string& name, const std::string& email) {
 }
 
 std::string defaultHouseholdName(const std::string& memberName) { return memberName + "'s household"; }
+
+// Each record's columns in the order its reader takes them, followed by its table.
+constexpr std::string_view kUserColumns = "SELECT id, email, password_hash, name, household_id FROM users ";
+constexpr std::string_view kGroceryColumns = "SELECT id, name, quantity, checked FROM groceries ";
+constexpr std::string_view kEventColumns = "SELECT id, title, date, time, notes FROM events ";
+constexpr std::string_view kTransactionColumns =
+    "SELECT id, amount_cents, type, category, merchant, occurred_on, note FROM transactions ";
+constexpr std::string_view kPlaceColumns = "SELECT id, name, address, latitude, longitude, radius_meters FROM places ";
+constexpr std::string_view kPositionColumns = "SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions ";
+
+// The days of the month ?2 ("2024-03"), whatever day numbers the stored dates carry.
+constexpr std::string_view kInMonth = "occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99'";
+
+std::string sql(std::string_view first, std::string_view second, std::string_view third = {},
+                std::string_view fourth = {}) {
+  std::string text;
+  text.reserve(first.size() + second.size() + third.size() + fourth.size());
+  return text.append(first).append(second).append(third).append(fourth);
+}
 
 UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
@@ -57,8 +77,6 @@ std::optional<Record> readOne(Statement& rows, Read read) {
   return record;
 }
 
-constexpr const char* kUserColumns = "SELECT id, email, password_hash, name, household_id FROM users ";
-
 }  // namespace
 
 HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes)
@@ -77,12 +95,12 @@ bool HouseholdStore::hasUsers() {
 }
 
 std::optional<UserRecord> HouseholdStore::userByEmail(const std::string& email) {
-  return readOne<UserRecord>(
-      db_.statement(std::string(kUserColumns) + "WHERE email_key = ?1").with(lowercase(trim(email))), readUser);
+  return readOne<UserRecord>(db_.statement(sql(kUserColumns, "WHERE email_key = ?1")).with(lowercase(trim(email))),
+                             readUser);
 }
 
 std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
-  return readOne<UserRecord>(db_.statement(std::string(kUserColumns) + "WHERE id = ?1").with(userId), readUser);
+  return readOne<UserRecord>(db_.statement(sql(kUserColumns, "WHERE id = ?1")).with(userId), readUser);
 }
 
 std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash,
@@ -135,9 +153,8 @@ void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdI
   db_.statement("DELETE FROM inside_places WHERE user_id = ?1").with(userId).done();
   auto remaining = members(householdId);
   if (remaining.empty()) {
-    // Row numbers of households may be given again: positions kept for a household that is
-    // gone must not show in a later one.
-    db_.statement("DELETE FROM positions WHERE household_id = ?1").with(householdId).done();
+    // Its contents, positions included, go with it: row numbers of households may be given
+    // again, and nothing of this one may show in a later one.
     db_.statement("DELETE FROM households WHERE id = ?1").with(householdId).done();
     return;
   }
@@ -193,6 +210,13 @@ std::optional<std::int64_t> HouseholdStore::authenticate(const std::string& acce
       [](Statement& row) { return row.integer(0); });
 }
 
+std::optional<std::int64_t> HouseholdStore::refreshTokenHolder(const std::string& refreshToken) {
+  return readOne<std::int64_t>(
+      db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
+          .with(Credentials::tokenHash(refreshToken), kRefresh, now()),
+      [](Statement& row) { return row.integer(0); });
+}
+
 std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const std::string& refreshToken) {
   std::string hash = Credentials::tokenHash(refreshToken);
   auto found = readOne<std::pair<std::int64_t, std::string>>(
@@ -244,16 +268,12 @@ std::optional<InviteRecord> HouseholdStore::invite(const std::string& code) {
 
 std::vector<GroceryRecord> HouseholdStore::groceries(std::int64_t householdId) {
   return readAll<GroceryRecord>(
-      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 ORDER BY id")
-          .with(householdId),
-      readGrocery);
+      db_.statement(sql(kGroceryColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId), readGrocery);
 }
 
 std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, std::int64_t id) {
   return readOne<GroceryRecord>(
-      db_.statement("SELECT id, name, quantity, checked FROM groceries WHERE household_id = ?1 AND id = ?2")
-          .with(householdId, id),
-      readGrocery);
+      db_.statement(sql(kGroceryColumns, "WHERE household_id = ?1 AND id = ?2")).with(householdId, id), readGrocery);
 }
 
 GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
@@ -287,24 +307,20 @@ void HouseholdStore::clearGroceries(std::int64_t householdId) {
 
 std::vector<EventRecord> HouseholdStore::events(std::int64_t householdId) {
   return readAll<EventRecord>(
-      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 ORDER BY date, time, id")
-          .with(householdId),
+      db_.statement(sql(kEventColumns, "WHERE household_id = ?1 ORDER BY date, time, id")).with(householdId),
       readEvent);
 }
 
 std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit) {
   return readAll<EventRecord>(
-      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND date >= ?2 "
-                    "ORDER BY date, time, id LIMIT ?3")
+      db_.statement(sql(kEventColumns, "WHERE household_id = ?1 AND date >= ?2 ORDER BY date, time, id LIMIT ?3"))
           .with(householdId, firstDate, limit),
       readEvent);
 }
 
 std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::int64_t id) {
   return readOne<EventRecord>(
-      db_.statement("SELECT id, title, date, time, notes FROM events WHERE household_id = ?1 AND id = ?2")
-          .with(householdId, id),
-      readEvent);
+      db_.statement(sql(kEventColumns, "WHERE household_id = ?1 AND id = ?2")).with(householdId, id), readEvent);
 }
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
@@ -330,12 +346,10 @@ void HouseholdStore::deleteEvent(std::int64_t householdId, std::int64_t id) {
 
 std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t householdId, const std::string& month,
                                                             int limit) {
-  return readAll<TransactionRecord>(
-      db_.statement("SELECT id, amount_cents, type, category, merchant, occurred_on, note FROM transactions "
-                    "WHERE household_id = ?1 AND (?2 = '' OR occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99') "
-                    "ORDER BY occurred_on DESC, id DESC LIMIT ?3")
-          .with(householdId, month, limit < 1 ? -1 : limit),
-      readTransaction);
+  return readAll<TransactionRecord>(db_.statement(sql(kTransactionColumns, "WHERE household_id = ?1 AND (?2 = '' OR ",
+                                                      kInMonth, ") ORDER BY occurred_on DESC, id DESC LIMIT ?3"))
+                                        .with(householdId, month, limit < 1 ? -1 : limit),
+                                    readTransaction);
 }
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
@@ -351,9 +365,9 @@ TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, Trans
 
 MonthTotals HouseholdStore::monthTotals(std::int64_t householdId, const std::string& month) {
   auto totals = readOne<MonthTotals>(
-      db_.statement("SELECT COALESCE(SUM(CASE WHEN type = 'expense' THEN amount_cents END), 0), "
-                    "COALESCE(SUM(CASE WHEN type != 'expense' THEN amount_cents END), 0) "
-                    "FROM transactions WHERE household_id = ?1 AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99'")
+      db_.statement(sql("SELECT COALESCE(SUM(CASE WHEN type = 'expense' THEN amount_cents END), 0), "
+                        "COALESCE(SUM(CASE WHEN type != 'expense' THEN amount_cents END), 0) ",
+                        "FROM transactions WHERE household_id = ?1 AND ", kInMonth))
           .with(householdId, month),
       [](Statement& row) {
         return MonthTotals{row.integer(0), row.integer(1)};
@@ -362,31 +376,33 @@ MonthTotals HouseholdStore::monthTotals(std::int64_t householdId, const std::str
 }
 
 std::vector<CategorySpend> HouseholdStore::spendingByCategory(std::int64_t householdId, const std::string& month) {
-  return readAll<CategorySpend>(
-      db_.statement("SELECT category, SUM(amount_cents) AS spent FROM transactions "
-                    "WHERE household_id = ?1 AND type = 'expense' AND occurred_on BETWEEN ?2 || '-00' AND ?2 || '-99' "
-                    "GROUP BY category ORDER BY spent DESC, category")
-          .with(householdId, month),
-      [](Statement& row) {
-        return CategorySpend{row.text(0), row.integer(1)};
-      });
+  return readAll<CategorySpend>(db_.statement(sql("SELECT category, SUM(amount_cents) AS spent FROM transactions "
+                                                  "WHERE household_id = ?1 AND type = 'expense' AND ",
+                                                  kInMonth, " GROUP BY category ORDER BY spent DESC, category"))
+                                    .with(householdId, month),
+                                [](Statement& row) {
+                                  return CategorySpend{row.text(0), row.integer(1)};
+                                });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Places
 
 std::vector<PlaceRecord> HouseholdStore::places(std::int64_t householdId) {
-  return readAll<PlaceRecord>(db_.statement("SELECT id, name, address, latitude, longitude, radius_meters FROM places "
-                                            "WHERE household_id = ?1 ORDER BY id")
-                                  .with(householdId),
-                              readPlace);
+  return readAll<PlaceRecord>(
+      db_.statement(sql(kPlaceColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId), readPlace);
+}
+
+std::int64_t HouseholdStore::placeCount(std::int64_t householdId) {
+  Statement& rows = db_.statement("SELECT COUNT(*) FROM places WHERE household_id = ?1").with(householdId);
+  std::int64_t count = rows.next() ? rows.integer(0) : 0;
+  rows.done();
+  return count;
 }
 
 std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::int64_t id) {
-  return readOne<PlaceRecord>(db_.statement("SELECT id, name, address, latitude, longitude, radius_meters FROM places "
-                                            "WHERE household_id = ?1 AND id = ?2")
-                                  .with(householdId, id),
-                              readPlace);
+  return readOne<PlaceRecord>(
+      db_.statement(sql(kPlaceColumns, "WHERE household_id = ?1 AND id = ?2")).with(householdId, id), readPlace);
 }
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
@@ -428,37 +444,34 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
       .with(userId, kHistoryLimit)
       .done();
 
+  // One pass over the places and one look-up each: the crossings cost what the places do.
   std::vector<PlaceRecord> householdPlaces = places(member->householdId);
-  std::vector<std::int64_t> wasInside =
-      readAll<std::int64_t>(db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId),
-                            [](Statement& row) { return row.integer(0); });
-  auto contains = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-  };
-  std::vector<std::int64_t> isInside;
+  std::unordered_set<std::int64_t> wasInside;
+  Statement& inside = db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId);
+  while (inside.next()) wasInside.insert(inside.integer(0));
+  std::vector<const PlaceRecord*> departures, arrivals;
   for (const PlaceRecord& place : householdPlaces) {
-    if (distanceMeters(position.latitude, position.longitude, place.latitude, place.longitude) <= place.radiusMeters) {
-      isInside.push_back(place.id);
-    }
+    bool was = wasInside.contains(place.id);
+    bool is =
+        distanceMeters(position.latitude, position.longitude, place.latitude, place.longitude) <= place.radiusMeters;
+    if (was != is) (is ? arrivals : departures).push_back(&place);
   }
   // Departures first, so that in the newest-first feed an arrival sits above the departure that
   // the same move caused.
-  for (bool arriving : {false, true}) {
-    for (const PlaceRecord& place : householdPlaces) {
-      bool was = contains(wasInside, place.id);
-      bool is = contains(isInside, place.id);
-      if (was == is || is != arriving) continue;
+  for (const auto* crossings : {&departures, &arrivals}) {
+    const bool arriving = crossings == &arrivals;
+    for (const PlaceRecord* place : *crossings) {
       db_.statement(
              "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, "
              "occurred_ms) "
              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-          .with(member->householdId, userId, member->name, place.id, place.name, is ? "enter" : "exit",
+          .with(member->householdId, userId, member->name, place->id, place->name, arriving ? "enter" : "exit",
                 position.timestampMs)
           .done();
-      if (is) {
-        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)").with(userId, place.id).done();
+      if (arriving) {
+        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)").with(userId, place->id).done();
       } else {
-        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2").with(userId, place.id).done();
+        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2").with(userId, place->id).done();
       }
     }
   }
@@ -470,10 +483,10 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
 }
 
 std::vector<PositionRecord> HouseholdStore::history(std::int64_t householdId, std::int64_t userId) {
-  return readAll<PositionRecord>(db_.statement("SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions "
-                                               "WHERE user_id = ?1 AND household_id = ?2 ORDER BY id")
-                                     .with(userId, householdId),
-                                 [](Statement& row) { return readPosition(row, 0); });
+  return readAll<PositionRecord>(
+      db_.statement(sql(kPositionColumns, "WHERE user_id = ?1 AND household_id = ?2 ORDER BY id"))
+          .with(userId, householdId),
+      [](Statement& row) { return readPosition(row, 0); });
 }
 
 std::vector<MemberPosition> HouseholdStore::memberPositions(std::int64_t householdId) {

@@ -144,6 +144,8 @@ class HouseholdStore final {
   // Tokens: only their hashes are stored. One sign-in is one grant; renewals stay in it.
   TokenPair issueTokens(std::int64_t userId);
   std::optional<std::int64_t> authenticate(const std::string& accessToken);
+  // The user a refresh token that is still valid belongs to; reads only.
+  std::optional<std::int64_t> refreshTokenHolder(const std::string& refreshToken);
   // The refresh token's user and a new pair of the same grant; the old refresh token is gone.
   std::optional<std::pair<std::int64_t, TokenPair>> rotate(const std::string& refreshToken);
   // Ends the sign-in that `token` (access or refresh) belongs to.
@@ -178,6 +180,7 @@ class HouseholdStore final {
   std::vector<CategorySpend> spendingByCategory(std::int64_t householdId, const std::string& month);
 
   std::vector<PlaceRecord> places(std::int64_t householdId);
+  std::int64_t placeCount(std::int64_t householdId);
   std::optional<PlaceRecord> place(std::int64_t householdId, std::int64_t id);
   PlaceRecord addPlace(std::int64_t householdId, PlaceRecord place);
   void updatePlace(std::int64_t householdId, const PlaceRecord& place);

@@ -13,30 +13,30 @@ Refusal invalid(const char* key) {
 
 }  // namespace
 
-RequestBody::RequestBody(const std::string& text) : json_(Json::parse(text, nullptr, false)) {
+RequestBody::RequestBody(const std::string& text) : json_(Tree::parse(text, nullptr, false)) {
   if (json_.is_discarded() || !json_.is_object()) throw Refusal(400, "The request body must be a JSON object.");
 }
 
-const Json* RequestBody::find(const char* key) const {
+const RequestBody::Tree* RequestBody::find(const char* key) const {
   auto it = json_.find(key);
   return it == json_.end() ? nullptr : &*it;
 }
 
 std::string RequestBody::text(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || !value->is_string()) throw invalid(key);
   return value->get<std::string>();
 }
 
 std::optional<std::string> RequestBody::optionalText(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || value->is_null()) return std::nullopt;
   if (!value->is_string()) throw invalid(key);
   return value->get<std::string>();
 }
 
 std::optional<std::string> RequestBody::textIfPresent(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || !value->is_string()) return std::nullopt;
   return value->get<std::string>();
 }
@@ -48,7 +48,7 @@ double RequestBody::number(const char* key) const {
 }
 
 std::optional<double> RequestBody::optionalNumber(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || value->is_null()) return std::nullopt;
   if (!value->is_number() || !std::isfinite(value->get<double>())) throw invalid(key);
   return value->get<double>();
@@ -61,7 +61,7 @@ std::int64_t RequestBody::integer(const char* key) const {
 }
 
 std::optional<std::int64_t> RequestBody::optionalInteger(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || value->is_null()) return std::nullopt;
   if (!value->is_number_integer()) throw invalid(key);
   if (value->is_number_unsigned() &&
@@ -72,7 +72,7 @@ std::optional<std::int64_t> RequestBody::optionalInteger(const char* key) const 
 }
 
 bool RequestBody::flag(const char* key) const {
-  const Json* value = find(key);
+  const Tree* value = find(key);
   if (!value || !value->is_boolean()) throw invalid(key);
   return value->get<bool>();
 }

@@ -10,6 +10,9 @@ namespace pelmora::server {
 
 // Reads a JSON request body strictly: anything but an object is a 400, a missing key or a value
 // of the wrong type a 422. Numbers must be finite.
+// The body is read into a tree whose objects are sorted maps: the answers' insertion-ordered
+// objects find a key by scanning, so one body of a hundred thousand keys would cost minutes of
+// CPU to read, and the order of a request's keys means nothing here.
 class RequestBody final {
  public:
   explicit RequestBody(const std::string& text);
@@ -25,9 +28,11 @@ class RequestBody final {
   std::optional<std::string> textIfPresent(const char* key) const;
 
  private:
-  const Json* find(const char* key) const;
+  using Tree = nlohmann::json;
 
-  Json json_;
+  const Tree* find(const char* key) const;
+
+  Tree json_;
 };
 
 }  // namespace pelmora::server

@@ -2,12 +2,22 @@
 
 #include "server/storage/Database.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace pelmora::server {
 
-Checkpointer::Checkpointer(std::string path, std::chrono::milliseconds interval)
-    : path_(std::move(path)), interval_(interval), thread_([this] { run(); }) {}
+namespace {
+
+// How long emptying the log waits for the writer and the readers before it tries again at the
+// next turn: the writers it holds back meanwhile wait as long.
+constexpr std::chrono::milliseconds kEmptyingWait{100};
+
+}  // namespace
+
+Checkpointer::Checkpointer(std::string path, std::chrono::milliseconds interval, std::uintmax_t logLimitBytes)
+    : path_(std::move(path)), interval_(interval), logLimitBytes_(logLimitBytes), thread_([this] { run(); }) {}
 
 Checkpointer::~Checkpointer() {
   {
@@ -18,15 +28,26 @@ Checkpointer::~Checkpointer() {
   thread_.join();
 }
 
+std::uintmax_t Checkpointer::logBytes() const {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(path_ + "-wal", error);
+  return error ? 0 : size;
+}
+
 void Checkpointer::run() {
   std::unique_ptr<Database> db;
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
     lock.unlock();
     try {
-      if (!db) db = std::make_unique<Database>(path_);
+      if (!db) {
+        db = std::make_unique<Database>(path_);
+        db->busyTimeout(kEmptyingWait);
+      }
       // PASSIVE never waits for readers or writers: what it cannot copy now, it copies later.
-      db->execute("PRAGMA wal_checkpoint(PASSIVE)");
+      // TRUNCATE waits for them, copies everything and leaves an empty log, also after a burst
+      // of writes has ended.
+      db->execute(logBytes() > logLimitBytes_ ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)");
     } catch (const DatabaseError&) {
       // The serving connection still checkpoints when it closes; nothing is lost meanwhile.
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,9 +12,12 @@ namespace pelmora::server {
 // Copies the write-ahead log of a database file back into the file from a thread and a
 // connection of its own. Checkpoints sync the disk and may take long on a slow one; run on the
 // serving connection, they would stall every request behind the one that triggered them.
+// The log stays near `logLimitBytes`: a copy that never blocks anyone cannot catch up with a
+// steady writer, and the log would grow until the disk is full, so a log past the limit is
+// copied whole and emptied, with writers held back for as long as that takes.
 class Checkpointer final {
  public:
-  Checkpointer(std::string path, std::chrono::milliseconds interval);
+  Checkpointer(std::string path, std::chrono::milliseconds interval, std::uintmax_t logLimitBytes);
   // Stops the thread; the last checkpoint is the closing connection's.
   ~Checkpointer();
   Checkpointer(const Checkpointer&) = delete;
@@ -21,9 +25,11 @@ class Checkpointer final {
 
  private:
   void run();
+  std::uintmax_t logBytes() const;
 
   std::string path_;
   std::chrono::milliseconds interval_;
+  std::uintmax_t logLimitBytes_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace pelmora::server {
 
 bool DatabaseError::isConstraint() const { return (code_ & 0xFF) == SQLITE_CONSTRAINT; }
@@ -10,6 +12,54 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, int result) {
   throw DatabaseError(db ? sqlite3_extended_errcode(db) : result, db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+}
+
+bool within(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when there is none.
+std::size_t sequenceLength(std::string_view bytes) {
+  const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(bytes[index]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  // The second byte's range depends on the lead: it rules out overlong forms, surrogates and
+  // code points past U+10FFFF.
+  unsigned char low = 0x80, high = 0xBF;
+  std::size_t length = 0;
+  if (within(lead, 0xC2, 0xDF)) {
+    length = 2;
+  } else if (within(lead, 0xE0, 0xEF)) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (within(lead, 0xF0, 0xF4)) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length || !within(byte(1), low, high)) return 0;
+  for (std::size_t index = 2; index < length; ++index) {
+    if (!within(byte(index), 0x80, 0xBF)) return 0;
+  }
+  return length;
+}
+
+// Text that another tool wrote into the file may hold bytes that are not UTF-8, which no JSON
+// answer can carry: each such byte reads as U+FFFD, so the record still shows.
+std::string wellFormedText(std::string_view bytes) {
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (std::size_t length = sequenceLength(bytes.substr(at))) {
+      at += length;
+      continue;
+    }
+    text.append(bytes.substr(start, at - start)).append("\xEF\xBF\xBD");
+    start = ++at;
+  }
+  if (start == 0) return std::string(bytes);
+  return text.append(bytes.substr(start));
 }
 
 }  // namespace
@@ -69,7 +119,7 @@ double Statement::real(int column) const { return sqlite3_column_double(statemen
 std::string Statement::text(int column) const {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
   if (!bytes) return {};
-  return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+  return wellFormedText(std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
 }
 
 std::optional<std::string> Statement::optionalText(int column) const {
@@ -134,6 +184,14 @@ void Database::closeAndThrow(const DatabaseError& error) {
 Database::~Database() {
   statements_.clear();
   sqlite3_close(db_);
+}
+
+void Database::busyTimeout(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+}
+
+void Database::limitLogSize(std::uintmax_t bytes) {
+  execute(("PRAGMA journal_size_limit = " + std::to_string(bytes)).c_str());
 }
 
 Statement& Database::statement(std::string_view sql) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +52,7 @@ class Statement final {
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
   double real(int column) const;
+  // Always well-formed UTF-8: a byte that is not reads as U+FFFD.
   std::string text(int column) const;
   std::optional<std::string> optionalText(int column) const;
   std::optional<double> optionalReal(int column) const;
@@ -87,6 +89,12 @@ class Database final {
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
+
+  // How long a statement waits for a lock another connection holds before it fails as busy.
+  void busyTimeout(std::chrono::milliseconds wait);
+
+  // The size a write-ahead log is cut back to when a writer starts it over.
+  void limitLogSize(std::uintmax_t bytes);
 
   // A statement prepared once per connection for this SQL text.
   Statement& statement(std::string_view sql);

@@ -2,6 +2,7 @@
 
 #include "server/storage/Database.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -115,10 +116,30 @@ ALTER TABLE positions ADD COLUMN household_id INTEGER;
 UPDATE positions SET household_id = (SELECT household_id FROM users WHERE users.id = positions.user_id);
 CREATE INDEX positions_by_household ON positions(user_id, household_id, id);
 )sql",
+    // A household's positions go with it. SQLite adds a foreign key only by building the table
+    // anew; positions whose user or household is gone were never shown, and stay behind.
+    R"sql(
+CREATE TABLE positions_new (
+  id INTEGER PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  latitude REAL NOT NULL,
+  longitude REAL NOT NULL,
+  speed_mps REAL,
+  timestamp_ms INTEGER NOT NULL
+);
+INSERT INTO positions_new (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms)
+  SELECT id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms FROM positions
+  WHERE user_id IN (SELECT id FROM users) AND household_id IN (SELECT id FROM households);
+DROP TABLE positions;
+ALTER TABLE positions_new RENAME TO positions;
+CREATE INDEX positions_by_user ON positions(user_id, id);
+CREATE INDEX positions_by_household ON positions(household_id, user_id, id);
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
-const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2"};
+const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 
@@ -126,13 +147,13 @@ static_assert(std::size(kMigrations) == std::size(kSetVersion));
 
 int currentSchemaVersion() { return static_cast<int>(std::size(kMigrations)); }
 
-void migrate(Database& db) {
+void migrate(Database& db, int targetVersion) {
   int version = db.userVersion();
   if (version > currentSchemaVersion()) {
     throw DatabaseError(0,
                         "the data file was written by a newer pelmora-server (schema " + std::to_string(version) + ")");
   }
-  for (; version < currentSchemaVersion(); ++version) {
+  for (; version < std::min(targetVersion, currentSchemaVersion()); ++version) {
     db.transaction(true, [&] {
       db.execute(kMigrations[version]);
       db.execute(kSetVersion[version]);

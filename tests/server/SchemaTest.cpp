@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pelmora::testing {
 namespace {
 
@@ -29,6 +31,48 @@ TEST(SchemaTest, ForeignKeysAreEnforced) {
                    .with(42)
                    .done(),
                server::DatabaseError);
+}
+
+std::int64_t count(server::Database& db, const std::string& sql) {
+  auto& rows = db.statement(sql).with();
+  std::int64_t value = rows.next() ? rows.integer(0) : -1;
+  rows.done();
+  return value;
+}
+
+// Positions gained a foreign key to their household, which SQLite adds only by building the table
+// anew: the rows that belong somewhere survive it, and afterwards go with their household.
+TEST(SchemaTest, PositionsMoveToATableWhereTheyGoWithTheirHousehold) {
+  TempFolder folder;
+  server::Database db((folder.path() / "household.db").string());
+  server::migrate(db, 2);
+  db.execute(R"sql(
+INSERT INTO households (id, name, owner_id) VALUES (1, 'One', NULL), (2, 'Two', NULL);
+INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
+  VALUES (1, 'a@example.com', 'a@example.com', 'x', 'A', 1, 1), (2, 'b@example.com', 'b@example.com', 'x', 'B', 2, 2);
+INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) VALUES
+  (10, 1, 1, 38.5, -9.5, NULL, 1000), (11, 2, 2, 40.25, -8.75, 1.5, 2000), (12, 2, 2, 40.5, -8.5, NULL, 3000),
+  (13, 1, 99, 1, 1, NULL, 4000), (14, 1, NULL, 1, 1, NULL, 5000);
+)sql");
+  server::migrate(db);
+  EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
+  auto& kept = db.statement(
+                     "SELECT group_concat(id || ':' || user_id || ':' || household_id || ':' || latitude || ':' || "
+                     "longitude || ':' || ifnull(speed_mps, '-') || ':' || timestamp_ms, ' ') FROM positions")
+                   .with();
+  ASSERT_TRUE(kept.next());
+  EXPECT_EQ(kept.text(0), "10:1:1:38.5:-9.5:-:1000 11:2:2:40.25:-8.75:1.5:2000 12:2:2:40.5:-8.5:-:3000");
+  kept.done();
+  EXPECT_EQ(count(db,
+                  "SELECT COUNT(*) FROM pragma_index_list('positions') AS list "
+                  "JOIN pragma_index_info(list.name) AS info WHERE info.seqno = 0 AND info.name = 'household_id'"),
+            1);
+  EXPECT_THROW(db.execute("INSERT INTO positions (user_id, household_id, latitude, longitude, timestamp_ms) "
+                          "VALUES (1, 99, 0, 0, 0)"),
+               server::DatabaseError);
+  db.execute("UPDATE users SET household_id = 1 WHERE id = 2; DELETE FROM households WHERE id = 2");
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM positions"), 1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "server/api/WireText.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -245,6 +246,62 @@ TEST_F(ServerRoutesTest, ListsOfEveryLengthReadBackWhole) {
     ASSERT_EQ(list.size(), static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) ASSERT_EQ(list[i].at("name"), "\"Crème\" " + std::to_string(i));
   }
+}
+
+// A restore or another tool may leave text in the file that is not UTF-8: the records still
+// show, each stray byte as U+FFFD, in the list and on their own.
+TEST_F(ServerRoutesTest, StoredTextThatIsNotUtf8IsSentWithReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string sent;
+  };
+  const std::string mark = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"well-formed, kept", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\x82", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\x82"},
+      {"a Latin-1 byte", "Caf\xE9", "Caf" + mark},
+      {"a stray continuation byte",
+       "a\x80"
+       "b",
+       "a" + mark + "b"},
+      {"a sequence cut short at the end", "ab\xE2\x82", "ab" + mark + mark},
+      {"an overlong slash", "\xC0\xAF", mark + mark},
+      {"a surrogate", "\xED\xA0\x80", mark + mark + mark},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", mark + mark + mark + mark},
+  };
+  const std::int64_t ours = household();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(server.dataFile().c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "INSERT INTO events (household_id, title, date, time, notes) "
+                                 "VALUES (?1, ?2, '2026-03-05', '', ?2)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK);
+    for (const Case& c : cases) {
+      sqlite3_reset(insert);
+      sqlite3_bind_int64(insert, 1, ours);
+      sqlite3_bind_text(insert, 2, c.stored.data(), static_cast<int>(c.stored.size()), SQLITE_TRANSIENT);
+      EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << c.name;
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+  Answer list = server.api().call("GET", "/events", token);
+  ASSERT_EQ(list.status, 200) << list.body;
+  Json events = list.json();
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(events[i].at("title"), cases[i].sent);
+    Answer one = server.api().call("GET", "/events/" + events[i].at("id").get<std::string>(), token);
+    ASSERT_EQ(one.status, 200) << one.body;
+    EXPECT_EQ(one.json().at("title"), cases[i].sent);
+    EXPECT_EQ(one.json().at("notes"), cases[i].sent);
+  }
+  EXPECT_TRUE(server.faults().empty());
 }
 
 }  // namespace

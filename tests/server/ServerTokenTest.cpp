@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace pelmora::testing {
 namespace {
@@ -99,6 +103,41 @@ TEST_F(ServerTokenTest, TokensAndPasswordsAreStoredOnlyAsHashes) {
   }
   EXPECT_NE(contents.find("$argon2id$"), std::string::npos);
   EXPECT_EQ(account.at("accessToken").get<std::string>().size(), 64u);  // 256 bits in hex
+}
+
+// Guessing refresh tokens needs no account: each wrong guess is refused by a read, so a flood of
+// them answers while another request holds the write lock, and never queues for it.
+TEST_F(ServerTokenTest, AWrongRefreshTokenIsRefusedWithoutWaitingForTheWriteLock) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false, release = false;
+  std::thread writer([&] {
+    server.routes().change([&](server::HouseholdStore&) {
+      std::unique_lock lock(mutex);
+      holding = true;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(30), [&] { return release; });
+    });
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return holding; });
+  }
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
+  const std::string guesses[] = {"", "not-a-token", std::string(64, '0'), std::string(64, 'f'),
+                                 account.at("accessToken")};
+  for (const std::string& guess : guesses) {
+    Answer answer = caller.call("POST", "/auth/refresh", "", Json{{"refreshToken", guess}});
+    EXPECT_EQ(answer.status, 401) << guess;
+    EXPECT_EQ(answer.error(), "The refresh token is not valid.");
+  }
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  writer.join();
+  EXPECT_EQ(refresh(account.at("refreshToken")).status, 200);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "tests/server/ServerHarness.h"
+
+#include "server/http/HttpFrontend.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Short distinct keys, so that one body the size limit admits holds 131,000 of them.
+std::string wideObject(std::size_t keys) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string body = "{";
+  for (std::size_t key = 0; key < keys; ++key) {
+    if (key > 0) body += ',';
+    body += '"';
+    for (std::size_t rest = key, place = 0; place < 3; ++place, rest /= letters.size())
+      body += letters[rest % letters.size()];
+    body += "\":0";
+  }
+  return body + "}";
+}
+
+std::string repeated(const std::string& open, const std::string& middle, const std::string& close, std::size_t times) {
+  std::string body;
+  body.reserve((open.size() + close.size()) * times + middle.size());
+  for (std::size_t i = 0; i < times; ++i) body += open;
+  body += middle;
+  for (std::size_t i = 0; i < times; ++i) body += close;
+  return body;
+}
+
+// The time a body of the same size takes whose reading cost has always grown with its size.
+Clock::duration referenceTime(ApiCaller& caller) {
+  const std::string numbers = "[" + repeated("0,", "0", "", 524'000).substr(2) + "]";
+  auto start = Clock::now();
+  EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(numbers)).status, 400);
+  return Clock::now() - start;
+}
+
+// Any body the size limit admits is read in time linear in its size, so one that takes no
+// account to send cannot hold a serving thread for long. Each is timed against a flat array of
+// the same size, so that a loaded machine slows both alike.
+TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"an object of 131,000 keys", wideObject(131'000), 422},
+      {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), 400},
+      {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 422},
+  };
+  ServerHarness server;
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(120));
+  const Clock::duration reference = referenceTime(caller);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.body.size(), server::HttpFrontend::kMaxBodyBytes);
+    auto start = Clock::now();
+    EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(c.body)).status, c.status);
+    auto took = Clock::now() - start;
+    EXPECT_LE(took, 4 * reference + std::chrono::seconds(2))
+        << std::chrono::duration<double>(took).count() << " s against "
+        << std::chrono::duration<double>(reference).count() << " s";
+  }
+}
+
+// With every serving thread reading a body of 131,000 keys, an honest request waits for one
+// of them at most.
+TEST(ServerParseCostTest, AnHonestRequestIsAnsweredBesideAFloodOfWideBodies) {
+  std::atomic<int> wideBodiesTaken = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path == "/auth/refresh") ++wideBodiesTaken;
+    return std::nullopt;
+  };
+  ServerHarness server(http);
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(120));
+  const Clock::duration reference = referenceTime(caller);
+  wideBodiesTaken = 0;
+  const std::string wide = wideObject(131'000);
+  std::vector<std::thread> senders;
+  for (int i = 0; i < http.threads; ++i) {
+    senders.emplace_back([&] {
+      ApiCaller sender(server.baseUrl(), std::chrono::seconds(120));
+      sender.call("POST", "/auth/refresh", "", std::optional<std::string>(wide));
+    });
+  }
+  auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (wideBodiesTaken < http.threads && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(wideBodiesTaken, http.threads) << "the wide bodies never reached the serving threads";
+  auto start = Clock::now();
+  Answer answer = caller.call("GET", "/household", token);
+  auto took = Clock::now() - start;
+  EXPECT_EQ(answer.status, 200);
+  // The serving threads read their bodies side by side, on fewer cores than there are threads.
+  EXPECT_LE(took, http.threads * reference + std::chrono::seconds(2))
+      << std::chrono::duration<double>(took).count() << " s against "
+      << std::chrono::duration<double>(reference).count() << " s";
+  for (auto& sender : senders) sender.join();
+}
+
+}  // namespace
+}  // namespace pelmora::testing

@@ -1,0 +1,81 @@
+#include "tests/server/ServerHarness.h"
+
+#include "server/api/HouseholdStore.h"
+#include "server/api/WireText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uintmax_t kMiB = 1 << 20;
+
+std::uintmax_t logBytes(const ServerHarness& server) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(server.dataFile().string() + "-wal", error);
+  return error ? 0 : size;
+}
+
+// Renaming one grocery item over and over writes a page to the log per rename: the log must be
+// copied back and started over while the writes go on, and come back small once they stop, or
+// any member could fill the disk that every household shares.
+TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
+  ServerHarness server;
+  Json account = server.api().signUp("robin@example.com");
+  std::string token = account.at("accessToken");
+  std::string item =
+      server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "1"}}).json().at("id");
+  auto itemRow = server::parseWireId("g", item);
+  std::int64_t household = server.routes().read([&](server::HouseholdStore& store) {
+    return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
+  });
+  constexpr int kWriters = 4;
+  constexpr int kRenamesEach = 1500;  // some 24 MiB of log, kept whole
+  std::atomic<bool> writing = true;
+  std::atomic<std::uintmax_t> largest = 0;
+  std::thread watcher([&] {
+    while (writing) {
+      largest = std::max(largest.load(), logBytes(server));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < kWriters; ++writer) {
+    writers.emplace_back([&, writer] {
+      for (int i = 0; i < kRenamesEach; ++i) {
+        // One commit each, as a rename over HTTP makes, without the HTTP that would make the
+        // burst take minutes under the sanitizers.
+        server.routes().change([&](server::HouseholdStore& store) {
+          auto grocery = store.grocery(household, *itemRow);
+          grocery->name = "Milk " + std::to_string(writer) + "/" + std::to_string(i);
+          store.updateGrocery(household, *grocery);
+        });
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  writing = false;
+  watcher.join();
+  EXPECT_LE(largest, 64 * kMiB);
+
+  auto deadline = Clock::now() + std::chrono::seconds(15);
+  while (logBytes(server) > 8 * kMiB && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_LE(logBytes(server), 8 * kMiB) << "largest while writing: " << largest / kMiB << " MiB";
+  Json list = server.api().call("GET", "/groceries", token).json();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at(0).at("name").get<std::string>().rfind("Milk ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace pelmora::testing
