@@ -1,8 +1,8 @@
 // Requests per second and p99 latency of the household service over loopback HTTP with 16
 // concurrent clients, each on its own kept-alive connection, against a database file; another
-// household's latency while clients read a 100,000-item list, and an honest client's beside
-// 200 connections that sent half a header; the memory a flood of wrong sign-ins takes with the
-// real password hashing.
+// household's latency while clients read a 100,000-item list or while a household of 20,000
+// places uploads positions, and an honest client's beside 200 connections that sent half a
+// header; the memory a flood of wrong sign-ins takes with the real password hashing.
 #include "server/api/Credentials.h"
 #include "server/api/HouseholdApi.h"
 #include "server/http/AccessLog.h"
@@ -198,6 +198,61 @@ void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
   reportLatencies(state, std::move(latenciesMs));
 }
 
+// Another household's POST /groceries while four members of a household of 20,000 places (made
+// before any bound on them) upload positions inside every one of them, back to back.
+void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
+  std::string placesToken = service->signUp("places@example.com");
+  std::string otherToken = service->signUp("other@example.com");
+  service->api->change([&](HouseholdStore& store) {
+    std::int64_t household = store.userByEmail("places@example.com")->householdId;
+    for (int i = 0; i < 20000; ++i) {
+      store.addPlace(household, PlaceRecord{0, "Place " + std::to_string(i), std::nullopt, 38.7139, -9.1394, 100});
+    }
+  });
+  const std::string position = R"({"latitude":38.7139,"longitude":-9.1394})";
+  httplib::Headers placesHeaders{{"Authorization", "Bearer " + placesToken}};
+  {
+    httplib::Client client("127.0.0.1", service->frontend->port());
+    client.set_read_timeout(300, 0);
+    client.Post("/api/v1/location", placesHeaders, position, "application/json");  // the arrivals
+  }
+  std::atomic<bool> stopping = false;
+  std::atomic<int> uploads = 0;
+  std::vector<std::thread> uploaders;
+  for (int i = 0; i < 4; ++i) {
+    uploaders.emplace_back([&] {
+      httplib::Client client("127.0.0.1", service->frontend->port());
+      client.set_keep_alive(true);
+      client.set_read_timeout(300, 0);
+      while (!stopping) {
+        if (auto answer = client.Post("/api/v1/location", placesHeaders, position, "application/json");
+            answer && answer->status == 204)
+          ++uploads;
+      }
+    });
+  }
+  httplib::Client client("127.0.0.1", service->frontend->port());
+  client.set_keep_alive(true);
+  client.set_tcp_nodelay(true);
+  httplib::Headers headers{{"Authorization", "Bearer " + otherToken}};
+  std::vector<double> latenciesMs;
+  int n = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto answer =
+        client.Post("/api/v1/groceries", headers,
+                    Json{{"name", "Item " + std::to_string(n++)}, {"quantity", "1"}}.dump(), "application/json");
+    latenciesMs.push_back(millisSince(start));
+    if (!answer || answer->status != 201) state.SkipWithError("the other household's write failed");
+    // Spread over seconds, so that the writes meet the uploads at every stage.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  stopping = true;
+  for (auto& uploader : uploaders) uploader.join();
+  state.counters["uploads"] = uploads.load();
+  reportLatencies(state, std::move(latenciesMs));
+}
+
 // An honest GET /groceries while 200 connections sit on half a header.
 void BM_HonestBesideSlowHeaders(benchmark::State& state) {
   std::vector<int> slow;
@@ -282,6 +337,12 @@ BENCHMARK(BM_OtherHouseholdBesideLongLists)
     ->Teardown(stopService)
     ->UseRealTime()
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OtherHouseholdBesidePlaceUploads)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HonestBesideSlowHeaders)
     ->Setup(startService)

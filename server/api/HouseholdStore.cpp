@@ -444,34 +444,47 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
       .with(userId, kHistoryLimit)
       .done();
 
-  // One pass over the places and one look-up each: the crossings cost what the places do.
-  std::vector<PlaceRecord> householdPlaces = places(member->householdId);
+  // One pass over the places, one look-up each, and a name read only for a place crossed: an
+  // upload costs what reading the places' positions does, under the lock every write waits for.
   std::unordered_set<std::int64_t> wasInside;
   Statement& inside = db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId);
   while (inside.next()) wasInside.insert(inside.integer(0));
-  std::vector<const PlaceRecord*> departures, arrivals;
-  for (const PlaceRecord& place : householdPlaces) {
-    bool was = wasInside.contains(place.id);
-    bool is =
-        distanceMeters(position.latitude, position.longitude, place.latitude, place.longitude) <= place.radiusMeters;
-    if (was != is) (is ? arrivals : departures).push_back(&place);
+  struct Crossing {
+    std::int64_t placeId;
+    std::string placeName;
+  };
+  std::vector<Crossing> departures, arrivals;
+  Statement& places = db_.statement(
+                             "SELECT id, latitude, longitude, radius_meters, name FROM places WHERE household_id = ?1 "
+                             "ORDER BY id")
+                          .with(member->householdId);
+  while (places.next()) {
+    std::int64_t placeId = places.integer(0);
+    bool was = wasInside.contains(placeId);
+    bool is = distanceMeters(position.latitude, position.longitude, places.real(1), places.real(2)) <=
+              static_cast<double>(places.integer(3));
+    if (was != is) (is ? arrivals : departures).push_back({placeId, places.text(4)});
   }
   // Departures first, so that in the newest-first feed an arrival sits above the departure that
   // the same move caused.
   for (const auto* crossings : {&departures, &arrivals}) {
     const bool arriving = crossings == &arrivals;
-    for (const PlaceRecord* place : *crossings) {
+    for (const Crossing& crossing : *crossings) {
       db_.statement(
              "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, "
              "occurred_ms) "
              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-          .with(member->householdId, userId, member->name, place->id, place->name, arriving ? "enter" : "exit",
-                position.timestampMs)
+          .with(member->householdId, userId, member->name, crossing.placeId, crossing.placeName,
+                arriving ? "enter" : "exit", position.timestampMs)
           .done();
       if (arriving) {
-        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)").with(userId, place->id).done();
+        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
+            .with(userId, crossing.placeId)
+            .done();
       } else {
-        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2").with(userId, place->id).done();
+        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2")
+            .with(userId, crossing.placeId)
+            .done();
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace pelmora::server {
 
@@ -11,9 +12,38 @@ Refusal invalid(const char* key) {
   return Refusal(422, std::string("\"") + key + "\" is missing or has the wrong type.");
 }
 
+// Far deeper than any request: a body of half a million levels costs as many allocations to
+// build and to free, so it is refused from its text.
+constexpr int kMaxDepth = 64;
+
+bool nestedTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
-RequestBody::RequestBody(const std::string& text) : json_(Tree::parse(text, nullptr, false)) {
+RequestBody::RequestBody(const std::string& text) {
+  if (nestedTooDeep(text)) throw Refusal(400, "The request body is nested too deeply.");
+  json_ = Tree::parse(text, nullptr, false);
   if (json_.is_discarded() || !json_.is_object()) throw Refusal(400, "The request body must be a JSON object.");
 }
 

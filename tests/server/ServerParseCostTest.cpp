@@ -59,7 +59,7 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
   const Case cases[] = {
       {"an object of 131,000 keys", wideObject(131'000), 422},
       {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), 400},
-      {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 422},
+      {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 400},
   };
   ServerHarness server;
   ApiCaller caller(server.baseUrl(), std::chrono::seconds(120));
@@ -73,6 +73,34 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
     EXPECT_LE(took, 4 * reference + std::chrono::seconds(2))
         << std::chrono::duration<double>(took).count() << " s against "
         << std::chrono::duration<double>(reference).count() << " s";
+  }
+}
+
+// No request nests deeper than a level or two: past 64 levels a body is refused from its text,
+// while brackets inside strings count for nothing.
+TEST(ServerParseCostTest, ABodyNestedDeeperThanAnyRequestIsRefused) {
+  struct Case {
+    const char* name;
+    std::string extra;  // the value of a key the route does not read
+    int status;
+  };
+  const Case cases[] = {
+      {"64 levels", repeated("[", "", "]", 63), 201},
+      {"65 levels", repeated("[", "", "]", 64), 400},
+      {"65 levels of objects", repeated(R"({"a":)", "0", "}", 64), 400},
+      {"brackets inside a string", "\"" + repeated("[{", "\\\"", "", 100) + "\"", 201},
+  };
+  ServerHarness server;
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer answer =
+        server.api().call("POST", "/groceries", token,
+                          std::optional<std::string>(R"({"name":"Milk","quantity":"1","extra":)" + c.extra + "}"));
+    EXPECT_EQ(answer.status, c.status) << answer.body;
+    if (c.status == 400) {
+      EXPECT_EQ(answer.error(), "The request body is nested too deeply.");
+    }
   }
 }
 
