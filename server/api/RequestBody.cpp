@@ -12,12 +12,14 @@ Refusal invalid(const char* key) {
   return Refusal(422, std::string("\"") + key + "\" is missing or has the wrong type.");
 }
 
-// Far deeper than any request: a body of half a million levels costs as many allocations to
-// build and to free, so it is refused from its text.
+// Far beyond any request, which is one flat object of a few keys: a body of half a million
+// levels or a hundred thousand keys costs as many allocations to build and to free, so it is
+// refused from its text before it is parsed.
 constexpr int kMaxDepth = 64;
+constexpr int kMaxKeys = 1000;
 
-bool nestedTooDeep(std::string_view text) {
-  int depth = 0;
+void checkShape(std::string_view text) {
+  int depth = 0, keys = 0;
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
@@ -31,18 +33,19 @@ bool nestedTooDeep(std::string_view text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return true;
+      if (++depth > kMaxDepth) throw Refusal(400, "The request body is nested too deeply.");
     } else if (c == ']' || c == '}') {
       --depth;
+    } else if (c == ':') {  // one outside strings for every key
+      if (++keys > kMaxKeys) throw Refusal(400, "The request body has too many keys.");
     }
   }
-  return false;
 }
 
 }  // namespace
 
 RequestBody::RequestBody(const std::string& text) {
-  if (nestedTooDeep(text)) throw Refusal(400, "The request body is nested too deeply.");
+  checkShape(text);
   json_ = Tree::parse(text, nullptr, false);
   if (json_.is_discarded() || !json_.is_object()) throw Refusal(400, "The request body must be a JSON object.");
 }

@@ -8,8 +8,9 @@
 
 namespace pelmora::server {
 
-// Reads a JSON request body strictly: anything but an object, or one nested deeper than any
-// request is, is a 400; a missing key or a value of the wrong type a 422. Numbers must be finite.
+// Reads a JSON request body strictly: anything but an object, or one nested deeper or holding
+// more keys than any request does, is a 400; a missing key or a value of the wrong type a 422.
+// Numbers must be finite.
 // The body is read into a tree whose objects are sorted maps: the answers' insertion-ordered
 // objects find a key by scanning, so one body of a hundred thousand keys would cost minutes of
 // CPU to read, and the order of a request's keys means nothing here.

@@ -57,7 +57,7 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
     int status;
   };
   const Case cases[] = {
-      {"an object of 131,000 keys", wideObject(131'000), 422},
+      {"an object of 131,000 keys", wideObject(131'000), 400},
       {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), 400},
       {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 400},
   };
@@ -76,19 +76,24 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
   }
 }
 
-// No request nests deeper than a level or two: past 64 levels a body is refused from its text,
-// while brackets inside strings count for nothing.
-TEST(ServerParseCostTest, ABodyNestedDeeperThanAnyRequestIsRefused) {
+// No request nests deeper than a level or two, nor holds more than a few keys: past 64 levels or
+// 1000 keys a body is refused from its text, while brackets and colons inside strings count for
+// nothing.
+TEST(ServerParseCostTest, ABodyBeyondTheShapeOfAnyRequestIsRefused) {
   struct Case {
     const char* name;
-    std::string extra;  // the value of a key the route does not read
-    int status;
+    std::string extra;    // the value of a key the route does not read
+    const char* refusal;  // nullptr: accepted
   };
+  const char* const deep = "The request body is nested too deeply.";
+  const char* const wide = "The request body has too many keys.";
   const Case cases[] = {
-      {"64 levels", repeated("[", "", "]", 63), 201},
-      {"65 levels", repeated("[", "", "]", 64), 400},
-      {"65 levels of objects", repeated(R"({"a":)", "0", "}", 64), 400},
-      {"brackets inside a string", "\"" + repeated("[{", "\\\"", "", 100) + "\"", 201},
+      {"64 levels", repeated("[", "", "]", 63), nullptr},
+      {"65 levels", repeated("[", "", "]", 64), deep},
+      {"65 levels of objects", repeated(R"({"a":)", "0", "}", 64), deep},
+      {"1000 keys", wideObject(997), nullptr},
+      {"1001 keys", wideObject(998), wide},
+      {"brackets and colons inside a string", "\"" + repeated("[{:", "\\\"", "", 2000) + "\"", nullptr},
   };
   ServerHarness server;
   std::string token = server.api().signUp("robin@example.com").at("accessToken");
@@ -97,9 +102,9 @@ TEST(ServerParseCostTest, ABodyNestedDeeperThanAnyRequestIsRefused) {
     Answer answer =
         server.api().call("POST", "/groceries", token,
                           std::optional<std::string>(R"({"name":"Milk","quantity":"1","extra":)" + c.extra + "}"));
-    EXPECT_EQ(answer.status, c.status) << answer.body;
-    if (c.status == 400) {
-      EXPECT_EQ(answer.error(), "The request body is nested too deeply.");
+    EXPECT_EQ(answer.status, c.refusal ? 400 : 201) << answer.body;
+    if (c.refusal) {
+      EXPECT_EQ(answer.error(), c.refusal);
     }
   }
 }
