@@ -90,7 +90,7 @@ PELMORA_TAMSEL_COLOR(selectTop, "5ba0e2")
 PELMORA_TAMSEL_COLOR(selectBot, "3d80c9")
 PELMORA_TAMSEL_COLOR(selectLine, "2f6cae")
 
-const QColor& accent() { return selectBot(); }
+PELMORA_TAMSEL_COLOR(accent, "0f2f57")
 
 #undef PELMORA_TAMSEL_COLOR
 

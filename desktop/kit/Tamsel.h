@@ -60,8 +60,9 @@ const QColor& selectTop();
 const QColor& selectBot();
 const QColor& selectLine();
 
-// The kit's accent: the colour of the selected face, worn by keyboard focus and by the scroll bars
-// while they are in use. The same value as `selectBot`, kept separate so focus can change alone.
+// The kit's accent, worn by keyboard focus and by the scroll bars while they are in use: a deep blue,
+// dark enough that the focus ring (this band with a white line inside it) stands out by at least
+// 3:1 against every surface the kit draws, the blue and red faces included.
 const QColor& accent();
 
 using ColorList = std::vector<QColor>;

@@ -147,6 +147,10 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     if (e != nullptr && kind == QAccessible::Value) {
       return e->accessibleValue();
     }
+    if (e != nullptr && kind == QAccessible::Description) {
+      const QString own = QAccessibleWidget::text(kind);
+      return own.isEmpty() ? e->accessibleDescription() : own;
+    }
     return QAccessibleWidget::text(kind);
   }
 
@@ -156,6 +160,7 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     if (e == nullptr) {
       return result;
     }
+    result.defaultButton = e->accessibleDefault();
     if (const auto checked = e->accessibleChecked()) {
       result.checkable = true;
       result.checked = *checked;

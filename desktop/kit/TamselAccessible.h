@@ -25,6 +25,11 @@ class TamselAccessible {
   virtual QAccessible::Role accessibleRole() const = 0;
   virtual QString accessibleLabel() const = 0;
   virtual QString accessibleValue() const { return {}; }
+  // What a reader speaks after the name: the rest of what the control shows. A description set on
+  // the widget itself comes first.
+  virtual QString accessibleDescription() const { return {}; }
+  // True for the button Return answers.
+  virtual bool accessibleDefault() const { return false; }
   // Set for controls with an on/off state.
   virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
   // Controls that act when pressed by assistive technology return true when they acted.

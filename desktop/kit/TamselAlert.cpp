@@ -6,11 +6,14 @@
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelmora {
 
@@ -83,7 +86,11 @@ TamselAlert::TamselAlert(TamselAlertStyle style, const QString& message, const Q
   column->addLayout(body);
   column->addWidget(buttonBar_);
   fitHeight();
+  followFocus_ = connect(qApp, &QApplication::focusChanged, this, [this] { markReturnAnswer(); });
 }
+
+// Focus moves while the buttons are torn down; by then the alert has no mark to put anywhere.
+TamselAlert::~TamselAlert() { disconnect(followFocus_); }
 
 TamselButton* TamselAlert::addButton(const QString& title, TamselButtonVariant variant) {
   auto* button = new TamselButton(title, variant, TamselSize::regular, false);
@@ -94,13 +101,27 @@ TamselButton* TamselAlert::addButton(const QString& title, TamselButtonVariant v
   // Each later button goes left of the ones before, just after the stretch.
   buttonRow_->insertWidget(1, button);
   buttons_.push_back(button);
-  if (default_ == nullptr) default_ = button;
+  if (default_ == nullptr) setDefaultButton(button);
   // Tab walks the row as it reads, left to right.
   for (std::size_t i = buttons_.size(); i-- > 1;) {
     QWidget::setTabOrder(buttons_[i], buttons_[i - 1]);
   }
   fitHeight();
   return button;
+}
+
+void TamselAlert::setDefaultButton(TamselButton* button) {
+  default_ = button;
+  markReturnAnswer();
+}
+
+void TamselAlert::markReturnAnswer() {
+  QWidget* focus = QApplication::focusWidget();
+  const auto focused = std::find(buttons_.begin(), buttons_.end(), focus);
+  TamselButton* answer = focused != buttons_.end() ? *focused : default_;
+  for (TamselButton* candidate : buttons_) {
+    candidate->setMarkedDefault(candidate == answer);
+  }
 }
 
 TamselButton* TamselAlert::button(const QString& title) const {
@@ -139,8 +160,14 @@ void TamselAlert::showEvent(QShowEvent* event) {
   clicked_ = nullptr;
   fitHeight();
   QDialog::showEvent(event);
-  // The default button takes the focus without a ring: the window hands it out, no key moved it.
+  // A question asked while the user is on the keyboard (a Delete pressed by Space) shows where the
+  // keyboard is; one asked after a click shows no ring until the next key.
+  QWidget* asker = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (asker != nullptr && asker != this && asker->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+  }
   if (default_ != nullptr) default_->setFocus(Qt::OtherFocusReason);
+  markReturnAnswer();
 }
 
 void TamselAlert::fitHeight() {

@@ -19,16 +19,21 @@ enum class TamselAlertStyle { informational, warning, critical };
 // kit's surface with its type and buttons. Buttons are added in order of importance: the first is
 // the default, answered by Return, and sits at the trailing end; each later one sits to the left
 // of the one before. Escape, and closing the window, answer the cancel button (nothing when none
-// is set). It is window-modal: open() shows it and returns, and the answer arrives through
+// is set). Return answers the focused button, or the default while no button has the focus; that
+// answer wears the return mark. Opened while the user is on the keyboard, the alert shows the
+// ring on the button it focuses. It is window-modal: open() shows it and returns, and the answer arrives through
 // finished() while the event loop runs on, never inside a nested one.
 class TamselAlert : public QDialog {
   Q_OBJECT
 
  public:
   TamselAlert(TamselAlertStyle style, const QString& message, const QString& detail = {}, QWidget* parent = nullptr);
+  ~TamselAlert() override;
+  TamselAlert(const TamselAlert&) = delete;
+  TamselAlert& operator=(const TamselAlert&) = delete;
 
   TamselButton* addButton(const QString& title, TamselButtonVariant variant = TamselButtonVariant::secondary);
-  void setDefaultButton(TamselButton* button) { default_ = button; }
+  void setDefaultButton(TamselButton* button);
   void setCancelButton(TamselButton* button) { cancel_ = button; }
   TamselButton* defaultButton() const { return default_; }
   TamselButton* cancelButton() const { return cancel_; }
@@ -54,6 +59,8 @@ class TamselAlert : public QDialog {
 
  private:
   void answer(TamselButton* button);
+  // Puts the return mark on the button Return answers now.
+  void markReturnAnswer();
   void fitHeight();
 
   TamselAlertStyle style_;
@@ -65,6 +72,7 @@ class TamselAlert : public QDialog {
   TamselButton* default_ = nullptr;
   TamselButton* cancel_ = nullptr;
   TamselButton* clicked_ = nullptr;
+  QMetaObject::Connection followFocus_;
 };
 
 }  // namespace pelmora

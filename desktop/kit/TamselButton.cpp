@@ -5,10 +5,9 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNineSlice.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 #include "desktop/kit/TamselShadow.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -70,6 +69,28 @@ Face faceFor(TamselButtonVariant variant) {
 constexpr qreal kRadius = 5;
 constexpr qreal kGlossHeight = 22;
 
+// Room the return mark takes at the trailing end; the title moves over by half of it.
+constexpr qreal kMarkRoom = 8;
+
+// The return key's arrow, 7 px wide and 7 px tall, centred on the face's height 4 px inside its
+// trailing edge: down from the top right, then left to an arrowhead.
+void paintReturnMark(QPainter& painter, const QRectF& face, const QColor& color) {
+  const qreal right = face.right() - 4;
+  const qreal top = face.center().y() - 4;
+  QPainterPath mark;
+  mark.moveTo(right, top);
+  mark.lineTo(right, top + 5);
+  mark.lineTo(right - 7, top + 5);
+  mark.moveTo(right - 4.5, top + 2.5);
+  mark.lineTo(right - 7, top + 5);
+  mark.lineTo(right - 4.5, top + 7.5);
+  painter.save();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPath(mark);
+  painter.restore();
+}
+
 }  // namespace
 
 TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
@@ -79,7 +100,16 @@ TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, Ta
       variant_(variant),
       size_(size),
       fullWidth_(fullWidth),
-      onClick_(std::move(onClick)) {
+      onClick_(std::move(onClick)),
+      press_(new TamselPress(this, [this] {
+        if (onClick_) {
+          // A copy, so a handler that replaces the callback (or schedules this button's deletion)
+          // runs to its end.
+          const auto handler = onClick_;
+          handler();
+        }
+      })) {
+  press_->setOnPressedChange([this](bool) { update(); });
   setAttribute(Qt::WA_TranslucentBackground);
   TamselFocus::makeTabStop(this);
   setSizePolicy(fullWidth_ ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -129,86 +159,18 @@ bool TamselButton::accessiblePress() {
   return true;
 }
 
-void TamselButton::setPressed(bool pressed) {
-  if (pressed_ == pressed) {
+void TamselButton::setMarkedDefault(bool marked) {
+  if (markedDefault_ == marked) {
     return;
   }
-  pressed_ = pressed;
+  markedDefault_ = marked;
   update();
 }
 
-bool TamselButton::beginPress() {
-  if (!isEnabled()) {
-    return false;
-  }
-  tracking_ = true;
-  setPressed(true);
-  return true;
-}
-
-void TamselButton::endPress(bool inside) {
-  if (!isEnabled() || !tracking_) {
-    return;
-  }
-  tracking_ = false;
-  setPressed(false);
-  if (inside && onClick_) {
-    // Copied so a handler that replaces the callback (or schedules this button's deletion)
-    // runs to its end.
-    const auto handler = onClick_;
-    handler();
-  }
-}
-
-void TamselButton::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !beginPress()) {
-    event->ignore();
-  }
-}
-
-void TamselButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!isEnabled() || !tracking_) {
-    return;
-  }
-  setPressed(rect().contains(event->position().toPoint()));
-}
-
-void TamselButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    return;
-  }
-  endPress(rect().contains(event->position().toPoint()));
-}
-
-void TamselButton::keyPressEvent(QKeyEvent* event) {
-  if (!TamselFocus::pressKey(
-          event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); })) {
-    QWidget::keyPressEvent(event);
-  }
-}
-
-void TamselButton::keyReleaseEvent(QKeyEvent* event) {
-  if (!TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
-    QWidget::keyReleaseEvent(event);
-  }
-}
-
-void TamselButton::focusOutEvent(QFocusEvent* event) {
-  // Space held while focus moves away: the press ends without a click, as a drag out would.
-  if (tracking_) {
-    tracking_ = false;
-    setPressed(false);
-  }
-  QWidget::focusOutEvent(event);
-}
+bool TamselButton::isPressed() const { return press_->isPressed(); }
 
 void TamselButton::changeEvent(QEvent* event) {
   if (event->type() == QEvent::EnabledChange) {
-    if (!isEnabled()) {
-      // A press cut short by disabling ends without a click and without a stuck face.
-      tracking_ = false;
-      pressed_ = false;
-    }
     update();
   }
   QWidget::changeEvent(event);
@@ -219,9 +181,13 @@ void TamselButton::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setOpacity(alphaValue());
   const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-  faceImage(variant_, height(), pressed_, ratio).draw(painter, QRectF(rect()));
+  faceImage(variant_, height(), isPressed(), ratio).draw(painter, QRectF(rect()));
   const QRectF face = QRectF(rect()).adjusted(1, 2, -1, -2);
-  TamselLabel::drawLine(painter, face, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
+  const QRectF titleRoom = markedDefault_ ? face.adjusted(0, 0, -kMarkRoom, 0) : face;
+  TamselLabel::drawLine(painter, titleRoom, title_, titleFont(), faceFor(variant_).title, Qt::AlignHCenter);
+  if (markedDefault_) {
+    paintReturnMark(painter, face, faceFor(variant_).title);
+  }
   // Over the face's edge, one pixel outside it: the button keeps its size.
   TamselFocus::paintRingIfFocused(painter, *this, face.adjusted(-1, -1, 1, 1), kRadius + 1);
 }

@@ -10,13 +10,14 @@
 namespace pelmora {
 
 class TamselNineSlice;
+class TamselPress;
 
 enum class TamselButtonVariant { primary, secondary, destructive };
 enum class TamselSize { small, regular, large };
 
-// The kit's push button: a glossy gradient face drawn in code, with its own press tracking. A click
-// is a press that starts on the button and is released inside it. From the keyboard, Space is a
-// press released with the key and Return a whole click; both go through the mouse's path.
+// The kit's push button: a glossy gradient face drawn in code. A click is a press that starts on
+// the button and is released inside it. From the keyboard, Space is a press released with the key
+// and Return a whole click; both go through the mouse's path (TamselPress).
 class TamselButton : public QWidget, public TamselAccessible {
   Q_OBJECT
 
@@ -29,8 +30,12 @@ class TamselButton : public QWidget, public TamselAccessible {
   TamselButtonVariant variant() const { return variant_; }
   TamselSize buttonSize() const { return size_; }
   bool isFullWidth() const { return fullWidth_; }
-  bool isPressed() const { return pressed_; }
+  bool isPressed() const;
   void setOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  // Marks the button as the answer Return gives where it sits (a question's default): a small
+  // return arrow at its trailing end, inside the padding, so marking it changes no size.
+  void setMarkedDefault(bool marked);
+  bool isMarkedDefault() const { return markedDefault_; }
   // 1.0 when enabled, 0.55 when disabled: the whole face is drawn at this opacity.
   qreal alphaValue() const { return isEnabled() ? 1.0 : 0.55; }
 
@@ -44,23 +49,15 @@ class TamselButton : public QWidget, public TamselAccessible {
 
   QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
   QString accessibleLabel() const override { return title_; }
+  bool accessibleDefault() const override { return markedDefault_; }
   bool hasAccessiblePress() const override { return true; }
   bool accessiblePress() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  bool beginPress();
-  void endPress(bool inside);
-  void setPressed(bool pressed);
   // The face without its title: drop shadow, gradient, gloss, border and the pressed shade,
   // drawn once per look and pixel ratio.
   static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
@@ -71,9 +68,8 @@ class TamselButton : public QWidget, public TamselAccessible {
   TamselSize size_;
   bool fullWidth_;
   std::function<void()> onClick_;
-  bool pressed_ = false;
-  // A press that began on this button; only such a press can end in a click.
-  bool tracking_ = false;
+  TamselPress* press_;
+  bool markedDefault_ = false;
 };
 
 }  // namespace pelmora

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora {
@@ -134,7 +135,66 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
     openCalendar();
     return;
   }
+  const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+  if (across && TamselFocus::arrowStep(event) != 0) {
+    // A part at a time, not a character: the parts are what Up and Down step.
+    event->accept();
+    const int part = std::clamp(currentSectionIndex() + TamselFocus::arrowStep(event), 0, sectionCount() - 1);
+    setCurrentSectionIndex(part);
+    setSelectedSection(currentSection());
+    return;
+  }
   QDateTimeEdit::keyPressEvent(event);
+}
+
+bool TamselDateTimeField::focusNextPrevChild(bool next) {
+  // The stock edit walks its parts with Tab; here Tab goes on to the next control.
+  return QWidget::focusNextPrevChild(next);
+}
+
+QAbstractSpinBox::StepEnabled TamselDateTimeField::stepEnabled() const {
+  if (isReadOnly() || !isEnabled()) {
+    return StepNone;
+  }
+  // Every part steps from any value: a step past its end carries into the next part.
+  return StepUpEnabled | StepDownEnabled;
+}
+
+void TamselDateTimeField::stepBy(int steps) {
+  const Section part = currentSection();
+  const QDateTime now = dateTime();
+  // A time keeps its day: stepping past midnight goes round the clock.
+  auto clock = [&now](int seconds) { return QDateTime(now.date(), now.time().addSecs(seconds)); };
+  QDateTime next;
+  switch (part) {
+    case DaySection:
+      next = now.addDays(steps);
+      break;
+    case MonthSection:
+      next = now.addMonths(steps);
+      break;
+    case YearSection:
+      next = now.addYears(steps);
+      break;
+    case HourSection:
+      next = clock(steps * 3600);
+      break;
+    case MinuteSection:
+      next = clock(steps * 60);
+      break;
+    case AmPmSection:
+      next = clock(steps * 12 * 3600);
+      break;
+    default:
+      QDateTimeEdit::stepBy(steps);
+      return;
+  }
+  if (!next.isValid() || next < minimumDateTime() || next > maximumDateTime()) {
+    return;
+  }
+  setDateTime(next);
+  setCurrentSection(part);
+  setSelectedSection(part);
 }
 
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {

@@ -9,8 +9,10 @@ namespace pelmora {
 enum class TamselDateTimeKind { date, time };
 
 // The kit's date or time input, in the look of its text field: a white rounded box 42 px high with
-// a grey border, the kit's type, and the focus ring while the keyboard has it. Up and Down step the
-// part under the cursor, and typing edits it, as in any spin box. The date field carries a calendar
+// a grey border, the kit's type, and the focus ring while the keyboard has it. The field is one Tab
+// stop: Tab leaves it, Left and Right move between its parts (month, day, year; hour, minute, AM/PM),
+// Up and Down step the part that holds the cursor, carrying into the next part as a calendar or a
+// clock does (Up on December is January of the next year), and typing edits it. The date field carries a calendar
 // button at its trailing end (Alt+Down and F4 press it too) that opens a month calendar under the
 // field; choosing a day there sets the date. Every date from 0001-01-01 to 9999-12-31 can be shown
 // and chosen: nothing the service stores is put back to a nearer date.
@@ -30,8 +32,11 @@ class TamselDateTimeField : public QDateTimeEdit {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  void stepBy(int steps) override;
 
  protected:
+  StepEnabled stepEnabled() const override;
+  bool focusNextPrevChild(bool next) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

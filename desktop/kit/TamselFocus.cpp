@@ -157,27 +157,6 @@ int arrowStep(const QKeyEvent* event) {
   }
 }
 
-bool pressKey(const QKeyEvent* event, const std::function<bool()>& begin, const std::function<void(bool)>& end) {
-  const bool space = isSpace(event);
-  if (!space && !isReturn(event)) {
-    return false;
-  }
-  if (!event->isAutoRepeat() && begin() && !space) {
-    end(true);
-  }
-  return true;
-}
-
-bool releaseKey(const QKeyEvent* event, const std::function<void(bool)>& end) {
-  if (!isSpace(event)) {
-    return false;
-  }
-  if (!event->isAutoRepeat()) {
-    end(true);
-  }
-  return true;
-}
-
 bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act) {
   if (!isSpace(event)) {
     return false;
@@ -193,7 +172,7 @@ void paintRing(QPainter& painter, const QRectF& rect, qreal radius) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
   const qreal bandInset = kBand / 2;
-  painter.setPen(QPen(TamselShade::withAlpha(TamselShade::white(), 0.9), kHalo));
+  painter.setPen(QPen(TamselShade::white(), kHalo));
   const qreal haloInset = kBand + kHalo / 2;
   painter.drawPath(TamselPaint::roundedRect(rect.adjusted(haloInset, haloInset, -haloInset, -haloInset),
                                             std::max<qreal>(0, radius - haloInset)));
@@ -202,6 +181,8 @@ void paintRing(QPainter& painter, const QRectF& rect, qreal radius) {
                                             std::max<qreal>(0, radius - bandInset)));
   painter.restore();
 }
+
+std::vector<QColor> ringColors() { return {Tamsel::accent(), TamselShade::white()}; }
 
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius) {
   // Text fields show their focus however it came: a click into one is where typing goes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <Qt>
 
@@ -45,21 +46,17 @@ bool isReturn(const QKeyEvent* event);
 // 0 for any other key (or an arrow with modifiers).
 int arrowStep(const QKeyEvent* event);
 
-// The keyboard's way through a press, for controls that track one as the mouse does: Space
-// begins the press on key down and ends it, inside, with the key's release; Return begins and ends
-// it at once. `begin` says whether a press began. A held key's repeats do nothing. Both return
-// false for any other key, which the caller passes on.
-bool pressKey(const QKeyEvent* event, const std::function<bool()>& begin, const std::function<void(bool)>& end);
-bool releaseKey(const QKeyEvent* event, const std::function<void(bool)>& end);
-
 // For controls that act on a press alone: Space runs `act` once per stroke (repeats do nothing).
 // False for any other key.
 bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act);
 
 // The kit's focus ring: a 2 px band in the accent colour along the inside of `rect`, following
-// its corner radius, and 1 px of white inside that so the ring also reads on the blue faces.
-// Drawn inside the control: a widget cannot paint outside its own bounds.
+// its corner radius, and 1 px of white inside that. Two tones, one dark and one light, so whatever
+// lies beside the ring one of them stands out from it. Drawn inside the control: a widget cannot
+// paint outside its own bounds.
 void paintRing(QPainter& painter, const QRectF& rect, qreal radius);
+// The ring's tones, outer band first.
+std::vector<QColor> ringColors();
 
 // Draws the ring when the widget shows it (see showsRing).
 void paintRingIfFocused(QPainter& painter, const QWidget& widget, const QRectF& rect, qreal radius);

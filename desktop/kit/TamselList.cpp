@@ -2,11 +2,10 @@
 
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselDecoration.h"
-#include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselListFocus.h"
 #include "desktop/kit/TamselPaint.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,13 +15,13 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace pelmora {
 
 namespace {
 
 constexpr int kDivider = 1;
-const char* const kStopPolicy = "pelmora.listStopPolicy";
 
 // The rounded rectangle as a region: a cross of two rectangles and a disc in each corner. Built
 // from small pieces, it costs the same for a list of five rows as for fifty thousand.
@@ -44,62 +43,74 @@ void paintBorder(QPainter& painter, const QRect& bounds) {
   TamselPaint::panel(painter, QRectF(bounds), TamselList::kRadius, TamselShade::clear(), Tamsel::line());
 }
 
-// A row's Tab stops: the row and its descendants that take focus from the keyboard. Each keeps
-// its own policy to come back to when the list switches it off.
-std::vector<QPointer<QWidget>> stopsOf(QWidget* row) {
-  std::vector<QPointer<QWidget>> stops;
-  auto consider = [&stops](QWidget* widget) {
-    if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr) {
-      widget->setProperty(kStopPolicy, static_cast<int>(widget->focusPolicy()));
-      stops.emplace_back(widget);
+// Ready-made rows until a list takes them in; those it never showed go with the source.
+struct FixedRows {
+  std::vector<QPointer<QWidget>> rows;
+
+  FixedRows() = default;
+  FixedRows(const FixedRows&) = delete;
+  FixedRows& operator=(const FixedRows&) = delete;
+  ~FixedRows() {
+    for (const QPointer<QWidget>& row : rows) {
+      if (row != nullptr && row->parent() == nullptr) {
+        delete row.data();
+      }
     }
-  };
-  consider(row);
-  for (QWidget* child : row->findChildren<QWidget*>()) {
-    consider(child);
   }
-  return stops;
-}
+
+  QWidget* at(int index) const { return rows[static_cast<std::size_t>(index)]; }
+};
 
 }  // namespace
 
+TamselList::Source TamselList::fixedRows(const std::vector<QWidget*>& rows) {
+  auto held = std::make_shared<FixedRows>();
+  for (QWidget* row : rows) {
+    if (row != nullptr) {
+      row->hide();
+      held->rows.emplace_back(row);
+    }
+  }
+  Source source;
+  source.count = static_cast<int>(held->rows.size());
+  source.heightFollowsWidth = true;
+  source.height = [held](int index, int width) {
+    const QWidget* row = held->at(index);
+    const int wanted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    return std::clamp(wanted, row->minimumHeight(), std::max(row->minimumHeight(), row->maximumHeight()));
+  };
+  // Each row is the one widget that can show it.
+  source.kind = [](int index) { return index; };
+  source.create = [held](int index) { return held->at(index); };
+  source.bind = [](QWidget* /*row*/, int /*index*/) {};
+  return source;
+}
+
 TamselList::TamselList(Source source, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)), border_(new TamselDecoration(&paintBorder, this)) {
+    : QWidget(parent),
+      source_(std::move(source)),
+      border_(new TamselDecoration(&paintBorder, this)),
+      focus_(new TamselListFocus(*this)) {
   placeRows();
 }
 
-TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent)
-    : QWidget(parent), border_(new TamselDecoration(&paintBorder, this)) {
-  for (QWidget* row : rows) {
-    if (row != nullptr) {
-      fixedSlots_.push_back(adopt(row));
-      row->hide();
-    }
-  }
-  source_.count = static_cast<int>(fixedSlots_.size());
-  placeRows();
-}
+TamselList::TamselList(const std::vector<QWidget*>& rows, QWidget* parent) : TamselList(fixedRows(rows), parent) {}
 
 int TamselList::count() const { return source_.count; }
 
-int TamselList::rowHeight(int index, int width) const {
-  if (fixedSlots_.empty()) {
-    return source_.height(index);
-  }
-  QWidget* row = fixedSlots_[static_cast<std::size_t>(index)].widget;
-  const int wanted = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
-  return std::clamp(wanted, row->minimumHeight(), std::max(row->minimumHeight(), row->maximumHeight()));
-}
+int TamselList::currentIndex() const { return focus_->current(); }
+
+int TamselList::kindOf(int index) const { return source_.kind ? source_.kind(index) : 0; }
 
 void TamselList::measure(int width) const {
-  // A source's rows are as tall at any width; ready-made rows may wrap.
-  const int key = fixedSlots_.empty() ? 0 : width;
+  const int key = source_.heightFollowsWidth ? width : 0;
   if (measuredWidth_ == key && tops_.size() == static_cast<std::size_t>(count()) + 1) {
     return;
   }
   tops_.assign(static_cast<std::size_t>(count()) + 1, 0);
   for (int i = 0; i < count(); ++i) {
-    tops_[static_cast<std::size_t>(i) + 1] = tops_[static_cast<std::size_t>(i)] + rowHeight(i, width) + kDivider;
+    const auto at = static_cast<std::size_t>(i);
+    tops_[at + 1] = tops_[at] + source_.height(i, width) + kDivider;
   }
   measuredWidth_ = key;
 }
@@ -111,8 +122,8 @@ int TamselList::heightForWidth(int width) const {
 
 QSize TamselList::sizeHint() const {
   int width = 0;
-  for (const auto& [index, slot] : shown_) {
-    width = std::max(width, slot.widget->sizeHint().width());
+  for (const auto& [index, shown] : shown_) {
+    width = std::max(width, shown.widget->sizeHint().width());
   }
   return QSize(width, heightForWidth(this->width()));
 }
@@ -128,11 +139,17 @@ QRect TamselList::rowRect(int index) const {
   return QRect(0, tops_[i], width(), tops_[i + 1] - tops_[i] - kDivider);
 }
 
+int TamselList::rowAt(int y) const {
+  measure(width());
+  const auto above = std::upper_bound(tops_.begin(), tops_.end(), y);
+  return std::clamp(static_cast<int>(above - tops_.begin()) - 1, 0, std::max(0, count() - 1));
+}
+
 std::vector<QWidget*> TamselList::rowWidgets() const {
   std::vector<QWidget*> result;
   result.reserve(shown_.size());
-  for (const auto& [index, slot] : shown_) {
-    result.push_back(slot.widget);
+  for (const auto& [index, shown] : shown_) {
+    result.push_back(shown.widget);
   }
   return result;
 }
@@ -143,8 +160,8 @@ QWidget* TamselList::rowWidget(int index) const {
 }
 
 int TamselList::indexOf(const QWidget* row) const {
-  for (const auto& [index, slot] : shown_) {
-    if (slot.widget == row || (row != nullptr && slot.widget->isAncestorOf(row))) {
+  for (const auto& [index, shown] : shown_) {
+    if (shown.widget == row || (row != nullptr && shown.widget->isAncestorOf(row))) {
       return index;
     }
   }
@@ -155,16 +172,17 @@ void TamselList::setSource(Source source) {
   source_ = std::move(source);
   measuredWidth_ = -1;
   const int n = count();
-  if (n > 0 && current_ >= n) {
-    moveCurrent(n - 1);
-  }
-  for (auto& [index, slot] : shown_) {
-    if (index < n) {
-      bindSlot(slot, index);
+  focus_->fitCount(n);
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    const bool keeps = it->first < n && kindOf(it->first) == it->second.kind;
+    if (!keeps) {
+      release(it->second);
+      it = shown_.erase(it);
+      continue;
     }
-  }
-  if (n == 0) {
-    current_ = 0;
+    source_.bind(it->second.widget, it->first);
+    focus_->bound(it->second.widget, it->first);
+    ++it;
   }
   updateGeometry();
   placeRows();
@@ -177,6 +195,10 @@ QRect TamselList::visiblePart() const {
   }
   const QWidget* viewport = area_->viewport();
   return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(rect());
+}
+
+int TamselList::pageHeight() const {
+  return area_ != nullptr && area_->viewport()->isAncestorOf(this) ? area_->viewport()->height() : height();
 }
 
 void TamselList::watchScrollArea() {
@@ -213,149 +235,70 @@ void TamselList::placeRows() {
   int last = -1;
   const QRect part = visiblePart();
   if (n > 0 && !part.isEmpty()) {
-    auto rowAt = [this, n](int y) {
-      const auto above = std::upper_bound(tops_.begin(), tops_.end(), y);
-      return std::clamp(static_cast<int>(above - tops_.begin()) - 1, 0, n - 1);
-    };
     first = rowAt(part.top());
     last = rowAt(part.bottom());
   }
-  current_ = std::clamp(current_, 0, std::max(0, n - 1));
-  auto wanted = [&](int index) { return index < n && ((index >= first && index <= last) || index == current_); };
+  const int current = focus_->current();
+  auto wanted = [&](int index) { return index < n && ((index >= first && index <= last) || index == current); };
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (wanted(it->first)) {
       ++it;
       continue;
     }
-    releaseSlot(std::move(it->second));
+    release(it->second);
     it = shown_.erase(it);
   }
-  bool added = false;
-  auto ensure = [&](int index) {
-    if (shown_.count(index) == 0) {
-      shown_.emplace(index, takeSlot(index));
-      added = true;
-    }
-  };
   for (int i = first; i <= last; ++i) {
-    ensure(i);
+    showRow(i);
   }
   if (n > 0) {
-    ensure(current_);
+    showRow(current);
   }
-  for (const auto& [index, slot] : shown_) {
-    slot.widget->setGeometry(rowRect(index));
-    slot.widget->show();
+  for (const auto& [index, shown] : shown_) {
+    shown.widget->setGeometry(rowRect(index));
   }
-  if (added) {
-    border_->raise();
-  }
-  preferReachableCurrent();
+  focus_->preferReachableCurrent();
   placing_ = false;
 }
 
-bool TamselList::hasReachableStop(const Slot& slot) {
-  return std::any_of(slot.stops.begin(), slot.stops.end(), [&slot](const QPointer<QWidget>& stop) {
-    return stop != nullptr && stop->isVisibleTo(slot.widget) && stop->isEnabled();
-  });
+QWidget* TamselList::showRow(int index) {
+  if (QWidget* row = rowWidget(index)) {
+    return row;
+  }
+  const int kind = kindOf(index);
+  QWidget* row = take(index, kind);
+  shown_.emplace(index, Shown{row, kind});
+  row->setGeometry(rowRect(index));
+  row->show();
+  border_->raise();
+  return row;
 }
 
-void TamselList::preferReachableCurrent() {
-  // A row may have no stop of its own (a member row without its button): Tab must still reach the
-  // list, so another row in view that has one becomes current.
-  const auto current = shown_.find(current_);
-  if (current == shown_.end() || hasReachableStop(current->second)) {
-    return;
-  }
-  for (const auto& [index, slot] : shown_) {
-    if (index != current_ && hasReachableStop(slot)) {
-      moveCurrent(index);
-      return;
-    }
-  }
-}
-
-TamselList::Slot TamselList::takeSlot(int index) {
-  Slot slot;
-  if (!fixedSlots_.empty()) {
-    slot = fixedSlots_[static_cast<std::size_t>(index)];
-  } else if (!pool_.empty()) {
-    slot = std::move(pool_.back());
-    pool_.pop_back();
+QWidget* TamselList::take(int index, int kind) {
+  QWidget* row = nullptr;
+  auto spare = pool_.find(kind);
+  if (spare != pool_.end() && !spare->second.empty()) {
+    row = spare->second.back();
+    spare->second.pop_back();
   } else {
-    slot = adopt(source_.create());
+    row = source_.create(index);
+    row->setParent(this);
+    focus_->adopt(row);
   }
-  bindSlot(slot, index);
-  return slot;
+  source_.bind(row, index);
+  focus_->bound(row, index);
+  return row;
 }
 
-TamselList::Slot TamselList::adopt(QWidget* row) {
-  Slot slot;
-  slot.widget = row;
-  row->setParent(this);
-  slot.stops = stopsOf(row);
-  for (const auto& stop : slot.stops) {
-    stop->installEventFilter(this);
-  }
-  return slot;
+void TamselList::release(Shown shown) {
+  shown.widget->hide();
+  pool_[shown.kind].push_back(shown.widget);
 }
 
-void TamselList::bindSlot(Slot& slot, int index) {
-  if (fixedSlots_.empty()) {
-    source_.bind(slot.widget, index);
-  }
-  setStopsOn(slot, index == current_);
-}
-
-void TamselList::releaseSlot(Slot slot) {
-  slot.widget->hide();
-  if (fixedSlots_.empty()) {
-    pool_.push_back(std::move(slot));
-  }
-}
-
-void TamselList::setStopsOn(const Slot& slot, bool on) const {
-  for (const auto& stop : slot.stops) {
-    if (stop != nullptr) {
-      stop->setFocusPolicy(on ? static_cast<Qt::FocusPolicy>(stop->property(kStopPolicy).toInt()) : Qt::NoFocus);
-    }
-  }
-}
-
-void TamselList::chainAfter(const Slot& previous, const Slot& next) {
-  QWidget* last = previous.widget;
-  for (const auto& stop : previous.stops) {
-    if (stop != nullptr) {
-      last = stop;
-    }
-  }
-  for (const auto& stop : next.stops) {
-    if (stop != nullptr && stop != last) {
-      QWidget::setTabOrder(last, stop);
-      last = stop;
-    }
-  }
-}
-
-void TamselList::moveCurrent(int index) {
-  if (index == current_ || index < 0 || index >= count()) {
-    return;
-  }
-  const auto old = shown_.find(current_);
-  current_ = index;
-  auto next = shown_.find(index);
-  if (next == shown_.end()) {
-    next = shown_.emplace(index, takeSlot(index)).first;
-    next->second.widget->setGeometry(rowRect(index));
-    next->second.widget->show();
-    border_->raise();
-  } else {
-    setStopsOn(next->second, true);
-  }
-  if (old != shown_.end()) {
-    // The old current row sits where Tab reaches the list; the new one takes its place.
-    chainAfter(old->second, next->second);
-    setStopsOn(old->second, false);
+void TamselList::reveal(int index) {
+  QWidget* row = rowWidget(index);
+  if (auto* scroll = qobject_cast<QScrollArea*>(area_.data()); scroll != nullptr && row != nullptr) {
+    scroll->ensureWidgetVisible(row, 0, 0);
   }
 }
 
@@ -369,12 +312,6 @@ bool TamselList::event(QEvent* event) {
 bool TamselList::eventFilter(QObject* watched, QEvent* event) {
   if (area_ != nullptr && watched == area_->viewport() && event->type() == QEvent::Resize) {
     placeRows();
-  } else if (event->type() == QEvent::FocusIn) {
-    // Focus given to a row some other way (a click on a field in it, a program) makes it current.
-    const int index = indexOf(qobject_cast<QWidget*>(watched));
-    if (index >= 0 && index != current_) {
-      moveCurrent(index);
-    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -401,41 +338,9 @@ void TamselList::showEvent(QShowEvent* event) {
 }
 
 void TamselList::keyPressEvent(QKeyEvent* event) {
-  const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-  const int step = vertical ? TamselFocus::arrowStep(event) : 0;
-  QWidget* focus = QApplication::focusWidget();
-  const int from = indexOf(focus);
-  if (step == 0 || from < 0) {
+  if (!focus_->keyPress(event)) {
     QWidget::keyPressEvent(event);
-    return;
   }
-  event->accept();
-  const int to = std::clamp(from + step, 0, count() - 1);
-  if (to == from) {
-    return;
-  }
-  // The same stop of the next row: from a row's check box to the next row's check box.
-  const Slot& fromSlot = shown_.at(from);
-  std::size_t stop = 0;
-  while (stop < fromSlot.stops.size() && fromSlot.stops[stop] != focus) {
-    ++stop;
-  }
-  moveCurrent(to);
-  const Slot& toSlot = shown_.at(to);
-  if (toSlot.stops.empty()) {
-    return;
-  }
-  QWidget* target = toSlot.stops[std::min(stop, toSlot.stops.size() - 1)];
-  if (target == nullptr || !target->isVisible()) {
-    target = toSlot.stops.front();
-  }
-  // An arrow moves the focus by keyboard as Tab does, so the ring shows.
-  window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  target->setFocus(Qt::OtherFocusReason);
-  if (auto* scroll = qobject_cast<QScrollArea*>(area_.data())) {
-    scroll->ensureWidgetVisible(toSlot.widget, 0, 0);
-  }
-  placeRows();
 }
 
 void TamselList::paintEvent(QPaintEvent* event) {

@@ -11,6 +11,8 @@ class QAbstractScrollArea;
 
 namespace pelmora {
 
+class TamselListFocus;
+
 // Rows stacked in a white rounded card with a hairline between neighbours; every row as wide as
 // the list. Rows are clipped to the card's rounded outline, so a row that paints its own
 // background never covers a corner, and the border is drawn over them by a thin view stacked above.
@@ -19,29 +21,51 @@ namespace pelmora {
 // of thousands of entries, and Qt's cost for sibling widgets grows with their count squared. The
 // list knows every row's height without a widget, paints the hairlines itself, and holds row
 // widgets only for the rows inside the enclosing scroll area's visible part. A row scrolled out of
-// view hands its widget back to a pool, and the next row scrolled in takes it and is bound anew.
+// view hands its widget back to a pool, and the next row of its kind scrolled in takes it and is
+// bound anew.
 //
-// From the keyboard the list is one stop: Tab enters on its current row (the first, until the
-// arrows move it) and leaves on the next, Up and Down move between rows, and the row's own keys act.
+// From the keyboard the list is one stop (see TamselListFocus): Tab enters on its current row and
+// leaves on the next stop after the list, the arrows and page keys move between rows.
 class TamselList : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr qreal kRadius = 6;
 
-  // What the list shows. Every source given to one list makes the same kind of row widget.
+  // What the list shows.
   struct Source {
     int count = 0;
-    // A row's height, known without a widget.
-    std::function<int(int index)> height;
-    // A blank row widget; whichever of it and its descendants are Tab stops stay its stops.
-    std::function<QWidget*()> create;
-    // Shows row `index` in a widget `create` made, fresh or one that showed another row before.
+    // A row's height at the list's width, known without a widget.
+    std::function<int(int index, int width)> height;
+    // Whether the heights change with the width (rows that wrap): the list measures them again then.
+    bool heightFollowsWidth = false;
+    // Rows of one kind share widgets: a widget made for one may show any other row of its kind.
+    // Unset, every row is of one kind.
+    std::function<int(int index)> kind;
+    // A blank widget for row `index`'s kind; whichever of it and its descendants are Tab stops stay
+    // its stops.
+    std::function<QWidget*(int index)> create;
+    // Shows row `index` in a widget made for its kind, fresh or one that showed another row before.
     std::function<void(QWidget* row, int index)> bind;
   };
 
+  // A source of rows that are all widgets of type `Row` and all as tall as `height` says.
+  template <typename Row>
+  static Source rows(int count, std::function<int(int index)> height, std::function<Row*()> create,
+                     std::function<void(Row& row, int index)> bind) {
+    return Source{count,
+                  [height = std::move(height)](int index, int /*width*/) { return height(index); },
+                  false,
+                  {},
+                  [create = std::move(create)](int /*index*/) -> QWidget* { return create(); },
+                  [bind = std::move(bind)](QWidget* row, int index) { bind(*static_cast<Row*>(row), index); }};
+  }
+
+  // A short list of ready-made rows, each kept as it is and as tall as it asks for at the list's
+  // width; a row out of view is only hidden. The list owns the rows (those never shown included).
+  static Source fixedRows(const std::vector<QWidget*>& rows);
+
   explicit TamselList(Source source, QWidget* parent = nullptr);
-  // A short list of ready-made rows, each kept as it is; rows out of view are only hidden.
   explicit TamselList(const std::vector<QWidget*>& rows, QWidget* parent = nullptr);
 
   // A render: the list shows the new source's rows, the rows in view are bound again at once.
@@ -57,6 +81,8 @@ class TamselList : public QWidget {
   QWidget* rowWidget(int index) const;
   // Which row a widget of this list shows, or -1.
   int indexOf(const QWidget* row) const;
+  // The row the keyboard is on, or enters on with Tab.
+  int currentIndex() const;
 
   // The view that draws the border above the rows.
   QWidget* borderView() const { return border_; }
@@ -76,39 +102,41 @@ class TamselList : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // A row widget and its Tab stops, which only the current row's widget keeps switched on.
-  struct Slot {
+  friend class TamselListFocus;
+
+  // A row widget in view, and the kind it was made for.
+  struct Shown {
     QWidget* widget = nullptr;
-    std::vector<QPointer<QWidget>> stops;
+    int kind = 0;
   };
 
   void measure(int width) const;
-  int rowHeight(int index, int width) const;
+  int kindOf(int index) const;
   // The part of the list inside the enclosing scroll area's viewport (all of it when there is none).
   QRect visiblePart() const;
+  // How much of the list the enclosing scroll area shows at once (all of it when there is none).
+  int pageHeight() const;
+  // The row that holds the list's pixel row `y`, clamped to the rows there are.
+  int rowAt(int y) const;
   void watchScrollArea();
   // Gives each row in view (and the current row) a widget, returns the others to the pool.
   void placeRows();
-  Slot takeSlot(int index);
-  // Takes a new row widget in and records its Tab stops.
-  Slot adopt(QWidget* row);
-  void releaseSlot(Slot slot);
-  void bindSlot(Slot& slot, int index);
-  void setStopsOn(const Slot& slot, bool on) const;
-  void moveCurrent(int index);
-  static bool hasReachableStop(const Slot& slot);
-  void preferReachableCurrent();
-  void chainAfter(const Slot& previous, const Slot& next);
+  // Gives row `index` a widget, placed and shown, if it has none.
+  QWidget* showRow(int index);
+  QWidget* take(int index, int kind);
+  void release(Shown shown);
+  // Scrolls the enclosing scroll area until row `index` is in view.
+  void reveal(int index);
 
   Source source_;
-  std::vector<Slot> fixedSlots_;  // ready-made rows, each always in its own slot; empty with a source
   QWidget* border_;
+  TamselListFocus* focus_;
   // Row i spans [tops_[i], tops_[i + 1] - 1), the hairline under it is the pixel row after.
   mutable std::vector<int> tops_;
   mutable int measuredWidth_ = -1;
-  std::map<int, Slot> shown_;
-  std::vector<Slot> pool_;
-  int current_ = 0;
+  std::map<int, Shown> shown_;
+  // Spare widgets by the kind they were made for.
+  std::map<int, std::vector<QWidget*>> pool_;
   QPointer<QAbstractScrollArea> area_;
   bool placing_ = false;
 };

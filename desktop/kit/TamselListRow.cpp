@@ -3,10 +3,10 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPress.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 
 #include <cmath>
 
@@ -21,28 +21,35 @@ constexpr qreal kValueGap = 8;
 
 TamselListRow::TamselListRow(const QString& title, const std::optional<QString>& subtitle,
                              const std::optional<QString>& value, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), title_(title), subtitle_(subtitle), value_(value), onTap_(std::move(onTap)) {
+    : QWidget(parent), title_(title), subtitle_(subtitle), value_(value), press_(new TamselPress(this, {})) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   if (value_) {
     valueWidth_ = std::ceil(TamselLabel::textWidth(*value_, valueFont())) + 2;
   }
-  if (onTap_) {
-    setCursor(Qt::PointingHandCursor);
+  if (onTap) {
     TamselFocus::makeTabStop(this);
+  }
+  setTap(std::move(onTap));
+}
+
+bool TamselListRow::isTappable() const { return press_->hasTap(); }
+
+void TamselListRow::setTap(std::function<void()> onTap) {
+  press_->setOnTap(std::move(onTap));
+  if (isTappable()) {
+    setCursor(Qt::PointingHandCursor);
+  } else {
+    unsetCursor();
   }
 }
 
 void TamselListRow::setContent(const QString& title, const std::optional<QString>& subtitle,
                                const std::optional<QString>& value, std::function<void()> onTap) {
-  tracking_ = false;
+  // A press begun on the entry shown before never taps this one.
+  press_->cancel();
   const bool sameTexts = title == title_ && subtitle == subtitle_ && value == value_;
-  onTap_ = std::move(onTap);
-  if (onTap_) {
-    setCursor(Qt::PointingHandCursor);
-  } else {
-    unsetCursor();
-  }
+  setTap(std::move(onTap));
   if (sameTexts) {
     return;
   }
@@ -67,25 +74,25 @@ int TamselListRow::heightFor(bool hasSubtitle) {
   return static_cast<int>(kVertical + textHeight + kVertical);
 }
 
-TamselList::Source TamselListRow::source(int count, bool tappable, std::function<bool(int)> hasSubtitle,
+TamselList::Source TamselListRow::source(int count, std::function<bool(int)> hasSubtitle,
                                          std::function<Content(int)> content) {
   const int plain = heightFor(false);
   const int twoLines = heightFor(true);
-  return TamselList::Source{count,
-                            [plain, twoLines, hasSubtitle = std::move(hasSubtitle)](int index) {
-                              return hasSubtitle(index) ? twoLines : plain;
-                            },
-                            [tappable]() -> QWidget* {
-                              // A tappable row is made with an action so it becomes a Tab stop; binding brings the real
-                              // one.
-                              return tappable ? new TamselListRow(QString(), std::nullopt, std::nullopt, [] {})
-                                              : new TamselListRow(QString());
-                            },
-                            [content = std::move(content)](QWidget* widget, int index) {
-                              Content row = content(index);
-                              static_cast<TamselListRow*>(widget)->setContent(row.title, row.subtitle, row.value,
-                                                                              std::move(row.onTap));
-                            }};
+  return TamselList::rows<TamselListRow>(
+      count,
+      [plain, twoLines, hasSubtitle = std::move(hasSubtitle)](int index) {
+        return hasSubtitle(index) ? twoLines : plain;
+      },
+      [] {
+        // A stop whether it taps or not: the keyboard reads a list by its rows.
+        auto* row = new TamselListRow(QString());
+        TamselFocus::makeTabStop(row);
+        return row;
+      },
+      [content = std::move(content)](TamselListRow& row, int index) {
+        Content shown = content(index);
+        row.setContent(shown.title, shown.subtitle, shown.value, std::move(shown.onTap));
+      });
 }
 
 TamselTextFont TamselListRow::titleFont() { return TamselFont::system(15, QFont::DemiBold); }
@@ -155,65 +162,17 @@ void TamselListRow::paintEvent(QPaintEvent* /*event*/) {
   TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()).adjusted(3, 3, -3, -3), 4);
 }
 
-bool TamselListRow::accessiblePress() {
-  if (!onTap_) {
-    return false;
+QString TamselListRow::accessibleDescription() const {
+  QStringList rest;
+  if (subtitle_ && !subtitle_->isEmpty()) {
+    rest << *subtitle_;
   }
-  const auto handler = onTap_;
-  handler();
-  return true;
+  if (value_ && !value_->isEmpty()) {
+    rest << *value_;
+  }
+  return rest.join(QStringLiteral(", "));
 }
 
-bool TamselListRow::beginPress() {
-  if (!onTap_ || !isEnabled()) {
-    return false;
-  }
-  tracking_ = true;
-  return true;
-}
-
-void TamselListRow::endPress(bool inside) {
-  if (!onTap_ || !tracking_) {
-    return;
-  }
-  tracking_ = false;
-  if (inside && isEnabled()) {
-    const auto handler = onTap_;
-    handler();
-  }
-}
-
-void TamselListRow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !beginPress()) {
-    event->ignore();
-  }
-}
-
-void TamselListRow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !tracking_) {
-    event->ignore();
-    return;
-  }
-  endPress(rect().contains(event->position().toPoint()));
-}
-
-void TamselListRow::keyPressEvent(QKeyEvent* event) {
-  const bool handled = onTap_ && TamselFocus::pressKey(
-                                     event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); });
-  if (!handled) {
-    QWidget::keyPressEvent(event);
-  }
-}
-
-void TamselListRow::keyReleaseEvent(QKeyEvent* event) {
-  if (!onTap_ || !TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
-    QWidget::keyReleaseEvent(event);
-  }
-}
-
-void TamselListRow::focusOutEvent(QFocusEvent* event) {
-  tracking_ = false;
-  QWidget::focusOutEvent(event);
-}
+bool TamselListRow::accessiblePress() { return press_->tap(); }
 
 }  // namespace pelmora

@@ -11,9 +11,12 @@
 
 namespace pelmora {
 
+class TamselPress;
+
 // The standard list row: a bold title, an optional grey subtitle under it and an optional
 // right-hand value. A row with a tap action takes a click anywhere in it and shows the
 // pointing-hand cursor; it is also a Tab stop that Space (pressed and released) or Return taps.
+// A screen reader hears the title as the row's name and the rest it shows as its description.
 // The texts are drawn with TamselLabel's helpers rather than held as label widgets: screens show
 // hundreds of rows at once, and one widget per row keeps building and painting them cheap.
 class TamselListRow : public QWidget, public TamselAccessible {
@@ -39,15 +42,16 @@ class TamselListRow : public QWidget, public TamselAccessible {
     std::function<void()> onTap;
   };
   // A list of these rows described on demand: only the rows in view are asked for their content,
-  // `hasSubtitle` tells every row's height without its texts. Rows of a `tappable` list take
-  // clicks and are Tab stops; each row's content brings the action.
-  static TamselList::Source source(int count, bool tappable, std::function<bool(int index)> hasSubtitle,
+  // `hasSubtitle` tells every row's height without its texts. Each row's content brings its tap
+  // action, if any. Every row is a Tab stop, tappable or not, so the keyboard (and a screen reader
+  // with it) can go through any list row by row.
+  static TamselList::Source source(int count, std::function<bool(int index)> hasSubtitle,
                                    std::function<Content(int index)> content);
 
   const QString& title() const { return title_; }
   const std::optional<QString>& subtitle() const { return subtitle_; }
   const std::optional<QString>& value() const { return value_; }
-  bool isTappable() const { return static_cast<bool>(onTap_); }
+  bool isTappable() const;
 
   static TamselTextFont titleFont();
   static TamselTextFont subtitleFont();
@@ -65,32 +69,24 @@ class TamselListRow : public QWidget, public TamselAccessible {
   QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
   QString accessibleLabel() const override { return title_; }
   QString accessibleValue() const override { return value_.value_or(QString()); }
+  QString accessibleDescription() const override;
   bool hasAccessiblePress() const override { return isTappable(); }
   bool accessiblePress() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  // The path clicks and keys share: a press begins tracking, its end taps when inside.
-  bool beginPress();
-  void endPress(bool inside);
-
+  void setTap(std::function<void()> onTap);
   qreal textColumnRight() const;
 
   QString title_;
   std::optional<QString> subtitle_;
   std::optional<QString> value_;
-  std::function<void()> onTap_;
+  TamselPress* press_;
   qreal valueWidth_ = 0;
-  // The texts never change, so the natural size is measured once.
+  // Measured once per set of texts.
   mutable QSize sizeHint_;
-  bool tracking_ = false;
 };
 
 }  // namespace pelmora

@@ -32,6 +32,8 @@ struct RoleCase {
   std::function<QWidget*()> make;
   QAccessible::Role role;
   const char* label;
+  // What a reader speaks after the name; not checked when null.
+  const char* description = nullptr;
 };
 
 void PrintTo(const RoleCase& c, std::ostream* out) { *out << c.name; }
@@ -45,6 +47,9 @@ TEST_P(KitAccessibilityTest, ExposesRoleAndName) {
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(face->role(), c.role);
   EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(c.label));
+  if (c.description != nullptr) {
+    EXPECT_EQ(face->text(QAccessible::Description), QString::fromUtf8(c.description));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                    return new TamselSegmentedControl({QStringLiteral("A"), QStringLiteral("B")}, 1);
                  },
                  QAccessible::PageTabList, "A, B"},
-        RoleCase{"row", [] { return new TamselListRow(QStringLiteral("Milk")); }, QAccessible::ListItem, "Milk"},
+        RoleCase{"row", [] { return new TamselListRow(QStringLiteral("Milk")); }, QAccessible::ListItem, "Milk", ""},
+        RoleCase{"rowWithTheRestAsDescription",
+                 [] {
+                   return new TamselListRow(QStringLiteral("Groceries"), QStringLiteral("Food \u00b7 Sep 30"),
+                                            QString::fromUtf8("\u2212$42.10"));
+                 },
+                 QAccessible::ListItem, "Groceries", "Food \u00b7 Sep 30, \u2212$42.10"},
+        RoleCase{"rowWithAValueOnly",
+                 [] { return new TamselListRow(QStringLiteral("Food"), std::nullopt, QStringLiteral("$120.00")); },
+                 QAccessible::ListItem, "Food", "$120.00"},
         RoleCase{"banner", [] { return new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Failed")); },
                  QAccessible::AlertMessage, "Failed"},
         RoleCase{"progress", [] { return new TamselProgressBar(0.25, QStringLiteral("Budget used")); },

@@ -1,9 +1,12 @@
 #include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselFocus.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,49 @@ TEST(TamselAlertTest, EachWayOfAnsweringGivesOneAnswer) {
     EXPECT_FALSE(open.alert->isVisible());
     sendKey(open.alert, Qt::Key_Return);
     EXPECT_EQ(open.answers.size(), 1u) << "an answered alert answers nothing more";
+  }
+}
+
+bool marksDefault(TamselButton* button) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  const bool spoken = face != nullptr && face->state().defaultButton;
+  EXPECT_EQ(spoken, button->isMarkedDefault()) << "a reader hears what the eye sees";
+  return button->isMarkedDefault();
+}
+
+// Whatever has the keyboard, the return mark sits on the answer Return gives, and the ring on the
+// focused button once the user is on the keyboard.
+TEST(TamselAlertTest, TheReturnMarkFollowsTheAnswerOfReturnAndTheRingTheKeyboard) {
+  for (const bool askedByKeyboard : {true, false}) {
+    SCOPED_TRACE(askedByKeyboard ? "asked by keyboard" : "asked by mouse");
+    QWidget window;
+    window.resize(500, 400);
+    window.show();
+    window.setAttribute(Qt::WA_KeyboardFocusChange, askedByKeyboard);
+    auto* alert = new TamselAlert(TamselAlertStyle::warning, QStringLiteral("Delete this event?"), {}, &window);
+    TamselButton* remove = alert->addButton(QStringLiteral("Delete"), TamselButtonVariant::destructive);
+    TamselButton* keep = alert->addButton(QStringLiteral("Cancel"));
+    alert->setCancelButton(keep);
+    std::vector<TamselButton*> answers;
+    QObject::connect(alert, &QDialog::finished, alert, [&](int) { answers.push_back(alert->clickedButton()); });
+    alert->open();
+    QApplication::setActiveWindow(alert);
+    remove->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(remove->hasFocus());
+    EXPECT_TRUE(marksDefault(remove));
+    EXPECT_FALSE(marksDefault(keep));
+    EXPECT_EQ(TamselFocus::showsRing(*remove), askedByKeyboard);
+
+    QTest::keyClick(remove, Qt::Key_Tab);
+    ASSERT_TRUE(keep->hasFocus());
+    EXPECT_TRUE(TamselFocus::showsRing(*keep));
+    EXPECT_TRUE(marksDefault(keep)) << "Return now answers Cancel";
+    EXPECT_FALSE(marksDefault(remove));
+    QTest::keyClick(keep, Qt::Key_Return);
+    EXPECT_EQ(answers, std::vector<TamselButton*>{keep});
+    EXPECT_EQ(alert->defaultButton(), remove) << "the default stays";
   }
 }
 

@@ -5,9 +5,16 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -89,6 +96,102 @@ TEST(TamselDateTimeFieldTest, UpAndDownStepThePartUnderTheCursor) {
   sendKey(&field, Qt::Key_Down);
   EXPECT_EQ(field.date(), QDate(2024, 3, 6));
 }
+
+TEST(TamselDateTimeFieldTest, TabLeavesTheFieldFromAnyPartAndBacktabComesBack) {
+  for (const TamselDateTimeKind kind : {TamselDateTimeKind::date, TamselDateTimeKind::time}) {
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    auto* field = new TamselDateTimeField(kind);
+    auto* after = new QPushButton(QStringLiteral("After"));
+    for (QWidget* widget : std::vector<QWidget*>{before, field, after}) column->addWidget(widget);
+    testing::settle(form, QSize(300, 200));
+    QApplication::setActiveWindow(&form);
+    field->setFocus(Qt::TabFocusReason);
+    field->setCurrentSectionIndex(0);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "from the first part";
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    field->setCurrentSectionIndex(1);
+    QTest::keyClick(field, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "from a middle part";
+  }
+}
+
+// Left and Right go a part at a time, Up and Down step the part the cursor is in, carrying into
+// the next part.
+struct PartCase {
+  const char* name;
+  TamselDateTimeKind kind;
+  QDateTime start;
+  std::vector<Qt::Key> keys;
+  QDateTimeEdit::Section part;
+  QDateTime expected;
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) { *out << c.name; }
+
+class DateTimePartsTest : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(DateTimePartsTest, ArrowsMoveBetweenAndStepTheParts) {
+  const PartCase& c = GetParam();
+  QWidget form;
+  auto* column = new QVBoxLayout(&form);
+  auto* field = new TamselDateTimeField(c.kind);
+  column->addWidget(field);
+  field->setDateTime(c.start);
+  testing::settle(form, QSize(300, 100));
+  QApplication::setActiveWindow(&form);
+  field->setFocus(Qt::TabFocusReason);
+  field->setCurrentSectionIndex(0);
+  for (Qt::Key key : c.keys) QTest::keyClick(field, key);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->currentSection(), c.part);
+  EXPECT_EQ(field->dateTime(), c.expected) << field->dateTime().toString(Qt::ISODate).toStdString();
+}
+
+const QDateTime kDecember(QDate(2024, 12, 5), QTime(0, 0));
+const QDateTime kEvening(QDate(2000, 1, 1), QTime(23, 59));
+
+INSTANTIATE_TEST_SUITE_P(Kit, DateTimePartsTest,
+                         ::testing::Values(PartCase{"upOnDecember",
+                                                    TamselDateTimeKind::date,
+                                                    kDecember,
+                                                    {Qt::Key_Up},
+                                                    QDateTimeEdit::MonthSection,
+                                                    QDateTime(QDate(2025, 1, 5), QTime(0, 0))},
+                                           PartCase{"rightToTheDay",
+                                                    TamselDateTimeKind::date,
+                                                    kDecember,
+                                                    {Qt::Key_Right, Qt::Key_Down},
+                                                    QDateTimeEdit::DaySection,
+                                                    QDateTime(QDate(2024, 12, 4), QTime(0, 0))},
+                                           PartCase{"rightTwiceToTheYear",
+                                                    TamselDateTimeKind::date,
+                                                    kDecember,
+                                                    {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up},
+                                                    QDateTimeEdit::YearSection,
+                                                    QDateTime(QDate(2025, 12, 5), QTime(0, 0))},
+                                           PartCase{"leftStopsAtTheMonth",
+                                                    TamselDateTimeKind::date,
+                                                    kDecember,
+                                                    {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left},
+                                                    QDateTimeEdit::MonthSection,
+                                                    kDecember},
+                                           PartCase{"minutePastMidnight",
+                                                    TamselDateTimeKind::time,
+                                                    kEvening,
+                                                    {Qt::Key_Right, Qt::Key_Up},
+                                                    QDateTimeEdit::MinuteSection,
+                                                    QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+                                           PartCase{"amPm",
+                                                    TamselDateTimeKind::time,
+                                                    kEvening,
+                                                    {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
+                                                    QDateTimeEdit::AmPmSection,
+                                                    QDateTime(QDate(2000, 1, 1), QTime(11, 59))}),
+                         [](const ::testing::TestParamInfo<PartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pelmora

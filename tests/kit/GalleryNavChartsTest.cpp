@@ -39,7 +39,7 @@ class Sheet final : public QWidget {
     adjustSize();
     show();
     QApplication::processEvents();
-    EXPECT_TRUE(saveGallery(*this, group, Tamsel::alt()));
+    saveGallery(*this, group, Tamsel::alt());
   }
 
  protected:
@@ -88,6 +88,15 @@ TEST(Gallery, NavigationBars) {
   sheet.add(screen);
 
   sheet.save("navbar");
+}
+
+// The ring on the round account button, on the bar's blue.
+TEST(Gallery, FocusedAccountButton) {
+  Sheet sheet(360);
+  auto* avatar = new AvatarButton("dana", [] {});
+  avatar->setObjectName("gallery.focus");
+  sheet.add(fixedHeightBar(new TamselNavBar("Home", std::nullopt, {}, avatar)));
+  sheet.save("focusAccount");
 }
 
 TEST(Gallery, Charts) {

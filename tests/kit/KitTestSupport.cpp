@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <gtest/gtest.h>
+
 namespace pelmora::testing {
 
 namespace {
@@ -15,20 +17,48 @@ bool writePng(const QImage& image, const QString& fileName) {
   return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
+// The share of the picture's pixels that are not the background: a sheet of nothing but background
+// means its controls drew nothing.
+double drawnShare(const QImage& image, const QColor& background) {
+  const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+  qint64 drawn = 0;
+  const QRgb plain = background.rgba();
+  auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      const QRgb p = line[x];
+      const bool same = near(qRed(p), qRed(plain)) && near(qGreen(p), qGreen(plain)) && near(qBlue(p), qBlue(plain));
+      drawn += same ? 0 : 1;
+    }
+  }
+  const qint64 all = static_cast<qint64>(pixels.width()) * pixels.height();
+  return all == 0 ? 0 : static_cast<double>(drawn) / static_cast<double>(all);
+}
+
 }  // namespace
 
-bool saveGallery(QWidget& sheet, const QString& group, const QColor& background) {
-  if (auto* focus = sheet.findChild<QWidget*>(QStringLiteral("gallery.focus"))) {
+void saveGallery(QWidget& sheet, const QString& group, const QColor& background) {
+  SCOPED_TRACE(group.toStdString());
+  QWidget* focus = sheet.findChild<QWidget*>(QStringLiteral("gallery.focus"));
+  if (focus != nullptr) {
     QApplication::setActiveWindow(&sheet);
     focus->setFocus(Qt::TabFocusReason);
     // As if the Tab key had brought it there, which is when the ring shows.
     sheet.setAttribute(Qt::WA_KeyboardFocusChange);
     QApplication::processEvents();
+    QWidget* holder = QApplication::focusWidget();
+    EXPECT_TRUE(holder != nullptr && (holder == focus || focus->isAncestorOf(holder) || holder->focusProxy() == focus))
+        << "the focused control has the keyboard";
   }
   const QImage plain = renderAtRatio(sheet, 1, background);
   const QImage sharp = renderAtRatio(sheet, 2, background);
-  return !plain.isNull() && !sharp.isNull() && writePng(plain, QStringLiteral("kit-%1.png").arg(group)) &&
-         writePng(sharp, QStringLiteral("kit-%1@2x.png").arg(group));
+  EXPECT_EQ(plain.size(), sheet.size());
+  EXPECT_EQ(sharp.size(), sheet.size() * 2);
+  EXPECT_GT(drawnShare(plain, background), 0.02) << "the sheet is not blank";
+  EXPECT_GT(drawnShare(sharp, background), 0.02);
+  EXPECT_TRUE(writePng(plain, QStringLiteral("kit-%1.png").arg(group)));
+  EXPECT_TRUE(writePng(sharp, QStringLiteral("kit-%1@2x.png").arg(group)));
 }
 
 }  // namespace pelmora::testing

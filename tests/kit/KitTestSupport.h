@@ -29,7 +29,9 @@ inline QImage renderAtRatio(QWidget& widget, qreal ratio, const QColor& backgrou
 
 // Writes a gallery sheet as `kit-<group>.png` at ratio 1 and `kit-<group>@2x.png` at ratio 2.
 // The widget named "gallery.focus", if any, is given the keyboard focus first, so its ring shows.
-bool saveGallery(QWidget& sheet, const QString& group, const QColor& background);
+// Checks what it wrote: both pictures at the sheet's size, neither blank, and the focused widget
+// showing its ring.
+void saveGallery(QWidget& sheet, const QString& group, const QColor& background);
 
 inline void settle(QWidget& widget, QSize size) {
   widget.resize(size);

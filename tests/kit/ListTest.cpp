@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -100,7 +103,7 @@ struct LongList {
 
   TamselList::Source source(int count, const QString& prefix) {
     return TamselListRow::source(
-        count, true, [](int index) { return index % 3 == 0; },
+        count, [](int index) { return index % 3 == 0; },
         [this, prefix](int index) {
           return TamselListRow::Content{prefix + QStringLiteral(" %1").arg(index), std::nullopt, std::nullopt,
                                         [this, index] { taps.push_back(index); }};
@@ -181,6 +184,78 @@ TEST(TamselListTest, TabEntersOnOneRowTheArrowsMoveAndTabLeaves) {
   view.area->verticalScrollBar()->setValue(view.area->verticalScrollBar()->maximum());
   QApplication::processEvents();
   EXPECT_EQ(view.list->indexOf(QApplication::focusWidget()), reached) << "scrolling away keeps the focused row";
+}
+
+// A key from a row of a long list, and where it takes the keyboard. A page is what the scroll area
+// shows, so the page keys are told in rows in view.
+struct ListKeyCase {
+  const char* name;
+  int from;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  std::function<int(int rowsInView, int last)> expected;
+};
+
+void PrintTo(const ListKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class TamselListKeysTest : public ::testing::TestWithParam<ListKeyCase> {};
+
+TEST_P(TamselListKeysTest, MovesTheCurrentRowAndTheViewFollows) {
+  const ListKeyCase& c = GetParam();
+  LongList view(200);
+  // Every row one line high, so a page is a whole number of rows.
+  view.list->setSource(TamselListRow::source(
+      200, [](int) { return false; },
+      [](int index) {
+        return TamselListRow::Content{QStringLiteral("Row %1").arg(index), {}, {}, [] {}};
+      }));
+  QApplication::processEvents();
+  const int rowsInView = view.area->viewport()->height() / (TamselListRow::heightFor(false) + 1);
+  view.before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view.before, Qt::Key_Tab);
+  for (int i = 0; i < c.from; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  }
+  ASSERT_EQ(view.list->indexOf(QApplication::focusWidget()), c.from);
+
+  QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+  QWidget* focused = QApplication::focusWidget();
+  const int expected = c.expected(rowsInView, 199);
+  EXPECT_EQ(view.list->indexOf(focused), expected);
+  EXPECT_EQ(view.list->currentIndex(), expected);
+  ASSERT_NE(focused, nullptr);
+  const QRect inViewport(focused->mapTo(view.area->viewport(), QPoint()), focused->size());
+  EXPECT_TRUE(view.area->viewport()->rect().contains(inViewport)) << "the view follows the current row";
+  EXPECT_TRUE(TamselFocus::showsRing(*focused));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, TamselListKeysTest,
+    ::testing::Values(
+        ListKeyCase{"downOne", 3, Qt::Key_Down, Qt::NoModifier, [](int, int) { return 4; }},
+        ListKeyCase{"upStopsAtTheFirst", 0, Qt::Key_Up, Qt::NoModifier, [](int, int) { return 0; }},
+        ListKeyCase{"pageDown", 2, Qt::Key_PageDown, Qt::NoModifier, [](int page, int) { return 2 + page; }},
+        ListKeyCase{"pageUp", 30, Qt::Key_PageUp, Qt::NoModifier, [](int page, int) { return 30 - page; }},
+        ListKeyCase{"pageUpStopsAtTheFirst", 3, Qt::Key_PageUp, Qt::NoModifier, [](int, int) { return 0; }},
+        ListKeyCase{"end", 1, Qt::Key_End, Qt::NoModifier, [](int, int last) { return last; }},
+        ListKeyCase{"ctrlEnd", 1, Qt::Key_End, Qt::ControlModifier, [](int, int last) { return last; }},
+        ListKeyCase{"home", 12, Qt::Key_Home, Qt::NoModifier, [](int, int) { return 0; }},
+        ListKeyCase{"ctrlHome", 12, Qt::Key_Home, Qt::ControlModifier, [](int, int) { return 0; }}),
+    [](const ::testing::TestParamInfo<ListKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(TamselListTest, PageDownFromTheLastPageAndEndThenHomeCrossTheWholeList) {
+  LongList view(3000);
+  view.before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view.before, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  ASSERT_EQ(view.list->indexOf(QApplication::focusWidget()), 2999);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+  EXPECT_EQ(view.list->indexOf(QApplication::focusWidget()), 2999) << "the last row stays";
+  const auto titles = view.titlesInView();
+  EXPECT_NE(std::find(titles.begin(), titles.end(), QStringLiteral("Row 2999")), titles.end());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+  EXPECT_EQ(view.list->indexOf(QApplication::focusWidget()), 0);
+  EXPECT_LT(view.list->findChildren<QWidget*>().size(), 40) << "no widget for the rows jumped over";
 }
 
 TEST(TamselListTest, APressOnARowThatIsBoundAnewBeforeTheReleaseTapsNothing) {

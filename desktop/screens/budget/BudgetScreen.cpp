@@ -91,7 +91,7 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
     auto categories = std::make_shared<const std::vector<BudgetCategoryRow>>(viewModel.categories);
     rows.push_back(new SectionLabel(QStringLiteral("By category")));
     rows.push_back(new TamselList(TamselListRow::source(
-        static_cast<int>(categories->size()), false, [](int) { return false; },
+        static_cast<int>(categories->size()), [](int) { return false; },
         [categories](int index) {
           const BudgetCategoryRow& row = (*categories)[static_cast<std::size_t>(index)];
           return TamselListRow::Content{text(row.category), std::nullopt, text(row.amount), {}};
@@ -101,7 +101,7 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
     auto transactions = std::make_shared<const std::vector<BudgetTransactionRow>>(viewModel.transactions);
     rows.push_back(new SectionLabel(QStringLiteral("Transactions")));
     rows.push_back(new TamselList(TamselListRow::source(
-        static_cast<int>(transactions->size()), false, [](int) { return true; },
+        static_cast<int>(transactions->size()), [](int) { return true; },
         [transactions](int index) {
           const BudgetTransactionRow& row = (*transactions)[static_cast<std::size_t>(index)];
           return TamselListRow::Content{text(row.title), text(row.subtitle), text(row.amount), {}};

@@ -81,7 +81,7 @@ QWidget* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events) 
                                   std::move(select)};
   };
   TamselList::Source source =
-      TamselListRow::source(static_cast<int>(shown->size()), true, std::move(hasSubtitle), std::move(content));
+      TamselListRow::source(static_cast<int>(shown->size()), std::move(hasSubtitle), std::move(content));
   if (list_ == nullptr) {
     // Owned by the screen: the column lends it back when a loading state takes its place.
     list_ = new TamselList(std::move(source), this);

@@ -67,12 +67,11 @@ QWidget* GroceriesScreen::spinnerRow() {
 void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
   auto shown = std::make_shared<const std::vector<GroceryRow>>(items);
   const int height = rowHeight();
-  TamselList::Source source{static_cast<int>(shown->size()), [height](int) { return height; },
-                            // The list lives inside this screen, so it never calls back after it.
-                            [this]() -> QWidget* { return makeRow(); },
-                            [shown](QWidget* row, int index) {
-                              static_cast<GroceryRowView*>(row)->setRow((*shown)[static_cast<std::size_t>(index)]);
-                            }};
+  TamselList::Source source = TamselList::rows<GroceryRowView>(
+      static_cast<int>(shown->size()), [height](int) { return height; },
+      // The list lives inside this screen, so it never calls back after it.
+      [this] { return makeRow(); },
+      [shown](GroceryRowView& row, int index) { row.setRow((*shown)[static_cast<std::size_t>(index)]); });
   if (list_ == nullptr) {
     // Owned by the screen: the column lends it back when a loading state takes its place.
     list_ = new TamselList(std::move(source), this);

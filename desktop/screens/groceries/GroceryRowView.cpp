@@ -4,9 +4,9 @@
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPress.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -43,6 +43,19 @@ GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemA
         }
       },
       this);
+  checkbox_->setAccessibleName(name_);
+  // Space is the check box's key on the row too; Return opens the item.
+  press_ = new TamselPress(this,
+                           onTapRow_ ? std::function<void()>([this] {
+                             // Copies: the handler may show another item in this row.
+                             const auto handler = onTapRow_;
+                             const std::string id = row_.id;
+                             handler(id);
+                           })
+                                     : std::function<void()>(),
+                           TamselPress::Keys::returnOnly);
+  // Near the check box a slightly missed click opens nothing.
+  press_->setPressArea([this](QPointF at) { return !checkboxZone().contains(at); });
   if (onTapRow_) {
     setCursor(Qt::PointingHandCursor);
     TamselFocus::makeTabStop(this);
@@ -55,7 +68,7 @@ void GroceryRowView::setRow(const GroceryRow& row) {
     return;
   }
   if (row.id != row_.id) {
-    tracking_ = false;
+    press_->cancel();
   }
   const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
   row_ = row;
@@ -69,6 +82,7 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   measure();
   update();
   if (renamed) {
+    checkbox_->setAccessibleName(name_);
     TamselAccessible::announceNameChange(this);
   }
 }
@@ -144,71 +158,28 @@ QString GroceryRowView::accessibleLabel() const { return name_; }
 
 QString GroceryRowView::accessibleValue() const { return quantity_; }
 
-bool GroceryRowView::accessiblePress() {
-  if (!onTapRow_) {
-    return false;
-  }
-  const auto handler = onTapRow_;
-  const std::string id = row_.id;
-  handler(id);
-  return true;
-}
-
-bool GroceryRowView::beginPress() {
-  if (!onTapRow_ || !isEnabled()) {
-    return false;
-  }
-  tracking_ = true;
-  return true;
-}
-
-void GroceryRowView::endPress(bool inside) {
-  if (!tracking_) {
-    return;
-  }
-  tracking_ = false;
-  if (inside && onTapRow_ && isEnabled()) {
-    // A copy: the handler may replace this row.
-    const auto handler = onTapRow_;
-    const std::string id = row_.id;
-    handler(id);
-  }
-}
-
-void GroceryRowView::mousePressEvent(QMouseEvent* event) {
-  // Near the check box a slightly missed click opens nothing.
-  const bool nearMark = checkboxZone().contains(event->position());
-  if (event->button() != Qt::LeftButton || nearMark || !beginPress()) {
-    event->ignore();
-  }
-}
-
-void GroceryRowView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !tracking_) {
-    event->ignore();
-    return;
-  }
-  endPress(rect().contains(event->position().toPoint()));
-}
+bool GroceryRowView::accessiblePress() { return press_->tap(); }
 
 void GroceryRowView::keyPressEvent(QKeyEvent* event) {
-  const bool handled =
-      onTapRow_ && TamselFocus::pressKey(
-                       event, [this] { return beginPress(); }, [this](bool inside) { endPress(inside); });
-  if (!handled) {
+  // Keys the check box passes on arrive here too.
+  if (TamselFocus::isSpace(event) && hasFocus()) {
+    if (!event->isAutoRepeat() && checkbox_ != nullptr && checkbox_->isEnabled()) {
+      checkbox_->accessiblePress();
+    }
+    return;
+  }
+  const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+  if (!across || TamselFocus::arrowStep(event) == 0) {
     QWidget::keyPressEvent(event);
+    return;
   }
-}
-
-void GroceryRowView::keyReleaseEvent(QKeyEvent* event) {
-  if (!onTapRow_ || !TamselFocus::releaseKey(event, [this](bool inside) { endPress(inside); })) {
-    QWidget::keyReleaseEvent(event);
+  // The check box sits at the leading end, the item after it: an arrow goes to the one on its side
+  // and stops there, so the keyboard never drops out of the row.
+  QWidget* landing = event->key() == Qt::Key_Left ? static_cast<QWidget*>(checkbox_.data()) : this;
+  if (landing != nullptr && (landing->focusPolicy() & Qt::TabFocus) != 0 && !landing->hasFocus()) {
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    landing->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void GroceryRowView::focusOutEvent(QFocusEvent* event) {
-  tracking_ = false;
-  QWidget::focusOutEvent(event);
 }
 
 }  // namespace pelmora

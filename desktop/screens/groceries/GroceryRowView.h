@@ -12,11 +12,15 @@
 
 namespace pelmora {
 
+class TamselPress;
+
 // One item of the grocery list: a check box, the name (struck through and muted once checked) and
 // the quantity at the right. The check box takes its own clicks and flips at once; a click anywhere
 // else on the row, except a margin of 8 px around the check box, opens the item. The texts are
 // drawn by the row itself, so each row costs two widgets, not four; the list recycles them.
-// From the keyboard the row is a Tab stop that Return or Space opens; the check box is the next one.
+// From the keyboard the row is a Tab stop: Space checks or clears the item, Return opens it; the
+// check box, named by the item for a screen reader, is the next stop. Left and Right move between
+// the two and never leave the row.
 class GroceryRowView final : public QWidget, public TamselAccessible {
   Q_OBJECT
 
@@ -45,6 +49,7 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
   QString accessibleLabel() const override;
   QString accessibleValue() const override;
+  QString accessibleDescription() const override { return accessibleValue(); }
   std::optional<bool> accessibleChecked() const override { return row_.checked; }
   bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
   bool accessiblePress() override;
@@ -52,15 +57,9 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool beginPress();
-  void endPress(bool inside);
   void measure();
 
   GroceryRow row_;
@@ -69,9 +68,9 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   ItemAction onToggle_;
   ItemAction onTapRow_;
   QPointer<TamselCheckbox> checkbox_;
+  TamselPress* press_;
   qreal quantityWidth_ = 0;
   qreal nameWidth_ = 0;
-  bool tracking_ = false;
 };
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include "desktop/screens/shared/RowButton.h"
 
 #include "desktop/kit/TamselButton.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselListRow.h"
 
 #include <QEvent>
@@ -38,6 +39,9 @@ class FollowRow final : public QObject {
 class ButtonListRow final : public TamselListRow {
  public:
   explicit ButtonListRow(const QString& buttonTitle) : TamselListRow(QString()) {
+    // The row is a stop of its own, before its button: a row without the button (your own) is
+    // still reached, and the list's keys move from row to row.
+    TamselFocus::makeTabStop(this);
     button_ = addRowButton(this, buttonTitle, [this] {
       if (action_) {
         // A copy: the action may show another entry in this row.
@@ -64,11 +68,9 @@ class ButtonListRow final : public TamselListRow {
 
 TamselList::Source buttonRows(int count, const QString& buttonTitle, std::function<ButtonRow(int)> rowAt) {
   const int height = TamselListRow::heightFor(true);
-  return TamselList::Source{count, [height](int) { return height; },
-                            [buttonTitle]() -> QWidget* { return new ButtonListRow(buttonTitle); },
-                            [rowAt = std::move(rowAt)](QWidget* widget, int index) {
-                              static_cast<ButtonListRow*>(widget)->bind(rowAt(index));
-                            }};
+  return TamselList::rows<ButtonListRow>(
+      count, [height](int) { return height; }, [buttonTitle] { return new ButtonListRow(buttonTitle); },
+      [rowAt = std::move(rowAt)](ButtonListRow& row, int index) { row.bind(rowAt(index)); });
 }
 
 TamselButton* addRowButton(QWidget* row, const QString& title, std::function<void()> action) {

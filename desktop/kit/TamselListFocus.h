@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <unordered_map>
+#include <vector>
+
+class QKeyEvent;
+class QWidget;
+
+namespace pelmora {
+
+class TamselList;
+
+// The keyboard's way through a list's rows. The list is one Tab stop: only the current row's stops
+// (the row and those of its descendants that take Tab) are switched on, so Tab enters on the current
+// row and leaves after it. Up and Down move to the row above or below, PageUp and PageDown by a
+// page of the visible part, Home and End (with Ctrl or without) to the first and the last row; the
+// keyboard lands on the same stop of the new row (from one row's check box to the next one's) and
+// the enclosing scroll area follows. Focus that reaches a row some other way (a click into a field
+// in it, a program) makes that row current.
+class TamselListFocus final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TamselListFocus(TamselList& list);
+
+  int current() const { return current_; }
+
+  // Called by the list: a new row widget came in; a widget now shows row `index`.
+  void adopt(QWidget* row);
+  void bound(QWidget* row, int index);
+  // The list now holds `count` rows: the current row keeps its place, or becomes the last one.
+  void fitCount(int count);
+  // A row may have no stop of its own (a member row without its button): Tab must still reach the
+  // list, so another row in view that has one becomes current.
+  void preferReachableCurrent();
+  // The list's keys, from a row that has the focus; false for any other key, which goes on.
+  bool keyPress(QKeyEvent* event);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using Stops = std::vector<QPointer<QWidget>>;
+
+  // Where a key takes the keyboard from row `from`, or -1 for a key that is not the list's.
+  int target(const QKeyEvent* event, int from) const;
+  void moveCurrent(int index);
+  const Stops& stopsOf(const QWidget* row) const;
+  void setStopsOn(const QWidget* row, bool on) const;
+  bool hasReachableStop(const QWidget* row) const;
+  void chainAfter(const QWidget* previous, const QWidget* next) const;
+
+  TamselList& list_;
+  int current_ = 0;
+  std::unordered_map<const QWidget*, Stops> stops_;
+};
+
+}  // namespace pelmora

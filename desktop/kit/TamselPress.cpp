@@ -1,0 +1,129 @@
+#include "desktop/kit/TamselPress.h"
+
+#include "desktop/kit/TamselFocus.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace pelmora {
+
+TamselPress::TamselPress(QWidget* control, std::function<void()> onTap, Keys keys)
+    : QObject(control), control_(control), onTap_(std::move(onTap)), keys_(keys) {
+  control_->installEventFilter(this);
+}
+
+void TamselPress::setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+
+bool TamselPress::mayBegin() const { return onTap_ && control_->isEnabled(); }
+
+bool TamselPress::begin() {
+  if (!mayBegin()) {
+    return false;
+  }
+  tracking_ = true;
+  setPressed(true);
+  return true;
+}
+
+void TamselPress::end(bool inside) {
+  if (!tracking_) {
+    return;
+  }
+  tracking_ = false;
+  setPressed(false);
+  if (inside && mayBegin()) {
+    // A copy: the action may give this control another action, or schedule its deletion.
+    const auto handler = onTap_;
+    handler();
+  }
+}
+
+bool TamselPress::tap() {
+  if (!begin()) {
+    return false;
+  }
+  end(true);
+  return true;
+}
+
+void TamselPress::cancel() {
+  tracking_ = false;
+  setPressed(false);
+}
+
+void TamselPress::setPressed(bool pressed) {
+  if (pressed_ == pressed) {
+    return;
+  }
+  pressed_ = pressed;
+  if (onPressedChange_) {
+    onPressedChange_(pressed);
+  }
+}
+
+bool TamselPress::takesKey(const QKeyEvent* event) const {
+  const bool space = keys_ == Keys::spaceAndReturn && TamselFocus::isSpace(event);
+  return mayBegin() && (space || TamselFocus::isReturn(event));
+}
+
+bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != control_) {
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool inArea = !area_ || area_(mouse->position());
+      return mouse->button() == Qt::LeftButton && inArea && begin();
+    }
+    case QEvent::MouseMove: {
+      if (!tracking_) {
+        return false;
+      }
+      setPressed(control_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()));
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton || !tracking_) {
+        return false;
+      }
+      end(control_->rect().contains(mouse->position().toPoint()));
+      return true;
+    }
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (!takesKey(key)) {
+        return false;
+      }
+      if (!key->isAutoRepeat() && begin() && !TamselFocus::isSpace(key)) {
+        end(true);
+      }
+      return true;
+    }
+    case QEvent::KeyRelease: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (keys_ != Keys::spaceAndReturn || !TamselFocus::isSpace(key) || !onTap_) {
+        return false;
+      }
+      if (!key->isAutoRepeat()) {
+        end(true);
+      }
+      return true;
+    }
+    case QEvent::FocusOut:
+      // Space held while focus moves away: the press ends without a tap, as a drag out would.
+      cancel();
+      return false;
+    case QEvent::EnabledChange:
+      if (!control_->isEnabled()) {
+        cancel();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+#include <functional>
+
+class QWidget;
+
+namespace pelmora {
+
+// A press tracked as the mouse makes one, for controls that act when it ends: a press of the
+// primary button begins it, and releasing inside the control taps; releasing outside, the focus
+// leaving, the control being disabled or shown for another entry (cancel) ends it without a tap.
+// From the keyboard, Space is a press released with the key and Return a whole tap; a held key's
+// repeats are not presses. Made as a child of the control, it watches the control's events, so the
+// control writes none of this itself; events it does not take go on to the control as before.
+class TamselPress final : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Keys { spaceAndReturn, returnOnly };
+
+  // Taps with `onTap`; with no tap action no press begins and every event goes on to the control.
+  TamselPress(QWidget* control, std::function<void()> onTap, Keys keys = Keys::spaceAndReturn);
+
+  void setOnTap(std::function<void()> onTap);
+  bool hasTap() const { return static_cast<bool>(onTap_); }
+  // Where in the control a mouse press may begin (everywhere unless told).
+  void setPressArea(std::function<bool(QPointF at)> area) { area_ = std::move(area); }
+  // Told whenever the pressed look changes: pressed while a press is held inside.
+  void setOnPressedChange(std::function<void(bool pressed)> onChange) { onPressedChange_ = std::move(onChange); }
+
+  bool isTracking() const { return tracking_; }
+  bool isPressed() const { return pressed_; }
+  // Ends a press under way without a tap: the control now shows another entry, say.
+  void cancel();
+  // A whole tap at once (a screen reader's press); false when the control takes none now.
+  bool tap();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool mayBegin() const;
+  bool begin();
+  void end(bool inside);
+  void setPressed(bool pressed);
+  bool takesKey(const class QKeyEvent* event) const;
+
+  QWidget* control_;
+  std::function<void()> onTap_;
+  Keys keys_;
+  std::function<bool(QPointF)> area_;
+  std::function<void(bool)> onPressedChange_;
+  // A press that began on this control for its present entry; only such a press can end in a tap.
+  bool tracking_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace pelmora
