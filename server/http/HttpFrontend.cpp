@@ -447,8 +447,10 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (!match_.hashesPassword) {
       return handOff(*impl_.serving, [self = shared_from_this()] { return self->answer(); });
     }
-    // Each hash takes a slot for a good part of a second: a sign-in that would wait behind too
-    // many is told to come back, and one whose client has gone by its turn is not hashed at all.
+    // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
+    // hashed at all (nor queued, where it would keep a live one out), and one that would wait
+    // behind too many is told to come back.
+    if (peerGone()) return close();
     if (impl_.hashQueueFull()) {
       Reply reply = refusalReply(Refusal(503, "Too many sign-ins at once. Try again shortly."));
       reply.headers.emplace_back("Retry-After", "5");

@@ -94,11 +94,12 @@ class ServerExhaustionTest : public ::testing::Test {
   std::filesystem::path errors = folder.path() / "errors.log";
 };
 
-// Fifty clients ask for an answer of 8 MB each and never read it: fifty unread copies would hold
-// 400 MB. The answers are made by the test hooks, so that a sanitised build spends its time on
-// what is tested rather than on turning records into text.
+// Fifty clients ask for an answer of 3 MiB each and never read it: fifty unread copies would
+// hold 150 MiB, where the bound on unread answers is 64 MiB. The answers are made by the test
+// hooks, so that a sanitised build spends its time on what is tested rather than on turning
+// records into text.
 TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
-  const std::string longAnswer = "[\"" + std::string(8 << 20, 'x') + "\"]";
+  const std::string longAnswer = "[\"" + std::string(3 << 20, 'x') + "\"]";
   std::atomic<int> made = 0;
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
@@ -120,7 +121,8 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
   }
   ASSERT_TRUE(waitUntil([&] { return made == 50; }, 20s)) << made << " answers made";
   auto heldMiB = [&] { return (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20; };
-  EXPECT_TRUE(waitUntil([&] { return heldMiB() < 300; }, 10s)) << "fifty slow readers hold " << heldMiB() << " MiB";
+  // The bound, the answers the four serving threads may be making, and some room.
+  EXPECT_TRUE(waitUntil([&] { return heldMiB() < 110; }, 10s)) << "fifty slow readers hold " << heldMiB() << " MiB";
   EXPECT_EQ(server.api().call("GET", "/groceries").status, 401) << "an honest client is still served";
 
   auto stopping = SteadyClock::now();

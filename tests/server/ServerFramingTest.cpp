@@ -16,7 +16,8 @@ class ServerFramingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     token = server.api().signUp("robin@example.com").at("accessToken");
-    std::string id = server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", ""}}).json().at("id");
+    std::string id =
+        server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", ""}}).json().at("id");
     server.api().call("PUT", "/groceries/" + id, token, Json{{"name", "Milk"}, {"quantity", ""}, {"checked", true}});
   }
 
@@ -49,8 +50,8 @@ TEST_F(ServerFramingTest, ATransferCodingNotEndingInChunkedIsRefusedAndNothingBe
   };
   const std::string hiddenBody = R"({"name":"Smuggled","quantity":""})";
   const std::string smuggled =
-      authorized("POST /api/v1/groceries HTTP/1.1", "Content-Type: application/json\r\nContent-Length: " +
-                                                        std::to_string(hiddenBody.size()) + "\r\n") +
+      authorized("POST /api/v1/groceries HTTP/1.1",
+                 "Content-Type: application/json\r\nContent-Length: " + std::to_string(hiddenBody.size()) + "\r\n") +
       hiddenBody;
   std::string before = server.fingerprint();
   for (const Framing& c : cases) {
