@@ -72,9 +72,9 @@ void BM_SlowReadersMemory(benchmark::State& state) {
     HttpFrontend frontend(api, http);
     httplib::Client client("127.0.0.1", frontend.port());
     client.set_read_timeout(60, 0);
-    auto signUp = client.Post("/api/v1/auth/signup",
-                              R"({"name":"Bench","email":"bench@example.com","password":"correct horse"})",
-                              "application/json");
+    auto signUp =
+        client.Post("/api/v1/auth/signup", R"({"name":"Bench","email":"bench@example.com","password":"correct horse"})",
+                    "application/json");
     std::string token = Json::parse(signUp->body).at("accessToken");
     api.change([&](HouseholdStore& store) {
       std::int64_t household = store.userByEmail("bench@example.com")->householdId;
