@@ -6,6 +6,7 @@
 #include "server/http/HttpFrontend.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -190,6 +191,14 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   auto settings = parse(argc, argv, exitCode);
   if (!settings) return exitCode;
+
+  // Standard error may be a pipe whose reader has gone: a failed write must not end the service.
+  // (Sends to clients pass MSG_NOSIGNAL and never raise it.)
+  std::signal(SIGPIPE, SIG_IGN);
+  // Long answers are megabytes each, made and freed by the serving threads: mapped one by one,
+  // their memory goes back to the system once they are written, rather than staying in a
+  // thread's arena after a burst of slow readers.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
   // Blocked before any thread starts, so only sigwait below ever sees them.
   sigset_t stopSignals;

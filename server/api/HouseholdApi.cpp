@@ -28,8 +28,6 @@ class HashSlot final {
 constexpr std::uintmax_t kLogLimitBytes = 8 << 20;
 constexpr std::chrono::milliseconds kCheckpointInterval{250};
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 bool matches(std::string_view pattern, const std::vector<std::string>& segments, std::vector<std::string>& params) {
   params.clear();
   pattern.remove_prefix(1);
@@ -49,15 +47,22 @@ bool matches(std::string_view pattern, const std::vector<std::string>& segments,
 
 }  // namespace
 
+// "Bearer", in any case, then one or more blanks and the token; the field's own surrounding
+// blanks are gone already. Another scheme, or "Bearer" run into its token, is no bearer token.
 std::optional<std::string> bearerToken(const ApiRequest& request) {
   if (!request.authorization) return std::nullopt;
-  const std::string& value = *request.authorization;
-  if (value.size() < 6 || lowercase(value.substr(0, 6)) != "bearer") return std::nullopt;
-  if (value.size() > 6 && !isSpace(value[6])) return std::nullopt;
-  return trim(std::string_view(value).substr(6));
+  std::string_view value = *request.authorization;
+  constexpr std::string_view kScheme = "bearer";
+  if (value.size() < kScheme.size() || lowercase(std::string(value.substr(0, kScheme.size()))) != kScheme)
+    return std::nullopt;
+  value.remove_prefix(kScheme.size());
+  if (!value.empty() && value.front() != ' ') return std::nullopt;
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return std::string(value);
 }
 
-struct HouseholdApi::Route {
+struct HouseholdApiRoute {
   enum class Access { Public, Member };
   // Password routes hash outside any transaction and open their own, and so does a route that
   // reads before it decides to write; the others run whole in one transaction, a write one
@@ -167,70 +172,66 @@ HouseholdApi::Lease::~Lease() {
   api_.connectionFreed_.notify_one();
 }
 
-const HouseholdApi::Route* HouseholdApi::findRoute(const std::string& method, const std::vector<std::string>& segments,
-                                                   std::vector<std::string>& params, bool& knownPath) {
-  knownPath = false;
-  for (const Route& route : routes()) {
-    if (!matches(route.pattern, segments, params)) continue;
-    knownPath = true;
-    if (route.method == method) return &route;
+RouteMatch HouseholdApi::resolve(std::string_view method, std::string_view path) {
+  RouteMatch match;
+  auto segments = pathSegments(path);
+  if (!segments) {
+    match.refusal = refusalReply(Refusal(400, "The address is malformed."));
+    return match;
   }
-  return nullptr;
+  // A HEAD is a GET whose answer goes out without its body.
+  std::string_view wanted = method == "HEAD" ? std::string_view("GET") : method;
+  std::string allow;
+  for (const Route& route : routes()) {
+    std::vector<std::string> params;
+    if (!matches(route.pattern, *segments, params)) continue;
+    if (route.method == wanted) {
+      match.route = &route;
+      match.params = std::move(params);
+      match.hashesPassword = route.work == Route::Work::PasswordHash;
+      match.needsMember = route.access == Route::Access::Member;
+      return match;
+    }
+    allow += (allow.empty() ? "" : ", ") + std::string(route.method);
+    if (route.method == "GET") allow += ", HEAD";
+  }
+  if (allow.empty()) {
+    match.refusal = refusalReply(Refusal(404, "Not found."));
+  } else {
+    match.refusal = refusalReply(Refusal(405, "Method not allowed."));
+    match.refusal->headers.emplace_back("Allow", std::move(allow));
+  }
+  return match;
 }
 
-Reply HouseholdApi::handle(const ApiRequest& request) {
-  auto segments = pathSegments(request.path);
-  if (!segments) return refusalReply(Refusal(400, "The address is malformed."));
-  return dispatch(request, *segments);
-}
-
-std::optional<Reply> HouseholdApi::screen(const ApiRequest& request) {
-  auto segments = pathSegments(request.path);
-  if (!segments) return refusalReply(Refusal(400, "The address is malformed."));
-  std::vector<std::string> params;
-  bool knownPath = false;
-  const Route* route = findRoute(request.method, *segments, params, knownPath);
-  if (!route) return dispatch(request, *segments);  // the same refusal as for the whole request
-  if (route->access != Route::Access::Member) return std::nullopt;
+std::optional<Reply> HouseholdApi::screen(const ApiRequest& request, const RouteMatch& match) {
+  if (!match.route) return match.refusal;
+  if (!match.needsMember) return std::nullopt;
   try {
     if (read([&](HouseholdStore& store) { return authenticate(store, request); })) return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;  // the whole request will meet the fault again, and report it
   }
   Reply reply = challenge();
-  reply.route = route->pattern;
+  reply.route = match.route->pattern;
   return reply;
 }
 
-bool HouseholdApi::hashesPassword(const ApiRequest& request) const {
-  auto segments = pathSegments(request.path);
-  if (!segments) return false;
-  std::vector<std::string> params;
-  bool knownPath = false;
-  const Route* route = findRoute(request.method, *segments, params, knownPath);
-  return route && route->work == Route::Work::PasswordHash;
-}
-
-Reply HouseholdApi::dispatch(const ApiRequest& request, const std::vector<std::string>& segments) {
-  std::vector<std::string> params;
-  bool knownPath = false;
-  const Route* route = findRoute(request.method, segments, params, knownPath);
-  if (!route) {
-    if (knownPath) return refusalReply(Refusal(405, "Method not allowed."));
-    return refusalReply(Refusal(404, "Not found."));
-  }
-  Call call{request, std::move(params)};
+Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
+  if (!match.route) return match.refusal.value_or(refusalReply(Refusal(404, "Not found.")));
+  const Route& route = *match.route;
+  Call call{request, match.params};
   Reply reply;
   try {
-    reply = run(*route, call);
+    reply = run(route, call);
   } catch (const Refusal& refusal) {
     reply = refusalReply(refusal);
   } catch (const std::exception& error) {
     // The cause may name files and statements: it goes to the log, the client gets a neutral text.
-    options_.reportFault(request.method + " " + std::string(route->pattern) + " failed: " + error.what());
+    options_.reportFault(request.method + " " + std::string(route.pattern) + " failed: " + error.what());
     reply = refusalReply(Refusal(500, "Something went wrong on the server. Try again later."));
   }
-  reply.route = route->pattern;
+  reply.route = route.pattern;
   return reply;
 }
 

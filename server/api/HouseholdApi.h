@@ -16,6 +16,7 @@
 #include <optional>
 #include <semaphore>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelmora::server {
@@ -30,6 +31,16 @@ struct ApiRequest {
 };
 
 struct Call;
+struct HouseholdApiRoute;
+
+// Where one request goes, found once from its method and path and handed on with it.
+struct RouteMatch {
+  const HouseholdApiRoute* route = nullptr;  // none: `refusal` answers the request
+  std::vector<std::string> params;           // the path's ":id" parts, as sent
+  std::optional<Reply> refusal;              // a malformed or unknown address, or a method it lacks
+  bool hashesPassword = false;               // slow and memory-hungry: served apart, `concurrentHashes()` at a time
+  bool needsMember = false;                  // a bearer token decides before anything else
+};
 
 // The household service's routes over its SQLite store: accounts and token pairs, households
 // with their members and invitations, budget, calendar, groceries, places, positions and
@@ -60,14 +71,14 @@ class HouseholdApi final {
   HouseholdApi(const HouseholdApi&) = delete;
   HouseholdApi& operator=(const HouseholdApi&) = delete;
 
-  Reply handle(const ApiRequest& request);
-  // What can be answered from the method, the path and the token alone, before a body is read:
-  // a malformed or unknown address, a method the path does not have, a missing or invalid
-  // token. Nothing when the request needs its body.
-  std::optional<Reply> screen(const ApiRequest& request);
-  // True for the routes that hash a password: slow and memory-hungry, so callers serve them
-  // apart from the others, `concurrentHashes()` at a time.
-  bool hashesPassword(const ApiRequest& request) const;
+  // The route for a method and a path below the base path. HEAD goes where GET goes; a path
+  // that has other methods is refused with 405 and an "Allow" list.
+  static RouteMatch resolve(std::string_view method, std::string_view path);
+  Reply handle(const ApiRequest& request, const RouteMatch& match);
+  Reply handle(const ApiRequest& request) { return handle(request, resolve(request.method, request.path)); }
+  // What can be answered from the route and the token alone, before a body is read: the route's
+  // refusal, or a missing or invalid token. Nothing when the request needs its body.
+  std::optional<Reply> screen(const ApiRequest& request, const RouteMatch& match);
   int concurrentHashes() const { return options_.concurrentHashes; }
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }
@@ -90,10 +101,8 @@ class HouseholdApi final {
   const PasswordHashing& hashing() const { return options_.hashing; }
 
  private:
-  struct Route;
+  using Route = HouseholdApiRoute;
   static const std::vector<Route>& routes();
-  static const Route* findRoute(const std::string& method, const std::vector<std::string>& segments,
-                                std::vector<std::string>& params, bool& knownPath);
 
   // One connection with its prepared statements, used by one caller at a time.
   struct Connection {
@@ -115,7 +124,6 @@ class HouseholdApi final {
   };
   std::unique_ptr<Connection> openConnection();
 
-  Reply dispatch(const ApiRequest& request, const std::vector<std::string>& segments);
   Reply run(const Route& route, Call& call);
   std::optional<std::int64_t> authenticate(HouseholdStore& store, const ApiRequest& request);
   const std::string& dummyHash();

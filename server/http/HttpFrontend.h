@@ -27,7 +27,9 @@ struct Exchange {
 // stop(). Connections wait on one event loop, so a slow or idle client holds no serving thread.
 // A request's headers and body must arrive within one deadline; a body over 1 MiB, chunked or
 // not, is refused with 413 without being held; where the address or the token decides, the
-// answer goes out before the body is read. Pipelining is not supported.
+// answer goes out before a large body is read. What a client can make it hold is bounded:
+// connections stay below the descriptor limit (the oldest idle or slow one makes room), unread
+// answers share one bound, and sign-ins wait in a short queue. Pipelining is not supported.
 class HttpFrontend final {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -44,8 +46,12 @@ class HttpFrontend final {
     int requestSeconds = 10;
     // Asked before the routes; a reply it gives answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
-    // Told about every request before its answer goes out; called from the serving threads.
+    // Told about every request before its answer goes out; called from the serving threads, and
+    // from the connection loop for answers given before a request reaches them (refusals).
     std::function<void(const Exchange&)> observe;
+    // Told, at most once a minute each, when connections are cut to keep the service up;
+    // standard error when empty.
+    std::function<void(const std::string&)> notice;
   };
 
   // Throws std::runtime_error when the address cannot be bound.
@@ -58,7 +64,8 @@ class HttpFrontend final {
   int port() const;
   // "http://ADDRESS:PORT" followed by the base path.
   std::string baseUrl() const;
-  // Stops accepting connections and returns once every request in flight is answered.
+  // Stops accepting connections and returns once every request in flight is answered. Sign-ins
+  // not yet hashed are answered 503; an answer a client does not read is cut after a short grace.
   void stop();
 
  private:

@@ -29,10 +29,14 @@ bool complete(const std::string& text) {
   return text.size() >= headerEnd + 4 + bodyLength;
 }
 
+bool headComplete(const std::string& text) { return text.find("\r\n\r\n") != std::string::npos; }
+
 }  // namespace
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, int receiveBuffer) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Set before connecting, so that the window the server sees is the small one from the start.
+  if (fd_ >= 0 && receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -53,10 +57,14 @@ bool RawConnection::send(const std::string& bytes) {
   return true;
 }
 
-std::string RawConnection::readAnswer(std::chrono::milliseconds timeout) {
+std::string RawConnection::readAnswer(std::chrono::milliseconds timeout) { return readUntil(complete, timeout); }
+
+std::string RawConnection::readHead(std::chrono::milliseconds timeout) { return readUntil(headComplete, timeout); }
+
+std::string RawConnection::readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout) {
   auto deadline = SteadyClock::now() + timeout;
   std::string text;
-  while (!complete(text)) {
+  while (!done(text)) {
     pollfd wait{fd_, POLLIN, 0};
     if (poll(&wait, 1, remainingMs(deadline)) <= 0) break;
     char chunk[16384];
@@ -76,6 +84,14 @@ bool RawConnection::closedWithin(std::chrono::milliseconds timeout) {
     ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
     if (n <= 0) return true;
   }
+}
+
+std::string RawConnection::header(const std::string& answer, const std::string& name) {
+  std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+  auto at = head.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return "";
+  at += name.size() + 4;
+  return head.substr(at, head.find("\r\n", at) - at);
 }
 
 int RawConnection::status(const std::string& answer) {

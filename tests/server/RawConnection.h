@@ -9,7 +9,9 @@ namespace pelmora::testing {
 // client library would never send (chunked bodies over the limit, headers a byte at a time).
 class RawConnection final {
  public:
-  explicit RawConnection(int port);
+  // `receiveBuffer`, when given, is the socket's receive buffer in bytes: a client that does not
+  // read then stops the server's sending soon.
+  explicit RawConnection(int port, int receiveBuffer = 0);
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
@@ -19,12 +21,19 @@ class RawConnection final {
   // Everything that arrives until the first answer is complete (by its Content-Length), the
   // server closes, or `timeout` passes.
   std::string readAnswer(std::chrono::milliseconds timeout);
+  // Everything that arrives until an answer's headers are complete, the server closes, or
+  // `timeout` passes: for answers that announce a length and send no body.
+  std::string readHead(std::chrono::milliseconds timeout);
   // True when the server closes the connection within `timeout`.
   bool closedWithin(std::chrono::milliseconds timeout);
   // The status code of an answer's first line, 0 for none.
   static int status(const std::string& answer);
+  // The value of the header `name` (as written) in an answer's head, or "" when it has none.
+  static std::string header(const std::string& answer, const std::string& name);
 
  private:
+  std::string readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout);
+
   int fd_ = -1;
 };
 

@@ -133,11 +133,19 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
 // again on a fresh connection had the write made twice.)
 TEST(ServerDeadlineTest, ARequestArrivingAsTheIdleBoundRunsOutIsAnswered) {
   std::atomic<int> served{0};
+  std::promise<void> holding;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
-  http.keepAliveSeconds = 2;
+  http.keepAliveSeconds = 1;
   http.observe = [&](const server::Exchange& exchange) {
-    // A path outside the base is answered on the loop itself: this holds the loop up.
-    if (exchange.path == "/hold") return std::this_thread::sleep_for(3500ms);
+    // A path outside the base is answered on the loop itself: this holds the loop up until the
+    // test lets it go (bounded, so that a failing test cannot hang).
+    if (exchange.path == "/hold") {
+      holding.set_value();
+      released.wait_for(20s);
+      return;
+    }
     if (exchange.path == "/groceries") ++served;
   };
   ServerHarness server(http);
@@ -145,11 +153,15 @@ TEST(ServerDeadlineTest, ARequestArrivingAsTheIdleBoundRunsOutIsAnswered) {
   RawConnection kept(server.port());
   ASSERT_TRUE(kept.send(request));
   ASSERT_EQ(RawConnection::status(kept.readAnswer(5s)), 401);
+  auto idleSince = SteadyClock::now();
 
   RawConnection holder(server.port());
   ASSERT_TRUE(holder.send(header("GET /hold HTTP/1.1", "", "")));
-  std::this_thread::sleep_for(2500ms);  // the kept connection's bound runs out while the loop is held
+  ASSERT_EQ(holding.get_future().wait_for(10s), std::future_status::ready);
+  // The kept connection's bound runs out while the loop is held; its request arrives after it.
+  std::this_thread::sleep_until(idleSince + std::chrono::seconds(http.keepAliveSeconds) + 200ms);
   ASSERT_TRUE(kept.send(request));
+  release.set_value();
   EXPECT_EQ(RawConnection::status(kept.readAnswer(5s)), 401) << "the answer was dropped";
   EXPECT_EQ(RawConnection::status(holder.readAnswer(5s)), 404);
   EXPECT_EQ(served.load(), 2);

@@ -1,0 +1,253 @@
+#include "tests/server/RawConnection.h"
+#include "tests/server/ServerHarness.h"
+#include "tests/server/ServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+double secondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+int count(const std::string& text, const std::string& needle) {
+  int found = 0;
+  for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++found;
+  return found;
+}
+
+// Bounded wait on a condition another thread makes true.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::seconds timeout) {
+  auto deadline = SteadyClock::now() + timeout;
+  while (!condition()) {
+    if (SteadyClock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitisers' allocator interface; its header is not installed with the compiler here.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the process has allocated and not freed: a sanitiser's quarantine and memory kept for
+// reuse do not count.
+std::size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+int portOf(const std::string& baseUrl) { return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1)); }
+
+std::string signInBody(const std::string& password) {
+  return Json{{"email", "robin@example.com"}, {"password", password}}.dump();
+}
+
+std::string signInRequest(const std::string& password) {
+  std::string body = signInBody(password);
+  return "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The program under clients that take what they can and give nothing back: slow readers, more
+// connections than it has descriptors, sign-ins whose clients have gone. What it holds stays
+// bounded, an honest client is still answered, and a stop stays quick.
+class ServerExhaustionTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> arguments() const { return {"--port", "0", "--data", dataFile.string()}; }
+
+  // Waits (bounded) until the request log holds `wanted` lines with `needle`.
+  bool waitForLog(const std::string& needle, int wanted, std::chrono::seconds timeout) const {
+    return waitUntil([&] { return count(readFile(errors), needle) >= wanted; }, timeout);
+  }
+
+  TempFolder folder;
+  std::filesystem::path dataFile = folder.path() / "household.db";
+  std::filesystem::path errors = folder.path() / "errors.log";
+};
+
+// Fifty clients ask for an answer of 3 MiB each and never read it: fifty unread copies would
+// hold 150 MiB, where the bound on unread answers is 64 MiB. The answers are made by the test
+// hooks, so that a sanitised build spends its time on what is tested rather than on turning
+// records into text.
+TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
+  const std::string longAnswer = "[\"" + std::string(3 << 20, 'x') + "\"]";
+  std::atomic<int> made = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/long") return std::nullopt;
+    server::Reply reply;
+    reply.text = longAnswer;
+    return reply;
+  };
+  http.observe = [&](const server::Exchange& exchange) {
+    if (exchange.path == "/long") ++made;
+  };
+  ServerHarness server(http);
+  std::size_t before = allocatedBytes();
+
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 50; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.port(), 4096));
+    readers.back()->send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  ASSERT_TRUE(waitUntil([&] { return made == 50; }, 20s)) << made << " answers made";
+  auto heldMiB = [&] { return (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20; };
+  // The bound, the answers the four serving threads may be making, and some room.
+  EXPECT_TRUE(waitUntil([&] { return heldMiB() < 110; }, 10s)) << "fifty slow readers hold " << heldMiB() << " MiB";
+  EXPECT_EQ(server.api().call("GET", "/groceries").status, 401) << "an honest client is still served";
+
+  auto stopping = SteadyClock::now();
+  server.http().stop();
+  EXPECT_LT(secondsSince(stopping), 8) << "the stop waited for the slow readers";
+}
+
+// Sockets that reconnect whatever is closed, far more of them than the program has descriptors.
+class ConnectionFlood final {
+ public:
+  ConnectionFlood(int port, int sockets) : port_(port), fds_(static_cast<std::size_t>(sockets), -1) {
+    thread_ = std::thread([this] { run(); });
+  }
+  ~ConnectionFlood() {
+    stopping_ = true;
+    thread_.join();
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  int connected() const { return connected_; }
+
+ private:
+  int open() const {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+  }
+
+  void run() {
+    for (int& fd : fds_) fd = open();
+    std::vector<pollfd> waits(fds_.size());
+    while (!stopping_) {
+      for (std::size_t i = 0; i < fds_.size(); ++i) waits[i] = {fds_[i], POLLIN, 0};
+      if (poll(waits.data(), waits.size(), 50) <= 0) continue;
+      int open = 0;
+      for (std::size_t i = 0; i < fds_.size(); ++i) {
+        char chunk[512];
+        if ((waits[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && recv(fds_[i], chunk, sizeof chunk, 0) <= 0) {
+          close(fds_[i]);
+          fds_[i] = this->open();
+        } else {
+          ++open;
+        }
+      }
+      connected_ = open;
+    }
+  }
+
+  int port_;
+  std::vector<int> fds_;
+  std::atomic<bool> stopping_ = false;
+  std::atomic<int> connected_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(ServerExhaustionTest, ConnectionsStayBelowTheDescriptorLimitAndAnHonestRequestIsAnswered) {
+  constexpr int kFlood = 1500;
+  rlimit own{};
+  getrlimit(RLIMIT_NOFILE, &own);
+  if (own.rlim_cur < kFlood + 200 && own.rlim_max >= kFlood + 200) {
+    own.rlim_cur = kFlood + 200;
+    setrlimit(RLIMIT_NOFILE, &own);
+  }
+  if (own.rlim_cur < kFlood + 200) GTEST_SKIP() << "the test needs " << kFlood + 200 << " descriptors of its own";
+
+  ServerProcess server(arguments(), errors, {}, {"/usr/bin/prlimit", "--nofile=512:512"});
+  ApiCaller(server.baseUrl()).signUp("robin@example.com");
+  {
+    ConnectionFlood flood(portOf(server.baseUrl()), kFlood);
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      auto start = SteadyClock::now();
+      Answer answer = ApiCaller(server.baseUrl(), 15s).call("POST", "/auth/refresh", "", Json{{"refreshToken", "x"}});
+      EXPECT_TRUE(answer.status == 401 || answer.status == 503) << answer.status;
+      EXPECT_LT(secondsSince(start), 5) << "beside " << flood.connected() << " open sockets";
+    }
+  }
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+  EXPECT_EQ(count(readFile(errors), "at the cap of"), 1) << "told once a minute while it lasts\n" << readFile(errors);
+}
+
+TEST_F(ServerExhaustionTest, SignInsWhoseClientsHaveGoneAreNotHashed) {
+  ServerProcess server(arguments(), errors);
+  ApiCaller api(server.baseUrl(), 15s);
+  api.signUp("robin@example.com", "Robin", "correct horse");
+  {
+    std::vector<std::unique_ptr<RawConnection>> abandoned;
+    for (int i = 0; i < 120; ++i) {
+      abandoned.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
+      abandoned.back()->send(signInRequest("wrong guess"));
+    }
+  }
+  auto start = SteadyClock::now();
+  Answer answer = api.call("POST", "/auth/login", "", std::optional<std::string>(signInBody("correct horse")));
+  EXPECT_EQ(answer.status, 200) << answer.body;
+  EXPECT_LT(secondsSince(start), 10) << "the honest sign-in waited behind abandoned ones";
+}
+
+TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopDropsTheOnesNotStarted) {
+  ServerProcess server(arguments(), errors);
+  ApiCaller(server.baseUrl()).signUp("robin@example.com", "Robin", "correct horse");
+  std::vector<std::unique_ptr<RawConnection>> waiting;
+  for (int i = 0; i < 60; ++i) {
+    waiting.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
+    waiting.back()->send(signInRequest("wrong guess"));
+  }
+  ASSERT_TRUE(waitForLog("route=/auth/login", 1, 30s));
+
+  auto stopping = SteadyClock::now();
+  EXPECT_EQ(server.stop(SIGTERM), 0);
+  EXPECT_LT(secondsSince(stopping), 8) << "the stop hashed the queue first";
+  int toldToComeBack = 0;
+  for (auto& client : waiting) {
+    std::string answer = client->readAnswer(5s);
+    int status = RawConnection::status(answer);
+    EXPECT_TRUE(status == 401 || status == 503) << answer;
+    if (status == 503 && !RawConnection::header(answer, "Retry-After").empty()) ++toldToComeBack;
+  }
+  EXPECT_GT(toldToComeBack, 0) << "a full queue tells the client when to come back";
+}
+
+}  // namespace
+}  // namespace pelmora::testing
