@@ -1,16 +1,8 @@
 #include "features/planner/addcalendarevent/AddCalendarEventPresenter.h"
 
 #include "features/planner/util/EventLabels.h"
-#include "services/api/RecordText.h"
 
 namespace pelmora {
-
-std::string AddCalendarEventViewModel::toString() const {
-  using record_text::numberText;
-  return "AddCalendarEventViewModel(year=" + numberText(year) + ", month=" + numberText(month) +
-         ", day=" + numberText(day) + ", hour=" + numberText(hour) + ", minute=" + numberText(minute) +
-         ", allDay=" + numberText(allDay) + ", dateLabel=" + dateLabel + ", timeLabel=" + timeLabel + ")";
-}
 
 void AddCalendarEventPresenter::present(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                                         std::int32_t minute, bool allDay) {

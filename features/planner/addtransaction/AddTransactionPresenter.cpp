@@ -2,20 +2,9 @@
 
 #include "features/planner/util/BudgetFormat.h"
 #include "features/planner/util/DateFormat.h"
-#include "services/api/RecordText.h"
 #include "services/api/UnicodeWhitespace.h"
 
 namespace pelmora {
-
-std::string AddTransactionViewModel::toString() const {
-  return "AddTransactionViewModel(type=" + type + ", amountDisplay=" + amountDisplay + ", category=" + category +
-         ", merchant=" + merchant + ", occurredOn=" + occurredOn + ", occurredOnLabel=" + occurredOnLabel +
-         ", occurredYear=" + record_text::numberText(occurredYear) +
-         ", occurredMonth=" + record_text::numberText(occurredMonth) +
-         ", occurredDay=" + record_text::numberText(occurredDay) + ", note=" + note +
-         ", canSave=" + record_text::numberText(canSave) + ", isSaving=" + record_text::numberText(isSaving) +
-         ", errorMessage=" + record_text::orNull(errorMessage) + ")";
-}
 
 void AddTransactionPresenter::presentForm(const std::string& type, std::int64_t amountCents,
                                           const std::string& category, const std::string& merchant,

@@ -1,13 +1,6 @@
 #include "features/planner/details/DetailsPresenter.h"
 
-#include "services/api/RecordText.h"
-
 namespace pelmora {
-
-std::string DetailsViewModel::toString() const {
-  return "DetailsViewModel(id=" + id + ", title=" + title + ", selectedTabKey=" + selectedTabKey +
-         ", isLoading=" + record_text::numberText(isLoading) + ")";
-}
 
 void DetailsPresenter::render() { view()->renderDetails(model_); }
 

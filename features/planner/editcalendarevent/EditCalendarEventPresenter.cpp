@@ -1,17 +1,8 @@
 #include "features/planner/editcalendarevent/EditCalendarEventPresenter.h"
 
 #include "features/planner/util/EventLabels.h"
-#include "services/api/RecordText.h"
 
 namespace pelmora {
-
-std::string EditCalendarEventViewModel::toString() const {
-  using record_text::numberText;
-  return "EditCalendarEventViewModel(title=" + title + ", notes=" + notes + ", year=" + numberText(year) +
-         ", month=" + numberText(month) + ", day=" + numberText(day) + ", hour=" + numberText(hour) +
-         ", minute=" + numberText(minute) + ", allDay=" + numberText(allDay) + ", dateLabel=" + dateLabel +
-         ", timeLabel=" + timeLabel + ", showDeleteConfirmation=" + numberText(showDeleteConfirmation) + ")";
-}
 
 void EditCalendarEventPresenter::render(EditCalendarEventViewModel next) {
   viewModel_ = std::move(next);
