@@ -135,26 +135,20 @@ void PortfolioProjectionPresenter::presentError(const std::string& message) { vi
 
 void PortfolioProjectionPresenter::presentClearInputs() { view()->renderClear(); }
 
-void PortfolioProjectionPresenter::didNavigateBack() {
-  if (auto listener = this->listener()) listener->close();
-}
+void PortfolioProjectionPresenter::didNavigateBack() { forward(&PortfolioProjectionPresentableListener::close); }
 
 void PortfolioProjectionPresenter::didTapCalculate(const std::string& startingValue, const std::string& contribution,
                                                    bool monthly, const std::string& timeFrame,
                                                    const std::string& annualRate) {
-  auto listener = this->listener();
-  if (!listener) return;
   ProjectionInputs inputs;
   inputs.startingValueCents = readCents(startingValue);
   inputs.contributionCents = readCents(contribution);
   inputs.monthlyContributions = monthly;
   inputs.timeFrameYears = readYears(timeFrame);
   inputs.annualRateOfReturn = readNumber(annualRate) / 100;
-  listener->calculate(inputs);
+  forward(&PortfolioProjectionPresentableListener::calculate, inputs);
 }
 
-void PortfolioProjectionPresenter::didTapClear() {
-  if (auto listener = this->listener()) listener->clear();
-}
+void PortfolioProjectionPresenter::didTapClear() { forward(&PortfolioProjectionPresentableListener::clear); }
 
 }  // namespace pelmora
