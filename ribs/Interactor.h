@@ -4,7 +4,9 @@
 #include "platform/async/SupervisorScope.h"
 #include "ribs/Interactable.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace pelmora {
 
@@ -62,6 +64,14 @@ class Presenter : public virtual Presentable {
   const std::shared_ptr<V>& view() const { return view_; }
   std::shared_ptr<L> listener() const { return listener_.lock(); }
   void setListener(std::weak_ptr<L> listener) { listener_ = std::move(listener); }
+
+ protected:
+  // Passes one of the view's events on, `forward(&Listener::save, title)`; an event that comes
+  // after the listener has gone is dropped.
+  template <class Event, class... Args>
+  void forward(Event event, Args&&... args) const {
+    if (auto target = listener()) std::invoke(event, *target, std::forward<Args>(args)...);
+  }
 
  private:
   std::shared_ptr<V> view_;

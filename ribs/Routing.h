@@ -26,6 +26,8 @@ struct TreeChange {
   static TreeChange attached(std::shared_ptr<Routing> router) { return {Kind::Attached, std::move(router)}; }
   static TreeChange detached(std::shared_ptr<Routing> router) { return {Kind::Detached, std::move(router)}; }
 
+  // Written out rather than generated from a field list: the router is compared and hashed by
+  // identity, and the text names the kind of change before the router's own text.
   bool operator==(const TreeChange& other) const { return kind == other.kind && router == other.router; }
   // Follows the router, like equality.
   std::size_t hash() const noexcept;

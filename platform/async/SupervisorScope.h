@@ -23,6 +23,13 @@ Task<void> invokeInFrame(F callable, Args... args) {
   auto task = std::invoke(callable, std::move(args)...);
   co_await std::move(task);
 }
+
+// What a callable makes when called with copies of the arguments.
+template <class F, class... Args>
+using ResultOf = std::invoke_result_t<std::decay_t<F>&, std::decay_t<Args>...>;
+
+template <class F, class... Args>
+concept MakesTask = std::same_as<ResultOf<F, Args...>, Task<void>>;
 }  // namespace detail
 
 // A scope of independent tasks on one executor. A failed task affects neither its siblings nor the
@@ -40,8 +47,7 @@ class SupervisorScope {
   // Launches `callable(args...)`, which returns a Task<void>, keeping the callable (a lambda with
   // captures) and the arguments in the task's frame until the task ends.
   template <class F, class... Args>
-  requires std::same_as < std::invoke_result_t < std::decay_t<F>
-  &, std::decay_t<Args>... >, Task < void >> Job launch(F&& callable, Args&&... args) {
+  requires detail::MakesTask<F, Args...> Job launch(F&& callable, Args&&... args) {
     return launch(detail::invokeInFrame(std::decay_t<F>(std::forward<F>(callable)),
                                         std::decay_t<Args>(std::forward<Args>(args))...));
   }

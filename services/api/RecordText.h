@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace pelmora::record_text {
@@ -15,27 +13,6 @@ std::string numberText(double value);
 std::string numberText(std::int64_t value);
 std::string numberText(std::int32_t value);
 std::string numberText(bool value);
-
-// An absent value prints as "null".
-template <class T>
-std::string orNull(const std::optional<T>& value) {
-  if (!value) return "null";
-  if constexpr (std::is_same_v<T, std::string>) {
-    return *value;
-  } else {
-    return numberText(*value);
-  }
-}
-
-template <class T>
-std::string listText(const std::vector<T>& values) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += values[i].toString();
-  }
-  return text + "]";
-}
 
 template <class T>
 void hashInto(std::size_t& seed, const T& value) {

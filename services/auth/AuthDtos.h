@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 
 #include <iosfwd>
 #include <string>
@@ -18,9 +19,9 @@ struct LoginRequestDto {
   std::string email;
   std::string password;
 
-  bool operator==(const LoginRequestDto&) const = default;
   void toJson(JsonWriter& json) const { json.field("email", email).field("password", password); }
-  std::string toString() const;
+  PELMORA_RECORD(LoginRequestDto, email, password)
+  PELMORA_SECRET_FIELDS(password)
 };
 
 struct LoginUserDto {
@@ -29,11 +30,10 @@ struct LoginUserDto {
   std::string userId;
   std::string email;
 
-  bool operator==(const LoginUserDto&) const = default;
   static LoginUserDto fromJson(const JsonReader& json) {
     return LoginUserDto(json.required<std::string>("userId"), json.required<std::string>("email"));
   }
-  std::string toString() const;
+  PELMORA_RECORD(LoginUserDto, userId, email)
 };
 
 struct LoginResponseDto {
@@ -44,12 +44,12 @@ struct LoginResponseDto {
   std::string accessToken;
   std::string refreshToken;
 
-  bool operator==(const LoginResponseDto&) const = default;
   static LoginResponseDto fromJson(const JsonReader& json) {
     return LoginResponseDto(json.required<LoginUserDto>("user"), json.required<std::string>("accessToken"),
                             json.required<std::string>("refreshToken"));
   }
-  std::string toString() const;
+  PELMORA_RECORD(LoginResponseDto, user, accessToken, refreshToken)
+  PELMORA_SECRET_FIELDS(accessToken, refreshToken)
 };
 
 // The keys go name first, although signup() takes the name last.
@@ -61,9 +61,9 @@ struct SignUpRequestDto {
   std::string email;
   std::string password;
 
-  bool operator==(const SignUpRequestDto&) const = default;
   void toJson(JsonWriter& json) const { json.field("name", name).field("email", email).field("password", password); }
-  std::string toString() const;
+  PELMORA_RECORD(SignUpRequestDto, name, email, password)
+  PELMORA_SECRET_FIELDS(password)
 };
 
 // Flat, unlike the sign-in answer.
@@ -79,12 +79,12 @@ struct SignUpResponseDto {
   std::string accessToken;
   std::string refreshToken;
 
-  bool operator==(const SignUpResponseDto&) const = default;
   static SignUpResponseDto fromJson(const JsonReader& json) {
     return SignUpResponseDto(json.required<std::string>("userId"), json.required<std::string>("email"),
                              json.required<std::string>("accessToken"), json.required<std::string>("refreshToken"));
   }
-  std::string toString() const;
+  PELMORA_RECORD(SignUpResponseDto, userId, email, accessToken, refreshToken)
+  PELMORA_SECRET_FIELDS(accessToken, refreshToken)
 };
 
 struct LogoutRequestDto {
@@ -92,16 +92,9 @@ struct LogoutRequestDto {
 
   std::string refreshToken;
 
-  bool operator==(const LogoutRequestDto&) const = default;
   void toJson(JsonWriter& json) const { json.field("refreshToken", refreshToken); }
-  std::string toString() const;
+  PELMORA_RECORD(LogoutRequestDto, refreshToken)
+  PELMORA_SECRET_FIELDS(refreshToken)
 };
-
-std::ostream& operator<<(std::ostream& out, const LoginRequestDto& dto);
-std::ostream& operator<<(std::ostream& out, const LoginUserDto& dto);
-std::ostream& operator<<(std::ostream& out, const LoginResponseDto& dto);
-std::ostream& operator<<(std::ostream& out, const SignUpRequestDto& dto);
-std::ostream& operator<<(std::ostream& out, const SignUpResponseDto& dto);
-std::ostream& operator<<(std::ostream& out, const LogoutRequestDto& dto);
 
 }  // namespace pelmora

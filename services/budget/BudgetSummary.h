@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,8 +18,7 @@ struct CategorySpend {
   std::string category;
   std::int32_t spentCents = 0;
 
-  bool operator==(const CategorySpend&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CategorySpend, category, spentCents)
 };
 
 // One month of the trend; `month` is a month key such as "2024-03".
@@ -30,8 +31,7 @@ struct TrendPoint {
   std::int32_t spentCents = 0;
   std::int32_t incomeCents = 0;
 
-  bool operator==(const TrendPoint&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(TrendPoint, month, spentCents, incomeCents)
 };
 
 // One month as the server sums it up. The net is the server's figure; it is never recomputed here.
@@ -53,8 +53,7 @@ struct BudgetSummary {
   std::vector<CategorySpend> byCategory;
   std::vector<TrendPoint> trend;
 
-  bool operator==(const BudgetSummary&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetSummary, month, spentCents, incomeCents, netCents, byCategory, trend)
 };
 
 }  // namespace pelmora

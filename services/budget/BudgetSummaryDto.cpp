@@ -1,12 +1,8 @@
 #include "services/budget/BudgetSummaryDto.h"
 
-#include "services/api/RecordText.h"
-
 namespace pelmora {
 
 namespace {
-
-using record_text::listText;
 
 template <class Dto>
 auto mapAll(const std::vector<Dto>& dtos) {
@@ -24,21 +20,12 @@ CategorySpendDto CategorySpendDto::fromJson(const JsonReader& json) {
 
 CategorySpend CategorySpendDto::toDomain() const { return CategorySpend(category, spentCents); }
 
-std::string CategorySpendDto::toString() const {
-  return "CategorySpendDto(category=" + category + ", spentCents=" + std::to_string(spentCents) + ")";
-}
-
 TrendPointDto TrendPointDto::fromJson(const JsonReader& json) {
   return {json.required<std::string>("month"), json.required<std::int32_t>("spentCents"),
           json.required<std::int32_t>("incomeCents")};
 }
 
 TrendPoint TrendPointDto::toDomain() const { return TrendPoint(month, spentCents, incomeCents); }
-
-std::string TrendPointDto::toString() const {
-  return "TrendPointDto(month=" + month + ", spentCents=" + std::to_string(spentCents) +
-         ", incomeCents=" + std::to_string(incomeCents) + ")";
-}
 
 BudgetSummaryDto BudgetSummaryDto::fromJson(const JsonReader& json) {
   BudgetSummaryDto dto;
@@ -53,12 +40,6 @@ BudgetSummaryDto BudgetSummaryDto::fromJson(const JsonReader& json) {
 
 BudgetSummary BudgetSummaryDto::toDomain() const {
   return BudgetSummary(month, spentCents, incomeCents, netCents, mapAll(byCategory), mapAll(trend));
-}
-
-std::string BudgetSummaryDto::toString() const {
-  return "BudgetSummaryDto(month=" + month + ", spentCents=" + std::to_string(spentCents) +
-         ", incomeCents=" + std::to_string(incomeCents) + ", netCents=" + std::to_string(netCents) +
-         ", byCategory=" + listText(byCategory) + ", trend=" + listText(trend) + ")";
 }
 
 }  // namespace pelmora

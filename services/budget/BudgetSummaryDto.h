@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/JsonReader.h"
+#include "services/api/Record.h"
 #include "services/budget/BudgetSummary.h"
 
 #include <cstdint>
@@ -16,8 +17,7 @@ struct CategorySpendDto {
   static CategorySpendDto fromJson(const JsonReader& json);
   CategorySpend toDomain() const;
 
-  bool operator==(const CategorySpendDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CategorySpendDto, category, spentCents)
 };
 
 struct TrendPointDto {
@@ -28,8 +28,7 @@ struct TrendPointDto {
   static TrendPointDto fromJson(const JsonReader& json);
   TrendPoint toDomain() const;
 
-  bool operator==(const TrendPointDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(TrendPointDto, month, spentCents, incomeCents)
 };
 
 struct BudgetSummaryDto {
@@ -43,8 +42,7 @@ struct BudgetSummaryDto {
   static BudgetSummaryDto fromJson(const JsonReader& json);
   BudgetSummary toDomain() const;
 
-  bool operator==(const BudgetSummaryDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetSummaryDto, month, spentCents, incomeCents, netCents, byCategory, trend)
 };
 
 }  // namespace pelmora

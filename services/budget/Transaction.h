@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,8 +31,7 @@ struct Transaction {
   std::string occurredOn;
   std::optional<std::string> note;
 
-  bool operator==(const Transaction&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(Transaction, id, amountCents, type, category, merchant, occurredOn, note)
 };
 
 // A transaction to create; the service assigns the id.
@@ -52,8 +53,7 @@ struct NewTransaction {
   std::string occurredOn;
   std::optional<std::string> note;
 
-  bool operator==(const NewTransaction&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(NewTransaction, amountCents, type, category, merchant, occurredOn, note)
 };
 
 }  // namespace pelmora

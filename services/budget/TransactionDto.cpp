@@ -2,12 +2,6 @@
 
 namespace pelmora {
 
-namespace {
-
-std::string orNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
-
-}  // namespace
-
 TransactionDto TransactionDto::fromJson(const JsonReader& json) {
   TransactionDto dto;
   dto.id = json.required<std::string>("id");
@@ -24,12 +18,6 @@ Transaction TransactionDto::toDomain() const {
   return Transaction(id, amountCents, type, category, merchant, occurredOn, note);
 }
 
-std::string TransactionDto::toString() const {
-  return "TransactionDto(id=" + id + ", amountCents=" + std::to_string(amountCents) + ", type=" + type +
-         ", category=" + category + ", merchant=" + orNull(merchant) + ", occurredOn=" + occurredOn +
-         ", note=" + orNull(note) + ")";
-}
-
 CreateTransactionDto CreateTransactionDto::from(const NewTransaction& transaction) {
   return {transaction.amountCents, transaction.type,       transaction.category,
           transaction.merchant,    transaction.occurredOn, transaction.note};
@@ -42,12 +30,6 @@ void CreateTransactionDto::toJson(JsonWriter& json) const {
       .fieldOmitDefault("merchant", merchant, std::nullopt)
       .field("occurredOn", occurredOn)
       .fieldOmitDefault("note", note, std::nullopt);
-}
-
-std::string CreateTransactionDto::toString() const {
-  return "CreateTransactionDto(amountCents=" + std::to_string(amountCents) + ", type=" + type +
-         ", category=" + category + ", merchant=" + orNull(merchant) + ", occurredOn=" + occurredOn +
-         ", note=" + orNull(note) + ")";
 }
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 #include "services/budget/Transaction.h"
 
 #include <cstdint>
@@ -23,8 +24,7 @@ struct TransactionDto {
   static TransactionDto fromJson(const JsonReader& json);
   Transaction toDomain() const;
 
-  bool operator==(const TransactionDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(TransactionDto, id, amountCents, type, category, merchant, occurredOn, note)
 };
 
 // The body of a new transaction; an absent merchant or note is left out rather than sent as null.
@@ -39,8 +39,7 @@ struct CreateTransactionDto {
   static CreateTransactionDto from(const NewTransaction& transaction);
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const CreateTransactionDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CreateTransactionDto, amountCents, type, category, merchant, occurredOn, note)
 };
 
 }  // namespace pelmora

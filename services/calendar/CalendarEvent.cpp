@@ -1,9 +1,2 @@
+// The record lives whole in its header; the fuzz build still lists this file.
 #include "services/calendar/CalendarEvent.h"
-
-namespace pelmora {
-
-std::string CalendarEvent::toString() const {
-  return "CalendarEvent(id=" + id + ", title=" + title + ", date=" + date + ", time=" + time + ", notes=" + notes + ")";
-}
-
-}  // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <string>
 #include <utility>
 
@@ -22,8 +24,7 @@ struct CalendarEvent {
   std::string time;
   std::string notes;
 
-  bool operator==(const CalendarEvent&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CalendarEvent, id, title, date, time, notes)
 };
 
 }  // namespace pelmora

@@ -9,17 +9,8 @@ CalendarEventDto CalendarEventDto::fromJson(const JsonReader& json) {
 
 CalendarEvent CalendarEventDto::toDomain() const { return CalendarEvent(id, title, date, time, notes); }
 
-std::string CalendarEventDto::toString() const {
-  return "CalendarEventDto(id=" + id + ", title=" + title + ", date=" + date + ", time=" + time + ", notes=" + notes +
-         ")";
-}
-
 void EventBodyDto::toJson(JsonWriter& json) const {
   json.field("title", title).field("date", date).field("time", time).field("notes", notes);
-}
-
-std::string EventBodyDto::toString() const {
-  return "EventBodyDto(title=" + title + ", date=" + date + ", time=" + time + ", notes=" + notes + ")";
 }
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 #include "services/calendar/CalendarEvent.h"
 
 #include <string>
@@ -19,8 +20,7 @@ struct CalendarEventDto {
   static CalendarEventDto fromJson(const JsonReader& json);
   CalendarEvent toDomain() const;
 
-  bool operator==(const CalendarEventDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CalendarEventDto, id, title, date, time, notes)
 };
 
 // The body of an add or an update; every key is always written, so an all-day event sends "time":"".
@@ -32,8 +32,7 @@ struct EventBodyDto {
 
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const EventBodyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(EventBodyDto, title, date, time, notes)
 };
 
 }  // namespace pelmora

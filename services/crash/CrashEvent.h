@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,17 +15,7 @@ struct CrashEvent {
 
   std::int64_t id;
 
-  bool operator==(const CrashEvent&) const = default;
-  std::string toString() const { return "CrashEvent(id=" + std::to_string(id) + ")"; }
+  PELMORA_RECORD(CrashEvent, id)
 };
-
-std::ostream& operator<<(std::ostream& out, const CrashEvent& event);
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::CrashEvent> {
-  std::size_t operator()(const pelmora::CrashEvent& event) const noexcept {
-    return std::hash<std::int64_t>{}(event.id);
-  }
-};

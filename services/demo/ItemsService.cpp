@@ -4,10 +4,6 @@
 
 namespace pelmora {
 
-std::string Item::toString() const {
-  return "Item(id=" + id + ", name=" + name + ", value=" + value + ", detail=" + detail + ")";
-}
-
 ItemsService::ItemsService()
     : items_{
           {"1", "Growth Fund", "$12,400", "A diversified equity growth fund, up 8.2% this year."},

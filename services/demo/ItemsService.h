@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,8 +20,7 @@ struct Item {
   std::string value;
   std::string detail;
 
-  bool operator==(const Item&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(Item, id, name, value, detail)
 };
 
 class ItemsServiceInterface {

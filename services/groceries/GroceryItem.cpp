@@ -1,10 +1,2 @@
+// The record lives whole in its header; the fuzz build still lists this file.
 #include "services/groceries/GroceryItem.h"
-
-namespace pelmora {
-
-std::string GroceryItem::toString() const {
-  return "GroceryItem(id=" + id + ", name=" + name + ", quantity=" + quantity +
-         ", checked=" + (checked ? "true" : "false") + ")";
-}
-
-}  // namespace pelmora

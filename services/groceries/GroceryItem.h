@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <string>
 #include <utility>
 
@@ -17,8 +19,7 @@ struct GroceryItem {
   std::string quantity;
   bool checked = false;
 
-  bool operator==(const GroceryItem&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(GroceryItem, id, name, quantity, checked)
 };
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 #include "services/groceries/GroceryItem.h"
 
 #include <string>
@@ -18,8 +19,7 @@ struct GroceryItemDto {
   static GroceryItemDto fromJson(const JsonReader& json);
   GroceryItem toDomain() const;
 
-  bool operator==(const GroceryItemDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(GroceryItemDto, id, name, quantity, checked)
 };
 
 // The body of an add; "quantity" is written even when empty.
@@ -29,8 +29,7 @@ struct CreateBodyDto {
 
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const CreateBodyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CreateBodyDto, name, quantity)
 };
 
 // The body of an update: always the whole item, "checked": false included.
@@ -41,8 +40,7 @@ struct UpdateBodyDto {
 
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const UpdateBodyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(UpdateBodyDto, name, quantity, checked)
 };
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,8 +20,7 @@ struct FamilyMember {
   std::string role;
   bool isYou = false;
 
-  bool operator==(const FamilyMember&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(FamilyMember, userId, name, role, isYou)
 };
 
 // The signed-in user's household, members in the server's order.
@@ -37,8 +38,7 @@ struct Family {
   bool isOwner() const { return myRole == "owner"; }
   std::int32_t memberCount() const { return static_cast<std::int32_t>(members.size()); }
 
-  bool operator==(const Family&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(Family, id, name, myRole, members)
 };
 
 // An invitation just created; `expiresAt` is the server's text, never parsed.
@@ -49,8 +49,7 @@ struct FamilyInvite {
   std::string code;
   std::string expiresAt;
 
-  bool operator==(const FamilyInvite&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(FamilyInvite, code, expiresAt)
 };
 
 }  // namespace pelmora

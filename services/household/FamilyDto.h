@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 #include "services/household/Family.h"
 
 #include <optional>
@@ -19,8 +20,7 @@ struct FamilyMemberDto {
   static FamilyMemberDto fromJson(const JsonReader& json);
   FamilyMember toDomain() const;
 
-  bool operator==(const FamilyMemberDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(FamilyMemberDto, userId, name, role, isYou)
 };
 
 struct FamilyDto {
@@ -32,8 +32,7 @@ struct FamilyDto {
   static FamilyDto fromJson(const JsonReader& json);
   Family toDomain() const;
 
-  bool operator==(const FamilyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(FamilyDto, id, name, myRole, members)
 };
 
 struct InviteDto {
@@ -43,8 +42,7 @@ struct InviteDto {
   static InviteDto fromJson(const JsonReader& json);
   FamilyInvite toDomain() const;
 
-  bool operator==(const InviteDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(InviteDto, code, expiresAt)
 };
 
 struct RenameBodyDto {
@@ -52,8 +50,7 @@ struct RenameBodyDto {
 
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const RenameBodyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(RenameBodyDto, name)
 };
 
 struct AcceptBodyDto {
@@ -61,8 +58,7 @@ struct AcceptBodyDto {
 
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const AcceptBodyDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(AcceptBodyDto, code)
 };
 
 // The body of a refused answer; a missing "error" reads as nothing.
@@ -71,8 +67,7 @@ struct ErrorDto {
 
   static ErrorDto fromJson(const JsonReader& json);
 
-  bool operator==(const ErrorDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ErrorDto, error)
 };
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,13 +26,7 @@ struct DeviceLocation {
   std::optional<double> speedMetersPerSecond;
   std::int64_t timestampMillis = 0;
 
-  bool operator==(const DeviceLocation&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(DeviceLocation, latitude, longitude, speedMetersPerSecond, timestampMillis)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::DeviceLocation> {
-  std::size_t operator()(const pelmora::DeviceLocation& location) const;
-};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api/Record.h"
 #include "services/location/HouseholdMember.h"
 #include "services/location/LocationAlert.h"
 #include "services/location/Place.h"
@@ -22,13 +23,7 @@ struct Household {
   std::vector<Place> places;
   std::vector<LocationAlert> alerts;
 
-  bool operator==(const Household&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(Household, members, places, alerts)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::Household> {
-  std::size_t operator()(const pelmora::Household& household) const;
-};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,13 +29,7 @@ struct HouseholdMember {
   double longitude = 0;
   std::string status;
 
-  bool operator==(const HouseholdMember&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(HouseholdMember, id, name, initial, latitude, longitude, status)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::HouseholdMember> {
-  std::size_t operator()(const pelmora::HouseholdMember& member) const;
-};

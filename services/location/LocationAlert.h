@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,13 +24,7 @@ struct LocationAlert {
   std::string timeLabel;
   std::optional<std::int64_t> epochMillis;
 
-  bool operator==(const LocationAlert&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(LocationAlert, id, text, timeLabel, epochMillis)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::LocationAlert> {
-  std::size_t operator()(const pelmora::LocationAlert& alert) const;
-};

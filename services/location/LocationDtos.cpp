@@ -1,11 +1,6 @@
 #include "services/location/LocationDtos.h"
 
-#include "services/api/RecordText.h"
-
 namespace pelmora {
-
-using record_text::numberText;
-using record_text::orNull;
 
 MemberLocationDto MemberLocationDto::fromJson(const JsonReader& json) {
   return MemberLocationDto(json.required<std::string>("userId"), json.optional<std::string>("name", ""),
@@ -28,12 +23,6 @@ HouseholdMember MemberLocationDto::toMember() const {
   return HouseholdMember(userId, name, initial, latitude, longitude, "");
 }
 
-std::string MemberLocationDto::toString() const {
-  return "MemberLocationDto(userId=" + userId + ", name=" + name + ", initial=" + initial +
-         ", latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) + ", updatedAt=" + updatedAt +
-         ", isYou=" + numberText(isYou) + ")";
-}
-
 UpsertLocationBody UpsertLocationBody::from(const DeviceLocation& location) {
   return UpsertLocationBody(location.latitude, location.longitude, location.speedMetersPerSecond,
                             location.timestampMillis);
@@ -49,11 +38,6 @@ void UpsertLocationBody::toJson(JsonWriter& json) const {
       .field("longitude", longitude)
       .fieldOmitDefault("speedMps", speedMps, std::nullopt)
       .fieldOmitDefault("timestampMs", timestampMs, std::nullopt);
-}
-
-std::string UpsertLocationBody::toString() const {
-  return "UpsertLocationBody(latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) +
-         ", speedMps=" + orNull(speedMps) + ", timestampMs=" + orNull(timestampMs) + ")";
 }
 
 PlaceDto PlaceDto::fromJson(const JsonReader& json) {
@@ -74,12 +58,6 @@ void PlaceDto::toJson(JsonWriter& json) const {
 
 Place PlaceDto::toPlace() const { return Place(id, name, address, latitude, longitude, radiusMeters); }
 
-std::string PlaceDto::toString() const {
-  return "PlaceDto(id=" + id + ", name=" + name + ", address=" + orNull(address) +
-         ", latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) +
-         ", radiusMeters=" + numberText(radiusMeters) + ")";
-}
-
 CreatePlaceBody CreatePlaceBody::fromJson(const JsonReader& json) {
   return CreatePlaceBody(json.required<std::string>("name"), json.nullable<std::string>("address"),
                          json.required<double>("latitude"), json.required<double>("longitude"),
@@ -92,11 +70,6 @@ void CreatePlaceBody::toJson(JsonWriter& json) const {
       .field("latitude", latitude)
       .field("longitude", longitude)
       .field("radiusMeters", radiusMeters);
-}
-
-std::string CreatePlaceBody::toString() const {
-  return "CreatePlaceBody(name=" + name + ", address=" + orNull(address) + ", latitude=" + numberText(latitude) +
-         ", longitude=" + numberText(longitude) + ", radiusMeters=" + numberText(radiusMeters) + ")";
 }
 
 GeofenceEventDto GeofenceEventDto::fromJson(const JsonReader& json) {
@@ -122,11 +95,6 @@ LocationAlert GeofenceEventDto::toAlert() const {
   return LocationAlert(id, memberName + " " + verb + " " + placeName, "", occurredAtMs);
 }
 
-std::string GeofenceEventDto::toString() const {
-  return "GeofenceEventDto(id=" + id + ", userId=" + userId + ", memberName=" + memberName + ", placeId=" + placeId +
-         ", placeName=" + placeName + ", type=" + type + ", occurredAtMs=" + numberText(occurredAtMs) + ")";
-}
-
 HistoryPointDto HistoryPointDto::fromJson(const JsonReader& json) {
   return HistoryPointDto(json.required<double>("latitude"), json.required<double>("longitude"),
                          json.nullable<double>("speedMps"), json.optional<std::string>("recordedAt", ""));
@@ -140,10 +108,5 @@ void HistoryPointDto::toJson(JsonWriter& json) const {
 }
 
 TrailPoint HistoryPointDto::toTrailPoint() const { return TrailPoint(latitude, longitude); }
-
-std::string HistoryPointDto::toString() const {
-  return "HistoryPointDto(latitude=" + numberText(latitude) + ", longitude=" + numberText(longitude) +
-         ", speedMps=" + orNull(speedMps) + ", recordedAt=" + recordedAt + ")";
-}
 
 }  // namespace pelmora

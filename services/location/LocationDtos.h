@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 #include "services/location/DeviceLocation.h"
 #include "services/location/HouseholdMember.h"
 #include "services/location/LocationAlert.h"
@@ -44,8 +45,7 @@ struct MemberLocationDto {
   // The marker of another member; the status line is left empty.
   HouseholdMember toMember() const;
 
-  bool operator==(const MemberLocationDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(MemberLocationDto, userId, name, initial, latitude, longitude, updatedAt, isYou)
 };
 
 // This device's position as it is uploaded.
@@ -64,8 +64,7 @@ struct UpsertLocationBody {
   static UpsertLocationBody fromJson(const JsonReader& json);
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const UpsertLocationBody&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(UpsertLocationBody, latitude, longitude, speedMps, timestampMs)
 };
 
 // One saved place; a place without a radius has the server's default of 150 metres.
@@ -93,8 +92,7 @@ struct PlaceDto {
   void toJson(JsonWriter& json) const;
   Place toPlace() const;
 
-  bool operator==(const PlaceDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(PlaceDto, id, name, address, latitude, longitude, radiusMeters)
 };
 
 // The body of a new or changed place. The radius is always sent: it has no default on this side.
@@ -117,8 +115,7 @@ struct CreatePlaceBody {
   static CreatePlaceBody fromJson(const JsonReader& json);
   void toJson(JsonWriter& json) const;
 
-  bool operator==(const CreatePlaceBody&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CreatePlaceBody, name, address, latitude, longitude, radiusMeters)
 };
 
 // One arrival at or departure from a place.
@@ -147,8 +144,7 @@ struct GeofenceEventDto {
   // "<member> left <place>" for an exit, "<member> arrived at <place>" for anything else.
   LocationAlert toAlert() const;
 
-  bool operator==(const GeofenceEventDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(GeofenceEventDto, id, userId, memberName, placeId, placeName, type, occurredAtMs)
 };
 
 // One point of a member's history.
@@ -166,8 +162,7 @@ struct HistoryPointDto {
   void toJson(JsonWriter& json) const;
   TrailPoint toTrailPoint() const;
 
-  bool operator==(const HistoryPointDto&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(HistoryPointDto, latitude, longitude, speedMps, recordedAt)
 };
 
 }  // namespace pelmora

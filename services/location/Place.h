@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,13 +30,7 @@ struct Place {
   double longitude = 0;
   std::int32_t radiusMeters = 0;
 
-  bool operator==(const Place&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(Place, id, name, address, latitude, longitude, radiusMeters)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::Place> {
-  std::size_t operator()(const pelmora::Place& place) const;
-};

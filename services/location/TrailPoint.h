@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -14,13 +16,7 @@ struct TrailPoint {
   double latitude = 0;
   double longitude = 0;
 
-  bool operator==(const TrailPoint&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(TrailPoint, latitude, longitude)
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::TrailPoint> {
-  std::size_t operator()(const pelmora::TrailPoint& point) const;
-};

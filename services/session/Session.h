@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -21,12 +23,9 @@ struct Session {
   std::string refreshToken;  // may be empty
   std::string userId;        // may be empty
 
-  bool operator==(const Session&) const = default;
-
   // Tokens are redacted: this text may end up in a log or a test's output.
-  std::string toString() const;
+  PELMORA_RECORD(Session, email, accessToken, refreshToken, userId)
+  PELMORA_SECRET_FIELDS(accessToken, refreshToken)
 };
-
-std::ostream& operator<<(std::ostream& out, const Session& session);
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "services/api/Record.h"
 
 #include <iosfwd>
 #include <string>
@@ -15,13 +16,13 @@ struct RefreshRequestDto {
 
   std::string refreshToken;
 
-  bool operator==(const RefreshRequestDto&) const = default;
   void toJson(JsonWriter& json) const { json.field("refreshToken", refreshToken); }
   static RefreshRequestDto fromJson(const JsonReader& json) {
     return RefreshRequestDto(json.required<std::string>("refreshToken"));
   }
   // The token is redacted.
-  std::string toString() const;
+  PELMORA_RECORD(RefreshRequestDto, refreshToken)
+  PELMORA_SECRET_FIELDS(refreshToken)
 };
 
 // The answer to a token renewal.
@@ -32,16 +33,13 @@ struct TokenPairDto {
   std::string accessToken;
   std::string refreshToken;
 
-  bool operator==(const TokenPairDto&) const = default;
   void toJson(JsonWriter& json) const { json.field("accessToken", accessToken).field("refreshToken", refreshToken); }
   static TokenPairDto fromJson(const JsonReader& json) {
     return TokenPairDto(json.required<std::string>("accessToken"), json.required<std::string>("refreshToken"));
   }
   // Both tokens are redacted.
-  std::string toString() const;
+  PELMORA_RECORD(TokenPairDto, accessToken, refreshToken)
+  PELMORA_SECRET_FIELDS(accessToken, refreshToken)
 };
-
-std::ostream& operator<<(std::ostream& out, const RefreshRequestDto& dto);
-std::ostream& operator<<(std::ostream& out, const TokenPairDto& dto);
 
 }  // namespace pelmora

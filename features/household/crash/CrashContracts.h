@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,7 @@ struct CrashDial {
   std::string label;
   std::string number;  // international form
 
-  bool operator==(const CrashDial&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CrashDial, label, number)
 };
 
 struct CrashViewModel {
@@ -48,12 +48,8 @@ struct CrashViewModel {
   std::vector<CrashDial> dials;
   std::string emergencyNumber;  // carried, not drawn
 
-  bool operator==(const CrashViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CrashViewModel, phase, countdownSeconds, totalSeconds, notifiedNames, dials, emergencyNumber)
 };
-
-std::ostream& operator<<(std::ostream& out, const CrashDial& dial);
-std::ostream& operator<<(std::ostream& out, const CrashViewModel& viewModel);
 
 // The view contract.
 
@@ -127,12 +123,3 @@ class CrashBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::CrashDial> {
-  std::size_t operator()(const pelmora::CrashDial& dial) const noexcept;
-};
-template <>
-struct std::hash<pelmora::CrashViewModel> {
-  std::size_t operator()(const pelmora::CrashViewModel& viewModel) const noexcept;
-};

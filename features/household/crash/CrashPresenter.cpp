@@ -2,20 +2,12 @@
 
 namespace pelmora {
 
-void CrashPresenter::didTapImOk() {
-  if (auto listener = this->listener()) listener->imOk();
-}
+void CrashPresenter::didTapImOk() { forward(&CrashPresentableListener::imOk); }
 
-void CrashPresenter::didTapCrashButOk() {
-  if (auto listener = this->listener()) listener->crashButOk();
-}
+void CrashPresenter::didTapCrashButOk() { forward(&CrashPresentableListener::crashButOk); }
 
-void CrashPresenter::didTapNeedHelp() {
-  if (auto listener = this->listener()) listener->needHelp();
-}
+void CrashPresenter::didTapNeedHelp() { forward(&CrashPresentableListener::needHelp); }
 
-void CrashPresenter::didTapImSafe() {
-  if (auto listener = this->listener()) listener->imSafe();
-}
+void CrashPresenter::didTapImSafe() { forward(&CrashPresentableListener::imSafe); }
 
 }  // namespace pelmora

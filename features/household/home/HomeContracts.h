@@ -9,6 +9,7 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
+#include "services/api/Record.h"
 #include "services/crash/CrashDetectionServiceInterface.h"
 #include "services/location/Household.h"
 #include "services/location/LocationServiceInterface.h"
@@ -40,8 +41,7 @@ struct MapCenterCommand {
   double latitude = 0;
   double longitude = 0;
 
-  bool operator==(const MapCenterCommand&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(MapCenterCommand, id, kind, latitude, longitude)
 };
 
 // The selected member's location history, drawn as a path.
@@ -50,8 +50,7 @@ struct MemberTrail {
   std::string memberName;
   std::vector<TrailPoint> points;
 
-  bool operator==(const MemberTrail&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(MemberTrail, memberId, memberName, points)
 };
 
 // One row of the recent-activity list.
@@ -61,8 +60,7 @@ struct ActivityItem {
   std::string time;
   bool attention = false;
 
-  bool operator==(const ActivityItem&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ActivityItem, icon, text, time, attention)
 };
 
 struct HomeViewModel {
@@ -83,8 +81,9 @@ struct HomeViewModel {
   std::string calendarSummary;
   std::vector<ActivityItem> activity;
 
-  bool operator==(const HomeViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(HomeViewModel, welcome, email, members, places, alerts, mapExpanded, locationPermission, centerCommand,
+                 selectedTrail, beginAddPlaceSignal, reradiGreeting, budgetSummary, groceriesSummary, calendarSummary,
+                 activity)
 };
 
 class HomeViewDelegate {
@@ -232,23 +231,3 @@ class HomeBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::MapCenterCommand> {
-  std::size_t operator()(const pelmora::MapCenterCommand& command) const;
-};
-
-template <>
-struct std::hash<pelmora::MemberTrail> {
-  std::size_t operator()(const pelmora::MemberTrail& trail) const;
-};
-
-template <>
-struct std::hash<pelmora::ActivityItem> {
-  std::size_t operator()(const pelmora::ActivityItem& item) const;
-};
-
-template <>
-struct std::hash<pelmora::HomeViewModel> {
-  std::size_t operator()(const pelmora::HomeViewModel& viewModel) const;
-};

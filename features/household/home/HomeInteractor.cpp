@@ -1,7 +1,7 @@
 #include "features/household/home/HomeInteractor.h"
 
 #include "features/household/home/HomeDashboard.h"
-#include "features/household/util/Attempt.h"
+#include "platform/async/Attempt.h"
 
 namespace pelmora {
 

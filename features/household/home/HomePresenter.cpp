@@ -53,10 +53,6 @@ void HomePresenter::presentDashboard(const std::string& greeting, const std::str
 
 void HomePresenter::render() { view()->renderHome(viewModel_); }
 
-void HomePresenter::forward(void (HomePresentableListener::*event)()) {
-  if (auto interactor = listener()) ((*interactor).*event)();
-}
-
 void HomePresenter::didTapAccount() { forward(&HomePresentableListener::openSettings); }
 void HomePresenter::didCloseSettings() { forward(&HomePresentableListener::closeSettings); }
 void HomePresenter::didTapOpenDetail() { forward(&HomePresentableListener::openDetail); }
@@ -71,24 +67,22 @@ void HomePresenter::didClearTrail() { forward(&HomePresentableListener::clearTra
 void HomePresenter::didRequestAddPlace() { forward(&HomePresentableListener::requestAddPlace); }
 
 void HomePresenter::didTapMember(const std::string& memberId) {
-  if (auto interactor = listener()) interactor->selectMember(memberId);
+  forward(&HomePresentableListener::selectMember, memberId);
 }
 
 void HomePresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                                    double longitude, std::int32_t radiusMeters) {
-  if (auto interactor = listener()) interactor->createPlace(name, address, latitude, longitude, radiusMeters);
+  forward(&HomePresentableListener::createPlace, name, address, latitude, longitude, radiusMeters);
 }
 
 void HomePresenter::didUpdatePlace(const std::string& placeId, const std::string& name,
                                    const std::optional<std::string>& address, double latitude, double longitude,
                                    std::int32_t radiusMeters) {
-  if (auto interactor = listener()) {
-    interactor->updatePlace(placeId, name, address, latitude, longitude, radiusMeters);
-  }
+  forward(&HomePresentableListener::updatePlace, placeId, name, address, latitude, longitude, radiusMeters);
 }
 
 void HomePresenter::didDeletePlace(const std::string& placeId) {
-  if (auto interactor = listener()) interactor->deletePlace(placeId);
+  forward(&HomePresentableListener::deletePlace, placeId);
 }
 
 }  // namespace pelmora

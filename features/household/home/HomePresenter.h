@@ -47,7 +47,6 @@ class HomePresenter final : public Presenter<HomeViewable, HomePresentableListen
 
  private:
   void render();
-  void forward(void (HomePresentableListener::*event)());
 
   HomeViewModel viewModel_;
 };

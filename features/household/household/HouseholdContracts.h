@@ -7,6 +7,7 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
+#include "services/api/Record.h"
 #include "services/household/Family.h"
 
 #include <cstddef>
@@ -26,8 +27,7 @@ struct HouseholdMemberRow {
   bool isOwner = false;
   bool isYou = false;
 
-  bool operator==(const HouseholdMemberRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(HouseholdMemberRow, userId, name, roleLabel, isOwner, isYou)
 };
 
 struct HouseholdViewModel {
@@ -38,8 +38,7 @@ struct HouseholdViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const HouseholdViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(HouseholdViewModel, familyName, members, amOwner, canLeave, isLoading, errorMessage)
 };
 
 class HouseholdViewDelegate {
@@ -137,13 +136,3 @@ class HouseholdBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::HouseholdMemberRow> {
-  std::size_t operator()(const pelmora::HouseholdMemberRow& row) const;
-};
-
-template <>
-struct std::hash<pelmora::HouseholdViewModel> {
-  std::size_t operator()(const pelmora::HouseholdViewModel& viewModel) const;
-};

@@ -48,33 +48,21 @@ void HouseholdPresenter::presentError(const std::string& message) {
   render(std::move(next));
 }
 
-void HouseholdPresenter::didTapBack() {
-  if (auto interactor = listener()) interactor->back();
-}
+void HouseholdPresenter::didTapBack() { forward(&HouseholdPresentableListener::back); }
 
-void HouseholdPresenter::didTapInvite() {
-  if (auto interactor = listener()) interactor->invite();
-}
+void HouseholdPresenter::didTapInvite() { forward(&HouseholdPresentableListener::invite); }
 
-void HouseholdPresenter::didTapJoin() {
-  if (auto interactor = listener()) interactor->join();
-}
+void HouseholdPresenter::didTapJoin() { forward(&HouseholdPresentableListener::join); }
 
-void HouseholdPresenter::didRename(const std::string& name) {
-  if (auto interactor = listener()) interactor->rename(name);
-}
+void HouseholdPresenter::didRename(const std::string& name) { forward(&HouseholdPresentableListener::rename, name); }
 
 void HouseholdPresenter::didRemoveMember(const std::string& userId) {
-  if (auto interactor = listener()) interactor->removeMember(userId);
+  forward(&HouseholdPresentableListener::removeMember, userId);
 }
 
-void HouseholdPresenter::didTapLeave() {
-  if (auto interactor = listener()) interactor->leave();
-}
+void HouseholdPresenter::didTapLeave() { forward(&HouseholdPresentableListener::leave); }
 
-void HouseholdPresenter::didTapRetry() {
-  if (auto interactor = listener()) interactor->retry();
-}
+void HouseholdPresenter::didTapRetry() { forward(&HouseholdPresentableListener::retry); }
 
 void HouseholdPresenter::render(HouseholdViewModel next) {
   viewModel_ = std::move(next);

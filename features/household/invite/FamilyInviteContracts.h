@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/household/Family.h"
 #include "services/household/FamilyServiceInterface.h"
 
@@ -23,8 +24,7 @@ struct FamilyInviteViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const FamilyInviteViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(FamilyInviteViewModel, code, link, expiresLabel, isLoading, errorMessage)
 };
 
 class FamilyInviteViewDelegate {
@@ -98,8 +98,3 @@ class FamilyInviteBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::FamilyInviteViewModel> {
-  std::size_t operator()(const pelmora::FamilyInviteViewModel& viewModel) const;
-};

@@ -1,7 +1,7 @@
 #include "features/household/invite/FamilyInviteInteractor.h"
 
-#include "features/household/util/Attempt.h"
 #include "features/support/FailureText.h"
+#include "platform/async/Attempt.h"
 
 namespace pelmora {
 

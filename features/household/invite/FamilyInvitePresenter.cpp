@@ -30,13 +30,9 @@ void FamilyInvitePresenter::presentError(const std::string& message) {
   render(std::move(next));
 }
 
-void FamilyInvitePresenter::didTapClose() {
-  if (auto interactor = listener()) interactor->close();
-}
+void FamilyInvitePresenter::didTapClose() { forward(&FamilyInvitePresentableListener::close); }
 
-void FamilyInvitePresenter::didTapRetry() {
-  if (auto interactor = listener()) interactor->retry();
-}
+void FamilyInvitePresenter::didTapRetry() { forward(&FamilyInvitePresentableListener::retry); }
 
 void FamilyInvitePresenter::render(FamilyInviteViewModel next) {
   viewModel_ = std::move(next);

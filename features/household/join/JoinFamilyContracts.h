@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/household/FamilyServiceInterface.h"
 
 #include <cstddef>
@@ -19,8 +20,7 @@ struct JoinFamilyViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const JoinFamilyViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(JoinFamilyViewModel, isLoading, errorMessage)
 };
 
 class JoinFamilyViewDelegate {
@@ -95,8 +95,3 @@ class JoinFamilyBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::JoinFamilyViewModel> {
-  std::size_t operator()(const pelmora::JoinFamilyViewModel& viewModel) const;
-};

@@ -9,12 +9,10 @@ void JoinFamilyPresenter::presentLoading() { render(true, std::nullopt); }
 void JoinFamilyPresenter::presentError(const std::string& message) { render(false, message); }
 
 void JoinFamilyPresenter::didSubmitCode(const std::string& code) {
-  if (auto interactor = listener()) interactor->submit(code);
+  forward(&JoinFamilyPresentableListener::submit, code);
 }
 
-void JoinFamilyPresenter::didTapCancel() {
-  if (auto interactor = listener()) interactor->cancel();
-}
+void JoinFamilyPresenter::didTapCancel() { forward(&JoinFamilyPresentableListener::cancel); }
 
 void JoinFamilyPresenter::render(bool isLoading, std::optional<std::string> errorMessage) {
   viewModel_.isLoading = isLoading;

@@ -7,6 +7,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/auth/AuthServiceInterface.h"
 #include "services/session/Session.h"
 
@@ -26,11 +27,8 @@ struct LandingViewModel {
   std::string appName;
   std::string tagline;
 
-  bool operator==(const LandingViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(LandingViewModel, appName, tagline)
 };
-
-std::ostream& operator<<(std::ostream& out, const LandingViewModel& viewModel);
 
 // The view contract.
 
@@ -116,8 +114,3 @@ class LandingBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::LandingViewModel> {
-  std::size_t operator()(const pelmora::LandingViewModel& viewModel) const noexcept;
-};

@@ -4,20 +4,12 @@ namespace pelmora {
 
 void LandingPresenter::present() { view()->renderLanding(LandingViewModel(kAppName, kTagline)); }
 
-void LandingPresenter::openSignUp() {
-  if (auto listener = this->listener()) listener->openSignUp();
-}
+void LandingPresenter::openSignUp() { forward(&LandingPresentableListener::openSignUp); }
 
-void LandingPresenter::openLogin() {
-  if (auto listener = this->listener()) listener->openLogin();
-}
+void LandingPresenter::openLogin() { forward(&LandingPresentableListener::openLogin); }
 
-void LandingPresenter::didCloseLogin() {
-  if (auto listener = this->listener()) listener->closeLogin();
-}
+void LandingPresenter::didCloseLogin() { forward(&LandingPresentableListener::closeLogin); }
 
-void LandingPresenter::didCloseSignUp() {
-  if (auto listener = this->listener()) listener->closeSignUp();
-}
+void LandingPresenter::didCloseSignUp() { forward(&LandingPresentableListener::closeSignUp); }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/location/Household.h"
 #include "services/location/LocationServiceInterface.h"
 
@@ -21,8 +22,7 @@ struct LocationMapViewModel {
   std::vector<Place> places;
   std::vector<LocationAlert> alerts;
 
-  bool operator==(const LocationMapViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(LocationMapViewModel, members, places, alerts)
 };
 
 class LocationMapViewDelegate {
@@ -90,8 +90,3 @@ class LocationMapBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::LocationMapViewModel> {
-  std::size_t operator()(const pelmora::LocationMapViewModel& viewModel) const;
-};

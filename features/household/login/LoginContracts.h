@@ -6,6 +6,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/auth/AuthServiceInterface.h"
 #include "services/session/Session.h"
 
@@ -35,12 +36,10 @@ struct LoginViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const LoginViewModel&) const = default;
   // The password is redacted.
-  std::string toString() const;
+  PELMORA_RECORD(LoginViewModel, email, password, isLoading, errorMessage)
+  PELMORA_SECRET_FIELDS(password)
 };
-
-std::ostream& operator<<(std::ostream& out, const LoginViewModel& viewModel);
 
 // The view contract.
 
@@ -109,8 +108,3 @@ class LoginBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::LoginViewModel> {
-  std::size_t operator()(const pelmora::LoginViewModel& viewModel) const noexcept;
-};

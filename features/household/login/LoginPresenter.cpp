@@ -21,11 +21,9 @@ void LoginPresenter::presentError(const std::string& message) { render(withError
 
 void LoginPresenter::didSubmit(const LoginViewModel& form) {
   // The password goes on exactly as typed: spaces may be part of it.
-  if (auto listener = this->listener()) listener->login(trimWhitespace(form.email), form.password);
+  forward(&LoginPresentableListener::login, trimWhitespace(form.email), form.password);
 }
 
-void LoginPresenter::didTapBack() {
-  if (auto listener = this->listener()) listener->back();
-}
+void LoginPresenter::didTapBack() { forward(&LoginPresentableListener::back); }
 
 }  // namespace pelmora

@@ -14,6 +14,7 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
+#include "services/api/Record.h"
 #include "services/location/LocationController.h"
 #include "services/session/SessionManagerInterface.h"
 
@@ -32,8 +33,7 @@ struct MainViewModel {
 
   std::string placeholder;
 
-  bool operator==(const MainViewModel&) const = default;
-  std::string toString() const { return "MainViewModel(placeholder=" + placeholder + ")"; }
+  PELMORA_RECORD(MainViewModel, placeholder)
 };
 
 // The view contract.

@@ -19,9 +19,7 @@ class MainPresenter final : public Presenter<MainViewable, MainPresentableListen
 
   void didAppear() override {}
   void willDisappear() override {}
-  void didTripleShake() override {
-    if (auto listener = this->listener()) listener->tripleShake();
-  }
+  void didTripleShake() override { forward(&MainPresentableListener::tripleShake); }
 };
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/location/LocationServiceInterface.h"
 #include "services/location/Place.h"
 
@@ -26,8 +27,7 @@ struct PlaceRow {
   double latitude = 0;
   double longitude = 0;
 
-  bool operator==(const PlaceRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(PlaceRow, id, name, address, radiusMeters, latitude, longitude)
 };
 
 struct ManagePlacesViewModel {
@@ -36,8 +36,7 @@ struct ManagePlacesViewModel {
   // Each increase asks the view, once, to open its place picker.
   std::int64_t beginAddPlaceSignal = 0;
 
-  bool operator==(const ManagePlacesViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ManagePlacesViewModel, places, isLoading, beginAddPlaceSignal)
 };
 
 class ManagePlacesViewDelegate {
@@ -123,13 +122,3 @@ class ManagePlacesBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::PlaceRow> {
-  std::size_t operator()(const pelmora::PlaceRow& row) const;
-};
-
-template <>
-struct std::hash<pelmora::ManagePlacesViewModel> {
-  std::size_t operator()(const pelmora::ManagePlacesViewModel& viewModel) const;
-};

@@ -1,6 +1,6 @@
 #include "features/household/places/ManagePlacesInteractor.h"
 
-#include "features/household/util/Attempt.h"
+#include "platform/async/Attempt.h"
 
 #include <vector>
 

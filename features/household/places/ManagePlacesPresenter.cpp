@@ -34,29 +34,23 @@ void ManagePlacesPresenter::presentBeginAddPlace() {
   render();
 }
 
-void ManagePlacesPresenter::didTapBack() {
-  if (auto interactor = listener()) interactor->back();
-}
+void ManagePlacesPresenter::didTapBack() { forward(&ManagePlacesPresentableListener::back); }
 
-void ManagePlacesPresenter::didRequestAddPlace() {
-  if (auto interactor = listener()) interactor->requestAddPlace();
-}
+void ManagePlacesPresenter::didRequestAddPlace() { forward(&ManagePlacesPresentableListener::requestAddPlace); }
 
 void ManagePlacesPresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address,
                                            double latitude, double longitude, std::int32_t radiusMeters) {
-  if (auto interactor = listener()) interactor->createPlace(name, address, latitude, longitude, radiusMeters);
+  forward(&ManagePlacesPresentableListener::createPlace, name, address, latitude, longitude, radiusMeters);
 }
 
 void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const std::string& name,
                                            const std::optional<std::string>& address, double latitude, double longitude,
                                            std::int32_t radiusMeters) {
-  if (auto interactor = listener()) {
-    interactor->updatePlace(placeId, name, address, latitude, longitude, radiusMeters);
-  }
+  forward(&ManagePlacesPresentableListener::updatePlace, placeId, name, address, latitude, longitude, radiusMeters);
 }
 
 void ManagePlacesPresenter::didDeletePlace(const std::string& placeId) {
-  if (auto interactor = listener()) interactor->deletePlace(placeId);
+  forward(&ManagePlacesPresentableListener::deletePlace, placeId);
 }
 
 void ManagePlacesPresenter::render() { view()->renderManagePlaces(viewModel_); }

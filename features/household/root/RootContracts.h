@@ -11,6 +11,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/location/LocationController.h"
 #include "services/session/KeyValueStore.h"
 #include "services/session/SecureStore.h"
@@ -27,11 +28,8 @@ struct RootViewModel {
 
   bool isLoading;
 
-  bool operator==(const RootViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(RootViewModel, isLoading)
 };
-
-std::ostream& operator<<(std::ostream& out, const RootViewModel& viewModel);
 
 // The view contract.
 

@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 
 #include <cstddef>
 #include <functional>
@@ -20,8 +21,7 @@ struct SampleDetailViewModel {
   std::string title = kTitle;
   std::string body;
 
-  bool operator==(const SampleDetailViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(SampleDetailViewModel, title, body)
 };
 
 class SampleDetailViewDelegate {
@@ -90,8 +90,3 @@ class SampleDetailBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::SampleDetailViewModel> {
-  std::size_t operator()(const pelmora::SampleDetailViewModel& viewModel) const;
-};

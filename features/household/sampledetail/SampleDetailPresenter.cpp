@@ -9,8 +9,6 @@ void SampleDetailPresenter::presentDetail() {
   view()->renderSampleDetail(viewModel_);
 }
 
-void SampleDetailPresenter::didTapBack() {
-  if (auto interactor = listener()) interactor->back();
-}
+void SampleDetailPresenter::didTapBack() { forward(&SampleDetailPresentableListener::back); }
 
 }  // namespace pelmora

@@ -7,6 +7,7 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
+#include "services/api/Record.h"
 #include "services/crash/CrashDetectionServiceInterface.h"
 #include "services/location/LocationServiceInterface.h"
 #include "services/session/SessionManagerInterface.h"
@@ -25,8 +26,7 @@ struct SettingsViewModel {
   // Set once the user has confirmed the account deletion; never cleared on this page.
   bool isDeleting = false;
 
-  bool operator==(const SettingsViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(SettingsViewModel, email, isDeleting)
 };
 
 class SettingsViewDelegate {
@@ -134,8 +134,3 @@ class SettingsBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::SettingsViewModel> {
-  std::size_t operator()(const pelmora::SettingsViewModel& viewModel) const;
-};

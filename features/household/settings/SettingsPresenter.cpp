@@ -12,10 +12,6 @@ void SettingsPresenter::presentDeleting(bool deleting) {
   view()->renderSettings(viewModel_);
 }
 
-void SettingsPresenter::forward(void (SettingsPresentableListener::*event)()) {
-  if (auto interactor = listener()) ((*interactor).*event)();
-}
-
 void SettingsPresenter::didTapBack() { forward(&SettingsPresentableListener::back); }
 void SettingsPresenter::didTapHousehold() { forward(&SettingsPresentableListener::household); }
 void SettingsPresenter::didCloseHousehold() { forward(&SettingsPresentableListener::closeHousehold); }

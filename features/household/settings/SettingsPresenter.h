@@ -28,9 +28,6 @@ class SettingsPresenter final : public Presenter<SettingsViewable, SettingsPrese
   const SettingsViewModel& viewModel() const { return viewModel_; }
 
  private:
-  // Forwards one event to the interactor when there is one.
-  void forward(void (SettingsPresentableListener::*event)());
-
   SettingsViewModel viewModel_;
 };
 

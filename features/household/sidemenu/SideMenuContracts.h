@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 
 #include <cstddef>
 #include <functional>
@@ -25,8 +26,7 @@ struct MenuItem {
   std::string title;
   std::string icon;  // a symbol image's name
 
-  bool operator==(const MenuItem&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(MenuItem, id, title, icon)
 };
 
 // One row of the menu as the view draws it.
@@ -38,8 +38,7 @@ struct MenuItemVm {
   std::string title;
   std::string icon;
 
-  bool operator==(const MenuItemVm&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(MenuItemVm, id, title, icon)
 };
 
 struct SideMenuViewModel {
@@ -49,13 +48,8 @@ struct SideMenuViewModel {
   std::vector<MenuItemVm> items;
   std::optional<std::string> selectedId;  // nothing: no row highlighted
 
-  bool operator==(const SideMenuViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(SideMenuViewModel, items, selectedId)
 };
-
-std::ostream& operator<<(std::ostream& out, const MenuItem& item);
-std::ostream& operator<<(std::ostream& out, const MenuItemVm& item);
-std::ostream& operator<<(std::ostream& out, const SideMenuViewModel& viewModel);
 
 // The view contract.
 
@@ -130,16 +124,3 @@ class SideMenuBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::MenuItem> {
-  std::size_t operator()(const pelmora::MenuItem& item) const noexcept;
-};
-template <>
-struct std::hash<pelmora::MenuItemVm> {
-  std::size_t operator()(const pelmora::MenuItemVm& item) const noexcept;
-};
-template <>
-struct std::hash<pelmora::SideMenuViewModel> {
-  std::size_t operator()(const pelmora::SideMenuViewModel& viewModel) const noexcept;
-};

@@ -9,8 +9,6 @@ void SideMenuPresenter::presentMenu(const std::vector<MenuItem>& items, const st
   view()->renderMenu(SideMenuViewModel(std::move(rows), selectedId));
 }
 
-void SideMenuPresenter::didSelect(const std::string& itemId) {
-  if (auto listener = this->listener()) listener->select(itemId);
-}
+void SideMenuPresenter::didSelect(const std::string& itemId) { forward(&SideMenuPresentableListener::select, itemId); }
 
 }  // namespace pelmora

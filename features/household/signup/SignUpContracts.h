@@ -6,6 +6,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/auth/AuthServiceInterface.h"
 #include "services/session/Session.h"
 
@@ -39,12 +40,10 @@ struct SignUpViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const SignUpViewModel&) const = default;
   // The password is redacted.
-  std::string toString() const;
+  PELMORA_RECORD(SignUpViewModel, name, email, password, inviteCode, isLoading, errorMessage)
+  PELMORA_SECRET_FIELDS(password)
 };
-
-std::ostream& operator<<(std::ostream& out, const SignUpViewModel& viewModel);
 
 // The view contract.
 
@@ -115,8 +114,3 @@ class SignUpBuildable {
 };
 
 }  // namespace pelmora
-
-template <>
-struct std::hash<pelmora::SignUpViewModel> {
-  std::size_t operator()(const pelmora::SignUpViewModel& viewModel) const noexcept;
-};

@@ -21,14 +21,10 @@ void SignUpPresenter::presentError(const std::string& message) { render(withErro
 
 void SignUpPresenter::didSubmitSignUp(const SignUpViewModel& form) {
   // The password goes on exactly as typed: spaces may be part of it.
-  auto listener = this->listener();
-  if (!listener) return;
-  listener->signup(trimWhitespace(form.name), trimWhitespace(form.email), form.password,
-                   trimWhitespace(form.inviteCode));
+  forward(&SignUpPresentableListener::signup, trimWhitespace(form.name), trimWhitespace(form.email), form.password,
+          trimWhitespace(form.inviteCode));
 }
 
-void SignUpPresenter::didTapBack() {
-  if (auto listener = this->listener()) listener->back();
-}
+void SignUpPresenter::didTapBack() { forward(&SignUpPresentableListener::back); }
 
 }  // namespace pelmora

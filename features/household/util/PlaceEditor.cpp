@@ -1,6 +1,6 @@
 #include "features/household/util/PlaceEditor.h"
 
-#include "features/household/util/Attempt.h"
+#include "platform/async/Attempt.h"
 
 #include <exception>
 

@@ -5,6 +5,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/calendar/CalendarServiceInterface.h"
 
 #include <cstdint>
@@ -23,8 +24,7 @@ struct AddCalendarEventViewModel {
   std::string dateLabel;
   std::string timeLabel;
 
-  bool operator==(const AddCalendarEventViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(AddCalendarEventViewModel, year, month, day, hour, minute, allDay, dateLabel, timeLabel)
 };
 
 class AddCalendarEventViewDelegate {

@@ -1,16 +1,8 @@
 #include "features/planner/addcalendarevent/AddCalendarEventPresenter.h"
 
 #include "features/planner/util/EventLabels.h"
-#include "services/api/RecordText.h"
 
 namespace pelmora {
-
-std::string AddCalendarEventViewModel::toString() const {
-  using record_text::numberText;
-  return "AddCalendarEventViewModel(year=" + numberText(year) + ", month=" + numberText(month) +
-         ", day=" + numberText(day) + ", hour=" + numberText(hour) + ", minute=" + numberText(minute) +
-         ", allDay=" + numberText(allDay) + ", dateLabel=" + dateLabel + ", timeLabel=" + timeLabel + ")";
-}
 
 void AddCalendarEventPresenter::present(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour,
                                         std::int32_t minute, bool allDay) {
@@ -19,23 +11,21 @@ void AddCalendarEventPresenter::present(std::int32_t year, std::int32_t month, s
 }
 
 void AddCalendarEventPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (auto target = listener()) target->setDate(year, month, day);
+  forward(&AddCalendarEventPresentableListener::setDate, year, month, day);
 }
 
 void AddCalendarEventPresenter::setTime(std::int32_t hour, std::int32_t minute) {
-  if (auto target = listener()) target->setTime(hour, minute);
+  forward(&AddCalendarEventPresentableListener::setTime, hour, minute);
 }
 
 void AddCalendarEventPresenter::setAllDay(bool allDay) {
-  if (auto target = listener()) target->setAllDay(allDay);
+  forward(&AddCalendarEventPresentableListener::setAllDay, allDay);
 }
 
 void AddCalendarEventPresenter::didTapSave(const std::string& title, const std::string& notes) {
-  if (auto target = listener()) target->save(title, notes);
+  forward(&AddCalendarEventPresentableListener::save, title, notes);
 }
 
-void AddCalendarEventPresenter::didTapCancel() {
-  if (auto target = listener()) target->cancel();
-}
+void AddCalendarEventPresenter::didTapCancel() { forward(&AddCalendarEventPresentableListener::cancel); }
 
 }  // namespace pelmora

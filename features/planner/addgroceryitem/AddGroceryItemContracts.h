@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/groceries/GroceriesServiceInterface.h"
 
 #include <memory>
@@ -15,8 +16,7 @@ namespace pelmora {
 struct AddGroceryItemViewModel {
   std::string placeholder;
 
-  bool operator==(const AddGroceryItemViewModel&) const = default;
-  std::string toString() const { return "AddGroceryItemViewModel(placeholder=" + placeholder + ")"; }
+  PELMORA_RECORD(AddGroceryItemViewModel, placeholder)
 };
 
 class AddGroceryItemViewDelegate {

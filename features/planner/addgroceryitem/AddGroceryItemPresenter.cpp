@@ -5,11 +5,9 @@ namespace pelmora {
 void AddGroceryItemPresenter::present() { view()->renderAddGroceryItem(AddGroceryItemViewModel{""}); }
 
 void AddGroceryItemPresenter::didTapSave(const std::string& name, const std::string& quantity) {
-  if (auto target = listener()) target->save(name, quantity);
+  forward(&AddGroceryItemPresentableListener::save, name, quantity);
 }
 
-void AddGroceryItemPresenter::didTapCancel() {
-  if (auto target = listener()) target->cancel();
-}
+void AddGroceryItemPresenter::didTapCancel() { forward(&AddGroceryItemPresentableListener::cancel); }
 
 }  // namespace pelmora

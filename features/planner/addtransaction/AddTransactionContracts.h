@@ -5,6 +5,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/budget/BudgetServiceInterface.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ struct AddTransactionViewModel {
   bool isSaving = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const AddTransactionViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(AddTransactionViewModel, type, amountDisplay, category, merchant, occurredOn, occurredOnLabel,
+                 occurredYear, occurredMonth, occurredDay, note, canSave, isSaving, errorMessage)
 };
 
 class AddTransactionViewDelegate {

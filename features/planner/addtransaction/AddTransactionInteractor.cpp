@@ -2,7 +2,7 @@
 
 #include "features/planner/util/DateFormat.h"
 #include "features/support/FailureText.h"
-#include "platform/async/CancellationError.h"
+#include "platform/async/Attempt.h"
 #include "services/api/UnicodeWhitespace.h"
 
 #include <algorithm>
@@ -87,20 +87,10 @@ void AddTransactionInteractor::save() {
 }
 
 Task<void> AddTransactionInteractor::send(NewTransaction transaction) {
-  std::optional<std::string> failure;
-  try {
-    auto created = budgetService_->create(std::move(transaction)).first();
-    co_await std::move(created);
-  } catch (const CancellationError&) {
-    throw;
-  } catch (const std::exception&) {
-    failure = failureText(std::current_exception(), "Couldn't save the transaction.");
-  } catch (...) {
-    failure = "Couldn't save the transaction.";
-  }
-  if (failure) {
+  Attempt<Transaction> created = co_await attempt(budgetService_->create(std::move(transaction)).first());
+  if (!created.succeeded()) {
     saving_ = false;
-    render(failure);
+    render(failureText(created.failure, "Couldn't save the transaction."));
     co_return;
   }
   // Saving stays on: the parent closes the form.

@@ -2,20 +2,9 @@
 
 #include "features/planner/util/BudgetFormat.h"
 #include "features/planner/util/DateFormat.h"
-#include "services/api/RecordText.h"
 #include "services/api/UnicodeWhitespace.h"
 
 namespace pelmora {
-
-std::string AddTransactionViewModel::toString() const {
-  return "AddTransactionViewModel(type=" + type + ", amountDisplay=" + amountDisplay + ", category=" + category +
-         ", merchant=" + merchant + ", occurredOn=" + occurredOn + ", occurredOnLabel=" + occurredOnLabel +
-         ", occurredYear=" + record_text::numberText(occurredYear) +
-         ", occurredMonth=" + record_text::numberText(occurredMonth) +
-         ", occurredDay=" + record_text::numberText(occurredDay) + ", note=" + note +
-         ", canSave=" + record_text::numberText(canSave) + ", isSaving=" + record_text::numberText(isSaving) +
-         ", errorMessage=" + record_text::orNull(errorMessage) + ")";
-}
 
 void AddTransactionPresenter::presentForm(const std::string& type, std::int64_t amountCents,
                                           const std::string& category, const std::string& merchant,
@@ -42,43 +31,35 @@ void AddTransactionPresenter::presentForm(const std::string& type, std::int64_t 
 }
 
 void AddTransactionPresenter::setType(const std::string& type) {
-  if (auto listener = this->listener()) listener->setType(type);
+  forward(&AddTransactionPresentableListener::setType, type);
 }
 
 void AddTransactionPresenter::appendDigit(std::int32_t digit) {
-  if (auto listener = this->listener()) listener->appendDigit(digit);
+  forward(&AddTransactionPresentableListener::appendDigit, digit);
 }
 
-void AddTransactionPresenter::appendDoubleZero() {
-  if (auto listener = this->listener()) listener->appendDoubleZero();
-}
+void AddTransactionPresenter::appendDoubleZero() { forward(&AddTransactionPresentableListener::appendDoubleZero); }
 
-void AddTransactionPresenter::deleteDigit() {
-  if (auto listener = this->listener()) listener->deleteDigit();
-}
+void AddTransactionPresenter::deleteDigit() { forward(&AddTransactionPresentableListener::deleteDigit); }
 
 void AddTransactionPresenter::setCategory(const std::string& category) {
-  if (auto listener = this->listener()) listener->setCategory(category);
+  forward(&AddTransactionPresentableListener::setCategory, category);
 }
 
 void AddTransactionPresenter::setMerchant(const std::string& merchant) {
-  if (auto listener = this->listener()) listener->setMerchant(merchant);
+  forward(&AddTransactionPresentableListener::setMerchant, merchant);
 }
 
 void AddTransactionPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (auto listener = this->listener()) listener->setDate(year, month, day);
+  forward(&AddTransactionPresentableListener::setDate, year, month, day);
 }
 
 void AddTransactionPresenter::setNote(const std::string& note) {
-  if (auto listener = this->listener()) listener->setNote(note);
+  forward(&AddTransactionPresentableListener::setNote, note);
 }
 
-void AddTransactionPresenter::save() {
-  if (auto listener = this->listener()) listener->save();
-}
+void AddTransactionPresenter::save() { forward(&AddTransactionPresentableListener::save); }
 
-void AddTransactionPresenter::didTapCancel() {
-  if (auto listener = this->listener()) listener->cancel();
-}
+void AddTransactionPresenter::didTapCancel() { forward(&AddTransactionPresentableListener::cancel); }
 
 }  // namespace pelmora

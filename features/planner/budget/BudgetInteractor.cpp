@@ -2,9 +2,8 @@
 
 #include "features/planner/util/BudgetFormat.h"
 #include "features/support/FailureText.h"
-#include "platform/async/CancellationError.h"
+#include "platform/async/Attempt.h"
 
-#include <exception>
 #include <utility>
 #include <vector>
 
@@ -40,24 +39,13 @@ void BudgetInteractor::load(std::optional<std::string> month) {
 Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
   // Both requests run side by side; a failure of either abandons the other.
   auto both = combine(budgetService_->summary(month), budgetService_->transactions(month, kPageSize), pageOf);
-  std::optional<MonthPage> page;
-  std::string failure;
-  try {
-    auto first = both.first();
-    page = co_await std::move(first);
-  } catch (const CancellationError&) {
-    throw;
-  } catch (const std::exception&) {
-    failure = failureText(std::current_exception(), kLoadFallback);
-  } catch (...) {
-    failure = kLoadFallback;
-  }
-  if (!page) {
-    presenter()->presentError(failure);
+  Attempt<MonthPage> page = co_await attempt(both.first());
+  if (!page.succeeded()) {
+    presenter()->presentError(failureText(page.failure, kLoadFallback));
     co_return;
   }
-  currentMonth_ = page->summary.month;
-  presenter()->presentBudget(page->summary, page->transactions);
+  currentMonth_ = page.value->summary.month;
+  presenter()->presentBudget(page.value->summary, page.value->transactions);
 }
 
 void BudgetInteractor::previousMonth() {

@@ -73,24 +73,16 @@ void BudgetPresenter::presentBudget(const BudgetSummary& summary, const std::vec
   render();
 }
 
-void BudgetPresenter::didTapPreviousMonth() {
-  if (auto listener = this->listener()) listener->previousMonth();
-}
+void BudgetPresenter::didTapPreviousMonth() { forward(&BudgetPresentableListener::previousMonth); }
 
-void BudgetPresenter::didTapNextMonth() {
-  if (auto listener = this->listener()) listener->nextMonth();
-}
+void BudgetPresenter::didTapNextMonth() { forward(&BudgetPresentableListener::nextMonth); }
 
 void BudgetPresenter::didSelectMonth(const std::string& month) {
-  if (auto listener = this->listener()) listener->selectMonth(month);
+  forward(&BudgetPresentableListener::selectMonth, month);
 }
 
-void BudgetPresenter::didTapAddTransaction() {
-  if (auto listener = this->listener()) listener->openAddTransaction();
-}
+void BudgetPresenter::didTapAddTransaction() { forward(&BudgetPresentableListener::openAddTransaction); }
 
-void BudgetPresenter::didCloseAddTransaction() {
-  if (auto listener = this->listener()) listener->closeAddTransaction();
-}
+void BudgetPresenter::didCloseAddTransaction() { forward(&BudgetPresentableListener::closeAddTransaction); }
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +13,7 @@ struct BudgetMonthOption {
   std::string raw;
   std::string label;
 
-  bool operator==(const BudgetMonthOption&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetMonthOption, raw, label)
 };
 
 // One bar: the category's spending, scaled to the largest category's.
@@ -21,8 +22,7 @@ struct BudgetCategoryRow {
   std::string amount;
   double fraction = 0;
 
-  bool operator==(const BudgetCategoryRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetCategoryRow, category, amount, fraction)
 };
 
 // One month of the trend, in whole currency units.
@@ -31,8 +31,7 @@ struct BudgetTrendPoint {
   double spent = 0;
   double income = 0;
 
-  bool operator==(const BudgetTrendPoint&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetTrendPoint, label, spent, income)
 };
 
 struct BudgetTransactionRow {
@@ -42,8 +41,7 @@ struct BudgetTransactionRow {
   std::string amount;
   bool isExpense = false;
 
-  bool operator==(const BudgetTransactionRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetTransactionRow, id, title, subtitle, amount, isExpense)
 };
 
 struct BudgetViewModel {
@@ -61,8 +59,8 @@ struct BudgetViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
 
-  bool operator==(const BudgetViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(BudgetViewModel, title, month, monthLabel, monthOptions, spent, income, net, netIsPositive, categories,
+                 trend, transactions, isLoading, errorMessage)
 };
 
 }  // namespace pelmora

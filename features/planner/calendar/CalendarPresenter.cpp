@@ -42,24 +42,16 @@ void CalendarPresenter::presentError(const std::string& message) {
   render(std::move(next));
 }
 
-void CalendarPresenter::didTapAddEvent() {
-  if (auto target = listener()) target->addEvent();
-}
+void CalendarPresenter::didTapAddEvent() { forward(&CalendarPresentableListener::addEvent); }
 
-void CalendarPresenter::didTapEvent(const std::string& id) {
-  if (auto target = listener()) target->editEvent(id);
-}
+void CalendarPresenter::didTapEvent(const std::string& id) { forward(&CalendarPresentableListener::editEvent, id); }
 
 void CalendarPresenter::didDeleteEvent(const std::string& id) {
-  if (auto target = listener()) target->deleteEvent(id);
+  forward(&CalendarPresentableListener::deleteEvent, id);
 }
 
-void CalendarPresenter::didPullToRefresh() {
-  if (auto target = listener()) target->refresh();
-}
+void CalendarPresenter::didPullToRefresh() { forward(&CalendarPresentableListener::refresh); }
 
-void CalendarPresenter::didTapRetry() {
-  if (auto target = listener()) target->retry();
-}
+void CalendarPresenter::didTapRetry() { forward(&CalendarPresentableListener::retry); }
 
 }  // namespace pelmora

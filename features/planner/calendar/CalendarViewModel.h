@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api/Record.h"
 #include "services/calendar/CalendarEvent.h"
 
 #include <optional>
@@ -18,8 +19,7 @@ struct CalendarEventRow {
   // "Mar 5" and "9:05 AM", or "All day" for an event without a time.
   static CalendarEventRow of(const CalendarEvent& event);
 
-  bool operator==(const CalendarEventRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CalendarEventRow, id, title, dateLabel, timeLabel, notes)
 };
 
 inline constexpr const char* kCalendarReradiLine = "A clear month ahead, sir. Shall I pencil in your first engagement?";
@@ -31,8 +31,7 @@ struct CalendarViewModel {
   std::optional<std::string> errorMessage;
   std::string reradiLine = kCalendarReradiLine;
 
-  bool operator==(const CalendarViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(CalendarViewModel, events, isLoading, isRefreshing, errorMessage, reradiLine)
 };
 
 }  // namespace pelmora

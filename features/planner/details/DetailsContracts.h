@@ -7,6 +7,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/demo/ItemsService.h"
 
 #include <memory>
@@ -20,8 +21,7 @@ struct DetailsViewModel {
   std::string selectedTabKey;
   bool isLoading = false;
 
-  bool operator==(const DetailsViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(DetailsViewModel, id, title, selectedTabKey, isLoading)
 };
 
 class DetailsInteractable;

@@ -1,13 +1,6 @@
 #include "features/planner/details/DetailsPresenter.h"
 
-#include "services/api/RecordText.h"
-
 namespace pelmora {
-
-std::string DetailsViewModel::toString() const {
-  return "DetailsViewModel(id=" + id + ", title=" + title + ", selectedTabKey=" + selectedTabKey +
-         ", isLoading=" + record_text::numberText(isLoading) + ")";
-}
 
 void DetailsPresenter::render() { view()->renderDetails(model_); }
 
@@ -33,14 +26,12 @@ void DetailsPresenter::hideLoading(std::function<void()> callback) {
   if (callback) callback();
 }
 
-void DetailsPresenter::didNavigateBack() {
-  if (auto listener = this->listener()) listener->close();
-}
+void DetailsPresenter::didNavigateBack() { forward(&DetailsPresentableListener::close); }
 
 void DetailsPresenter::didSelectTab(const std::string& key) {
   auto kind = detailTabKindOf(key);
   if (!kind) return;
-  if (auto listener = this->listener()) listener->openTab(*kind);
+  forward(&DetailsPresentableListener::openTab, *kind);
 }
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/calendar/CalendarServiceInterface.h"
 
 #include <cstdint>
@@ -26,8 +27,8 @@ struct EditCalendarEventViewModel {
   std::string timeLabel;
   bool showDeleteConfirmation = false;
 
-  bool operator==(const EditCalendarEventViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(EditCalendarEventViewModel, title, notes, year, month, day, hour, minute, allDay, dateLabel, timeLabel,
+                 showDeleteConfirmation)
 };
 
 class EditCalendarEventViewDelegate {

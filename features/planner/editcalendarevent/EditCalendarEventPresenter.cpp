@@ -1,17 +1,8 @@
 #include "features/planner/editcalendarevent/EditCalendarEventPresenter.h"
 
 #include "features/planner/util/EventLabels.h"
-#include "services/api/RecordText.h"
 
 namespace pelmora {
-
-std::string EditCalendarEventViewModel::toString() const {
-  using record_text::numberText;
-  return "EditCalendarEventViewModel(title=" + title + ", notes=" + notes + ", year=" + numberText(year) +
-         ", month=" + numberText(month) + ", day=" + numberText(day) + ", hour=" + numberText(hour) +
-         ", minute=" + numberText(minute) + ", allDay=" + numberText(allDay) + ", dateLabel=" + dateLabel +
-         ", timeLabel=" + timeLabel + ", showDeleteConfirmation=" + numberText(showDeleteConfirmation) + ")";
-}
 
 void EditCalendarEventPresenter::render(EditCalendarEventViewModel next) {
   viewModel_ = std::move(next);
@@ -33,35 +24,31 @@ void EditCalendarEventPresenter::presentDeleteConfirmation(bool visible) {
 }
 
 void EditCalendarEventPresenter::setDate(std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (auto target = listener()) target->setDate(year, month, day);
+  forward(&EditCalendarEventPresentableListener::setDate, year, month, day);
 }
 
 void EditCalendarEventPresenter::setTime(std::int32_t hour, std::int32_t minute) {
-  if (auto target = listener()) target->setTime(hour, minute);
+  forward(&EditCalendarEventPresentableListener::setTime, hour, minute);
 }
 
 void EditCalendarEventPresenter::setAllDay(bool allDay) {
-  if (auto target = listener()) target->setAllDay(allDay);
+  forward(&EditCalendarEventPresentableListener::setAllDay, allDay);
 }
 
 void EditCalendarEventPresenter::didTapSave(const std::string& title, const std::string& notes) {
-  if (auto target = listener()) target->save(title, notes);
+  forward(&EditCalendarEventPresentableListener::save, title, notes);
 }
 
 void EditCalendarEventPresenter::didTapDelete() {
-  if (auto target = listener()) target->openDeleteConfirmation();
+  forward(&EditCalendarEventPresentableListener::openDeleteConfirmation);
 }
 
-void EditCalendarEventPresenter::didConfirmDelete() {
-  if (auto target = listener()) target->deleteEvent();
-}
+void EditCalendarEventPresenter::didConfirmDelete() { forward(&EditCalendarEventPresentableListener::deleteEvent); }
 
 void EditCalendarEventPresenter::didCancelDelete() {
-  if (auto target = listener()) target->cancelDeleteConfirmation();
+  forward(&EditCalendarEventPresentableListener::cancelDeleteConfirmation);
 }
 
-void EditCalendarEventPresenter::didTapCancel() {
-  if (auto target = listener()) target->cancel();
-}
+void EditCalendarEventPresenter::didTapCancel() { forward(&EditCalendarEventPresentableListener::cancel); }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/groceries/GroceriesServiceInterface.h"
 
 #include <memory>
@@ -15,8 +16,7 @@ struct EditGroceryItemViewModel {
   std::string name;
   std::string quantity;
 
-  bool operator==(const EditGroceryItemViewModel&) const = default;
-  std::string toString() const { return "EditGroceryItemViewModel(name=" + name + ", quantity=" + quantity + ")"; }
+  PELMORA_RECORD(EditGroceryItemViewModel, name, quantity)
 };
 
 class EditGroceryItemViewDelegate {

@@ -7,15 +7,11 @@ void EditGroceryItemPresenter::present(const std::string& name, const std::strin
 }
 
 void EditGroceryItemPresenter::didTapSave(const std::string& name, const std::string& quantity) {
-  if (auto target = listener()) target->save(name, quantity);
+  forward(&EditGroceryItemPresentableListener::save, name, quantity);
 }
 
-void EditGroceryItemPresenter::didTapDelete() {
-  if (auto target = listener()) target->deleteItem();
-}
+void EditGroceryItemPresenter::didTapDelete() { forward(&EditGroceryItemPresentableListener::deleteItem); }
 
-void EditGroceryItemPresenter::didTapCancel() {
-  if (auto target = listener()) target->cancel();
-}
+void EditGroceryItemPresenter::didTapCancel() { forward(&EditGroceryItemPresentableListener::cancel); }
 
 }  // namespace pelmora

@@ -42,36 +42,24 @@ void GroceriesPresenter::presentError(const std::string& message) {
   render(std::move(next));
 }
 
-void GroceriesPresenter::didTapAddItem() {
-  if (auto target = listener()) target->addItem();
-}
+void GroceriesPresenter::didTapAddItem() { forward(&GroceriesPresentableListener::addItem); }
 
 void GroceriesPresenter::didToggleItem(const std::string& id) {
-  if (auto target = listener()) target->toggleItem(id);
+  forward(&GroceriesPresentableListener::toggleItem, id);
 }
 
-void GroceriesPresenter::didTapItem(const std::string& id) {
-  if (auto target = listener()) target->editItem(id);
-}
+void GroceriesPresenter::didTapItem(const std::string& id) { forward(&GroceriesPresentableListener::editItem, id); }
 
 void GroceriesPresenter::didDeleteItem(const std::string& id) {
-  if (auto target = listener()) target->deleteItem(id);
+  forward(&GroceriesPresentableListener::deleteItem, id);
 }
 
-void GroceriesPresenter::didClearCompleted() {
-  if (auto target = listener()) target->clearCompleted();
-}
+void GroceriesPresenter::didClearCompleted() { forward(&GroceriesPresentableListener::clearCompleted); }
 
-void GroceriesPresenter::didClearAll() {
-  if (auto target = listener()) target->clearAll();
-}
+void GroceriesPresenter::didClearAll() { forward(&GroceriesPresentableListener::clearAll); }
 
-void GroceriesPresenter::didPullToRefresh() {
-  if (auto target = listener()) target->refresh();
-}
+void GroceriesPresenter::didPullToRefresh() { forward(&GroceriesPresentableListener::refresh); }
 
-void GroceriesPresenter::didTapRetry() {
-  if (auto target = listener()) target->retry();
-}
+void GroceriesPresenter::didTapRetry() { forward(&GroceriesPresentableListener::retry); }
 
 }  // namespace pelmora

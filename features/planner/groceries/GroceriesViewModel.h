@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api/Record.h"
 #include "services/groceries/GroceryItem.h"
 
 #include <optional>
@@ -16,8 +17,7 @@ struct GroceryRow {
 
   static GroceryRow of(const GroceryItem& item);
 
-  bool operator==(const GroceryRow&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(GroceryRow, id, name, quantityLabel, checked)
 };
 
 inline constexpr const char* kGroceriesReradiLine =
@@ -30,8 +30,7 @@ struct GroceriesViewModel {
   std::optional<std::string> errorMessage;
   std::string reradiLine = kGroceriesReradiLine;
 
-  bool operator==(const GroceriesViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(GroceriesViewModel, items, isLoading, isRefreshing, errorMessage, reradiLine)
 };
 
 }  // namespace pelmora

@@ -1,22 +1,10 @@
 #include "features/planner/projection/PortfolioProjectionInteractor.h"
 
-#include <cmath>
-
 namespace pelmora {
-namespace {
-
-// The largest amount a money text can show (2^63 cents). Holding both amounts below it also keeps
-// a hundred years at +100 % far from the range of a double, so the table never shows an infinity.
-constexpr double kAmountLimitCents = 0x1p63;
-
-// Written so that NaN fails too.
-bool isAmount(double cents) { return cents >= 0 && cents < kAmountLimitCents; }
-
-}  // namespace
 
 std::optional<std::string> PortfolioProjectionInteractor::validate(const ProjectionInputs& inputs) {
-  if (!isAmount(inputs.startingValueCents)) return "Starting portfolio value cannot be negative";
-  if (!isAmount(inputs.contributionCents)) return "Contribution amount cannot be negative";
+  if (inputs.startingValueCents < 0) return "Starting portfolio value cannot be negative";
+  if (inputs.contributionCents < 0) return "Contribution amount cannot be negative";
   if (inputs.timeFrameYears < 1) return "Time frame must be greater than zero";
   if (inputs.timeFrameYears > 100) return "Time frame cannot exceed 100 years";
   if (!(inputs.annualRateOfReturn >= -1.0)) return "Annual rate of return cannot be less than -100%";

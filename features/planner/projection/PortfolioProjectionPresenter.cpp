@@ -75,12 +75,13 @@ double readNumber(std::string_view text) {
   return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
-// Whole cents, ties to even ("0.125" gives 12). An amount no money text can hold (not a number,
-// or 2^63 cents and more) does not read as an amount, and counts as 0 like any text that does not
-// read. A negative one stays negative, so it is refused as negative.
+// Whole cents, ties to even ("0.125" gives 12). "nan", "inf" and numbers whose cents lie beyond
+// the range of a double name no amount that can be computed with, and count as 0 like any text
+// that does not read. A huge finite amount stays the cents it is (the money texts hold at their
+// largest value); a negative one stays negative, infinite or not, so it is refused as negative.
 double readCents(std::string_view text) {
   const double cents = std::nearbyint(readNumber(text) * 100.0);
-  if (std::isnan(cents) || cents >= 0x1p63) return 0;
+  if (std::isnan(cents) || cents == std::numeric_limits<double>::infinity()) return 0;
   return cents;
 }
 
@@ -135,26 +136,20 @@ void PortfolioProjectionPresenter::presentError(const std::string& message) { vi
 
 void PortfolioProjectionPresenter::presentClearInputs() { view()->renderClear(); }
 
-void PortfolioProjectionPresenter::didNavigateBack() {
-  if (auto listener = this->listener()) listener->close();
-}
+void PortfolioProjectionPresenter::didNavigateBack() { forward(&PortfolioProjectionPresentableListener::close); }
 
 void PortfolioProjectionPresenter::didTapCalculate(const std::string& startingValue, const std::string& contribution,
                                                    bool monthly, const std::string& timeFrame,
                                                    const std::string& annualRate) {
-  auto listener = this->listener();
-  if (!listener) return;
   ProjectionInputs inputs;
   inputs.startingValueCents = readCents(startingValue);
   inputs.contributionCents = readCents(contribution);
   inputs.monthlyContributions = monthly;
   inputs.timeFrameYears = readYears(timeFrame);
   inputs.annualRateOfReturn = readNumber(annualRate) / 100;
-  listener->calculate(inputs);
+  forward(&PortfolioProjectionPresentableListener::calculate, inputs);
 }
 
-void PortfolioProjectionPresenter::didTapClear() {
-  if (auto listener = this->listener()) listener->clear();
-}
+void PortfolioProjectionPresenter::didTapClear() { forward(&PortfolioProjectionPresentableListener::clear); }
 
 }  // namespace pelmora

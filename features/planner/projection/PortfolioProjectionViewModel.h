@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/api/Record.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@ struct ProjectionInputs {
   std::int32_t timeFrameYears = 0;
   double annualRateOfReturn = 0;  // a fraction: 0.07 for 7 %
 
-  bool operator==(const ProjectionInputs&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ProjectionInputs, startingValueCents, contributionCents, monthlyContributions, timeFrameYears,
+                 annualRateOfReturn)
 };
 
 // One year of the projection; year 0 is the start.
@@ -24,8 +26,7 @@ struct YearlyPortfolioProjectionSnapshot {
   double contributionsCents = 0;  // everything paid in so far, the starting value included
   double growthCents = 0;         // the portfolio's value minus the contributions
 
-  bool operator==(const YearlyPortfolioProjectionSnapshot&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(YearlyPortfolioProjectionSnapshot, year, contributionsCents, growthCents)
 };
 
 struct ProjectionResult {
@@ -34,8 +35,7 @@ struct ProjectionResult {
   double totalGrowthCents = 0;
   std::vector<YearlyPortfolioProjectionSnapshot> yearlySnapshots;
 
-  bool operator==(const ProjectionResult&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ProjectionResult, finalValueCents, totalContributionsCents, totalGrowthCents, yearlySnapshots)
 };
 
 // One point of the chart, in whole money units.
@@ -44,8 +44,7 @@ struct ChartDataPointViewModel {
   double contributions = 0;
   double growth = 0;
 
-  bool operator==(const ChartDataPointViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ChartDataPointViewModel, year, contributions, growth)
 };
 
 struct SnapshotTableRowViewModel {
@@ -54,8 +53,7 @@ struct SnapshotTableRowViewModel {
   std::string formattedGrowth;
   std::string formattedPortfolioValue;
 
-  bool operator==(const SnapshotTableRowViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(SnapshotTableRowViewModel, year, formattedContributions, formattedGrowth, formattedPortfolioValue)
 };
 
 struct ProjectionViewModel {
@@ -66,8 +64,8 @@ struct ProjectionViewModel {
   std::vector<ChartDataPointViewModel> chartData;
   std::vector<SnapshotTableRowViewModel> tableData;
 
-  bool operator==(const ProjectionViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(ProjectionViewModel, formattedFinalValue, formattedTotalContributions, formattedTotalGrowth,
+                 growthPercentage, chartData, tableData)
 };
 
 }  // namespace pelmora

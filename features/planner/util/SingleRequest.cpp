@@ -1,5 +1,7 @@
 #include "features/planner/util/SingleRequest.h"
 
+#include "platform/async/Attempt.h"
+
 #include <exception>
 
 namespace pelmora {
@@ -11,14 +13,9 @@ bool SingleRequest::begin() {
 }
 
 Task<void> SingleRequest::run(Task<void> request, std::function<void()> onSuccess) {
-  try {
-    co_await std::move(request);
-  } catch (const std::exception&) {
-    running_ = false;
-    co_return;
-  }
+  std::exception_ptr failure = co_await attemptVoid(std::move(request));
   running_ = false;
-  onSuccess();
+  if (!failure) onSuccess();
 }
 
 }  // namespace pelmora

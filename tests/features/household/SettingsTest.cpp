@@ -138,7 +138,6 @@ TEST(PageRecordsTest, PrintTheirFieldsInOrder) {
             "FamilyInviteViewModel(code=C, link=L, expiresLabel=E, isLoading=true, errorMessage=x)");
   EXPECT_EQ(MapCenterCommand({3, MapCenterKind::ME, 1.5, -2.0}).toString(),
             "MapCenterCommand(id=3, kind=ME, latitude=1.5, longitude=-2)");
-  EXPECT_EQ(std::hash<HomeViewModel>{}(HomeViewModel()), std::hash<HomeViewModel>{}(HomeViewModel()));
 }
 
 }  // namespace

@@ -46,10 +46,9 @@ TEST_F(CrashDetectionServiceTest, CountsFromOneInOrderAndUsesUpTheIdsOfLostEvent
   EXPECT_EQ(fromAnother, std::vector<CrashEvent>{CrashEvent(1)});
 }
 
-TEST(CrashEventTest, EqualityHashAndTextFollowTheId) {
+TEST(CrashEventTest, EqualityAndTextFollowTheId) {
   EXPECT_EQ(CrashEvent(7), CrashEvent(7));
   EXPECT_NE(CrashEvent(7), CrashEvent(8));
-  EXPECT_EQ(std::hash<CrashEvent>{}(CrashEvent(7)), std::hash<CrashEvent>{}(CrashEvent(7)));
   std::ostringstream text;
   text << CrashEvent(-42);
   EXPECT_EQ(text.str(), "CrashEvent(id=-42)");

@@ -46,10 +46,9 @@ TEST(LocationRecords, NumbersPrintAsPlainDecimalsWithTheShortestDigits) {
   }
 }
 
-TEST(LocationRecords, EqualityAndHashAreFieldWise) {
+TEST(LocationRecords, EqualityIsFieldWise) {
   LocationAlert alert("e1", "Ann left Gym", "", std::nullopt);
   EXPECT_EQ(alert, LocationAlert("e1", "Ann left Gym", "", std::nullopt));
-  EXPECT_EQ(std::hash<LocationAlert>{}(alert), std::hash<LocationAlert>{}(LocationAlert(alert)));
   EXPECT_NE(alert, LocationAlert("e1", "Ann left Gym", "", 0));
   EXPECT_NE(Place("p1", "Gym", "1 High St", 1, 2, 80), Place("p1", "Gym", std::nullopt, 1, 2, 80));
 }

@@ -6,6 +6,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/Record.h"
 #include "services/demo/ItemsService.h"
 
 #include <memory>
@@ -18,8 +19,7 @@ struct DetailTabViewModel {
   std::string title;
   std::string body;
 
-  bool operator==(const DetailTabViewModel&) const = default;
-  std::string toString() const;
+  PELMORA_RECORD(DetailTabViewModel, key, title, body)
 };
 
 class DetailTabRouting;

@@ -123,6 +123,41 @@ TEST_F(PortfolioProjectionTest, LargestRateAndTimeFrameStayFinite) {
   EXPECT_EQ(model.formattedFinalValue, "$92,233,720,368,547,758.07");
 }
 
+TEST_F(PortfolioProjectionTest, AStartingAmountIsComputedAsWrittenOrRefusedOnlyWhenNegative) {
+  // Zero contribution and rate, one year: the first chart point is the starting amount itself.
+  struct Case {
+    const char* start;
+    double units;               // the first point's contributions
+    const char* contributions;  // the money text of the total
+    const char* refusal;
+  };
+  const std::vector<Case> cases = {
+      {"1e20", 1e20, "$92,233,720,368,547,758.07", nullptr},
+      {"9223372036854775808", 9223372036854775808.0, "$92,233,720,368,547,758.07", nullptr},
+      // Not amounts that can be computed with: they read like a text that names no number.
+      {"nan", 0, "$0.00", nullptr},
+      {"inf", 0, "$0.00", nullptr},
+      {"-1", 0, nullptr, "Starting portfolio value cannot be negative"},
+  };
+  for (const Case& c : cases) {
+    view().errors.clear();
+    const std::size_t before = view().results.count();
+    calculate(c.start, "0", false, "1", "0");
+
+    if (c.refusal) {
+      EXPECT_EQ(view().errors, std::vector<std::string>{c.refusal}) << c.start;
+      EXPECT_EQ(view().results.count(), before) << c.start;
+      continue;
+    }
+    EXPECT_TRUE(view().errors.empty()) << c.start;
+    ASSERT_EQ(view().results.count(), before + 1) << c.start;
+    const ProjectionViewModel& model = view().results.last();
+    EXPECT_DOUBLE_EQ(model.chartData.front().contributions, c.units) << c.start;
+    EXPECT_EQ(model.formattedTotalContributions, c.contributions) << c.start;
+    EXPECT_EQ(model.formattedTotalGrowth, "$0.00") << c.start;
+  }
+}
+
 TEST_F(PortfolioProjectionTest, ClearAndBackGoThroughTheInteractor) {
   view().requireDelegate()->didTapClear();
   EXPECT_EQ(view().clears, 1);
@@ -191,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InputCase{"StartInfiniteCountsAsZero", "inf", "100", "10", "7", nullptr},
                       InputCase{"StartBeyondDoublesCountsAsZero", "1e400", "100", "10", "7", nullptr},
                       InputCase{"StartCentsBeyondDoublesCountsAsZero", "1e307", "100", "10", "7", nullptr},
-                      InputCase{"StartBeyondMoneyTextsCountsAsZero", "1e17", "100", "10", "7", nullptr},
+                      InputCase{"StartBeyondMoneyTexts", "1e17", "100", "10", "7", nullptr},
                       InputCase{"StartOfExactly2To63Cents", "92233720368547758.08", "100", "10", "7", nullptr},
                       InputCase{"NegativeStartBeyondMoneyTexts", "-1e17", "100", "10", "7", kNegativeStart},
                       InputCase{"StartMinusInfinite", "-inf", "100", "10", "7", kNegativeStart},

@@ -1,4 +1,4 @@
-#include "features/household/util/Attempt.h"
+#include "platform/async/Attempt.h"
 
 namespace pelmora {
 
