@@ -78,7 +78,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::buildMenus(QMenuBar* bar) {
   // No "Hide Others" or "Show All": X11 and Wayland have no such thing for an application.
-  QMenu* application = bar->addMenu(QStringLiteral("Pelmora"));
+  // Alt and a title's underlined letter open its menu, as in every Linux program; F10 opens the
+  // first, which Qt leaves to the program.
+  QMenu* application = bar->addMenu(QStringLiteral("&Pelmora"));
   application->setObjectName(QStringLiteral("menu.application"));
   addItem(application, QString::fromUtf8("Check for Updates\u2026"), QKeySequence(),
           [this] { updater_.checkForUpdates(window_.get()); });
@@ -89,7 +91,7 @@ void AppDelegate::buildMenus(QMenuBar* bar) {
   addItem(application, QStringLiteral("Quit Pelmora"), QKeySequence(Qt::CTRL | Qt::Key_Q),
           [this] { window_->close(); });
 
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("menu.edit"));
   addItem(edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { sendToFocus("undo"); });
   addItem(edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [] { sendToFocus("redo"); });
@@ -98,6 +100,13 @@ void AppDelegate::buildMenus(QMenuBar* bar) {
   addItem(edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { sendToFocus("copy"); });
   addItem(edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { sendToFocus("paste"); });
   addItem(edit, QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), [] { sendToFocus("selectAll"); });
+
+  auto* openFirst = new QAction(bar->window());
+  openFirst->setObjectName(QStringLiteral("menu.open"));
+  openFirst->setShortcut(QKeySequence(Qt::Key_F10));
+  openFirst->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(openFirst, &QAction::triggered, bar, [bar] { bar->setActiveAction(bar->actions().value(0)); });
+  bar->window()->addAction(openFirst);
 }
 
 void AppDelegate::writeWindowId() const {

@@ -1,6 +1,7 @@
 #include "desktop/host/LocationConsentPrompt.h"
 
 #include "desktop/kit/TamselAlert.h"
+#include "desktop/screens/shared/FocusReturn.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,7 +43,7 @@ void MessageBoxConsentPrompt::ask(Answer answer) {
   // Escape and closing the alert without choosing count as "Don't Allow".
   QObject::connect(box, &QDialog::finished, box,
                    [box, allow, answer = std::move(answer)](int) { answer(box->clickedButton() == allow); });
-  box->open();
+  FocusReturn::openQuestion(box);
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include "desktop/host/SystemPackageUpdater.h"
 
 #include "desktop/kit/TamselAlert.h"
+#include "desktop/screens/shared/FocusReturn.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ void SystemPackageUpdater::checkForUpdates(QWidget* window) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(QStringLiteral("Check for Updates"));
   box->setCancelButton(box->addButton(QStringLiteral("OK"), TamselButtonVariant::primary));
-  box->open();
+  FocusReturn::openQuestion(box);
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 // One road through the real program from the keyboard alone: real key events from the X server's
-// test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event, add
-// an expense on the keypad, switch tabs with Ctrl and a digit, sign out. A picture of the window
+// test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event and go
+// on from where the keyboard is after its page closed, add an expense on the keypad, switch tabs
+// with Ctrl and a digit, sign out. A picture of the window
 // after every step lands beside the test program as e2e-keys-<step>.png.
 
 #include "tests/e2e/EndToEndSupport.h"
@@ -124,8 +125,26 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/events"); }, 10000)) << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("7-calendar"));
 
-  // New transaction opens on its type switch, where digits go to the keypad.
-  ASSERT_TRUE(openForm(QStringLiteral("4")));
+  // The calendar's first row is the stop after "+": Return opens it, and Return again saves it and
+  // closes the page. The keyboard is back on that row, so Shift+Tab twice goes through "+" to the
+  // side menu's last entry, Budget, which Return opens (it loads its summary anew).
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("GET", "/events/:id"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("7-edit-event"));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/events/:id"); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("7-calendar-saved"));
+  const auto budgetLoads = [&] { return server.log().count(QStringLiteral("route=/budget/summary status=200")); };
+  const auto loadsBefore = budgetLoads();
+  ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return budgetLoads() > loadsBefore; }, 10000)) << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("7-budget-by-shift-tab"));
+
+  // The keyboard is on the side menu's Budget entry, and the tab's "+" is the next stop. New
+  // transaction opens on its type switch, where digits go to the keypad.
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(keys.type(QStringLiteral("1250")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
   ASSERT_TRUE(keys.type(QStringLiteral("Groceries")));

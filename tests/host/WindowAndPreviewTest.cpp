@@ -117,7 +117,8 @@ TEST_F(HostWindowTest, MenusReadAsOnTheDesktopAndQuitClosesTheWindow) {
   for (QAction* item : top[1]->menu()->actions()) {
     edit << (item->isSeparator() ? QStringLiteral("-") : item->text() + QLatin1Char(' ') + item->shortcut().toString());
   }
-  EXPECT_EQ(top[1]->menu()->title(), "Edit");
+  EXPECT_EQ(top[0]->menu()->title(), "&Pelmora") << "Alt+P opens it";
+  EXPECT_EQ(top[1]->menu()->title(), "&Edit") << "Alt+E opens it";
   EXPECT_EQ(edit, (QStringList{"Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "-", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V",
                                "Select All Ctrl+A"}));
 
@@ -131,6 +132,35 @@ TEST_F(HostWindowTest, MenusReadAsOnTheDesktopAndQuitClosesTheWindow) {
   top[0]->menu()->actions().last()->trigger();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(QSettings().contains(QString::fromLatin1(MainWindow::kFrameKey)));
+}
+
+// F10 opens the first menu and Alt with a title's letter its menu, from anywhere in the window.
+TEST_F(HostWindowTest, F10AndAltWithALetterOpenTheMenus) {
+  setenv("PELMORA_DEMO_WINDOW", "shell", 1);
+  AppDelegate delegate("http://127.0.0.1:1/api/v1");
+  delegate.applicationDidFinishLaunching();
+  unsetenv("PELMORA_DEMO_WINDOW");
+  MainWindow* window = delegate.window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  const QList<QAction*> top = window->menuBar()->actions();
+  ASSERT_EQ(top.size(), 2);
+
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QMenu* opens;
+  };
+  for (const Case& test : {Case{"F10", Qt::Key_F10, Qt::NoModifier, top[0]->menu()},
+                           Case{"Alt+P", Qt::Key_P, Qt::AltModifier, top[0]->menu()},
+                           Case{"Alt+E", Qt::Key_E, Qt::AltModifier, top[1]->menu()}}) {
+    SCOPED_TRACE(test.name);
+    QTest::keyClick(window->windowHandle(), test.key, test.modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == test.opens; }, 10000));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
+  }
 }
 
 TEST(PreviewTest, NamesChooseContentAndWidthAndAnythingElseIsTheNormalRun) {

@@ -13,6 +13,7 @@
 #include "desktop/kit/TamselSpinner.h"
 #include "desktop/kit/TamselStat.h"
 #include "desktop/screens/shared/EqualColumns.h"
+#include "desktop/screens/shared/ActionHint.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/SectionLabel.h"
 #include "desktop/screens/shared/Text.h"
@@ -50,6 +51,7 @@ BudgetScreen::BudgetScreen(std::function<void()> onPrev, std::function<void()> o
       onAdd_();
     }
   });
+  describeAction(plus, QStringLiteral("Add transaction"));
   installTabChrome(this, new TamselNavBar(QStringLiteral("Budget"), std::nullopt, {}, plus), scroll_);
 }
 
@@ -61,9 +63,13 @@ QWidget* BudgetScreen::makeMonthNav() {
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
   monthLabel_ = new TamselLabel(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
-  line->addWidget(monthButton(QStringLiteral("\u2039"), onPrev_), 0, Qt::AlignVCenter);
+  TamselButton* previous = monthButton(QStringLiteral("\u2039"), onPrev_);
+  TamselButton* next = monthButton(QStringLiteral("\u203a"), onNext_);
+  describeAction(previous, QStringLiteral("Previous month"));
+  describeAction(next, QStringLiteral("Next month"));
+  line->addWidget(previous, 0, Qt::AlignVCenter);
   line->addWidget(monthLabel_, 0, Qt::AlignVCenter);
-  line->addWidget(monthButton(QStringLiteral("\u203a"), onNext_), 0, Qt::AlignVCenter);
+  line->addWidget(next, 0, Qt::AlignVCenter);
   line->addStretch(1);
   return nav;
 }

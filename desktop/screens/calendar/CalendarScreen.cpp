@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
+#include "desktop/screens/shared/ActionHint.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TabStates.h"
 
@@ -34,6 +35,7 @@ CalendarScreen::CalendarScreen(std::function<void()> onAdd, std::function<void()
       onAdd_();
     }
   });
+  describeAction(plus, QStringLiteral("Add event"));
   installTabChrome(this, new TamselNavBar(QStringLiteral("Calendar"), std::nullopt, {}, plus), scroll_);
 }
 

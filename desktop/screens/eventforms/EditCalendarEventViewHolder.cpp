@@ -1,6 +1,7 @@
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
 
 #include "desktop/kit/TamselAlert.h"
+#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/shared/ScreenLayout.h"
@@ -77,7 +78,7 @@ void EditCalendarEventViewHolder::confirmDelete() {
     }
   });
   confirmation_ = box;
-  box->open();
+  FocusReturn::openQuestion(box);
 }
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
+#include "desktop/screens/shared/ActionHint.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/groceries/GroceryRowView.h"
 #include "desktop/screens/shared/TabStates.h"
@@ -35,6 +36,7 @@ GroceriesScreen::GroceriesScreen(std::function<void()> onAdd, IdAction onToggle,
       onAdd_();
     }
   });
+  describeAction(plus, QStringLiteral("Add item"));
   auto* navBar = new TamselNavBar(QStringLiteral("Groceries"), std::nullopt, {}, plus);
   installTabChrome(this, navBar, scroll_);
 }

@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/home/MapFrame.h"
+#include "desktop/screens/shared/ActionHint.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -71,6 +72,8 @@ FamilyMapView::FamilyMapView(QWidget* parent)
         if (self && self->onFitAll) self->onFitAll();
       },
       buttons_);
+  describeAction(centerMe, "Show my location");
+  describeAction(fitAll, "Show everyone");
   auto* column = new QVBoxLayout(buttons_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);

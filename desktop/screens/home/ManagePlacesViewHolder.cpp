@@ -45,7 +45,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   if (!viewModel.places.empty()) {
     auto places = std::make_shared<const std::vector<PlaceRow>>(viewModel.places);
     std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
-    first = new TamselList(buttonRows(static_cast<int>(places->size()), "Delete", [weak, places](int index) {
+    first = placesList(buttonRows(static_cast<int>(places->size()), "Delete", [weak, places](int index) {
       const auto live = weak.lock();
       return live ? live->placeRow((*places)[static_cast<std::size_t>(index)]) : ButtonRow{};
     }));
@@ -55,12 +55,28 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     first = new TamselCard(18, empty);
     first->setObjectName("places.empty");
   }
-  auto* add =
-      new TamselButton("Add a place", TamselButtonVariant::primary, TamselSize::large, true,
-                       delegateAction(shared_from_this(), [](ManagePlacesViewDelegate& d) { d.didRequestAddPlace(); }));
-  add->setObjectName("places.add");
-  root();
+  QWidget* add = addButton();
   scroll_->setRows({first, add});
+}
+
+TamselList* ManagePlacesViewHolder::placesList(TamselList::Source source) {
+  if (list_ != nullptr) {
+    list_->setSource(std::move(source));
+    return list_;
+  }
+  list_ = new TamselList(std::move(source), root());
+  list_->hide();
+  return list_;
+}
+
+QWidget* ManagePlacesViewHolder::addButton() {
+  if (add_ != nullptr) return add_;
+  add_ = new TamselButton(
+      "Add a place", TamselButtonVariant::primary, TamselSize::large, true,
+      delegateAction(shared_from_this(), [](ManagePlacesViewDelegate& d) { d.didRequestAddPlace(); }), root());
+  add_->setObjectName("places.add");
+  add_->hide();
+  return add_;
 }
 
 void ManagePlacesViewHolder::openPicker() {

@@ -14,10 +14,13 @@
 
 namespace pelmora {
 
+class TamselList;
 class TamselScroll;
 
 // The places page: the saved places with a "Delete" on each, and "Add a place", which asks the
 // core to begin; the render that brings a raised signal opens the place picker as a page of its own.
+// The list and the button stay the same widgets across renders, so the keyboard keeps its place
+// in them when a place is added or deleted.
 class ManagePlacesViewHolder final : public ManagePlacesView,
                                      public NSViewRenderable,
                                      public std::enable_shared_from_this<ManagePlacesViewHolder> {
@@ -34,10 +37,15 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
  private:
   QWidget* root();
   ButtonRow placeRow(const PlaceRow& place);
+  TamselList* placesList(TamselList::Source source);
+  QWidget* addButton();
 
   WeakDelegate<ManagePlacesViewDelegate> delegate_;
   OwnedView<QWidget> root_;
   QPointer<TamselScroll> scroll_;
+  // Owned by the page's view: the column lends them back when it shows other rows.
+  QPointer<TamselList> list_;
+  QPointer<QWidget> add_;
   ModalPresenter modal_;
   std::int64_t lastBeginSignal_ = 0;
 };

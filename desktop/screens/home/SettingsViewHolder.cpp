@@ -2,6 +2,7 @@
 
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAlert.h"
+#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
@@ -91,7 +92,7 @@ void SettingsViewHolder::confirmDelete() {
   });
   question_ = box;
   // Shown without a nested event loop: the answer arrives through `finished`.
-  box->open();
+  FocusReturn::openQuestion(box);
 }
 
 void SettingsViewHolder::showHousehold(std::shared_ptr<HouseholdViewControllable> child) {

@@ -5,10 +5,13 @@
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 
 namespace pelmora {
@@ -58,8 +61,8 @@ void ModalPresenter::present(QWidget* content, const QString& title, const QStri
     return;
   }
   // A page that replaces another hands back what the first one took the keyboard from.
-  QWidget* before = QApplication::focusWidget();
-  if (overlay_ == nullptr || !overlay_->isAncestorOf(before)) focusBefore_ = before;
+  if (overlay_ == nullptr || !overlay_->isAncestorOf(QApplication::focusWidget())) opener_ = FocusReturn::mark();
+  FocusReturn::cancelPending();
   hidePage();
   auto* page = new TamselNavScreen(title, std::optional<QString>(backTitle), std::move(onBack), trailing, content);
   page->setParent(target);
@@ -68,21 +71,78 @@ void ModalPresenter::present(QWidget* content, const QString& title, const QStri
   page->raise();
   overlay_ = page;
   focusFirstControl(page);
+  coverSiblingsOf(page);
 }
 
 void ModalPresenter::dismiss() {
   const bool shown = overlay_ != nullptr;
   hidePage();
-  if (shown && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
-    focusBefore_->setFocus(Qt::OtherFocusReason);
-  }
-  focusBefore_.clear();
+  if (shown) FocusReturn::giveBack(opener_);
+  opener_ = {};
 }
 
 void ModalPresenter::hidePage() {
   // The page may be going away from inside its own back button's click.
   releaseLater(overlay_.data());
   overlay_.clear();
+  uncover();
+}
+
+namespace {
+
+// Shown again, a covered view is laid out anew over the next turns, and a scroll area's range
+// shrinks for a moment, taking it to the top: its place is put back once the range holds it again.
+// A scroll by the user before that ends the wait.
+void keepPlace(QScrollBar* bar, int value) {
+  if (bar->maximum() >= value) {
+    bar->setValue(value);
+    return;
+  }
+  auto waits = std::make_shared<std::vector<QMetaObject::Connection>>();
+  auto stop = [waits] {
+    for (const QMetaObject::Connection& wait : *waits) QObject::disconnect(wait);
+  };
+  waits->push_back(QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, stop](int, int maximum) {
+    if (maximum < value) return;
+    stop();
+    bar->setValue(value);
+  }));
+  waits->push_back(QObject::connect(bar, &QScrollBar::actionTriggered, bar, [stop](int) { stop(); }));
+}
+
+}  // namespace
+
+void ModalPresenter::coverSiblingsOf(QWidget* page) {
+  coveredIn_ = page->parentWidget();
+  for (QObject* child : coveredIn_->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    if (sibling == nullptr || sibling == page || sibling->isWindow() || !sibling->isVisible()) continue;
+    for (auto* area : sibling->findChildren<QAbstractScrollArea*>()) {
+      for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        if (bar->value() != 0) scrolled_.push_back({bar, bar->value()});
+      }
+    }
+    sibling->hide();
+    covered_.emplace_back(sibling);
+  }
+}
+
+void ModalPresenter::uncover() {
+  for (const QPointer<QWidget>& sibling : covered_) {
+    // Only what is still where the page left it: a view moved elsewhere meanwhile, or going away,
+    // stays as it is.
+    if (sibling == nullptr || coveredIn_ == nullptr || sibling->parentWidget() != coveredIn_ ||
+        isReleased(sibling.data())) {
+      continue;
+    }
+    sibling->show();
+  }
+  for (const auto& [bar, value] : scrolled_) {
+    if (bar != nullptr) keepPlace(bar.data(), value);
+  }
+  scrolled_.clear();
+  covered_.clear();
+  coveredIn_.clear();
 }
 
 }  // namespace pelmora

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "desktop/kit/TamselNavScreen.h"
+#include "desktop/screens/shared/FocusReturn.h"
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
+
+class QScrollBar;
 
 namespace pelmora {
 
@@ -20,7 +25,11 @@ namespace pelmora {
 //
 // The keyboard: the page takes it as it opens (see focusFirstControl) and keeps it while shown
 // (TamselNavScreen: Tab stays on the page, Escape is the back button, Return the bold trailing
-// button); when the page goes, the control that had the keyboard before it opened gets it back.
+// button); when the page goes, the keyboard goes back to where the page was opened from (see
+// FocusReturn).
+//
+// What the page covers is hidden while it is shown: a screen reader then reads the page alone, and
+// nothing under it is painted. Hidden, not taken down: it comes back as it was, scrolled where it was.
 class ModalPresenter final {
  public:
   ModalPresenter() = default;
@@ -41,10 +50,15 @@ class ModalPresenter final {
 
  private:
   void hidePage();
+  void coverSiblingsOf(QWidget* page);
+  void uncover();
 
   QPointer<QWidget> host_;
   QPointer<TamselNavScreen> overlay_;
-  QPointer<QWidget> focusBefore_;
+  FocusReturn::Mark opener_;
+  QPointer<QWidget> coveredIn_;
+  std::vector<QPointer<QWidget>> covered_;
+  std::vector<std::pair<QPointer<QScrollBar>, int>> scrolled_;
 };
 
 // Where a page over the whole window goes: the window's content (a main window's central widget,

@@ -13,6 +13,9 @@ TamselFormField::TamselFormField(const QString& label, const QString& placeholde
                                  QWidget* parent)
     : QWidget(parent), input_(new TamselField(placeholder, false)) {
   input_->field()->setObjectName(label);
+  // Named by its caption, as a screen reader should speak it; the placeholder only hints at a value.
+  input_->field()->setAccessibleName(label);
+  input_->field()->setAccessibleDescription(placeholder);
   if (!value.isEmpty()) input_->field()->setText(value);
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);

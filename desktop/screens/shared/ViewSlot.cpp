@@ -4,6 +4,10 @@
 
 namespace pelmora {
 
+namespace {
+constexpr const char* kReleased = "pelmora.released";
+}  // namespace
+
 void removeFromSuperview(QWidget* view) {
   if (view == nullptr || view->parentWidget() == nullptr) return;
   view->hide();
@@ -12,9 +16,12 @@ void removeFromSuperview(QWidget* view) {
 
 void releaseLater(QWidget* view) {
   if (view == nullptr) return;
+  view->setProperty(kReleased, true);
   view->hide();
   view->deleteLater();
 }
+
+bool isReleased(const QWidget* view) { return view != nullptr && view->property(kReleased).toBool(); }
 
 void mountFilling(QWidget* view, QWidget* container) {
   if (view == nullptr || container == nullptr) return;

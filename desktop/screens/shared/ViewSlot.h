@@ -12,6 +12,8 @@ void removeFromSuperview(QWidget* view);
 // Hides the widget at once and destroys it once control is back in the event loop, so a widget
 // may go away from inside its own click handler.
 void releaseLater(QWidget* view);
+// Whether releaseLater was called on the widget: it is on its way out and is never shown again.
+bool isReleased(const QWidget* view);
 
 // Puts `view` into `container`, filling it, and shows it.
 void mountFilling(QWidget* view, QWidget* container);

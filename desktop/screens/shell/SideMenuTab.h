@@ -30,7 +30,7 @@ class SideMenuTab final : public QWidget, public TamselAccessible {
 
   QSize sizeHint() const override;
 
-  QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+  QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
   QString accessibleLabel() const override;
   bool hasAccessiblePress() const override { return true; }
   bool accessiblePress() override;

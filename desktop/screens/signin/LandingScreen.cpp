@@ -56,6 +56,8 @@ LandingScreen::LandingScreen(std::function<void()> onGetStarted, std::function<v
 
 void LandingScreen::pushChild(QWidget* view, const QString& title, std::function<void()> onBack) {
   if (view == nullptr) return;
+  if (childView_ == nullptr) opener_ = FocusReturn::mark();
+  FocusReturn::cancelPending();
   releaseLater(childView_.data());
   auto* page = new TamselNavScreen(title, QString("Back"), std::move(onBack), nullptr, view, this);
   pinEdges(page, this, 0);
@@ -67,9 +69,12 @@ void LandingScreen::pushChild(QWidget* view, const QString& title, std::function
 
 void LandingScreen::popChild() {
   // Usually called from the page's own "Back" click.
+  const bool shown = childView_ != nullptr;
   releaseLater(childView_.data());
   childView_.clear();
   welcome_->show();
+  if (shown) FocusReturn::giveBack(opener_);
+  opener_ = {};
 }
 
 void LandingScreen::paintEvent(QPaintEvent* /*event*/) {
@@ -81,6 +86,8 @@ void LandingScreen::paintEvent(QPaintEvent* /*event*/) {
 
 void LandingScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Opened with a control focused, so the keyboard is of use at once (after signing out too).
+  if (focusIsNowhere(window()->focusWidget()) && childView_ == nullptr) focusFirstControl(welcome_);
   if (didAutoNav_ || !AutoLogin::value().has_value()) return;
   didAutoNav_ = true;
   // One turn later, once the view changes that brought the screen here are done.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/kit/TamselNavScreen.h"
+#include "desktop/screens/shared/FocusReturn.h"
 
 #include <QPointer>
 #include <QString>
@@ -15,6 +16,9 @@ class TamselLabel;
 // The signed-out welcome page: title, tagline, "Get started" and "Log in". A form the landing unit
 // opens lies over it as a page with a "Back" button. With the automatic sign-in configured, the
 // screen opens the login form by itself once, on its first arrival in a shown window.
+//
+// The keyboard: the screen opens with its first button focused (when no control has the keyboard),
+// a page takes it as it opens, and when the page goes it is back where the page was opened from.
 class LandingScreen final : public QWidget {
   Q_OBJECT
 
@@ -40,6 +44,7 @@ class LandingScreen final : public QWidget {
   TamselLabel* title_;
   TamselLabel* tagline_;
   QPointer<TamselNavScreen> childView_;
+  FocusReturn::Mark opener_;
   QWidget* welcome_ = nullptr;
   bool didAutoNav_ = false;
 };

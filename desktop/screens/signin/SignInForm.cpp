@@ -28,6 +28,8 @@ SignInForm::SignInForm(const QString& name, const QString& heading, const std::v
   for (const FieldSpec& spec : fields) {
     auto* input = new TamselField(spec.placeholder, false, spec.password);
     input->field()->setObjectName(name + "." + spec.name);
+    // The form shows no caption over its fields: the placeholder is what names each one.
+    input->field()->setAccessibleName(spec.placeholder);
     connect(input->field(), &QLineEdit::returnPressed, this, [self] {
       if (self && self->submit_->isEnabled()) self->submit();
     });

@@ -175,8 +175,6 @@ TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
   ManagePlacesViewModel model{
       {{"p1", "Home", std::nullopt, 250, 1, 2}, {"p2", "School", "1 Rue X", 100, 1, 2}}, false, 1};
   holder->renderManagePlaces(model);
-  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p1")->subtitle(), "250 m radius");
-  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p2")->subtitle(), "1 Rue X");
   ASSERT_NE(holder->pickerPage(), nullptr);
   QPointer<QWidget> first = holder->pickerPage();
   holder->renderManagePlaces(model);
@@ -184,6 +182,10 @@ TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
 
   window.click(static_cast<TamselNavScreen*>(holder->pickerPage())->bar()->backButton());
   EXPECT_EQ(holder->pickerPage(), nullptr);
+  // Hidden under the picker the render opened, shown again now.
+  ASSERT_NE(window.findVisible<TamselListRow>("places.place.p1"), nullptr);
+  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p1")->subtitle(), "250 m radius");
+  EXPECT_EQ(window.findVisible<TamselListRow>("places.place.p2")->subtitle(), "1 Rue X");
   model.beginAddPlaceSignal = 0;
   holder->renderManagePlaces(model);
   EXPECT_EQ(holder->pickerPage(), nullptr) << "a lower signal does nothing";

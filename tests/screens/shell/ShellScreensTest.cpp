@@ -21,6 +21,8 @@
 #include "tests/screens/ScreenTestSupport.h"
 #include "tests/support/NamedCase.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 namespace pelmora::testing {
@@ -236,14 +238,44 @@ TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders)
   EXPECT_EQ(menu.delegate->count("didSelect calendar"), 2u);
 }
 
-// Checks nothing itself: only under AddressSanitizer does a choice reaching the freed delegate fail it.
+// Under AddressSanitizer a choice reaching the freed delegate fails it too.
 TEST(SideMenuScreenTest, WithTheDelegateGoneChoicesAreSwallowed) {
   Menu menu;
   menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
   menu.delegate.reset();
   menu.window.click(menu.tab("tab.budget"));
   menu.window.key(Qt::Key_2, Qt::ControlModifier);
-  SUCCEED();
+  EXPECT_EQ(menu.selected(), (std::vector<std::string>{"tab.home"}));
+
+  auto next = std::make_shared<RecordingSideMenuDelegate>();
+  menu.holder->setDelegate(next);
+  menu.window.key(Qt::Key_3, Qt::ControlModifier);
+  EXPECT_EQ(next->calls, (std::vector<std::string>{"didSelect groceries"})) << "nothing kept for a later delegate";
+}
+
+// The entries are a list of tabs: Up and Down move the keyboard along them, stopping at the ends,
+// and choose nothing; each reads as a tab.
+TEST(SideMenuScreenTest, UpAndDownMoveBetweenTheTabs) {
+  struct Case {
+    const char* from;
+    Qt::Key key;
+    const char* to;
+  };
+  Menu menu;
+  menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
+  for (const Case& test :
+       {Case{"tab.home", Qt::Key_Down, "tab.calendar"}, Case{"tab.groceries", Qt::Key_Down, "tab.budget"},
+        Case{"tab.budget", Qt::Key_Up, "tab.groceries"}, Case{"tab.budget", Qt::Key_Down, "tab.budget"},
+        Case{"tab.home", Qt::Key_Up, "tab.home"}}) {
+    SCOPED_TRACE(std::string(test.from) + (test.key == Qt::Key_Up ? " Up" : " Down"));
+    menu.tab(test.from)->setFocus(Qt::TabFocusReason);
+    menu.window.key(test.key);
+    EXPECT_EQ(QApplication::focusWidget(), menu.tab(test.to));
+  }
+  EXPECT_TRUE(menu.delegate->calls.empty());
+  QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(menu.tab("tab.calendar"));
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->role(), QAccessible::PageTab);
 }
 
 CrashViewModel crashModel(const char* phase, int countdown, std::vector<std::string> names = {}) {
