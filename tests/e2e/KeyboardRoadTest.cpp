@@ -20,12 +20,12 @@ namespace pelmora::testing {
 namespace {
 
 // Checking the new grocery item from "+", where the keyboard is back after its form: the list is
-// one Tab stop that starts on its first row, Down moves between rows, and a row's mark is the stop
-// after it. The new item is the sixth row, after the demo household's five; Space checks it.
+// one Tab stop that starts on its first row and Down moves between rows. The new item is the sixth
+// row, after the demo household's five; Space on the row checks it (Return would open it).
 QStringList checkTheNewItem() {
   QStringList keys{QStringLiteral("Tab")};
   for (int i = 0; i < 5; ++i) keys.append(QStringLiteral("Down"));
-  keys.append({QStringLiteral("Tab"), QStringLiteral("space")});
+  keys.append(QStringLiteral("space"));
   return keys;
 }
 

@@ -52,16 +52,16 @@ using namespace Tamsel;
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, FocusRingContrastTest,
-    ::testing::Values(
-        Surround{"primaryButton", {panel(), alt(), blueTop(), blueMid(), blueBot(), blueLine()}},
-        Surround{"secondaryButton", {panel(), alt(), faceTop(), faceBot(), faceLine()}},
-        Surround{"destructiveButton", {panel(), alt(), redTop(), redMid(), redBot(), redLine()}},
-        Surround{"accountButtonOnTheBar", {navBlueMid(), navBlueBot(), navBlueBevel(), avatarTop(), avatarBot()}},
-        Surround{"barButtons", {navBlueMid(), navBlueBot(), navBlueBevel()}},
-        Surround{"fieldsAndRows", {panel(), alt(), line(), inputLine(), badge()}},
-        Surround{"checkedMarks", {panel(), selectTop(), selectBot(), selectLine()}},
-        Surround{"sideMenu", {railTop(), railBot(), railLine()}},
-        Surround{"desktop", {desktopTop(), desktopBot()}}),
+    ::testing::Values(Surround{"primaryButton", {panel(), alt(), blueTop(), blueMid(), blueBot(), blueLine()}},
+                      Surround{"secondaryButton", {panel(), alt(), faceTop(), faceBot(), faceLine()}},
+                      Surround{"destructiveButton", {panel(), alt(), redTop(), redMid(), redBot(), redLine()}},
+                      Surround{"accountButtonOnTheBar",
+                               {navBlueMid(), navBlueBot(), navBlueBevel(), avatarTop(), avatarBot()}},
+                      Surround{"barButtons", {navBlueMid(), navBlueBot(), navBlueBevel()}},
+                      Surround{"fieldsAndRows", {panel(), alt(), line(), inputLine(), badge()}},
+                      Surround{"checkedMarks", {panel(), selectTop(), selectBot(), selectLine()}},
+                      Surround{"sideMenu", {railTop(), railBot(), railLine()}},
+                      Surround{"desktop", {desktopTop(), desktopBot()}}),
     [](const ::testing::TestParamInfo<Surround>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,10 +23,6 @@
 namespace pelmora::testing {
 namespace {
 
-// Controls the other half of this round names (grocery rows' check boxes): listed until both
-// halves are together, then this list goes.
-const std::vector<QString> kNamedElsewhere = {QStringLiteral("pelmora::TamselCheckbox")};
-
 template <class T>
 int shownWidgets(QWidget* root) {
   const QList<T*> all = root->findChildren<T*>();
@@ -47,8 +43,7 @@ void collectUnspeakable(QAccessibleInterface* node, std::vector<std::string>& fa
     const QString name = node->text(QAccessible::Name);
     const QString description = node->text(QAccessible::Description);
     const QString type = QString::fromLatin1(widget->metaObject()->className());
-    const bool excused = std::find(kNamedElsewhere.begin(), kNamedElsewhere.end(), type) != kNamedElsewhere.end();
-    if (!understandable(name) && !understandable(description) && !excused) {
+    if (!understandable(name) && !understandable(description)) {
       faults.push_back((type + " '" + widget->objectName() + "' name='" + name + "' description='" + description + "'")
                            .toStdString());
     }

@@ -206,9 +206,9 @@ TEST_F(GroceryRowKeysTest, SpaceChecksTheCurrentItemAndReturnOpensIt) {
 
 TEST_F(GroceryRowKeysTest, LeftAndRightGoBetweenTheItemAndItsCheckBoxAndNeverLeaveTheRow) {
   // Each step: the key, and where the keyboard is after it (the row, or its check box).
-  const std::vector<std::pair<Qt::Key, bool>> steps{
-      {Qt::Key_Left, true}, {Qt::Key_Left, true}, {Qt::Key_Right, false}, {Qt::Key_Right, false},
-      {Qt::Key_Left, true}, {Qt::Key_Down, true}};
+  const std::vector<std::pair<Qt::Key, bool>> steps{{Qt::Key_Left, true},   {Qt::Key_Left, true},
+                                                    {Qt::Key_Right, false}, {Qt::Key_Right, false},
+                                                    {Qt::Key_Left, true},   {Qt::Key_Down, true}};
   int row = 0;
   for (const auto& [key, onCheckbox] : steps) {
     window.key(key);
