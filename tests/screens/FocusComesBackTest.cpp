@@ -46,16 +46,6 @@ class FocusComesBackTest : public ::testing::Test {
     ASSERT_TRUE(tree.signInToHome());
   }
 
-  std::string pageTitle() const {
-    auto* page = qobject_cast<TamselNavScreen*>(tree.page());
-    return page != nullptr ? page->bar()->titleLabel()->text().toStdString() : "";
-  }
-
-  std::size_t count(const std::string& request) const {
-    const auto lines = tree.requests();
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), request));
-  }
-
   // Gives a control the keyboard as Tab would, then presses `key` on it.
   void pressOn(QWidget* control, Qt::Key key) const {
     ASSERT_NE(control, nullptr);
@@ -123,7 +113,7 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
   ASSERT_TRUE(pumpEventsUntil([&] {
     return tree.page() == nullptr && guard != nullptr && guard->isVisible() && guard->count() == test.expected;
   })) << "page '"
-      << pageTitle() << "', list "
+      << tree.pageTitle() << "', list "
       << (guard == nullptr     ? "gone"
           : guard->isVisible() ? "shown"
                                : "hidden");
@@ -189,18 +179,18 @@ TEST_F(FocusComesBackTest, SavingAndDeletingAPlaceKeepTheKeyboardOnThePlacesPage
   tree.service.addPlace(userId, FakePlaceSeed{"School", std::nullopt, 48.86, 2.36, 150});
   signIn();
   pressOn(tree.window.findVisible("nav.avatar"), Qt::Key_Return);
-  ASSERT_EQ(pageTitle(), "Account");
+  ASSERT_EQ(tree.pageTitle(), "Account");
   pressOn(tree.window.findVisible("settings.places"), Qt::Key_Return);
-  ASSERT_EQ(pageTitle(), "Places");
+  ASSERT_EQ(tree.pageTitle(), "Places");
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("places.add") != nullptr; }));
 
   pressOn(tree.window.findVisible("places.add"), Qt::Key_Return);
-  ASSERT_TRUE(pumpEventsUntil([&] { return pageTitle() == "Add a place"; }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.pageTitle() == "Add a place"; }));
   tree.window.type(tree.window.findVisible<QLineEdit>("place.search"), "48.8566, 2.3522");
   tree.window.key(Qt::Key_Return);
   tree.window.type(tree.window.findVisible<QLineEdit>("place.name"), "Office");
   tree.window.key(Qt::Key_Return);
-  ASSERT_TRUE(pumpEventsUntil([&] { return count("POST /places") == 1 && pageTitle() == "Places"; }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.requestCount("POST /places") == 1 && tree.pageTitle() == "Places"; }));
   EXPECT_TRUE(pumpEventsUntil([&] { return focusedName() == "places.add"; }))
       << "the keyboard is on '" << focusedName() << "'";
 
@@ -254,7 +244,7 @@ TEST_F(FocusComesBackTest, APageHidesWhatItCoversAndItComesBackAsItWas) {
   auto* main = tree.window.find<MainScreen>("main");
 
   pressOn(plus, Qt::Key_Return);
-  ASSERT_EQ(pageTitle(), "New item");
+  ASSERT_EQ(tree.pageTitle(), "New item");
   EXPECT_FALSE(main->isVisible());
   QAccessibleInterface* covered = QAccessible::queryAccessibleInterface(plus);
   ASSERT_NE(covered, nullptr);

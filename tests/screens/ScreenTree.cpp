@@ -3,6 +3,8 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/screens/home/AppKitHomeViewFactory.h"
 #include "desktop/screens/home/AppKitSettingsViewFactory.h"
@@ -14,6 +16,8 @@
 #include "desktop/screens/shared/ViewSlot.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelmora::testing {
 namespace {
@@ -159,6 +163,16 @@ std::vector<std::string> ScreenTree::requests() const {
   std::vector<std::string> lines;
   for (const FakeRequestRecord& request : service.requests()) lines.push_back(request.method + " " + request.path);
   return lines;
+}
+
+std::size_t ScreenTree::requestCount(const std::string& request) const {
+  const auto lines = requests();
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), request));
+}
+
+std::string ScreenTree::pageTitle() const {
+  auto* shown = qobject_cast<TamselNavScreen*>(page());
+  return shown != nullptr ? shown->bar()->titleLabel()->text().toStdString() : "";
 }
 
 void ScreenTree::logIn(const std::string& email, const std::string& password) {

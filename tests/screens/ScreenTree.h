@@ -16,6 +16,7 @@
 #include "tests/support/FakeHouseholdService.h"
 #include "tests/support/TestAppDependency.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,10 @@ class ScreenTree {
   std::string contentName() const;
   // The requests the service saw, as "POST /auth/login", in order.
   std::vector<std::string> requests() const;
+  // How many times the service saw `request` ("DELETE /places/:id").
+  std::size_t requestCount(const std::string& request) const;
+  // The title of the page shown, or "" when none is.
+  std::string pageTitle() const;
 
   // From landing: opens the login page, types and submits.
   void logIn(const std::string& email, const std::string& password);

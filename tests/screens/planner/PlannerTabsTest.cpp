@@ -45,16 +45,6 @@ class PlannerTabsTest : public ::testing::Test {
     ASSERT_EQ(tree.contentName(), name);
   }
 
-  std::string pageTitle() const {
-    auto* page = qobject_cast<TamselNavScreen*>(tree.page());
-    return page != nullptr ? page->bar()->titleLabel()->text().toStdString() : "";
-  }
-
-  std::size_t count(const std::string& request) const {
-    const auto lines = tree.requests();
-    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), request));
-  }
-
   QLineEdit* field(const char* label) const { return tree.window.findVisible<QLineEdit>(label); }
 
   static void savePng(QWidget* widget, const QString& name) {
@@ -97,7 +87,7 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete) {
   EXPECT_EQ(colorAt(tree.window.grab(), QPoint(600, 500)), Tamsel::alt().name().toStdString()) << "the tab's ground";
 
   tree.window.click(tree.window.findVisible("nav.plus"));
-  ASSERT_EQ(pageTitle(), "New item");
+  ASSERT_EQ(tree.pageTitle(), "New item");
   EXPECT_EQ(field("Item")->placeholderText(), "e.g. Milk");
   tree.window.type(field("Item"), "Eggs");
   tree.window.type(field("Quantity (optional)"), "12");
@@ -107,14 +97,14 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete) {
   pressWithoutPumping(save);
   pressWithoutPumping(save);
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && screen->rowViews().size() == 3; }));
-  EXPECT_EQ(count("POST /groceries"), 1U) << "a double click saves once";
+  EXPECT_EQ(tree.requestCount("POST /groceries"), 1U) << "a double click saves once";
   EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Bread", "Eggs"}));
 
   GroceryRowView* eggs = rowNamed(screen, "Eggs");
   tree.window.click(eggs->checkbox());
   EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Bread", "Eggs*"})) << "checked at once";
   EXPECT_EQ(rowNamed(screen, "Eggs"), eggs) << "the row is updated in place";
-  ASSERT_TRUE(pumpEventsUntil([&] { return count("PUT /groceries/" + eggs->row().id) == 1; }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.requestCount("PUT /groceries/" + eggs->row().id) == 1; }));
   pumpEvents();
   tree.window.save("groceries-checked");
 
@@ -132,7 +122,7 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete) {
   EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Bread", "Eggs*"})) << "the refused check flipped back";
 
   tree.window.click(rowNamed(screen, "Bread"));
-  ASSERT_EQ(pageTitle(), "Edit item");
+  ASSERT_EQ(tree.pageTitle(), "Edit item");
   EXPECT_EQ(field("Item")->text(), "Bread");
   tree.window.save("groceries-edit-item");
   tree.window.click(buttonTitled(tree.page(), "Delete item"));
@@ -155,7 +145,7 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
   tree.window.save("calendar");
 
   tree.window.click(tree.window.findVisible("nav.plus"));
-  ASSERT_EQ(pageTitle(), "New event");
+  ASSERT_EQ(tree.pageTitle(), "New event");
   tree.window.type(field("Title"), "Picnic");
   tree.window.findVisible<TamselDateTimeField>("Date")->setDate(soon.addDays(3));
   tree.window.click(tree.window.findVisible("All day"));
@@ -166,7 +156,7 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
   EXPECT_EQ(shown<TamselListRow>(screen)[1]->subtitle().value_or("").contains("All day"), true);
 
   tree.window.click(shown<TamselListRow>(screen)[1]);
-  ASSERT_TRUE(pumpEventsUntil([&] { return pageTitle() == "Edit event" && field("Title")->text() == "Picnic"; }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.pageTitle() == "Edit event" && field("Title")->text() == "Picnic"; }));
   field("Title")->clear();
   tree.window.type(field("Title"), "Family picnic");
   tree.window.findVisible<TamselDateTimeField>("Date")->setDate(soon.addDays(4));
@@ -189,7 +179,7 @@ TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {
   savePng(confirmation(), "calendar-delete-confirmation");
   answer("Cancel");
   EXPECT_EQ(confirmation(), nullptr);
-  EXPECT_EQ(pageTitle(), "Edit event");
+  EXPECT_EQ(tree.pageTitle(), "Edit event");
   tree.window.click(buttonTitled(tree.page(), "Delete event"));
   answer("Delete");
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && titles().size() == 1; }));
@@ -227,7 +217,7 @@ TEST_F(PlannerTabsTest, BudgetStepsMonthsAndAddsATransactionWithTheKeypad) {
   ASSERT_TRUE(pumpEventsUntil([&] { return screen->monthLabel()->text() == thisMonth && values().size() >= 3; }));
 
   tree.window.click(tree.window.findVisible("nav.plus"));
-  ASSERT_EQ(pageTitle(), "New transaction");
+  ASSERT_EQ(tree.pageTitle(), "New transaction");
   for (const char* key : {"1", "2", "5", "0"}) tree.window.click(tree.window.findVisible(QString("key.") + key));
   std::vector<QString> labels;
   for (TamselLabel* label : shown<TamselLabel>(tree.page())) labels.push_back(label->text());
@@ -240,7 +230,7 @@ TEST_F(PlannerTabsTest, BudgetStepsMonthsAndAddsATransactionWithTheKeypad) {
     const auto shownValues = values();
     return tree.page() == nullptr && std::find(shownValues.begin(), shownValues.end(), "-$12.50") != shownValues.end();
   })) << "the core writes the row's amount with a hyphen";
-  EXPECT_EQ(count("POST /transactions"), 1U);
+  EXPECT_EQ(tree.requestCount("POST /transactions"), 1U);
 }
 
 }  // namespace
