@@ -106,16 +106,18 @@ class Database final {
 
   // Runs `work` in one transaction: committed when it returns, rolled back when it throws.
   // `write` takes the write lock at once, so a change never fails half-way for a busy database.
+  // The two ends are prepared statements like any other, so a transaction does not compile
+  // them anew each time.
   template <class Work>
   decltype(auto) transaction(bool write, Work&& work) {
-    execute(write ? "BEGIN IMMEDIATE" : "BEGIN");
+    statement(write ? "BEGIN IMMEDIATE" : "BEGIN").with().done();
     try {
       if constexpr (std::is_void_v<decltype(work())>) {
         work();
-        execute("COMMIT");
+        statement("COMMIT").with().done();
       } else {
         auto result = work();
-        execute("COMMIT");
+        statement("COMMIT").with().done();
         return result;
       }
     } catch (...) {
