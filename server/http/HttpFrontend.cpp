@@ -48,6 +48,13 @@ constexpr std::size_t kUnscreenedBodyBytes = 64 * 1024;
 constexpr std::size_t kHeldAnswerBytes = 64 << 20;
 // Sign-ins waiting for a hashing slot, per slot; past them a sign-in is told to come back.
 constexpr int kQueuedHashesPerSlot = 8;
+
+// A 503 that tells the client when to come back: the service is full now, not failing.
+Reply busyReply(const char* text) {
+  Reply reply = refusalReply(Refusal(503, text));
+  reply.headers.emplace_back("Retry-After", "5");
+  return reply;
+}
 constexpr std::chrono::minutes kNoticeInterval{1};
 
 std::string textForStatus(int status) {
@@ -263,9 +270,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     beast::error_code ignored;
     stream_.socket().set_option(tcp::no_delay(true), ignored);
     if (!full) return awaitRequest();
-    Reply reply = refusalReply(Refusal(503, "The service is busy. Try again shortly."));
-    reply.headers.emplace_back("Retry-After", "5");
-    write(std::move(reply), nullptr, false, After::Linger);
+    write(busyReply("The service is busy. Try again shortly."), nullptr, false, After::Linger);
   }
 
   // Whether the client has closed its side or reset the connection. Asked while the request
@@ -452,9 +457,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     // behind too many is told to come back.
     if (peerGone()) return close();
     if (impl_.hashQueueFull()) {
-      Reply reply = refusalReply(Refusal(503, "Too many sign-ins at once. Try again shortly."));
-      reply.headers.emplace_back("Retry-After", "5");
-      return answerAtOnce(std::move(reply));
+      return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
     }
     {
       std::lock_guard lock(impl_.mutex);
