@@ -12,6 +12,10 @@ namespace pelmora {
 
 class TamselList;
 
+// Whether no control has the keyboard: a screen or a page holds it only so that the next Tab
+// starts somewhere, or nothing holds it at all.
+bool focusIsNowhere(const QWidget* focus);
+
 // Where the keyboard goes when a page or a question closes: back to the control that opened it.
 // When that control was a row of a list and the row is gone, to the row now in its place, else to
 // the list's current row; when the list is gone too, to the first control of the nearest part of the
@@ -22,10 +26,6 @@ class TamselList;
 // than the one it holds comes back into view, it goes to the best place there is. It gives up at the
 // user's next key or mouse press, when the keyboard goes to another control, and when the next
 // return begins: one return is pending at a time.
-// Whether no control has the keyboard: a screen or a page holds it only so that the next Tab
-// starts somewhere, or nothing holds it at all.
-bool focusIsNowhere(const QWidget* focus);
-
 class FocusReturn final : public QObject {
   Q_OBJECT
 
