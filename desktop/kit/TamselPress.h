@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace pelmora {
@@ -46,7 +47,7 @@ class TamselPress final : public QObject {
   bool begin();
   void end(bool inside);
   void setPressed(bool pressed);
-  bool takesKey(const class QKeyEvent* event) const;
+  bool takesKey(const QKeyEvent* event) const;
 
   QWidget* control_;
   std::function<void()> onTap_;

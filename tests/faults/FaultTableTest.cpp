@@ -340,8 +340,11 @@ class FaultTable : public ::testing::TestWithParam<Operation> {};
 
 TEST_P(FaultTable, EveryFaultShowsTheRightTextKeepsTheSessionAndLeaksNothing) {
   const Operation& op = GetParam();
-  for (const auto& [fault, faultName] : kFaults) {
-    SCOPED_TRACE(faultName);
+  for (const auto& entry : kFaults) {
+    // Named copies: a lambda cannot portably capture a structured binding (C++20 allows it, clang 14
+    // does not).
+    const auto fault = entry.first;
+    SCOPED_TRACE(entry.second);
     FaultServer elsewhere([](const RawRequest&, FaultConnection& c) { c.send(FaultServer::answer(200, "[]")); });
     const std::string target = elsewhere.baseUrl();
     FaultServer server([fault, target](const RawRequest&, FaultConnection& c) { answerWith(fault, target, c); });
