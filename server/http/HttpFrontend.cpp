@@ -3,6 +3,7 @@
 #include "server/api/Call.h"
 #include "server/http/Admission.h"
 #include "server/http/FairShares.h"
+#include "server/http/HouseholdKeys.h"
 #include "server/http/RequestFraming.h"
 
 #include <boost/asio.hpp>
@@ -168,6 +169,7 @@ struct HttpFrontend::Impl {
   // Declared before the loop: sessions it still holds when it is destroyed give back here.
   Admission admission;
   FairShares shares;
+  HouseholdKeys households;
   std::mutex mutex;
   std::condition_variable answered;
   int inFlight = 0;  // answers being made or written
@@ -496,7 +498,11 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // The share of the serving threads a request waits for: its household's, or its address's
   // when it has no valid token.
   std::string shareKey() const {
-    if (auto household = impl_.api.householdOf(request_)) return "household " + std::to_string(*household);
+    if (request_.authorization) {
+      auto household =
+          impl_.households.find(*request_.authorization, [this] { return impl_.api.householdOf(request_); });
+      if (household) return "household " + std::to_string(*household);
+    }
     return "address " + request_.peerAddress;
   }
 
