@@ -469,6 +469,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (peerGone()) return close();
     auto queued = impl_.admission.queueSignIn();
     if (!queued) return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
+    // Watched before it is handed off: the hashing thread may take its turn at once.
+    watchWhileQueued(queued->ticket());
     auto ticket = std::make_shared<Admission::Grant>(std::move(*queued));
     handOff(*impl_.hashing, [self = shared_from_this(), ticket]() -> Outcome {
       bool clientThere = self->impl_.admission.takeTurn(*ticket);
@@ -476,7 +478,6 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       if (!clientThere) return {Outcome::Drop, std::nullopt};
       return self->answer();
     });
-    watchWhileQueued(ticket->ticket());
   }
 
   // While a sign-in waits for its turn, a client that hangs up gives its place back at once, so
