@@ -156,18 +156,21 @@ void BM_GroceryItemAdd(benchmark::State& state) {
       state, [&n](httplib::Client& client) { return service->post(client, "Added " + std::to_string(n++)); }, 201);
 }
 
-// Another household's GET /household while eight clients read a 100,000-item grocery list.
+// Another household's GET /household while state.range(0) clients read a grocery list of
+// state.range(1) items.
 void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  const int items = static_cast<int>(state.range(1));
   std::string bigToken = service->signUp("big@example.com");
   std::string smallToken = service->signUp("small@example.com");
   service->api->change([&](HouseholdStore& store) {
     std::int64_t household = store.userByEmail("big@example.com")->householdId;
-    for (int i = 0; i < 100000; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
+    for (int i = 0; i < items; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
   });
   std::atomic<bool> stopping = false;
   std::atomic<int> longReads = 0;
   std::vector<std::thread> readers;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < clients; ++i) {
     readers.emplace_back([&] {
       httplib::Client client("127.0.0.1", service->frontend->port());
       client.set_keep_alive(true);
@@ -178,7 +181,7 @@ void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
       }
     });
   }
-  while (longReads < 8) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (longReads < clients) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   httplib::Client client("127.0.0.1", service->frontend->port());
   client.set_keep_alive(true);
   httplib::Headers headers{{"Authorization", "Bearer " + smallToken}};
@@ -333,10 +336,18 @@ BENCHMARK(BM_GroceryItemAdd)
     ->MinTime(2.0);
 
 BENCHMARK(BM_OtherHouseholdBesideLongLists)
+    ->Args({8, 100000})
     ->Setup(startService)
     ->Teardown(stopService)
     ->UseRealTime()
     ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OtherHouseholdBesideLongLists)
+    ->Args({48, 20000})
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OtherHouseholdBesidePlaceUploads)
     ->Setup(startService)

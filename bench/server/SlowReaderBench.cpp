@@ -28,14 +28,16 @@ using namespace std::chrono_literals;
 
 constexpr int kReaders = 50;
 
-long residentMiB() {
+long memoryMiB(const std::string& key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1)) / 1024;
   }
   return -1;
 }
+
+long residentMiB() { return memoryMiB("VmRSS"); }
 
 // A client that asks for the list and never reads a byte: its receive window stays small.
 int slowReader(int port, const std::string& token) {
@@ -83,6 +85,7 @@ void BM_SlowReadersMemory(benchmark::State& state) {
     client.Get("/api/v1/groceries", {{"Authorization", "Bearer " + token}});
 
     for (auto _ : state) {
+      std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
       long before = residentMiB();
       int wanted = listed + kReaders;
       std::vector<int> readers;
@@ -91,6 +94,7 @@ void BM_SlowReadersMemory(benchmark::State& state) {
       while (listed < wanted && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
       std::this_thread::sleep_for(1s);  // the answers reach the loop and start going out
       long during = residentMiB();
+      state.counters["rss_peak_added_mb"] = static_cast<double>(memoryMiB("VmHWM") - before);
       for (int fd : readers) close(fd);
       std::this_thread::sleep_for(2s);  // the loop sees the closes and frees the answers
       state.counters["rss_before_mb"] = static_cast<double>(before);

@@ -28,6 +28,7 @@ struct ApiRequest {
   std::map<std::string, std::string> query;  // decoded
   std::optional<std::string> authorization;  // the "Authorization" header's value
   std::string body;
+  std::string peerAddress;  // the client's IP address, as text
 };
 
 struct Call;
@@ -79,6 +80,9 @@ class HouseholdApi final {
   // What can be answered from the route and the token alone, before a body is read: the route's
   // refusal, or a missing or invalid token. Nothing when the request needs its body.
   std::optional<Reply> screen(const ApiRequest& request, const RouteMatch& match);
+  // The household of the request's bearer token, or nothing when it has no valid one: a cheap
+  // read that lets the front end share its threads between households before the request runs.
+  std::optional<std::int64_t> householdOf(const ApiRequest& request);
   int concurrentHashes() const { return options_.concurrentHashes; }
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }

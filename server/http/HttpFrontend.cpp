@@ -1,7 +1,10 @@
 #include "server/http/HttpFrontend.h"
 
 #include "server/api/Call.h"
-#include "server/api/WireText.h"
+#include "server/http/Admission.h"
+#include "server/http/FairShares.h"
+#include "server/http/HouseholdKeys.h"
+#include "server/http/RequestFraming.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -32,22 +35,31 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 using SteadyClock = std::chrono::steady_clock;
 
+// Headers, and the lines around a chunk of a body (sizes, extensions, trailers), are read into
+// a buffer of this size: past it a request is refused rather than held.
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 // How long a finished answer may take to leave: a client that reads it slower than this is cut off.
 constexpr std::chrono::seconds kWriteSeconds{30};
-// How long answers still going out may take once the service stops.
+// How long answers still going out may take once the service stops, counted from the stop; an
+// answer finished after that gets a moment of its own.
 constexpr std::chrono::seconds kStopWriteGrace{2};
+constexpr std::chrono::milliseconds kLateAnswerGrace{250};
 // How long and how much of a refused body is read and dropped before the connection closes.
 constexpr std::chrono::seconds kLingerTime{5};
 constexpr std::size_t kLingerBytes = 8 << 20;
 // A body this small is read before the token is checked: holding it costs nothing, and checking
 // first would cost every write a second trip to a serving thread.
 constexpr std::size_t kUnscreenedBodyBytes = 64 * 1024;
+// What bodies being read and served may hold in all; a chunked body is counted at the most it
+// may grow to. A quarter of the bound is kept for bodies of up to 64 KiB.
+constexpr std::size_t kBodyBytes = 32 << 20;
+constexpr std::size_t kSmallBodyReserve = 8 << 20;
 // What answers not yet read by their clients may hold in all. Past it the answer that has waited
 // longest is dropped with its connection, so clients that never read cost memory up to here.
 constexpr std::size_t kHeldAnswerBytes = 64 << 20;
 // Sign-ins waiting for a hashing slot, per slot; past them a sign-in is told to come back.
 constexpr int kQueuedHashesPerSlot = 8;
+constexpr std::chrono::minutes kNoticeInterval{1};
 
 // A 503 that tells the client when to come back: the service is full now, not failing.
 Reply busyReply(const char* text) {
@@ -55,7 +67,6 @@ Reply busyReply(const char* text) {
   reply.headers.emplace_back("Retry-After", "5");
   return reply;
 }
-constexpr std::chrono::minutes kNoticeInterval{1};
 
 std::string textForStatus(int status) {
   switch (status) {
@@ -70,72 +81,6 @@ std::string textForStatus(int status) {
     default:
       return "The request could not be handled.";
   }
-}
-
-Reply serverFault() { return refusalReply(Refusal(500, "Something went wrong on the server. Try again later.")); }
-
-// Form-style decoding of one query key or value: "+" is a blank, a broken escape stays as sent.
-std::string decodeQueryText(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      decoded += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
-// The first value of each key wins.
-std::map<std::string, std::string> decodeQuery(std::string_view query) {
-  std::map<std::string, std::string> values;
-  while (!query.empty()) {
-    std::string_view pair = query.substr(0, query.find('&'));
-    query.remove_prefix(std::min(query.size(), pair.size() + 1));
-    if (pair.empty()) continue;
-    auto equals = pair.find('=');
-    std::string key = decodeQueryText(pair.substr(0, equals));
-    std::string value = equals == std::string_view::npos ? "" : decodeQueryText(pair.substr(equals + 1));
-    values.emplace(std::move(key), std::move(value));
-  }
-  return values;
-}
-
-// The status that refuses a request's framing, or 0 when its framing is sound. A body's length
-// must be certain: a Transfer-Encoding that does not end in "chunked" leaves it to the
-// connection's close, which a request cannot use, and beside a Content-Length it leaves two
-// answers. Codings other than "chunked" are not decoded here.
-int framingRefusal(const http::request_parser<http::string_body>::value_type& header) {
-  if (header.count(http::field::host) > 1 || (header.version() >= 11 && header.count(http::field::host) == 0))
-    return 400;
-  auto [first, last] = header.equal_range(http::field::transfer_encoding);
-  if (first == last) return 0;
-  if (header.version() < 11 || header.count(http::field::content_length) > 0) return 400;
-  std::vector<std::string> codings;
-  for (auto field = first; field != last; ++field) {
-    std::string_view list(field->value().data(), field->value().size());
-    while (!list.empty()) {
-      std::string_view item = list.substr(0, list.find(','));
-      list.remove_prefix(std::min(list.size(), item.size() + 1));
-      std::string coding = lowercase(trim(item.substr(0, item.find(';'))));
-      if (!coding.empty()) codings.push_back(std::move(coding));
-    }
-  }
-  bool chunkedLast = !codings.empty() && codings.back() == "chunked";
-  bool chunkedOnce = std::count(codings.begin(), codings.end(), "chunked") == 1;
-  if (!chunkedLast || !chunkedOnce) {
-    static const std::array<std::string_view, 7> kKnown = {"chunked", "identity", "gzip",      "x-gzip",
-                                                           "deflate", "compress", "x-compress"};
-    bool allKnown = std::all_of(codings.begin(), codings.end(), [](const std::string& coding) {
-      return std::find(kKnown.begin(), kKnown.end(), coding) != kKnown.end();
-    });
-    return allKnown ? 400 : 501;
-  }
-  return codings.size() == 1 ? 0 : 501;
 }
 
 // The reply's body as text, or null when it has none. A tree is freed here: a long list's takes as
@@ -180,29 +125,59 @@ struct Notice {
   }
 };
 
+HttpFrontend::Options normalized(HttpFrontend::Options options) {
+  std::string& base = options.basePath;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  // Built by appending rather than by insert(0, "/"): g++ 12 at -O2 warns of overlapping copies
+  // (-Wrestrict) inside that insert, a false positive that would fail a build with -Werror.
+  if (!base.empty() && base.front() != '/') base = std::string(1, '/') + base;
+  options.keepAliveSeconds = std::max(1, options.keepAliveSeconds);
+  options.requestSeconds = std::max(1, options.requestSeconds);
+  options.threads = std::max(1, options.threads);
+  if (!options.notice) {
+    options.notice = [](const std::string& text) { std::fprintf(stderr, "pelmora-server: %s\n", text.c_str()); };
+  }
+  return options;
+}
+
+// The serving threads one household may take at once; the rest of its requests wait for them.
+std::size_t threadsPerHousehold(int threads) { return static_cast<std::size_t>(std::max(2, threads / 4)); }
+
+Admission::Limits admissionLimits(int threads, int hashes) {
+  Admission::Limits limits;
+  limits.connections = connectionCap(threads, hashes);
+  limits.bodyBytes = kBodyBytes;
+  limits.smallBodyReserve = kSmallBodyReserve;
+  limits.smallBodyBytes = kUnscreenedBodyBytes;
+  limits.answerBytes = kHeldAnswerBytes;
+  limits.queuedSignIns = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, hashes));
+  return limits;
+}
+
 }  // namespace
 
 // Connections live on an event loop of one thread: reading a request and writing its answer
 // never holds a serving thread, however slow the client. Only a whole request goes to the
 // serving threads (password routes to threads of their own, as many as may hash at once), and
 // its answer comes back to the loop to be written. The loop has one thread, so the sessions'
-// handlers never run at once and need no strand.
+// handlers never run at once and need no strand; only the loop touches a socket.
 struct HttpFrontend::Impl {
   class Session;
 
   HouseholdApi& api;
   Options options;
-  // Before the loop: sessions still queued on it when it is destroyed unregister here.
+  // Declared before the loop: sessions it still holds when it is destroyed give back here.
+  Admission admission;
+  FairShares shares;
+  HouseholdKeys households;
   std::mutex mutex;
   std::condition_variable answered;
   int inFlight = 0;  // answers being made or written
   std::atomic<bool> stopping = false;
+  SteadyClock::time_point graceEnds;  // written before `stopping` is set, read after
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
-  std::vector<Session*> waitingHashes;  // sign-ins handed to the hashing threads and not yet started
 
   // Used on the loop only.
-  std::size_t maxConnections = 0;
-  std::size_t heldBytes = 0;  // answer bytes being written
   Notice connectionsShed;
   Notice answersShed;
 
@@ -219,16 +194,20 @@ struct HttpFrontend::Impl {
   int port = -1;
   bool stopped = false;
 
-  Impl(HouseholdApi& api, Options options) : api(api), options(std::move(options)) {}
+  Impl(HouseholdApi& api, Options given)
+      : api(api),
+        options(normalized(std::move(given))),
+        admission(admissionLimits(options.threads, api.concurrentHashes())),
+        shares(threadsPerHousehold(options.threads)) {}
 
   void accept();
   void run();
-  // Closes the connection that has waited longest in one of `states`, other than `spared`.
-  // False when there is none.
+  // Closes the connection that has waited longest among those `pick` chooses. False when there
+  // is none.
   template <class Pick>
   bool shedOldest(Pick pick);
-  void makeRoomFor(std::size_t bytes, const Session* spared);
-  bool hashQueueFull();
+  // Drops the oldest unread answers, other than `spared`'s, while they hold more than their bound.
+  void makeRoom(const Session* spared);
   void observe(const ApiRequest& request, const std::string& query, int status, std::string_view route,
                SteadyClock::time_point start);
   void begin() {
@@ -247,50 +226,43 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   enum class State {
     Idle,       // waiting for the next request (the first included)
     Reading,    // a request's headers or body are arriving
-    Serving,    // the request is on a serving thread, which alone may look at the socket
+    Serving,    // the request is on a serving thread; the loop only watches for the client leaving
     Writing,    // its answer is going out
     Lingering,  // the answer is out and what the client still sends is dropped before the close
     Closed,
   };
 
-  Session(Impl& impl, tcp::socket socket) : impl_(impl), stream_(std::move(socket)), timer_(stream_.get_executor()) {}
+  Session(Impl& impl, tcp::socket socket)
+      : impl_(impl), stream_(std::move(socket)), buffer_(kMaxHeaderBytes), timer_(stream_.get_executor()) {}
 
   ~Session() {
     std::lock_guard lock(impl_.mutex);
     impl_.sessions.erase(this);
   }
 
-  // With `full`, the service has no room for the connection: it is told so and closed.
-  void start(bool full) {
-    {
-      std::lock_guard lock(impl_.mutex);
-      if (impl_.stopping) return;
-      impl_.sessions.emplace(this, weak_from_this());
-    }
-    beast::error_code ignored;
-    stream_.socket().set_option(tcp::no_delay(true), ignored);
-    if (!full) return awaitRequest();
-    write(busyReply("The service is busy. Try again shortly."), nullptr, false, After::Linger);
+  void start(Admission::Grant connection) {
+    if (!open(std::move(connection))) return;
+    awaitRequest();
   }
 
-  // Whether the client has closed its side or reset the connection. Asked while the request
-  // waits for or starts on a serving thread, when the loop leaves the socket alone.
-  bool peerGone() {
-    char byte = 0;
-    ssize_t n = ::recv(stream_.socket().native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+  // The service has no room for the connection: it is told so and closed.
+  void startBusy(Admission::Grant connection) {
+    if (!open(std::move(connection))) return;
+    write(busyReply("The service is busy. Try again shortly."), {}, false, After::Linger);
   }
+
   State state() const { return state_; }
   SteadyClock::time_point since() const { return since_; }
-  std::size_t held() const { return held_; }
+  std::size_t held() const { return answer_.bytes(); }
 
   // Called from any thread when the server stops: a connection without a request being served
-  // closes now; an answer being written gets a little longer, then its connection closes too.
+  // closes now; an answer being written gets until the stop's grace ends, then its connection
+  // closes too.
   void closeOnStop() {
     net::post(stream_.get_executor(), [self = shared_from_this()] {
       if (self->state_ == State::Serving) return;
       if (self->state_ != State::Writing) return self->close();
-      self->timer_.expires_after(kStopWriteGrace);
+      self->timer_.expires_at(std::max(self->impl_.graceEnds, SteadyClock::now() + kLateAnswerGrace));
       self->timer_.async_wait([self](beast::error_code error) {
         if (!error) self->close();
       });
@@ -300,7 +272,9 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   void close() {
     if (state_ == State::Closed) return;
     enter(State::Closed);
-    impl_.heldBytes -= std::exchange(held_, 0);
+    answer_.reset();
+    body_.reset();
+    connection_.reset();
     timer_.cancel();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -310,9 +284,31 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
  private:
   enum class After { KeepOpen, Close, Linger };
 
+  // False when the service is stopping and the connection is dropped at once.
+  bool open(Admission::Grant connection) {
+    {
+      std::lock_guard lock(impl_.mutex);
+      if (impl_.stopping) return false;
+      impl_.sessions.emplace(this, weak_from_this());
+    }
+    connection_ = std::move(connection);
+    beast::error_code error;
+    stream_.socket().set_option(tcp::no_delay(true), error);
+    auto peer = stream_.socket().remote_endpoint(error);
+    if (!error) peerAddress_ = peer.address().to_string();
+    return true;
+  }
+
   void enter(State state) {
     state_ = state;
     since_ = SteadyClock::now();
+  }
+
+  // Whether the client has closed its side or reset the connection.
+  bool peerGone() {
+    char byte = 0;
+    ssize_t n = ::recv(stream_.socket().native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
   }
 
   // Waiting for the next request costs a socket and a timer; a kept-alive connection idle past
@@ -363,7 +359,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       }
       if (skipped_ > kMaxHeaderBytes) return refuse(400);
       if (!pending.empty() && pending != "\r") break;
-      stream_.async_read_some(buffer_.prepare(4096),
+      std::size_t room = std::min<std::size_t>(4096, buffer_.max_size() - buffer_.size());
+      stream_.async_read_some(buffer_.prepare(room),
                               [self = shared_from_this()](beast::error_code error, std::size_t size) {
                                 self->buffer_.commit(size);
                                 if (error) return self->refuseUnread(error);
@@ -384,14 +381,15 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     auto queryStart = target.find('?');
     std::string path = target.substr(0, queryStart);
     query_ = queryStart == std::string::npos ? "" : target.substr(queryStart + 1);
-    request_ = ApiRequest{std::string(header.method_string()), path, decodeQuery(query_), std::nullopt, {}};
+    request_ =
+        ApiRequest{std::string(header.method_string()), path, decodeQuery(query_), std::nullopt, {}, peerAddress_};
     if (auto it = header.find(http::field::authorization); it != header.end())
       request_.authorization = std::string(it->value());
     if (int status = framingRefusal(header)) return refuse(status);
 
     const std::string& base = impl_.options.basePath;
     bool underBase = path.compare(0, base.size(), base) == 0 && path.size() > base.size() && path[base.size()] == '/';
-    if (!underBase) return answerAtOnce(refusalReply(Refusal(404, "Not found.")));
+    if (!underBase) return answerAtOnce(notFound());
     request_.path.erase(0, base.size());
     match_ = HouseholdApi::resolve(request_.method, request_.path);
     // The test hooks may answer any request from its whole, so with them the body is always read.
@@ -412,7 +410,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // if the unread body still stands between it and the next request.
   void answerAtOnce(Reply reply) {
     impl_.observe(request_, query_, reply.status, reply.route, start_);
-    write(std::move(reply), nullptr, false, afterAnswer());
+    write(std::move(reply), {}, false, afterAnswer());
   }
 
   After afterAnswer() const {
@@ -420,7 +418,14 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     return parser_->get().keep_alive() ? After::KeepOpen : After::Close;
   }
 
+  // A body is read only with room for it among the bodies being read: a chunked one is counted
+  // at the most it may grow to.
   void readBody() {
+    if (!parser_->is_done() && !body_) {
+      auto grant = impl_.admission.body(parser_->content_length().value_or(HttpFrontend::kMaxBodyBytes));
+      if (!grant) return answerAtOnce(busyReply("The service is busy. Try again shortly."));
+      body_ = std::move(*grant);
+    }
     stream_.expires_at(deadline_);  // the header's deadline, not a fresh one
     auto expect = parser_->get().find(http::field::expect);
     if (expect == parser_->get().end() || !beast::iequals(expect->value(), "100-continue")) return readRest();
@@ -450,27 +455,37 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   void serve() {
     request_.body = std::move(parser_->get().body());
     if (!match_.hashesPassword) {
-      return handOff(*impl_.serving, [self = shared_from_this()] { return self->answer(); });
+      return handOff(
+          *impl_.serving,
+          [self = shared_from_this()]() -> Outcome {
+            if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+            return self->answer();
+          },
+          true);
     }
     // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
     // hashed at all (nor queued, where it would keep a live one out), and one that would wait
     // behind too many is told to come back.
     if (peerGone()) return close();
-    if (impl_.hashQueueFull()) {
-      return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
-    }
-    {
-      std::lock_guard lock(impl_.mutex);
-      impl_.waitingHashes.push_back(this);
-    }
-    handOff(*impl_.hashing, [self = shared_from_this()]() -> Outcome {
-      {
-        std::lock_guard lock(self->impl_.mutex);
-        std::erase(self->impl_.waitingHashes, self.get());
-      }
-      if (self->impl_.stopping) return {Outcome::Answer, refusalReply(Refusal(503, "The service is stopping."))};
-      if (self->peerGone()) return {Outcome::Drop, std::nullopt};
+    auto queued = impl_.admission.queueSignIn();
+    if (!queued) return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
+    // Watched before it is handed off: the hashing thread may take its turn at once.
+    watchWhileQueued(queued->ticket());
+    auto ticket = std::make_shared<Admission::Grant>(std::move(*queued));
+    handOff(*impl_.hashing, [self = shared_from_this(), ticket]() -> Outcome {
+      bool clientThere = self->impl_.admission.takeTurn(*ticket);
+      if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+      if (!clientThere) return {Outcome::Drop, std::nullopt};
       return self->answer();
+    });
+  }
+
+  // While a sign-in waits for its turn, a client that hangs up gives its place back at once, so
+  // that abandoned sign-ins never keep a live one out of the queue.
+  void watchWhileQueued(std::uint64_t ticket) {
+    stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), ticket](beast::error_code error) {
+      if (error || self->state_ != State::Serving) return;
+      if (self->peerGone()) self->impl_.admission.abandonSignIn(ticket);
     });
   }
 
@@ -481,41 +496,69 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     return {Outcome::Answer, std::move(reply)};
   }
 
-  // Runs `work` on a serving thread and carries its outcome back to the loop. Nothing thrown
-  // there escapes: a failure, turning the answer into text included, is answered with a 500.
+  // The share of the serving threads a request waits for: its household's, or its address's
+  // when it has no valid token.
+  std::string shareKey() const {
+    if (request_.authorization) {
+      auto household =
+          impl_.households.find(*request_.authorization, [this] { return impl_.api.householdOf(request_); });
+      if (household) return "household " + std::to_string(*household);
+    }
+    return "address " + request_.peerAddress;
+  }
+
+  // Runs `work` on a serving thread (within its household's share, with `shared`) and carries
+  // its outcome back to the loop. Nothing thrown there escapes: a failure, turning the answer
+  // into text included, is answered with a 500.
   template <class Work>
-  void handOff(net::thread_pool& pool, Work work) {
+  void handOff(net::thread_pool& pool, Work work, bool shared = false) {
     enter(State::Serving);
     stream_.expires_never();
     impl_.begin();
-    net::post(pool, [self = shared_from_this(), work = std::move(work)]() mutable {
-      Outcome outcome;
-      std::shared_ptr<std::string> body;
-      try {
-        outcome = work();
-        if (outcome.reply) body = takeBodyText(*outcome.reply);
-      } catch (const std::exception& error) {
-        self->impl_.api.reportFault(std::string("an answer could not be made: ") + error.what());
-        outcome = {Outcome::Answer, serverFault()};
-        body = takeBodyText(*outcome.reply);
-      }
-      if (outcome.reply) {
-        self->impl_.observe(self->request_, self->query_, outcome.reply->status, outcome.reply->route, self->start_);
-      }
-      net::post(self->stream_.get_executor(), [self, outcome = std::move(outcome), body]() mutable {
-        switch (outcome.kind) {
-          case Outcome::ReadBody:
-            self->impl_.finished();
-            self->enter(State::Reading);
-            return self->readBody();
-          case Outcome::Drop:
-            self->impl_.finished();
-            return self->close();
-          case Outcome::Answer:
-            return self->write(std::move(*outcome.reply), std::move(body), true, self->afterAnswer());
-        }
-      });
+    net::post(pool, [self = shared_from_this(), work = std::move(work), shared]() mutable {
+      if (!shared) return self->complete(work);
+      self->impl_.shares.run(self->shareKey(), [self, work = std::move(work)]() mutable { self->complete(work); });
     });
+  }
+
+  // On a serving thread: the answer is made, turned into text and counted among the answers the
+  // service holds, before it goes to the loop.
+  template <class Work>
+  void complete(Work& work) {
+    Outcome outcome;
+    std::shared_ptr<std::string> body;
+    try {
+      outcome = work();
+      if (outcome.reply) body = takeBodyText(*outcome.reply);
+    } catch (const std::exception& error) {
+      impl_.api.reportFault(std::string("an answer could not be made: ") + error.what());
+      outcome = {Outcome::Answer, serverFault()};
+      body = takeBodyText(*outcome.reply);
+    }
+    if (outcome.reply) impl_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
+    auto made = std::make_shared<Admission::Grant>(impl_.admission.answer(body ? body->size() : 0));
+    net::post(stream_.get_executor(), [self = shared_from_this(), outcome = std::move(outcome), body, made]() mutable {
+      beast::error_code ignored;
+      self->stream_.socket().cancel(ignored);  // a sign-in's watch for its client leaving
+      if (outcome.kind != Outcome::ReadBody) self->dropBody();
+      switch (outcome.kind) {
+        case Outcome::ReadBody:
+          self->impl_.finished();
+          self->enter(State::Reading);
+          return self->readBody();
+        case Outcome::Drop:
+          self->impl_.finished();
+          return self->close();
+        case Outcome::Answer:
+          return self->write(std::move(*outcome.reply), std::move(*made), true, self->afterAnswer(), std::move(body));
+      }
+    });
+  }
+
+  // The request is answered: its body is no longer held.
+  void dropBody() {
+    std::string().swap(request_.body);
+    body_.reset();
   }
 
   void refuseUnread(beast::error_code error) {
@@ -527,7 +570,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     } else if (error != beast::error::timeout && error != http::error::end_of_stream && error != net::error::eof &&
                error != net::error::operation_aborted && error != net::error::connection_reset &&
                error != http::error::partial_message) {
-      status = 400;
+      status = 400;  // a chunk's line or a trailer past the buffer's bound among them
     }
     if (status == 0) return close();
     refuse(status);
@@ -537,7 +580,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // and the connection closes.
   void refuse(int status) {
     impl_.observe(request_, query_, status, "-", start_);
-    write(refusalReply(Refusal(status, textForStatus(status))), nullptr, false, After::Linger);
+    write(refusalReply(Refusal(status, textForStatus(status))), {}, false, After::Linger);
   }
 
   std::shared_ptr<http::response<http::string_body>> response(Reply& reply, std::shared_ptr<std::string> body,
@@ -559,7 +602,9 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // `counted`: the answer was counted as in flight when its request went to a serving thread.
-  void write(Reply reply, std::shared_ptr<std::string> body, bool counted, After after) {
+  // `made`: what the answer's text was counted at where it was made.
+  void write(Reply reply, Admission::Grant made, bool counted, After after,
+             std::shared_ptr<std::string> body = nullptr) {
     if (!counted) impl_.begin();
     std::shared_ptr<http::response<http::string_body>> message;
     try {
@@ -571,16 +616,16 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       message = response(fault, nullptr, after);
     }
     enter(State::Writing);
-    impl_.makeRoomFor(message->body().size(), this);
-    held_ = message->body().size();
-    impl_.heldBytes += held_;
+    answer_ = impl_.admission.answer(message->body().size());
+    made.reset();
+    impl_.makeRoom(this);
     stream_.expires_after(kWriteSeconds);
     if (impl_.stopping) closeOnStop();
     http::async_write(stream_, *message,
                       [self = shared_from_this(), message, after](beast::error_code error, std::size_t) {
                         self->impl_.finished();
                         if (self->state_ == State::Closed) return;
-                        self->impl_.heldBytes -= std::exchange(self->held_, 0);
+                        self->answer_.reset();
                         if (error) return self->close();
                         if (after == After::Linger) return self->lingerAndClose();
                         if (after == After::Close || self->impl_.stopping) return self->close();
@@ -589,10 +634,12 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // The client may still be sending the body that was refused: closing with unread bytes would
-  // reset the connection and could take the answer with it. So the sending side closes first and
-  // what still arrives is read and dropped, within a bound of time and bytes, before the close.
+  // reset the connection, and a client that sends its whole body before it reads would never
+  // see the answer. So the sending side closes first and what still arrives is read and
+  // dropped, within a bound of time and bytes, before the close.
   void lingerAndClose() {
     enter(State::Lingering);
+    dropBody();
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.expires_after(kLingerTime);
@@ -617,12 +664,15 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   ApiRequest request_;
   RouteMatch match_;
   std::string query_;
+  std::string peerAddress_;
   State state_ = State::Idle;
   SteadyClock::time_point since_ = SteadyClock::now();
   SteadyClock::time_point start_ = SteadyClock::now();
   SteadyClock::time_point deadline_;
   std::size_t skipped_ = 0;  // empty lines' bytes before the request line
-  std::size_t held_ = 0;     // the answer's bytes while it is written
+  Admission::Grant connection_;
+  Admission::Grant body_;    // the request's body while it is read and served
+  Admission::Grant answer_;  // the answer's bytes while it is written
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;
 };
@@ -642,27 +692,14 @@ bool HttpFrontend::Impl::shedOldest(Pick pick) {
   return true;
 }
 
-void HttpFrontend::Impl::makeRoomFor(std::size_t bytes, const Session* spared) {
-  while (heldBytes + bytes > kHeldAnswerBytes) {
+void HttpFrontend::Impl::makeRoom(const Session* spared) {
+  while (admission.answerExcess() > 0) {
     bool shed = shedOldest([spared](const Session& session) { return &session != spared && session.held() > 0; });
     if (!shed) return;
     if (int count = answersShed.note())
       options.notice("closed " + std::to_string(count) + " connection(s) whose unread answers held over " +
                      std::to_string(kHeldAnswerBytes >> 20) + " MiB");
   }
-}
-
-// A queue of sign-ins whose clients have gone is no reason to turn the next one away: those are
-// dropped when their turn comes. Past four times the bound the queue is full regardless, as each
-// holds its request until then.
-bool HttpFrontend::Impl::hashQueueFull() {
-  std::size_t bound = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, api.concurrentHashes()));
-  std::lock_guard lock(mutex);
-  if (waitingHashes.size() < bound) return false;
-  if (waitingHashes.size() >= 4 * bound) return true;
-  auto live =
-      std::count_if(waitingHashes.begin(), waitingHashes.end(), [](Session* session) { return !session->peerGone(); });
-  return static_cast<std::size_t>(live) >= bound;
 }
 
 void HttpFrontend::Impl::accept() {
@@ -676,23 +713,25 @@ void HttpFrontend::Impl::accept() {
       });
       return;
     }
-    std::size_t open = 0;
-    {
-      std::lock_guard lock(mutex);
-      open = sessions.size();
-    }
-    bool full = false;
-    if (open >= maxConnections) {
+    auto connection = admission.connection();
+    if (!connection) {
       // The one that has waited longest without a request being served makes room: an idle or
       // slow client, most likely one of many.
       using State = Session::State;
-      full = !shedOldest(
-          [](const Session& session) { return session.state() != State::Serving && session.state() != State::Closed; });
+      if (shedOldest([](const Session& session) {
+            return session.state() != State::Serving && session.state() != State::Closed;
+          }))
+        connection = admission.connection();
       if (int count = connectionsShed.note())
-        options.notice("at the cap of " + std::to_string(maxConnections) + " connections: closed " +
+        options.notice("at the cap of " + std::to_string(admission.limits().connections) + " connections: closed " +
                        std::to_string(count) + " idle or slow connection(s) to make room");
     }
-    std::make_shared<Session>(*this, std::move(socket))->start(full);
+    auto session = std::make_shared<Session>(*this, std::move(socket));
+    if (connection) {
+      session->start(std::move(*connection));
+    } else {
+      session->startBusy(admission.connectionOverCap());
+    }
     accept();
   });
 }
@@ -725,18 +764,6 @@ void HttpFrontend::Impl::observe(const ApiRequest& request, const std::string& q
 HttpFrontend::HttpFrontend(HouseholdApi& api, Options options)
     : impl_(std::make_unique<Impl>(api, std::move(options))) {
   Impl& impl = *impl_;
-  std::string& base = impl.options.basePath;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  // Built by appending rather than by insert(0, "/"): g++ 12 at -O2 warns of overlapping copies
-  // (-Wrestrict) inside that insert, a false positive that would fail a build with -Werror.
-  if (!base.empty() && base.front() != '/') base = std::string(1, '/') + base;
-  impl.options.keepAliveSeconds = std::max(1, impl.options.keepAliveSeconds);
-  impl.options.requestSeconds = std::max(1, impl.options.requestSeconds);
-  impl.options.threads = std::max(1, impl.options.threads);
-  if (!impl.options.notice) {
-    impl.options.notice = [](const std::string& text) { std::fprintf(stderr, "pelmora-server: %s\n", text.c_str()); };
-  }
-  impl.maxConnections = connectionCap(impl.options.threads, api.concurrentHashes());
 
   const std::string& address = impl.options.address;
   try {
@@ -770,6 +797,7 @@ void HttpFrontend::stop() {
   std::vector<std::shared_ptr<Impl::Session>> open;
   {
     std::lock_guard lock(impl.mutex);
+    impl.graceEnds = SteadyClock::now() + kStopWriteGrace;
     impl.stopping = true;
     for (auto& [session, weak] : impl.sessions) {
       if (auto strong = weak.lock()) open.push_back(std::move(strong));

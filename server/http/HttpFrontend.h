@@ -28,8 +28,11 @@ struct Exchange {
 // A request's headers and body must arrive within one deadline; a body over 1 MiB, chunked or
 // not, is refused with 413 without being held; where the address or the token decides, the
 // answer goes out before a large body is read. What a client can make it hold is bounded:
-// connections stay below the descriptor limit (the oldest idle or slow one makes room), unread
-// answers share one bound, and sign-ins wait in a short queue. Pipelining is not supported.
+// connections stay below the descriptor limit (the oldest idle or slow one makes room), headers
+// and the lines around chunks fit one 16 KiB buffer, bodies being read and answers not yet read
+// share a bound each, and sign-ins wait in a short queue. Each household (or client address,
+// without a valid token) takes at most a quarter of the serving threads, so a heavy one slows
+// only itself. Pipelining is not supported.
 class HttpFrontend final {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -64,8 +67,9 @@ class HttpFrontend final {
   int port() const;
   // "http://ADDRESS:PORT" followed by the base path.
   std::string baseUrl() const;
-  // Stops accepting connections and returns once every request in flight is answered. Sign-ins
-  // not yet hashed are answered 503; an answer a client does not read is cut after a short grace.
+  // Stops accepting connections and returns once every request being made is answered. Requests
+  // not yet started, sign-ins not yet hashed among them, are answered 503; answers still going
+  // out share a short grace from the stop, after which a client that does not read is cut off.
   void stop();
 
  private:

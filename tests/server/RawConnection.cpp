@@ -57,6 +57,8 @@ bool RawConnection::send(const std::string& bytes) {
   return true;
 }
 
+void RawConnection::shutdownSending() { shutdown(fd_, SHUT_WR); }
+
 std::string RawConnection::readAnswer(std::chrono::milliseconds timeout) { return readUntil(complete, timeout); }
 
 std::string RawConnection::readHead(std::chrono::milliseconds timeout) { return readUntil(headComplete, timeout); }

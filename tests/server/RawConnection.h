@@ -18,6 +18,9 @@ class RawConnection final {
 
   // False once the server has closed or reset the connection.
   bool send(const std::string& bytes);
+  // Closes the sending side only: the server sees the end of the request stream, and the
+  // connection can still read.
+  void shutdownSending();
   // Everything that arrives until the first answer is complete (by its Content-Length), the
   // server closes, or `timeout` passes.
   std::string readAnswer(std::chrono::milliseconds timeout);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -127,7 +128,74 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
 
   auto stopping = SteadyClock::now();
   server.http().stop();
-  EXPECT_LT(secondsSince(stopping), 8) << "the stop waited for the slow readers";
+  EXPECT_LT(secondsSince(stopping), 5) << "the stop waited for the slow readers";
+}
+
+// A chunk's size line may carry extensions, and the last chunk trailer fields: both are read
+// into the buffer that holds headers, whose bound they share. Past it the request is refused at
+// once rather than held until its deadline.
+TEST(ServerChunkLineTest, AChunkLineOrTrailerPastTheHeaderBoundIsRefusedWithoutBeingHeld) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"a chunk extension", "1;" + std::string(4 << 20, 'e')},
+      {"a trailer", "1\r\nx\r\n0\r\nX-Trailer: " + std::string(4 << 20, 't')},
+  };
+  ServerHarness server;
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+  for (const auto& [name, chunks] : cases) {
+    SCOPED_TRACE(name);
+    std::size_t before = allocatedBytes();
+    RawConnection connection(server.port());
+    connection.send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                    "\r\nTransfer-Encoding: chunked\r\n\r\n");
+    auto start = SteadyClock::now();
+    EXPECT_TRUE(connection.send(chunks)) << "the refused line was not read and dropped";
+    long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
+    EXPECT_LT(heldMiB, 2) << "the line was held";
+    std::string answer = connection.readAnswer(5s);
+    EXPECT_EQ(RawConnection::status(answer), 400) << answer;
+    EXPECT_LT(secondsSince(start), 5) << "refused only at the request's deadline";
+  }
+  EXPECT_EQ(server.api().call("GET", "/groceries", token).json(), Json::array());
+}
+
+// Each body being read is held whole until it is answered: 60 clients sending 1 MiB each would
+// hold 60 MiB. Bodies being read share one bound; past it a client is told to come back, and a
+// small request still goes through at once.
+TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThrough) {
+  std::atomic<int> toldToComeBack = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.observe = [&](const server::Exchange& exchange) {
+    if (exchange.status == 503) ++toldToComeBack;
+  };
+  ServerHarness server(http);
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+  auto timedWrite = [&](const std::string& name) {
+    auto start = SteadyClock::now();
+    EXPECT_EQ(server.api().call("POST", "/groceries", token, Json{{"name", name}, {"quantity", ""}}).status, 201);
+    return secondsSince(start);
+  };
+  double plain = timedWrite("Milk");
+  std::size_t before = allocatedBytes();
+
+  constexpr std::size_t kBody = 1 << 20;
+  const std::string body(kBody - 1, 'x');  // the last byte never comes
+  std::vector<std::unique_ptr<RawConnection>> senders;
+  for (int i = 0; i < 60; ++i) {
+    senders.push_back(std::make_unique<RawConnection>(server.port()));
+    senders.back()->send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n" +
+                         body);
+  }
+  long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
+  EXPECT_LT(heldMiB, 40) << "sixty bodies of 1 MiB being read";
+  EXPECT_GT(toldToComeBack.load(), 0) << "no client was told to come back";
+  EXPECT_LT(timedWrite("Bread"), plain + 1) << "beside sixty large bodies";
+  for (auto& sender : senders) {
+    std::string answer = sender->readAnswer(10ms);
+    if (RawConnection::status(answer) == 503) {
+      EXPECT_FALSE(RawConnection::header(answer, "Retry-After").empty());
+    }
+  }
 }
 
 // Sockets that reconnect whatever is closed, far more of them than the program has descriptors.
@@ -224,6 +292,44 @@ TEST_F(ServerExhaustionTest, SignInsWhoseClientsHaveGoneAreNotHashed) {
   Answer answer = api.call("POST", "/auth/login", "", std::optional<std::string>(signInBody("correct horse")));
   EXPECT_EQ(answer.status, 200) << answer.body;
   EXPECT_LT(secondsSince(start), 10) << "the honest sign-in waited behind abandoned ones";
+}
+
+// Sign-ins whose clients hang up while the checks are busy, fully or by closing only their
+// sending side, are never checked and keep no live one out of the queue.
+TEST(ServerSignInQueueTest, SignInsWhoseClientsHangUpWhileQueuedAreNeverChecked) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> checked = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    // The first two hold both password checks until the test lets them go.
+    if (request.path == "/auth/login" && ++checked <= 2) released.wait_for(20s);
+    return std::nullopt;
+  };
+  ServerHarness server(http);
+  server.api().signUp("robin@example.com", "Robin", "correct horse");
+  std::vector<std::unique_ptr<RawConnection>> holders;
+  for (int i = 0; i < 2; ++i) {
+    holders.push_back(std::make_unique<RawConnection>(server.port()));
+    holders.back()->send(signInRequest("wrong guess"));
+  }
+  ASSERT_TRUE(waitUntil([&] { return checked == 2; }, 10s));
+
+  // Twice the queue's bound (eight per check): half hang up, half close their sending side.
+  std::vector<std::unique_ptr<RawConnection>> gone;
+  for (int i = 0; i < 32; ++i) {
+    gone.push_back(std::make_unique<RawConnection>(server.port()));
+    gone.back()->send(signInRequest("wrong guess"));
+    gone.back()->shutdownSending();
+    if (i % 2 == 0) gone.back().reset();
+  }
+  RawConnection honest(server.port());
+  honest.send(signInRequest("correct horse"));
+  release.set_value();
+  std::string answer = honest.readAnswer(10s);
+  EXPECT_EQ(RawConnection::status(answer), 200) << answer;
+  for (auto& holder : holders) EXPECT_EQ(RawConnection::status(holder->readAnswer(10s)), 401);
+  EXPECT_EQ(checked.load(), 3) << "sign-ins whose clients had gone were checked";
 }
 
 TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopDropsTheOnesNotStarted) {

@@ -68,6 +68,26 @@ TEST_F(ServerFramingTest, ATransferCodingNotEndingInChunkedIsRefusedAndNothingBe
   EXPECT_EQ(server.fingerprint(), before) << "the completed item was cleared or the hidden request stored";
 }
 
+// A client that sends its whole body before it reads (as most do) still reads why its request was
+// refused: the body is read and dropped after the answer, where closing at once would reset the
+// connection under the client's send.
+TEST_F(ServerFramingTest, AClientThatSendsItsWholeBodyBeforeReadingIsToldWhyItWasRefused) {
+  const std::string body(2 << 20, 'x');
+  const std::pair<std::string, int> cases[] = {
+      {"Transfer-Encoding: gzip\r\n", 400},
+      {"Content-Length: " + std::to_string(body.size()) + "\r\n", 413},
+  };
+  for (const auto& [framing, status] : cases) {
+    SCOPED_TRACE(framing);
+    RawConnection connection(server.port());
+    EXPECT_TRUE(connection.send(authorized("POST /api/v1/groceries HTTP/1.1", framing) + body))
+        << "the connection was reset under the body";
+    std::string answer = connection.readAnswer(5s);
+    EXPECT_EQ(RawConnection::status(answer), status) << answer;
+    EXPECT_TRUE(connection.closedWithin(10s));
+  }
+}
+
 struct Gap {
   const char* name;
   std::string request;

@@ -195,6 +195,110 @@ TEST(ServerStopTest, StoppingWaitsForTheAnswerBeingServedAndSendsIt) {
   EXPECT_EQ(RawConnection::status(connection.readAnswer(2s)), 204);
 }
 
+// Requests still waiting for a serving thread when the service stops are told so at once rather
+// than made: a stop beside many slow readers waits only for the answers already being made.
+TEST(ServerStopTest, RequestsNotStartedWhenTheServiceStopsAreAnsweredAtOnce) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> made = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/slow") return std::nullopt;
+    ++made;
+    released.wait_for(20s);
+    return server::noContent();
+  };
+  ServerHarness server(http);
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 10; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.port()));
+    readers.back()->send(header("GET /api/v1/slow HTTP/1.1", "", ""));
+  }
+  auto waitUntil = [](auto condition) {
+    auto deadline = SteadyClock::now() + 10s;
+    while (!condition() && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
+    return condition();
+  };
+  ASSERT_TRUE(waitUntil([&] { return made >= 2; }));
+  int started = made;
+
+  auto stopping = SteadyClock::now();
+  auto stopped = std::async(std::launch::async, [&] { server.http().stop(); });
+  // Stopping: a new connection is no longer served.
+  ASSERT_TRUE(waitUntil([&] {
+    try {
+      RawConnection probe(server.port());
+      return !probe.send(header("GET /api/v1/groceries HTTP/1.1", "", "")) || probe.closedWithin(100ms);
+    } catch (const std::exception&) {
+      return true;
+    }
+  }));
+  release.set_value();
+  if (stopped.wait_for(10s) != std::future_status::ready) {
+    ADD_FAILURE() << "stop() never returned";
+    std::abort();
+  }
+  EXPECT_LT(millisSince(stopping), 5000);
+  EXPECT_EQ(made.load(), started) << "requests queued at the stop were made after it";
+  int toldToComeBack = 0;
+  for (auto& reader : readers) {
+    std::string answer = reader->readAnswer(2s);
+    int status = RawConnection::status(answer);
+    EXPECT_TRUE(status == 204 || status == 503) << answer;
+    if (status == 503 && !RawConnection::header(answer, "Retry-After").empty()) ++toldToComeBack;
+  }
+  EXPECT_EQ(toldToComeBack, 10 - started);
+}
+
+// One household's requests take at most their share of the serving threads (a quarter, two at
+// the least): with every one of its requests stuck, another household is still served.
+TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> running = 0;
+  std::atomic<int> mostAtOnce = 0;
+  std::atomic<int> served = 0;
+  std::mutex mutex;
+  std::vector<std::string> peers;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.threads = 8;
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/groceries") return std::nullopt;
+    int now = ++running;
+    for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+    }
+    {
+      std::lock_guard lock(mutex);
+      peers.push_back(request.peerAddress);
+    }
+    released.wait_for(20s);
+    --running;
+    ++served;
+    return std::nullopt;
+  };
+  ServerHarness server(http);
+  std::string busyToken = server.api().signUp("busy@example.com").at("accessToken");
+  std::string otherToken = server.api().signUp("other@example.com").at("accessToken");
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 20; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.port()));
+    readers.back()->send(header("GET /api/v1/groceries HTTP/1.1", busyToken, ""));
+  }
+  auto deadline = SteadyClock::now() + 10s;
+  while (running < 2 && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
+
+  auto start = SteadyClock::now();
+  Answer other = ApiCaller(server.baseUrl(), 5s).call("GET", "/household", otherToken);
+  EXPECT_EQ(other.status, 200) << "the other household waited behind the busy one";
+  EXPECT_LT(millisSince(start), 2000);
+  EXPECT_EQ(mostAtOnce.load(), 2) << "threads one household took at once";
+  release.set_value();
+  for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(10s)), 200);
+  EXPECT_EQ(served.load(), 20);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(peers.front(), "127.0.0.1") << "the request carries its client's address";
+}
+
 TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.threads = 16;

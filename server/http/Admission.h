@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <unordered_set>
+
+namespace pelmora::server {
+
+// What clients may make the service hold at once: connections, the bytes of bodies being read,
+// the bytes of answers made and not yet read, and sign-ins waiting for a password check. A
+// session asks before it takes any of them and holds a grant that gives it back when dropped.
+// Safe to use from any thread.
+class Admission final {
+ public:
+  struct Limits {
+    std::size_t connections = 1000;
+    // Bodies being read, and a share of it that only small bodies may take: a few large bodies
+    // never keep an ordinary request out.
+    std::size_t bodyBytes = 64 << 20;
+    std::size_t smallBodyReserve = 8 << 20;
+    std::size_t smallBodyBytes = 64 * 1024;
+    // Answers made and not yet read by their clients: past it the oldest unread one is dropped.
+    std::size_t answerBytes = 64 << 20;
+    // Sign-ins waiting whose clients are still there; past four times as many the queue is full
+    // regardless, as each holds its request until its turn.
+    std::size_t queuedSignIns = 16;
+  };
+
+  enum class Kind { Connection, Body, Answer, SignIn };
+
+  // Something held for one session; given back when destroyed, reset or assigned over.
+  class Grant final {
+   public:
+    Grant() = default;
+    Grant(Grant&& other) noexcept { *this = std::move(other); }
+    Grant& operator=(Grant&& other) noexcept;
+    ~Grant() { reset(); }
+    Grant(const Grant&) = delete;
+    Grant& operator=(const Grant&) = delete;
+
+    explicit operator bool() const { return owner_ != nullptr; }
+    std::size_t bytes() const { return bytes_; }
+    std::uint64_t ticket() const { return ticket_; }
+    void reset();
+
+   private:
+    friend class Admission;
+    Grant(Admission* owner, Kind kind, std::size_t bytes, std::uint64_t ticket)
+        : owner_(owner), kind_(kind), bytes_(bytes), ticket_(ticket) {}
+
+    Admission* owner_ = nullptr;
+    Kind kind_ = Kind::Connection;
+    std::size_t bytes_ = 0;
+    std::uint64_t ticket_ = 0;
+  };
+
+  explicit Admission(Limits limits) : limits_(limits) {}
+  Admission(const Admission&) = delete;
+  Admission& operator=(const Admission&) = delete;
+
+  const Limits& limits() const { return limits_; }
+
+  // Nothing at the connection cap.
+  std::optional<Grant> connection();
+  // A connection past the cap, held only while it is told that the service is busy: counted, so
+  // that it is among those that make room for the next.
+  Grant connectionOverCap();
+  // Room for a body of `bytes` while it is read and served; nothing when bodies being read hold
+  // too much already.
+  std::optional<Grant> body(std::size_t bytes);
+  // An answer of `bytes` that has been made: always granted, as the work is done; answerExcess()
+  // then tells how much the unread ones hold beyond their bound.
+  Grant answer(std::size_t bytes);
+  std::size_t answerExcess() const;
+  // A place in the sign-in queue, or nothing when it is full.
+  std::optional<Grant> queueSignIn();
+  // The client of a queued sign-in has gone: it no longer keeps another out.
+  void abandonSignIn(std::uint64_t ticket);
+  // The sign-in's turn has come: leaves the queue, and false when its client has gone.
+  bool takeTurn(Grant& signIn);
+
+  std::size_t connections() const;
+  std::size_t bodyBytes() const;
+  std::size_t answerBytes() const;
+
+ private:
+  void giveBack(const Grant& grant);
+
+  const Limits limits_;
+  mutable std::mutex mutex_;
+  std::size_t connections_ = 0;
+  std::size_t bodyBytes_ = 0;
+  std::size_t answerBytes_ = 0;
+  std::uint64_t nextTicket_ = 1;
+  std::unordered_set<std::uint64_t> liveSignIns_;
+  std::size_t queuedSignIns_ = 0;  // abandoned ones included
+};
+
+}  // namespace pelmora::server

@@ -1,0 +1,100 @@
+#include "server/http/Admission.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using server::Admission;
+
+Admission::Limits smallLimits() {
+  Admission::Limits limits;
+  limits.connections = 2;
+  limits.bodyBytes = 100;
+  limits.smallBodyReserve = 20;
+  limits.smallBodyBytes = 10;
+  limits.answerBytes = 50;
+  limits.queuedSignIns = 2;
+  return limits;
+}
+
+TEST(AdmissionTest, ConnectionsStopAtTheCapAndComeBackWhenAGrantIsDropped) {
+  Admission admission(smallLimits());
+  auto first = admission.connection();
+  auto second = admission.connection();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(admission.connection()) << "past the cap";
+
+  Admission::Grant busy = admission.connectionOverCap();
+  EXPECT_EQ(admission.connections(), 3u) << "one told that the service is busy still counts";
+  busy.reset();
+  first.reset();
+  EXPECT_TRUE(admission.connection()) << "a dropped grant gives its place back";
+}
+
+TEST(AdmissionTest, LargeBodiesLeaveRoomForSmallOnes) {
+  Admission admission(smallLimits());
+  auto large = admission.body(50);
+  auto larger = admission.body(30);
+  ASSERT_TRUE(large && larger);
+  EXPECT_FALSE(admission.body(11)) << "large bodies may take the bound less the reserve";
+  std::vector<Admission::Grant> small;
+  for (int i = 0; i < 2; ++i) {
+    auto grant = admission.body(10);
+    ASSERT_TRUE(grant) << i;
+    small.push_back(std::move(*grant));
+  }
+  EXPECT_FALSE(admission.body(1)) << "the whole bound is taken";
+  EXPECT_EQ(admission.bodyBytes(), 100u);
+
+  // Moving a grant keeps one count; dropping it gives back its bytes once.
+  Admission::Grant moved = std::move(*large);
+  large.reset();
+  EXPECT_EQ(admission.bodyBytes(), 100u);
+  moved = Admission::Grant();
+  EXPECT_EQ(admission.bodyBytes(), 50u);
+  EXPECT_TRUE(admission.body(30));
+}
+
+TEST(AdmissionTest, AnswersAreAlwaysGrantedAndTellWhatTheyHoldPastTheBound) {
+  Admission admission(smallLimits());
+  Admission::Grant first = admission.answer(40);
+  EXPECT_EQ(admission.answerExcess(), 0u);
+  Admission::Grant second = admission.answer(30);
+  EXPECT_EQ(admission.answerExcess(), 20u);
+  first.reset();
+  EXPECT_EQ(admission.answerExcess(), 0u);
+  EXPECT_EQ(admission.answerBytes(), 30u);
+}
+
+TEST(AdmissionTest, SignInsWhoseClientsHaveGoneNeverKeepALiveOneOut) {
+  Admission admission(smallLimits());  // two live sign-ins, eight in all
+  auto first = admission.queueSignIn();
+  auto second = admission.queueSignIn();
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(admission.queueSignIn()) << "two live ones fill the queue";
+
+  admission.abandonSignIn(first->ticket());
+  auto third = admission.queueSignIn();
+  ASSERT_TRUE(third) << "a gone client's place is free at once";
+  EXPECT_FALSE(admission.takeTurn(*first)) << "its turn finds the client gone";
+  EXPECT_TRUE(admission.takeTurn(*second));
+
+  // Abandoned ones still hold their requests: past four times the bound the queue is full.
+  std::vector<Admission::Grant> gone;
+  for (int i = 0; i < 7; ++i) {
+    auto grant = admission.queueSignIn();
+    ASSERT_TRUE(grant) << i;
+    admission.abandonSignIn(grant->ticket());
+    gone.push_back(std::move(*grant));
+  }
+  EXPECT_FALSE(admission.queueSignIn());
+  gone.clear();
+  EXPECT_TRUE(admission.queueSignIn());
+}
+
+}  // namespace
+}  // namespace pelmora::testing

@@ -1,0 +1,92 @@
+#include "server/http/FairShares.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Work that waits until the test opens the gate, noting how many of its key run at once.
+class Gate final {
+ public:
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void pass() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 20s, [&] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+template <class Condition>
+bool waitUntil(Condition condition) {
+  auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+TEST(FairSharesTest, AKeyRunsAtMostItsShareInOrderAndAnotherKeyRunsBesideIt) {
+  server::FairShares shares(2);
+  Gate gate;
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<int> running = 0;
+  std::atomic<int> mostAtOnce = 0;
+  std::atomic<int> done = 0;
+  auto work = [&](int i) {
+    return [&, i] {
+      int now = ++running;
+      for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+      }
+      {
+        std::lock_guard lock(mutex);
+        order.push_back(i);
+      }
+      gate.pass();
+      --running;
+      ++done;
+    };
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i) {
+    threads.emplace_back([&, i] { shares.run("busy", work(i)); });
+    ASSERT_TRUE(waitUntil([&] { return running == i + 1; }));
+  }
+  // The key's share is taken: these wait, and the call returns at once.
+  for (int i = 2; i < 6; ++i) shares.run("busy", work(i));
+  EXPECT_EQ(running.load(), 2);
+
+  bool otherRan = false;
+  shares.run("other", [&] { otherRan = true; });
+  EXPECT_TRUE(otherRan) << "another key waited behind the busy one";
+
+  gate.open();
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(done.load(), 6) << "queued work runs on the threads that finish";
+  EXPECT_EQ(mostAtOnce.load(), 2);
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(order.size(), 6u);
+  EXPECT_EQ(std::vector<int>(order.begin() + 2, order.end()), (std::vector<int>{2, 3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace pelmora::testing
