@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -34,7 +35,13 @@ class TamselAccessiblePart final : public QAccessibleInterface, public QAccessib
 
   QString text(QAccessible::Text kind) const override {
     const TamselAccessible* e = element();
-    return isValid() && kind == QAccessible::Name ? e->accessiblePartLabel(index_) : QString();
+    if (!isValid()) {
+      return {};
+    }
+    if (kind == QAccessible::Description) {
+      return e->accessiblePartDescription(index_);
+    }
+    return kind == QAccessible::Name ? e->accessiblePartLabel(index_) : QString();
   }
   void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
 
@@ -101,12 +108,19 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
 
   int childCount() const override {
     const TamselAccessible* e = element();
+    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
+      return static_cast<int>(widgets->size());
+    }
     const int parts = e != nullptr ? e->accessiblePartCount() : 0;
     return parts > 0 ? parts : QAccessibleWidget::childCount();
   }
 
   QAccessibleInterface* child(int index) const override {
     const TamselAccessible* e = element();
+    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
+      const bool inside = index >= 0 && index < static_cast<int>(widgets->size());
+      return inside ? QAccessible::queryAccessibleInterface((*widgets)[static_cast<std::size_t>(index)]) : nullptr;
+    }
     const int parts = e != nullptr ? e->accessiblePartCount() : 0;
     if (parts == 0) {
       return QAccessibleWidget::child(index);
@@ -125,6 +139,11 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
+    const TamselAccessible* e = element();
+    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
+      const auto found = std::find(widgets->begin(), widgets->end(), child != nullptr ? child->object() : nullptr);
+      return found != widgets->end() ? static_cast<int>(found - widgets->begin()) : -1;
+    }
     for (size_t i = 0; i < partIds_.size(); ++i) {
       if (QAccessible::accessibleInterface(partIds_[i]) == child) {
         return static_cast<int>(i);
@@ -217,6 +236,7 @@ TamselAccessible::AnnouncementSink& sink() {
   return installed;
 }
 
+// Events go to the platform's bridge only while a screen reader listens.
 void announce(QAccessibleEvent& event) {
   if (sink()) {
     sink()(event);
@@ -231,26 +251,24 @@ void announce(QAccessibleEvent& event) {
 
 void TamselAccessible::setAnnouncementSink(AnnouncementSink sink) { ::pelmora::sink() = std::move(sink); }
 
-void TamselAccessible::announceNameChange(QWidget* widget) {
-  if (!QAccessible::isActive() && !sink()) {
-    return;
+void TamselAccessible::alertShown(QWidget* widget) {
+  if (sink()) {
+    QAccessibleEvent event(widget, QAccessible::ObjectShow);
+    sink()(event);
   }
+}
+
+void TamselAccessible::announceNameChange(QWidget* widget) {
   QAccessibleEvent event(widget, QAccessible::NameChanged);
   announce(event);
 }
 
-void TamselAccessible::announceAlert(QWidget* widget) {
-  if (!QAccessible::isActive() && !sink()) {
-    return;
-  }
-  QAccessibleEvent event(widget, QAccessible::Alert);
+void TamselAccessible::announceShown(QWidget* widget) {
+  QAccessibleEvent event(widget, QAccessible::ObjectShow);
   announce(event);
 }
 
 void TamselAccessible::announceStateChange(QWidget* widget) {
-  if (!QAccessible::isActive() && !sink()) {
-    return;
-  }
   QAccessible::State changed;
   changed.checked = true;
   QAccessibleStateChangeEvent event(widget, changed);

@@ -4,9 +4,10 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <memory>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +36,9 @@ class TamselAccessible {
   // Controls that act when pressed by assistive technology return true when they acted.
   virtual bool hasAccessiblePress() const { return false; }
   virtual bool accessiblePress() { return false; }
+  // The child widgets assistive technology sees, in reading order, for a control that shows only
+  // some of its children or not in the order they were made (a list's rows); unset, all of them.
+  virtual std::optional<std::vector<QWidget*>> accessibleChildren() const { return std::nullopt; }
 
   // Parts the control draws that assistive technology sees as elements of their own (the
   // segments of a segmented control as tabs): each has a role, a label, a rectangle in the
@@ -42,6 +46,7 @@ class TamselAccessible {
   virtual int accessiblePartCount() const { return 0; }
   virtual QAccessible::Role accessiblePartRole(int /*index*/) const { return QAccessible::NoRole; }
   virtual QString accessiblePartLabel(int /*index*/) const { return {}; }
+  virtual QString accessiblePartDescription(int /*index*/) const { return {}; }
   virtual QRect accessiblePartRect(int /*index*/) const { return {}; }
   virtual bool accessiblePartSelected(int /*index*/) const { return false; }
   virtual bool accessiblePartPress(int /*index*/) { return false; }
@@ -49,8 +54,13 @@ class TamselAccessible {
   // Tells a listening screen reader that the label or state changed.
   static void announceNameChange(QWidget* widget);
   static void announceStateChange(QWidget* widget);
-  // Asks a screen reader to speak the widget now, as an alert (a banner that appears).
-  static void announceAlert(QWidget* widget);
+  // Asks a screen reader to speak the widget now, as though it had just appeared. Readers speak
+  // what an alert-role object says when it is shown, and nothing else reaches them unasked: an
+  // alert event is dropped on its way, and a changed name or description carries no text.
+  static void announceShown(QWidget* widget);
+  // Called by an alert-role kit view as it is shown. Qt tells the bridge of every widget shown; a
+  // sink (below) hears of it from here.
+  static void alertShown(QWidget* widget);
 
   // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
   // here (a test's listener) takes every announcement instead; an empty one restores the bridge.

@@ -166,8 +166,15 @@ void TamselAlert::showEvent(QShowEvent* event) {
   if (asker != nullptr && asker != this && asker->testAttribute(Qt::WA_KeyboardFocusChange)) {
     setAttribute(Qt::WA_KeyboardFocusChange);
   }
-  if (default_ != nullptr) default_->setFocus(Qt::OtherFocusReason);
+  if (TamselButton* first = keyboardStart()) first->setFocus(Qt::OtherFocusReason);
   markReturnAnswer();
+}
+
+TamselButton* TamselAlert::keyboardStart() const {
+  // The Return that asked a question that deletes must not also answer it: a double Return
+  // cancels. The mouse still finds the default where it was.
+  const bool destroys = default_ != nullptr && default_->variant() == TamselButtonVariant::destructive;
+  return destroys && cancel_ != nullptr ? cancel_ : default_;
 }
 
 void TamselAlert::fitHeight() {

@@ -20,8 +20,10 @@ enum class TamselAlertStyle { informational, warning, critical };
 // the default, answered by Return, and sits at the trailing end; each later one sits to the left
 // of the one before. Escape, and closing the window, answer the cancel button (nothing when none
 // is set). Return answers the focused button, or the default while no button has the focus; that
-// answer wears the return mark. Opened while the user is on the keyboard, the alert shows the
-// ring on the button it focuses. It is window-modal: open() shows it and returns, and the answer arrives through
+// answer wears the return mark. A question whose default destroys something (a destructive
+// button) opens with the keyboard on the cancel button, so the mark shows there until the keyboard
+// moves. Opened while the user is on the keyboard, the alert shows the ring on the button it
+// focuses. It is window-modal: open() shows it and returns, and the answer arrives through
 // finished() while the event loop runs on, never inside a nested one.
 class TamselAlert : public QDialog {
   Q_OBJECT
@@ -61,6 +63,8 @@ class TamselAlert : public QDialog {
   void answer(TamselButton* button);
   // Puts the return mark on the button Return answers now.
   void markReturnAnswer();
+  // The button the keyboard starts on.
+  TamselButton* keyboardStart() const;
   void fitHeight();
 
   TamselAlertStyle style_;

@@ -10,8 +10,8 @@ namespace pelmora {
 class SymbolView;
 class TamselLabel;
 
-// A tinted message box with a status symbol; it grows taller as its text wraps. Each time it is
-// shown it asks a listening screen reader to speak it, as an alert.
+// A tinted message box with a status symbol; it grows taller as its text wraps. It is an alert to
+// assistive technology, so a screen reader speaks it each time it is shown.
 class TamselBanner : public QWidget, public TamselAccessible {
   Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -89,6 +90,19 @@ void TamselLabel::setText(const QString& text) {
   text_ = text;
   textChanged();
   announceNameChange(this);
+  // Shown a moment ago or hidden, the label is spoken when it appears: Qt says so then.
+  if (announced_ && isVisible() && !text_.isEmpty()) {
+    announceShown(this);
+  }
+}
+
+void TamselLabel::setAnnounced(bool announced) { announced_ = announced; }
+
+void TamselLabel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (announced_ && !text_.isEmpty() && !event->spontaneous()) {
+    alertShown(this);
+  }
 }
 
 void TamselLabel::setTextColor(const QColor& color) {

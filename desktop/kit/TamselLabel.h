@@ -27,6 +27,11 @@ class TamselLabel : public QWidget, public TamselAccessible {
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
+  // An announced label tells what just happened (an error, the result of a key): it is an alert
+  // to assistive technology, so a screen reader speaks it when it appears and again each time it
+  // shows a new text. Setting the same text again says nothing.
+  void setAnnounced(bool announced);
+  bool isAnnounced() const { return announced_; }
   const TamselTextFont& textFont() const { return font_; }
   const QColor& textColor() const { return color_; }
   void setTextColor(const QColor& color);
@@ -51,7 +56,10 @@ class TamselLabel : public QWidget, public TamselAccessible {
   bool hasHeightForWidth() const override { return multiline_; }
   int heightForWidth(int width) const override;
 
-  QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+  // Empty, an announced label has nothing to say.
+  QAccessible::Role accessibleRole() const override {
+    return announced_ && !text_.isEmpty() ? QAccessible::AlertMessage : QAccessible::StaticText;
+  }
   QString accessibleLabel() const override { return text_; }
 
   // Drawing helpers shared by every component that writes text.
@@ -65,6 +73,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   qreal naturalWidth() const;
@@ -78,6 +87,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
   QColor color_;
   Qt::Alignment align_;
   bool multiline_;
+  bool announced_ = false;
   std::optional<qreal> maxWidth_;
   std::optional<Engraving> engraving_;
   mutable std::optional<qreal> naturalWidth_;

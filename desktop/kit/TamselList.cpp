@@ -100,6 +100,22 @@ int TamselList::count() const { return source_.count; }
 
 int TamselList::currentIndex() const { return focus_->current(); }
 
+QWidget* TamselList::rowStop(int index) const { return focus_->reachableStop(rowWidget(index)); }
+
+QWidget* TamselList::focusRow(int index) {
+  if (count() == 0) {
+    return nullptr;
+  }
+  focus_->setCurrent(std::clamp(index, 0, count() - 1));
+  placeRows();
+  QWidget* stop = rowStop(currentIndex());
+  if (stop != nullptr) {
+    scrollToRow(currentIndex());
+    stop->setFocus(Qt::OtherFocusReason);
+  }
+  return stop;
+}
+
 int TamselList::kindOf(int index) const { return source_.kind ? source_.kind(index) : 0; }
 
 void TamselList::measure(int width) const {
@@ -168,21 +184,38 @@ int TamselList::indexOf(const QWidget* row) const {
   return -1;
 }
 
+TamselList* TamselList::keep(QPointer<TamselList>& list, Source source, QWidget* owner) {
+  if (list == nullptr) {
+    list = new TamselList(std::move(source), owner);
+    list->hide();
+  } else {
+    list->setSource(std::move(source));
+  }
+  return list;
+}
+
 void TamselList::setSource(Source source) {
+  const bool sameType = source.rowType && source_.rowType && *source.rowType == *source_.rowType;
   source_ = std::move(source);
   measuredWidth_ = -1;
   const int n = count();
   focus_->fitCount(n);
-  for (auto it = shown_.begin(); it != shown_.end();) {
-    const bool keeps = it->first < n && kindOf(it->first) == it->second.kind;
+  if (!sameType) {
+    dropRows();
+  }
+  // Hiding a row that has the keyboard moves it, perhaps to another row, which then wants a widget:
+  // the rows shown are taken out before any is hidden.
+  std::map<int, Shown> old;
+  old.swap(shown_);
+  for (auto& [index, shown] : old) {
+    const bool keeps = index < n && kindOf(index) == shown.kind && shown_.count(index) == 0;
     if (!keeps) {
-      release(it->second);
-      it = shown_.erase(it);
+      release(shown);
       continue;
     }
-    source_.bind(it->second.widget, it->first);
-    focus_->bound(it->second.widget, it->first);
-    ++it;
+    source_.bind(shown.widget, index);
+    focus_->bound(shown.widget, index);
+    shown_.emplace(index, shown);
   }
   updateGeometry();
   placeRows();
@@ -249,10 +282,10 @@ void TamselList::placeRows() {
     it = shown_.erase(it);
   }
   for (int i = first; i <= last; ++i) {
-    showRow(i);
+    placeRow(i);
   }
   if (n > 0) {
-    showRow(current);
+    placeRow(current);
   }
   for (const auto& [index, shown] : shown_) {
     shown.widget->setGeometry(rowRect(index));
@@ -261,7 +294,7 @@ void TamselList::placeRows() {
   placing_ = false;
 }
 
-QWidget* TamselList::showRow(int index) {
+QWidget* TamselList::placeRow(int index) {
   if (QWidget* row = rowWidget(index)) {
     return row;
   }
@@ -290,16 +323,36 @@ QWidget* TamselList::take(int index, int kind) {
   return row;
 }
 
+void TamselList::dropRows() {
+  // Taken out first: the keyboard leaving a hidden row may ask for rows of the new source.
+  std::map<int, Shown> shown;
+  std::map<int, std::vector<QWidget*>> pool;
+  shown.swap(shown_);
+  pool.swap(pool_);
+  auto drop = [this](QWidget* row) {
+    focus_->forget(row);
+    row->hide();
+    row->deleteLater();
+  };
+  for (const auto& [index, row] : shown) {
+    drop(row.widget);
+  }
+  for (const auto& [kind, spare] : pool) {
+    std::for_each(spare.begin(), spare.end(), drop);
+  }
+}
+
 void TamselList::release(Shown shown) {
   shown.widget->hide();
   pool_[shown.kind].push_back(shown.widget);
 }
 
-void TamselList::reveal(int index) {
+void TamselList::scrollToRow(int index) {
   QWidget* row = rowWidget(index);
   if (auto* scroll = qobject_cast<QScrollArea*>(area_.data()); scroll != nullptr && row != nullptr) {
     scroll->ensureWidgetVisible(row, 0, 0);
   }
+  placeRows();
 }
 
 bool TamselList::event(QEvent* event) {

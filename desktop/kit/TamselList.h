@@ -1,10 +1,14 @@
 #pragma once
 
+#include "desktop/kit/TamselAccessible.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <typeindex>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -25,8 +29,9 @@ class TamselListFocus;
 // bound anew.
 //
 // From the keyboard the list is one stop (see TamselListFocus): Tab enters on its current row and
-// leaves on the next stop after the list, the arrows and page keys move between rows.
-class TamselList : public QWidget {
+// leaves on the next stop after the list, the arrows and page keys move between rows. A screen
+// reader finds a list whose items are the row widgets, in row order.
+class TamselList : public QWidget, public TamselAccessible {
   Q_OBJECT
 
  public:
@@ -47,6 +52,9 @@ class TamselList : public QWidget {
     std::function<QWidget*(int index)> create;
     // Shows row `index` in a widget made for its kind, fresh or one that showed another row before.
     std::function<void(QWidget* row, int index)> bind;
+    // The type of every widget `create` makes. A new source of the same type may show its rows in
+    // the widgets of the one before; any other drops them. Unset, no widget outlives its source.
+    std::optional<std::type_index> rowType;
   };
 
   // A source of rows that are all widgets of type `Row` and all as tall as `height` says.
@@ -58,7 +66,8 @@ class TamselList : public QWidget {
                   false,
                   {},
                   [create = std::move(create)](int /*index*/) -> QWidget* { return create(); },
-                  [bind = std::move(bind)](QWidget* row, int index) { bind(*static_cast<Row*>(row), index); }};
+                  [bind = std::move(bind)](QWidget* row, int index) { bind(*static_cast<Row*>(row), index); },
+                  std::type_index(typeid(Row))};
   }
 
   // A short list of ready-made rows, each kept as it is and as tall as it asks for at the list's
@@ -71,6 +80,9 @@ class TamselList : public QWidget {
   // A render: the list shows the new source's rows, the rows in view are bound again at once.
   // The current row keeps its place in the list (the last row's when the list got shorter).
   void setSource(Source source);
+  // A screen's list across renders: made with the first source, owned by `owner` and hidden until a
+  // layout takes it in; given each later source.
+  static TamselList* keep(QPointer<TamselList>& list, Source source, QWidget* owner);
 
   int count() const;
   // Where row `index` lies in the list; the hairline below it is the next pixel row.
@@ -83,6 +95,22 @@ class TamselList : public QWidget {
   int indexOf(const QWidget* row) const;
   // The row the keyboard is on, or enters on with Tab.
   int currentIndex() const;
+  // The stop the keyboard takes on row `index`: the first of the row's stops that is shown and
+  // enabled, or null when the row has none or no widget now.
+  QWidget* rowStop(int index) const;
+  // Makes row `index` (the last one past the end) current, scrolls it into view and gives its stop
+  // the keyboard; returns that stop, or null when the list has no rows or the row no stop.
+  QWidget* focusRow(int index);
+
+  // For the keyboard's way through the rows (TamselListFocus).
+  // Gives row `index` a widget now, in view or not.
+  QWidget* placeRow(int index);
+  // How much of the list the enclosing scroll area shows at once (all of it when there is none).
+  int pageHeight() const;
+  // The row that holds the list's pixel row `y`, clamped to the rows there are.
+  int rowAt(int y) const;
+  // Scrolls the enclosing scroll area until row `index` is in view.
+  void scrollToRow(int index);
 
   // The view that draws the border above the rows.
   QWidget* borderView() const { return border_; }
@@ -91,6 +119,10 @@ class TamselList : public QWidget {
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::List; }
+  QString accessibleLabel() const override { return {}; }
+  std::optional<std::vector<QWidget*>> accessibleChildren() const override { return rowWidgets(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -102,8 +134,6 @@ class TamselList : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  friend class TamselListFocus;
-
   // A row widget in view, and the kind it was made for.
   struct Shown {
     QWidget* widget = nullptr;
@@ -114,19 +144,13 @@ class TamselList : public QWidget {
   int kindOf(int index) const;
   // The part of the list inside the enclosing scroll area's viewport (all of it when there is none).
   QRect visiblePart() const;
-  // How much of the list the enclosing scroll area shows at once (all of it when there is none).
-  int pageHeight() const;
-  // The row that holds the list's pixel row `y`, clamped to the rows there are.
-  int rowAt(int y) const;
   void watchScrollArea();
   // Gives each row in view (and the current row) a widget, returns the others to the pool.
   void placeRows();
-  // Gives row `index` a widget, placed and shown, if it has none.
-  QWidget* showRow(int index);
   QWidget* take(int index, int kind);
   void release(Shown shown);
-  // Scrolls the enclosing scroll area until row `index` is in view.
-  void reveal(int index);
+  // Deletes every row widget, shown or spare: a source of another type cannot use them.
+  void dropRows();
 
   Source source_;
   QWidget* border_;

@@ -68,20 +68,22 @@ void TamselListFocus::fitCount(int count) {
   }
 }
 
-bool TamselListFocus::hasReachableStop(const QWidget* row) const {
+QWidget* TamselListFocus::reachableStop(const QWidget* row) const {
   const Stops& stops = stopsOf(row);
-  return std::any_of(stops.begin(), stops.end(), [row](const QPointer<QWidget>& stop) {
+  const auto found = std::find_if(stops.begin(), stops.end(), [row](const QPointer<QWidget>& stop) {
     return stop != nullptr && stop->isVisibleTo(row) && stop->isEnabled();
   });
+  return found != stops.end() ? found->data() : nullptr;
 }
 
 void TamselListFocus::preferReachableCurrent() {
   const QWidget* current = list_.rowWidget(current_);
-  if (current == nullptr || hasReachableStop(current)) {
+  if (current == nullptr || reachableStop(current) != nullptr) {
     return;
   }
-  for (const auto& [index, shown] : list_.shown_) {
-    if (index != current_ && hasReachableStop(shown.widget)) {
+  for (QWidget* row : list_.rowWidgets()) {
+    const int index = list_.indexOf(row);
+    if (index != current_ && reachableStop(row) != nullptr) {
       moveCurrent(index);
       return;
     }
@@ -109,7 +111,7 @@ void TamselListFocus::moveCurrent(int index) {
   }
   const QWidget* old = list_.rowWidget(current_);
   current_ = index;
-  QWidget* next = list_.showRow(index);
+  QWidget* next = list_.placeRow(index);
   setStopsOn(next, true);
   if (old != nullptr && old != next) {
     // The old current row sits where Tab reaches the list; the new one takes its place.
@@ -176,8 +178,7 @@ bool TamselListFocus::keyPress(QKeyEvent* event) {
   // A key moves the focus as Tab does, so the ring shows.
   list_.window()->setAttribute(Qt::WA_KeyboardFocusChange);
   landing->setFocus(Qt::OtherFocusReason);
-  list_.reveal(to);
-  list_.placeRows();
+  list_.scrollToRow(to);
   return true;
 }
 

@@ -27,10 +27,16 @@ class TamselListFocus final : public QObject {
   explicit TamselListFocus(TamselList& list);
 
   int current() const { return current_; }
+  // Makes row `index` current: its stops are the list's.
+  void setCurrent(int index) { moveCurrent(index); }
+  // The row's first stop that is shown and enabled, or null (for a null row too).
+  QWidget* reachableStop(const QWidget* row) const;
 
   // Called by the list: a new row widget came in; a widget now shows row `index`.
   void adopt(QWidget* row);
   void bound(QWidget* row, int index);
+  // A row widget is going away.
+  void forget(const QWidget* row) { stops_.erase(row); }
   // The list now holds `count` rows: the current row keeps its place, or becomes the last one.
   void fitCount(int count);
   // A row may have no stop of its own (a member row without its button): Tab must still reach the
@@ -50,7 +56,6 @@ class TamselListFocus final : public QObject {
   void moveCurrent(int index);
   const Stops& stopsOf(const QWidget* row) const;
   void setStopsOn(const QWidget* row, bool on) const;
-  bool hasReachableStop(const QWidget* row) const;
   void chainAfter(const QWidget* previous, const QWidget* next) const;
 
   TamselList& list_;

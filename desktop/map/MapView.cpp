@@ -15,6 +15,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPinchGesture>
+#include <QStringList>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -90,7 +91,6 @@ MapView::MapView(std::shared_ptr<MapTileSource> tiles, QWidget* parent)
   TamselFocus::makeTabStop(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::OpenHandCursor);
-  setAccessibleName(tr("Map"));
   grabGesture(Qt::PinchGesture);
   if (tiles_) {
     connect(tiles_.get(), &MapTileSource::tileArrived, this, qOverload<>(&QWidget::update));
@@ -399,6 +399,34 @@ bool MapView::gesture(QGestureEvent* event) {
   }
   event->accept(pinch);
   return true;
+}
+
+QString MapView::accessiblePartLabel(int index) const {
+  const MapMarker& marker = markers_.at(static_cast<std::size_t>(index));
+  return marker.title.isEmpty() ? marker.glyphText : marker.title;
+}
+
+QString MapView::accessiblePartDescription(int index) const {
+  return markers_.at(static_cast<std::size_t>(index)).subtitle;
+}
+
+QRect MapView::accessiblePartRect(int index) const {
+  for (const PlacedMarker& placed : placedMarkers_) {
+    if (placed.source == static_cast<std::size_t>(index)) {
+      const QPointF topLeft = nearestView(placed.world) - MapMarkerSprite::tip();
+      return QRectF(topLeft, placed.sprite.deviceIndependentSize()).toAlignedRect();
+    }
+  }
+  return {};
+}
+
+QString MapView::accessibleDescription() const {
+  QStringList names;
+  for (int i = 0; i < accessiblePartCount(); ++i) {
+    const QString name = accessiblePartLabel(i);
+    if (!name.isEmpty()) names << name;
+  }
+  return names.join(QStringLiteral(", "));
 }
 
 bool MapView::toolTip(QHelpEvent* event) {

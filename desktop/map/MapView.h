@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/kit/TamselAccessible.h"
 #include "desktop/map/GeoCoordinate.h"
 #include "desktop/map/MapAnnotations.h"
 #include "desktop/map/MapCamera.h"
@@ -37,7 +38,10 @@ class MapTileSource;
 //
 // Positions are checked on the way in: a marker or circle with a bad coordinate (not finite, beyond
 // ±90/±180) or a circle with a bad radius is dropped on its own; the rest are shown.
-class MapView : public QWidget {
+//
+// A screen reader finds the markers as images inside the map, each named by its title (a member,
+// a place) and described by its subtitle, and hears their titles as the map's description.
+class MapView : public QWidget, public TamselAccessible {
   Q_OBJECT
 
  public:
@@ -74,6 +78,15 @@ class MapView : public QWidget {
 
   QSize sizeHint() const override { return {480, 360}; }
   QSize minimumSizeHint() const override { return {120, 90}; }
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::Client; }
+  QString accessibleLabel() const override { return tr("Map"); }
+  QString accessibleDescription() const override;
+  int accessiblePartCount() const override { return static_cast<int>(markers_.size()); }
+  QAccessible::Role accessiblePartRole(int /*index*/) const override { return QAccessible::Graphic; }
+  QString accessiblePartLabel(int index) const override;
+  QString accessiblePartDescription(int index) const override;
+  QRect accessiblePartRect(int index) const override;
 
   // Ground distance of the scale bar and its width in pixels, as last drawn.
   double scaleBarMeters() const { return scaleMeters_; }

@@ -11,6 +11,7 @@
 #include "desktop/kit/TamselToggle.h"
 #include "desktop/kit/Tamsel.h"
 #include "tests/kit/KitTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -157,44 +158,45 @@ TEST(KitAccessibilityTest, SegmentsAreTabsThatCanBeChosen) {
   EXPECT_EQ(control.selection(), 1);
 }
 
-// Collects what the kit tells a screen reader while it listens.
-class ListeningReader {
- public:
-  ListeningReader() {
-    events().clear();
-    TamselAccessible::setAnnouncementSink([](QAccessibleEvent& event) {
-      events().push_back({event.type(), event.object()});
-    });
-  }
-  ~ListeningReader() { TamselAccessible::setAnnouncementSink({}); }
-  ListeningReader(const ListeningReader&) = delete;
-  ListeningReader& operator=(const ListeningReader&) = delete;
-
-  struct Heard {
-    QAccessible::Event type;
-    QObject* object;
-  };
-  static std::vector<Heard>& events() {
-    static std::vector<Heard> heard;
-    return heard;
-  }
-  int count(QAccessible::Event type, QObject* object) const {
-    return static_cast<int>(std::count_if(events().begin(), events().end(),
-                                          [&](const Heard& h) { return h.type == type && h.object == object; }));
-  }
-};
-
-TEST(KitAccessibilityTest, BannerAnnouncesItselfEachTimeItIsShown) {
+TEST(KitAccessibilityTest, BannerIsSpokenEachTimeItIsShown) {
   QWidget page;
   testing::settle(page, QSize(300, 100));
-  ListeningReader reader;
+  testing::ListeningReader reader;
   auto* banner = new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Couldn't save."), &page);
-  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 0);
+  EXPECT_TRUE(reader.spoken().empty());
   banner->show();
-  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 1);
   banner->hide();
   banner->show();
-  EXPECT_EQ(reader.count(QAccessible::Alert, banner), 2);
+  EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Couldn't save.", "Couldn't save."}));
+}
+
+// An announced label is what a reader speaks of an error or a result: it is an alert, heard when it
+// appears and at each new text while shown; a plain label is never spoken unasked.
+TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) {
+  QWidget page;
+  testing::settle(page, QSize(300, 100));
+  auto* label = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320, &page);
+  auto* plain = new TamselLabel(QStringLiteral("May 2026"), TamselFont::system(13), Tamsel::ink(), Qt::AlignLeft, false,
+                                std::nullopt, &page);
+  label->setAnnounced(true);
+  label->hide();
+  testing::ListeningReader reader;
+
+  label->setText(QStringLiteral("Invalid email or password."));
+  EXPECT_TRUE(reader.spoken().empty()) << "hidden, it says nothing yet";
+  label->show();
+  label->setText(QStringLiteral("Invalid email or password."));
+  label->setText(QString());
+  label->setText(QStringLiteral("Email already in use."));
+  plain->setText(QStringLiteral("June 2026"));
+  plain->hide();
+  plain->show();
+  EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Invalid email or password.", "Email already in use."}));
+
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+  EXPECT_EQ(face->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(face->text(QAccessible::Name), "Email already in use.");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->role(), QAccessible::StaticText);
 }
 
 TEST(KitAccessibilityTest, ChartsDescribeTheirValuesInWords) {

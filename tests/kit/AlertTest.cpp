@@ -49,7 +49,37 @@ TEST(TamselAlertTest, OpensWindowModalWithoutALoopOfItsOwnAndTheDefaultAtTheTrai
   EXPECT_TRUE(open.answers.empty());
   // The first button sits right of the second.
   EXPECT_GT(open.remove->geometry().left(), open.keep->geometry().right());
-  EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == open.remove, true);
+}
+
+// Return pressed Delete and asked the question: a second Return must not answer it. The keyboard
+// starts on the safe answer, the mark with it; the mouse's default stays. A question whose default
+// destroys nothing starts on the default.
+TEST(TamselAlertTest, AQuestionThatDeletesOpensWithTheKeyboardOnTheSafeAnswer) {
+  for (const bool destroys : {true, false}) {
+    SCOPED_TRACE(destroys ? "Delete first" : "Save first");
+    QWidget window;
+    window.resize(500, 400);
+    window.show();
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* alert = new TamselAlert(TamselAlertStyle::warning, QStringLiteral("Delete this event?"), {}, &window);
+    TamselButton* first = alert->addButton(destroys ? QStringLiteral("Delete") : QStringLiteral("Save"),
+                                           destroys ? TamselButtonVariant::destructive : TamselButtonVariant::primary);
+    TamselButton* keep = alert->addButton(QStringLiteral("Cancel"));
+    alert->setCancelButton(keep);
+    std::vector<TamselButton*> answers;
+    QObject::connect(alert, &QDialog::finished, alert, [&](int) { answers.push_back(alert->clickedButton()); });
+    alert->open();
+    QApplication::setActiveWindow(alert);
+    QApplication::processEvents();
+
+    TamselButton* start = destroys ? keep : first;
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    EXPECT_TRUE(start->isMarkedDefault());
+    EXPECT_EQ(alert->defaultButton(), first);
+    EXPECT_GT(first->geometry().left(), keep->geometry().right()) << "the order stays";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(answers, std::vector<TamselButton*>{start});
+  }
 }
 
 TEST(TamselAlertTest, EachWayOfAnsweringGivesOneAnswer) {

@@ -7,7 +7,9 @@
 #include "desktop/kit/TamselScroll.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -265,6 +267,88 @@ TEST(TamselListTest, APressOnARowThatIsBoundAnewBeforeTheReleaseTapsNothing) {
   view.list->setSource(view.source(5, QStringLiteral("Other")));
   testing::release(row, QPointF(10, 10));
   EXPECT_TRUE(view.taps.empty());
+}
+
+// A reader hears "Row 2, 3 of 5": the list is a list, its items the rows in row order (not the
+// order their widgets were made in, nor the border drawn over them).
+TEST(TamselListTest, AReaderFindsAListWhoseItemsAreTheRowsInOrder) {
+  LongList view(5);
+  // Rows bound anew are heard with their new titles.
+  view.list->setSource(view.source(5, QStringLiteral("Again")));
+  QApplication::processEvents();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view.list);
+  ASSERT_EQ(face->role(), QAccessible::List);
+  ASSERT_EQ(face->childCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    QAccessibleInterface* item = face->child(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), QStringLiteral("Again %1").arg(i));
+    EXPECT_EQ(item->parent(), face);
+    EXPECT_EQ(face->indexOfChild(item), i);
+  }
+}
+
+// Two kinds of row widget under one kind number: a new source never gets the other's widgets.
+class TaggedRow final : public QWidget {
+ public:
+  explicit TaggedRow(QString tag) : tag(std::move(tag)) { setFixedHeight(30); }
+  QString tag;
+};
+class CountedRow final : public QWidget {
+ public:
+  CountedRow() { setFixedHeight(30); }
+  int bound = 0;
+};
+
+TEST(TamselListTest, ASourceOfAnotherRowTypeNeverGetsTheWidgetsOfTheOneBefore) {
+  QWidget host;
+  auto* list = new TamselList(TamselList::rows<TaggedRow>(
+                                  3, [](int) { return 30; }, [] { return new TaggedRow(QStringLiteral("a")); },
+                                  [](TaggedRow& /*row*/, int /*index*/) {}),
+                              &host);
+  list->setGeometry(0, 0, 200, 100);
+  testing::settle(host, QSize(200, 100));
+  ASSERT_NE(list->rowWidget(0), nullptr);
+
+  std::vector<QWidget*> wrong;
+  list->setSource(TamselList::rows<CountedRow>(
+      3, [](int) { return 30; }, [] { return new CountedRow; },
+      [&wrong](CountedRow& row, int /*index*/) {
+        QWidget* widget = &row;
+        if (dynamic_cast<CountedRow*>(widget) == nullptr) wrong.push_back(widget);
+      }));
+  QApplication::processEvents();
+  EXPECT_TRUE(wrong.empty()) << "a TaggedRow was bound as a CountedRow";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(dynamic_cast<CountedRow*>(list->rowWidget(i)), nullptr) << i;
+  }
+}
+
+TEST(TamselListTest, FocusRowGivesTheKeyboardToTheRowInPlaceAndScrollsToIt) {
+  LongList view(200);
+  QWidget* stop = view.list->focusRow(150);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), stop);
+  EXPECT_EQ(view.list->indexOf(stop), 150);
+  EXPECT_EQ(view.list->currentIndex(), 150);
+  const QRect inViewport(stop->mapTo(view.area->viewport(), QPoint()), stop->size());
+  EXPECT_TRUE(view.area->viewport()->rect().contains(inViewport));
+
+  EXPECT_EQ(view.list->indexOf(view.list->focusRow(500)), 199) << "past the end, the last row";
+  view.list->setSource(view.source(0, QStringLiteral("None")));
+  EXPECT_EQ(view.list->focusRow(0), nullptr);
+}
+
+TEST(TamselListTest, KeepMakesAScreensListOnceAndGivesItEachLaterSource) {
+  QWidget owner;
+  QPointer<TamselList> slot;
+  TamselList* first = TamselList::keep(slot, TamselList::fixedRows(rows(2)), &owner);
+  ASSERT_EQ(first, slot.data());
+  EXPECT_EQ(first->parentWidget(), &owner);
+  EXPECT_TRUE(first->isHidden()) << "until a layout takes it in";
+  EXPECT_EQ(TamselList::keep(slot, TamselList::fixedRows(rows(4)), &owner), first);
+  EXPECT_EQ(first->count(), 4);
 }
 
 TEST(TamselListRowTest, TitleOnlyRowIsPaddedElevenAboveAndBelow) {

@@ -6,6 +6,7 @@
 #include "tests/map/MapTestSupport.h"
 #include "tests/support/NamedCase.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QNativeGestureEvent>
@@ -99,6 +100,31 @@ TEST_F(MapViewTest, ABadCoordinateDropsOnlyThatAnnotation) {
   settle(map, kSize);
   map.showAnnotations();
   EXPECT_TRUE(sameColor(pixel(grabImage(map), headProbe(map, good)), Tamsel::avatarBot(), 4));
+}
+
+// A reader finds each marker by whom or what it stands for, where it is drawn, and hears them all
+// named when the map takes the keyboard.
+TEST_F(MapViewTest, AReaderFindsTheMarkersByMemberAndPlace) {
+  const GeoCoordinate ada{48.8462, 2.3372};
+  const GeoCoordinate home{48.8566, 2.3522};
+  map.setMarkers({member(ada, QStringLiteral("A")), place(home)});
+  settle(map, kSize);
+  map.showAnnotations();
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&map);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Map"));
+  EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Member A, Place"));
+  ASSERT_EQ(face->childCount(), 2);
+  QAccessibleInterface* person = face->child(0);
+  EXPECT_EQ(person->role(), QAccessible::Graphic);
+  EXPECT_EQ(person->text(QAccessible::Name), QStringLiteral("Member A"));
+  EXPECT_EQ(person->text(QAccessible::Description), QStringLiteral("Home"));
+  const QPoint tip = map.mapToGlobal(map.pointFor(ada).toPoint());
+  EXPECT_TRUE(person->rect().adjusted(-1, -1, 1, 1).contains(tip)) << "the marker stands on its point";
+  EXPECT_EQ(face->child(1)->text(QAccessible::Name), QStringLiteral("Place"));
+
+  map.setMarkers({});
+  EXPECT_EQ(face->childCount(), 0);
+  EXPECT_FALSE(person->isValid()) << "a marker gone is never answered for";
 }
 
 struct GroundCase {

@@ -159,7 +159,9 @@ TEST_F(KeyboardRoadTest, TheKeypadTakesTypedDigitsAndBackspace) {
   EXPECT_EQ(amount(), "\u2212$12.59") << "a chord is no digit";
 
   tabThrough(1);
-  ASSERT_EQ(focusedName(), "Category") << "the keypad's keys are typed, not visited";
+  ASSERT_EQ(focusedName(), "key.1") << "the keypad is one stop";
+  tabThrough(1);
+  ASSERT_EQ(focusedName(), "Category");
   QTest::keyClicks(focused(), "Food 2");
   EXPECT_EQ(amount(), "\u2212$12.59") << "a field keeps its own digits";
   tree.window.key(Qt::Key_Backspace);

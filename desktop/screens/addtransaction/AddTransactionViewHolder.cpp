@@ -4,7 +4,9 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/screens/shared/ActionHint.h"
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
@@ -15,32 +17,44 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace pelmora {
 
 namespace {
 
 constexpr int kKeyHeight = 44;
-const char* const kKeys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"00", "0", "\u232b"}};
+constexpr int kColumns = 3;
+const char* const kKeys[4][kColumns] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"00", "0", "\u232b"}};
 
 std::string typed(TamselFormField* field) { return field->input()->field()->text().toStdString(); }
 
-// The keyboard's way to the keypad: the keys no control of the form used (a text field takes its
-// own digits) reach the form, and there press the keypad's keys. Digits press their key and
-// Backspace "⌫". The keypad enters cents and has no decimal key, so the decimal point is taken and
-// dropped: "12.50" typed in full gives $12.50.
+const QString kDeleteKey = QStringLiteral("\u232b");
+
+// The keyboard's way to the keypad from anywhere on the page: the keys no control used (a text
+// field takes its own digits, the date field its parts) come up to the page, and there press the
+// keypad's keys. Digits press their key and Backspace "⌫". The keypad enters cents and has no
+// decimal key, so the decimal point is taken and dropped: "12.50" typed in full gives $12.50.
+// Watched first on the form, it moves to the page that shows the form once it is shown, so the
+// page's own buttons (Cancel, Save) pass digits on to it as well.
 class KeypadKeys final : public QObject {
  public:
-  KeypadKeys(QObject* parent, std::function<void(const QString&)> press) : QObject(parent), press_(std::move(press)) {}
+  KeypadKeys(QWidget* form, std::function<void(const QString&)> press)
+      : QObject(form), form_(form), press_(std::move(press)) {
+    form->installEventFilter(this);
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Show) watchPage();
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) return false;
     if (key->key() == Qt::Key_Backspace) {
-      press_(QStringLiteral("\u232b"));
+      press_(kDeleteKey);
     } else if (text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9')) {
       press_(text);
     } else if (text != QStringLiteral(".") && text != QStringLiteral(",")) {
@@ -51,7 +65,74 @@ class KeypadKeys final : public QObject {
   }
 
  private:
+  void watchPage() {
+    QWidget* page = form_;
+    for (QWidget* up = form_->parentWidget(); up != nullptr; up = up->parentWidget()) {
+      if (qobject_cast<TamselNavScreen*>(up) != nullptr) {
+        page = up;
+        break;
+      }
+    }
+    if (page != page_) page->installEventFilter(this);
+    page_ = page;
+  }
+
+  QWidget* form_;
+  QWidget* page_ = nullptr;
   std::function<void(const QString&)> press_;
+};
+
+// The keypad is one Tab stop: Tab enters on the key last used, the arrows move between keys as
+// they lie on the grid, Space and Return press the key.
+class KeypadFocus final : public QObject {
+ public:
+  KeypadFocus(QObject* parent, std::vector<QWidget*> keys, int columns)
+      : QObject(parent), keys_(std::move(keys)), columns_(columns) {
+    for (QWidget* key : keys_) {
+      key->installEventFilter(this);
+      key->setFocusPolicy(Qt::NoFocus);
+    }
+    keys_.front()->setFocusPolicy(Qt::StrongFocus);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto at = std::find(keys_.begin(), keys_.end(), watched);
+    const int step = this->step(static_cast<QKeyEvent*>(event));
+    if (at == keys_.end() || step == 0) return false;
+    const int from = static_cast<int>(at - keys_.begin());
+    const int to = from + step;
+    const bool sameRow = std::abs(step) != 1 || to / columns_ == from / columns_;
+    if (to >= 0 && to < static_cast<int>(keys_.size()) && sameRow) moveTo(keys_[static_cast<std::size_t>(to)]);
+    return true;
+  }
+
+ private:
+  int step(const QKeyEvent* key) const {
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return 0;
+    switch (key->key()) {
+      case Qt::Key_Left:
+        return -1;
+      case Qt::Key_Right:
+        return 1;
+      case Qt::Key_Up:
+        return -columns_;
+      case Qt::Key_Down:
+        return columns_;
+      default:
+        return 0;
+    }
+  }
+
+  void moveTo(QWidget* key) {
+    for (QWidget* other : keys_) other->setFocusPolicy(other == key ? Qt::StrongFocus : Qt::NoFocus);
+    // An arrow moves the keyboard as Tab does, so the ring shows.
+    key->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    key->setFocus(Qt::TabFocusReason);
+  }
+
+  std::vector<QWidget*> keys_;
+  int columns_;
 };
 
 }  // namespace
@@ -59,8 +140,13 @@ class KeypadKeys final : public QObject {
 AddTransactionViewHolder::AddTransactionViewHolder()
     : delegate_(std::make_shared<WeakDelegate<AddTransactionViewDelegate>>()) {
   amount_.get([] {
-    return new TamselLabel(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold), Tamsel::ink(),
-                           Qt::AlignHCenter);
+    auto* amount = new TamselLabel(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold),
+                                   Tamsel::ink(), Qt::AlignHCenter);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setAccessibleDescription(QStringLiteral("Amount"));
+    // Every key changes it; a reader hears the amount each key leads to.
+    amount->setAnnounced(true);
+    return amount;
   });
   typeSeg_.get([] { return new TamselSegmentedControl({QStringLiteral("Outflow"), QStringLiteral("Inflow")}, 0); });
   category_.get([] { return new TamselFormField(QStringLiteral("Category"), QStringLiteral("e.g. Groceries"), {}); });
@@ -111,9 +197,9 @@ QWidget* AddTransactionViewHolder::content() {
   return content_.get([this] {
     QWidget* form = modalForm({typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
     std::weak_ptr<AddTransactionViewHolder> weak = weak_from_this();
-    form->installEventFilter(new KeypadKeys(form, [weak](const QString& key) {
+    new KeypadKeys(form, [weak](const QString& key) {
       if (auto self = weak.lock()) self->tapKey(key);
-    }));
+    });
     // The page opens on the type switch, where typed digits go to the keypad at once.
     form->setFocusProxy(typeSwitch());
     return form;
@@ -126,6 +212,7 @@ QWidget* AddTransactionViewHolder::keypad() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
   std::weak_ptr<AddTransactionViewHolder> weak = weak_from_this();
+  std::vector<QWidget*> buttons;
   for (const auto& keys : kKeys) {
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -138,13 +225,13 @@ QWidget* AddTransactionViewHolder::keypad() {
       });
       button->setFixedHeight(kKeyHeight);
       button->setObjectName(QStringLiteral("key.") + title);
-      // The keyboard types the keys instead of visiting them: twelve Tab stops would stand
-      // between the amount and the fields.
-      button->setFocusPolicy(Qt::NoFocus);
+      if (title == kDeleteKey) describeAction(button, QStringLiteral("Delete last digit"));
+      buttons.push_back(button);
       line->addWidget(button, 1);
     }
     column->addLayout(line, 1);
   }
+  new KeypadFocus(pad, std::move(buttons), kColumns);
   return pad;
 }
 
@@ -165,7 +252,7 @@ void AddTransactionViewHolder::tapKey(const QString& key) {
   if (!target) {
     return;
   }
-  if (key == QStringLiteral("\u232b")) {
+  if (key == kDeleteKey) {
     target->deleteDigit();
     return;
   }

@@ -63,10 +63,15 @@ QWidget* BudgetScreen::makeMonthNav() {
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
   monthLabel_ = new TamselLabel(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
+  monthLabel_->setObjectName(QStringLiteral("budget.month"));
+  // ‹ and › keep the keyboard; a reader hears the month they lead to.
+  monthLabel_->setAnnounced(true);
   TamselButton* previous = monthButton(QStringLiteral("\u2039"), onPrev_);
   TamselButton* next = monthButton(QStringLiteral("\u203a"), onNext_);
   describeAction(previous, QStringLiteral("Previous month"));
   describeAction(next, QStringLiteral("Next month"));
+  previous->setObjectName(QStringLiteral("budget.previousMonth"));
+  next->setObjectName(QStringLiteral("budget.nextMonth"));
   line->addWidget(previous, 0, Qt::AlignVCenter);
   line->addWidget(monthLabel_, 0, Qt::AlignVCenter);
   line->addWidget(next, 0, Qt::AlignVCenter);

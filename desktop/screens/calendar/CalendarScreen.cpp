@@ -84,14 +84,8 @@ QWidget* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events) 
   };
   TamselList::Source source =
       TamselListRow::source(static_cast<int>(shown->size()), std::move(hasSubtitle), std::move(content));
-  if (list_ == nullptr) {
-    // Owned by the screen: the column lends it back when a loading state takes its place.
-    list_ = new TamselList(std::move(source), this);
-    list_->hide();
-  } else {
-    list_->setSource(std::move(source));
-  }
-  return list_;
+  // Owned by the screen: the column lends it back when a loading state takes its place.
+  return TamselList::keep(list_, std::move(source), this);
 }
 
 }  // namespace pelmora

@@ -74,13 +74,8 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
       // The list lives inside this screen, so it never calls back after it.
       [this] { return makeRow(); },
       [shown](GroceryRowView& row, int index) { row.setRow((*shown)[static_cast<std::size_t>(index)]); });
-  if (list_ == nullptr) {
-    // Owned by the screen: the column lends it back when a loading state takes its place.
-    list_ = new TamselList(std::move(source), this);
-    list_->hide();
-  } else {
-    list_->setSource(std::move(source));
-  }
+  // Owned by the screen: the column lends it back when a loading state takes its place.
+  TamselList::keep(list_, std::move(source), this);
   if (!listShown_) {
     rows_.replace({list_.data()}, true);
   }

@@ -98,6 +98,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
       auto live = weak.lock();
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
+      live->renameAsked_ = true;
       if (auto delegate = live->delegate()) delegate->didRename(typed);
     });
     rows.push_back(leadingRow(rename_));
@@ -128,6 +129,18 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
     rows.push_back(banner);
   }
   scroll()->setRows(rows);
+  if (renameAsked_ && !viewModel.isLoading) {
+    renameAsked_ = false;
+    // A refusal is spoken by its banner.
+    if (!viewModel.errorMessage) showRenamed();
+  }
+}
+
+void HouseholdViewHolder::showRenamed() {
+  QLineEdit* field = nameField()->input()->field();
+  if (!field->isVisible()) return;
+  if (field->hasFocus()) field->clearFocus();
+  field->setFocus(Qt::OtherFocusReason);
 }
 
 void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllable> child) {

@@ -39,6 +39,9 @@ class HouseholdViewHolder final : public HouseholdView,
   QWidget* makeNSView() override;
 
  private:
+  // The name field shows the household's name as the service answered a rename: the keyboard
+  // goes to it (anew when it is there already), so a reader speaks the field with that name.
+  void showRenamed();
   QWidget* root();
   TamselScroll* scroll();
   TamselFormField* nameField();
@@ -51,6 +54,8 @@ class HouseholdViewHolder final : public HouseholdView,
   QPointer<TamselFormField> nameField_;
   QPointer<TamselButton> rename_;
   std::optional<std::string> shownName_;
+  // A rename was asked for and its answer has not come yet.
+  bool renameAsked_ = false;
 };
 
 }  // namespace pelmora

@@ -18,6 +18,7 @@ QWidget* JoinFamilyViewHolder::content() {
     codeField_ = field;
     auto* error = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320);
     error->setObjectName("join.error");
+    error->setAnnounced(true);
     error->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     error_ = error;
     QWidget* page = modalForm({field, error});

@@ -60,13 +60,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
 }
 
 TamselList* ManagePlacesViewHolder::placesList(TamselList::Source source) {
-  if (list_ != nullptr) {
-    list_->setSource(std::move(source));
-    return list_;
-  }
-  list_ = new TamselList(std::move(source), root());
-  list_->hide();
-  return list_;
+  return TamselList::keep(list_, std::move(source), root());
 }
 
 QWidget* ManagePlacesViewHolder::addButton() {

@@ -19,6 +19,9 @@ QPointer<FocusReturn>& pending() {
   return current;
 }
 
+// The rank of the row now in the marked row's place.
+constexpr int kRowInPlace = 1;
+
 bool isShown(const QWidget* widget) { return widget != nullptr && widget->isVisible() && widget->isEnabled(); }
 
 TamselList* listAround(QWidget* control) {
@@ -96,13 +99,12 @@ QWidget* FocusReturn::bestPlace(int* rank) const {
     return control;
   }
   if (isShown(mark_.list.data()) && mark_.list->count() > 0 && mark_.row >= 0) {
-    const std::vector<QWidget*> stops = TamselFocus::tabStops(mark_.list.data());
-    const int row = std::min(mark_.row, mark_.list->count() - 1);
-    const auto inPlace =
-        std::find_if(stops.begin(), stops.end(), [&](QWidget* stop) { return mark_.list->indexOf(stop) == row; });
-    if (!stops.empty()) {
-      *rank = 1;
-      return inPlace != stops.end() ? *inPlace : stops.front();
+    TamselList* list = mark_.list.data();
+    QWidget* stop = list->rowStop(std::min(mark_.row, list->count() - 1));
+    if (stop == nullptr) stop = list->rowStop(list->currentIndex());
+    if (stop != nullptr) {
+      *rank = kRowInPlace;
+      return stop;
     }
   }
   for (std::size_t i = 0; i < mark_.ancestors.size(); ++i) {
@@ -110,7 +112,7 @@ QWidget* FocusReturn::bestPlace(int* rank) const {
     if (!isShown(ancestor)) continue;
     const std::vector<QWidget*> stops = TamselFocus::tabStops(ancestor);
     if (stops.empty()) continue;
-    *rank = 2 + static_cast<int>(i);
+    *rank = kRowInPlace + 1 + static_cast<int>(i);
     return stops.front();
   }
   return nullptr;
@@ -135,6 +137,10 @@ void FocusReturn::placeNow() {
   if (!focusIsNowhere(now) && !(ours && rank < placedRank_)) return;
   placed_ = best;
   placedRank_ = rank;
+  if (rank == kRowInPlace) {
+    mark_.list->focusRow(mark_.list->indexOf(best));
+    return;
+  }
   best->setFocus(Qt::OtherFocusReason);
 }
 

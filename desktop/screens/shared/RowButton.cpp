@@ -55,6 +55,8 @@ class ButtonListRow final : public TamselListRow {
     setContent(row.title, row.subtitle);
     setObjectName(row.name);
     button_->setObjectName(row.buttonName);
+    // Every row's button has the same title; a reader hears which row it acts on.
+    button_->setAccessibleName(button_->title() + " " + row.title);
     button_->setVisible(static_cast<bool>(row.action));
     action_ = std::move(row.action);
   }

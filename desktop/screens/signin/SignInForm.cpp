@@ -36,6 +36,8 @@ SignInForm::SignInForm(const QString& name, const QString& heading, const std::v
     fields_.push_back(input);
   }
   error_->setObjectName(name + ".error");
+  // The keyboard stays in the field that submitted: a reader hears the error as it appears.
+  error_->setAnnounced(true);
   error_->hide();
 
   auto* title = new TamselLabel(heading, TamselFont::system(27, QFont::Bold), Tamsel::ink());
