@@ -42,11 +42,19 @@ class AccessibleTree {
   static constexpr quint32 kPageTabListRole = 38;
 
   AccessibleTree() : bus_(QStringLiteral("pelmora-e2e-a11y")) {
-    QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                            QStringLiteral("org.a11y.Bus"), QDBusConnection::sessionBus());
-    const QDBusReply<QString> address = launcher.call(QStringLiteral("GetAddress"));
-    if (!address.isValid()) return;
-    bus_ = QDBusConnection::connectToBus(address.value(), QStringLiteral("pelmora-e2e-a11y"));
+    QString address;
+    {
+      // A connection of its own to the session bus, closed once it told where the other bus is.
+      const QDBusConnection session =
+          QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("pelmora-e2e-session"));
+      QDBusInterface launcher(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                              QStringLiteral("org.a11y.Bus"), session);
+      const QDBusReply<QString> reply = launcher.call(QStringLiteral("GetAddress"));
+      if (reply.isValid()) address = reply.value();
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("pelmora-e2e-session"));
+    if (address.isEmpty()) return;
+    bus_ = QDBusConnection::connectToBus(address, QStringLiteral("pelmora-e2e-a11y"));
   }
   ~AccessibleTree() { QDBusConnection::disconnectFromBus(QStringLiteral("pelmora-e2e-a11y")); }
   AccessibleTree(const AccessibleTree&) = delete;
@@ -70,13 +78,13 @@ class AccessibleTree {
     return false;
   }
 
-  // The shown object that has the keyboard, if any.
+  // The shown object that has the keyboard, if any: the innermost one that says so (a field's
+  // frame says it too while the field inside it has the keyboard).
   std::optional<AccessibleObject> focused() {
     std::optional<AccessibleObject> found;
     walkShown([&](const AccessibleObject& object, const std::pair<quint32, quint32>& state) {
-      if ((state.first & (1U << kFocused)) == 0) return true;
-      found = object;
-      return false;
+      if ((state.first & (1U << kFocused)) != 0) found = object;
+      return true;
     });
     return found;
   }

@@ -109,6 +109,11 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
   tree.window.key(Qt::Key_Return);
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() != nullptr; })) << "Return opens the row";
 
+  // Every control the keyboard visits from here on: a reader speaks each.
+  std::vector<std::string> visited;
+  const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&visited](QWidget*, QWidget* now) {
+    if (now != nullptr) visited.push_back(now->objectName().toStdString());
+  });
   test.close();
   ASSERT_TRUE(pumpEventsUntil([&] {
     return tree.page() == nullptr && guard != nullptr && guard->isVisible() && guard->count() == test.expected;
@@ -124,6 +129,9 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
       << "the keyboard is on '" << focusedName() << "'";
   EXPECT_EQ(guard->indexOf(focused()), std::min(test.row, test.expected - 1));
   EXPECT_TRUE(TamselFocus::showsRing(*focused())) << "the keyboard put it there";
+  QObject::disconnect(watch);
+  EXPECT_EQ(std::count(visited.begin(), visited.end(), "nav.plus"), 0)
+      << "the list loading again leaves the keyboard on its way to the row: " << ::testing::PrintToString(visited);
 }
 
 void saveByReturn() {
