@@ -1,5 +1,7 @@
 #include "desktop/host/MainWindow.h"
 
+#include "desktop/host/TabShortcuts.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -19,6 +21,7 @@ MainWindow::MainWindow(QWidget* content, int contentWidth) {
   frameSave_.setSingleShot(true);
   frameSave_.setInterval(kFrameSaveDelayMs);
   connect(&frameSave_, &QTimer::timeout, this, [this] { saveFrame(); });
+  installTabShortcuts(this);
 }
 
 void MainWindow::placeOnScreen() {

@@ -184,6 +184,10 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
       result.checkable = true;
       result.checked = *checked;
     }
+    if (const auto selected = e->accessibleSelected()) {
+      result.selectable = true;
+      result.selected = *selected;
+    }
     return result;
   }
 

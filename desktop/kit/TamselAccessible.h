@@ -33,6 +33,8 @@ class TamselAccessible {
   virtual bool accessibleDefault() const { return false; }
   // Set for controls with an on/off state.
   virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+  // Set for controls that are one of a set where one is chosen (the tabs of a tab list).
+  virtual std::optional<bool> accessibleSelected() const { return std::nullopt; }
   // Controls that act when pressed by assistive technology return true when they acted.
   virtual bool hasAccessiblePress() const { return false; }
   virtual bool accessiblePress() { return false; }

@@ -1,5 +1,6 @@
 #include "desktop/kit/TamselAlert.h"
 
+#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
@@ -164,7 +165,7 @@ void TamselAlert::showEvent(QShowEvent* event) {
   // keyboard is; one asked after a click shows no ring until the next key.
   QWidget* asker = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   if (asker != nullptr && asker != this && asker->testAttribute(Qt::WA_KeyboardFocusChange)) {
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    KeyboardFocus::showRingsIn(this);
   }
   if (TamselButton* first = keyboardStart()) first->setFocus(Qt::OtherFocusReason);
   markReturnAnswer();

@@ -3,9 +3,8 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPress.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -19,7 +18,12 @@ constexpr qreal kLabelGap = 8;
 
 TamselChoiceMark::TamselChoiceMark(bool isOn, std::optional<QString> label, std::function<void(bool)> onChange,
                                    QWidget* parent)
-    : QWidget(parent), isOn_(isOn), label_(std::move(label)), onChange_(std::move(onChange)) {
+    : QWidget(parent),
+      isOn_(isOn),
+      label_(std::move(label)),
+      onChange_(std::move(onChange)),
+      press_(new TamselPress(
+          this, [this] { click(); }, TamselPress::Keys::spaceOnly, TamselPress::Acts::onPress)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   TamselFocus::makeTabStop(this);
@@ -52,28 +56,7 @@ bool TamselChoiceMark::click() {
   return true;
 }
 
-void TamselChoiceMark::mousePressEvent(QMouseEvent* event) {
-  // Only the primary button acts; a context click must not change the value.
-  if (event->button() != Qt::LeftButton) {
-    event->ignore();
-    return;
-  }
-  click();
-}
-
-void TamselChoiceMark::keyPressEvent(QKeyEvent* event) {
-  if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
-    QWidget::keyPressEvent(event);
-  }
-}
-
-bool TamselChoiceMark::accessiblePress() {
-  if (!isEnabled()) {
-    return false;
-  }
-  click();
-  return true;
-}
+bool TamselChoiceMark::accessiblePress() { return press_->tap(); }
 
 void TamselChoiceMark::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);

@@ -10,6 +10,8 @@
 
 namespace pelmora {
 
+class TamselPress;
+
 // What check boxes and radio buttons share: a 20 px mark at the left, vertically centred, an
 // optional label 8 px after it, a value that changes on mouse-down (or on Space when focused) and
 // one change callback.
@@ -42,8 +44,6 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
   virtual qreal focusRadius() const = 0;
 
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
   // The one path every click, key and assistive press takes; false when nothing changed.
   bool click();
@@ -52,6 +52,7 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
   bool isOn_;
   std::optional<QString> label_;
   std::function<void(bool)> onChange_;
+  TamselPress* press_;
 };
 
 }  // namespace pelmora

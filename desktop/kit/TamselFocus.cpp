@@ -157,16 +157,6 @@ int arrowStep(const QKeyEvent* event) {
   }
 }
 
-bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act) {
-  if (!isSpace(event)) {
-    return false;
-  }
-  if (!event->isAutoRepeat()) {
-    act();
-  }
-  return true;
-}
-
 void paintRing(QPainter& painter, const QRectF& rect, qreal radius) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);

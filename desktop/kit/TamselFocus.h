@@ -4,7 +4,6 @@
 #include <QRectF>
 #include <Qt>
 
-#include <functional>
 #include <vector>
 
 class QKeyEvent;
@@ -45,10 +44,6 @@ bool isReturn(const QKeyEvent* event);
 // The step an arrow key takes through a row of choices: -1 for left and up, 1 for right and down,
 // 0 for any other key (or an arrow with modifiers).
 int arrowStep(const QKeyEvent* event);
-
-// For controls that act on a press alone: Space runs `act` once per stroke (repeats do nothing).
-// False for any other key.
-bool actOnSpace(const QKeyEvent* event, const std::function<void()>& act);
 
 // The kit's focus ring: a 2 px band in the accent colour along the inside of `rect`, following
 // its corner radius, and 1 px of white inside that. Two tones, one dark and one light, so whatever

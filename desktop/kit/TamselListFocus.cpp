@@ -1,5 +1,7 @@
 #include "desktop/kit/TamselListFocus.h"
 
+#include "desktop/kit/KeyboardFocus.h"
+
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselList.h"
 
@@ -175,9 +177,7 @@ bool TamselListFocus::keyPress(QKeyEvent* event) {
   if (landing == nullptr || !landing->isVisibleTo(list_.rowWidget(to)) || !landing->isEnabled()) {
     landing = toStops.front();
   }
-  // A key moves the focus as Tab does, so the ring shows.
-  list_.window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  landing->setFocus(Qt::OtherFocusReason);
+  KeyboardFocus::moveTo(landing);
   list_.scrollToRow(to);
   return true;
 }

@@ -7,11 +7,10 @@
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -49,7 +48,12 @@ TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight
 }
 
 NavControl::NavControl(QString label, std::function<void()> onClick, QWidget* parent)
-    : QWidget(parent), label_(std::move(label)), onClick_(std::move(onClick)) {
+    : QWidget(parent),
+      label_(std::move(label)),
+      onClick_(std::move(onClick)),
+      // The mouse acts on the press, so the keyboard does too.
+      press_(new TamselPress(
+          this, [this] { fire(); }, TamselPress::Keys::spaceAndReturn, TamselPress::Acts::onPress)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   TamselFocus::makeTabStop(this);
@@ -58,26 +62,6 @@ NavControl::NavControl(QString label, std::function<void()> onClick, QWidget* pa
 bool NavControl::accessiblePress() {
   fire();
   return true;
-}
-
-void NavControl::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mousePressEvent(event);
-    return;
-  }
-  event->accept();
-  fire();
-}
-
-void NavControl::keyPressEvent(QKeyEvent* event) {
-  if (!TamselFocus::isSpace(event) && !TamselFocus::isReturn(event)) {
-    QWidget::keyPressEvent(event);
-    return;
-  }
-  // The mouse acts on the press, so the keyboard does too; a held key's repeats are not presses.
-  if (!event->isAutoRepeat() && isEnabled()) {
-    fire();
-  }
 }
 
 void NavControl::focusInEvent(QFocusEvent* event) {

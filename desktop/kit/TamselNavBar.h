@@ -14,6 +14,7 @@ namespace pelmora {
 
 class TamselAvatar;
 class TamselLabel;
+class TamselPress;
 
 // White text with a faint dark shadow just below it, as if pressed into the bar.
 TamselLabel* engravedWhite(const QString& text, qreal size, QFont::Weight weight, QWidget* parent = nullptr);
@@ -34,8 +35,6 @@ class NavControl : public QWidget, public TamselAccessible {
  protected:
   NavControl(QString label, std::function<void()> onClick, QWidget* parent);
 
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
@@ -45,6 +44,7 @@ class NavControl : public QWidget, public TamselAccessible {
 
   QString label_;
   std::function<void()> onClick_;
+  TamselPress* press_;
 };
 
 class NavBackButton final : public NavControl {

@@ -8,8 +8,8 @@
 
 namespace pelmora {
 
-TamselPress::TamselPress(QWidget* control, std::function<void()> onTap, Keys keys)
-    : QObject(control), control_(control), onTap_(std::move(onTap)), keys_(keys) {
+TamselPress::TamselPress(QWidget* control, std::function<void()> onTap, Keys keys, Acts acts)
+    : QObject(control), control_(control), onTap_(std::move(onTap)), keys_(keys), acts_(acts) {
   control_->installEventFilter(this);
 }
 
@@ -63,8 +63,37 @@ void TamselPress::setPressed(bool pressed) {
 }
 
 bool TamselPress::takesKey(const QKeyEvent* event) const {
-  const bool space = keys_ == Keys::spaceAndReturn && TamselFocus::isSpace(event);
-  return mayBegin() && (space || TamselFocus::isReturn(event));
+  const bool space = takesSpace() && TamselFocus::isSpace(event);
+  const bool enter = takesReturn() && TamselFocus::isReturn(event);
+  return mayBegin() && (space || enter);
+}
+
+bool TamselPress::mousePress(const QMouseEvent* mouse) {
+  const bool inArea = !area_ || area_(mouse->position());
+  if (mouse->button() != Qt::LeftButton || !inArea) {
+    return false;
+  }
+  pressedAt_ = mouse->position();
+  if (acts_ == Acts::onPress) {
+    return tap();
+  }
+  return begin();
+}
+
+bool TamselPress::keyPress(const QKeyEvent* key) {
+  if (!takesKey(key)) {
+    return false;
+  }
+  // A held key's repeats are taken but are no new press.
+  if (key->isAutoRepeat()) {
+    return true;
+  }
+  if (acts_ == Acts::onPress) {
+    tap();
+  } else if (begin() && !TamselFocus::isSpace(key)) {
+    end(true);
+  }
+  return true;
 }
 
 bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
@@ -72,11 +101,8 @@ bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const bool inArea = !area_ || area_(mouse->position());
-      return mouse->button() == Qt::LeftButton && inArea && begin();
-    }
+    case QEvent::MouseButtonPress:
+      return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: {
       if (!tracking_) {
         return false;
@@ -92,19 +118,11 @@ bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
       end(control_->rect().contains(mouse->position().toPoint()));
       return true;
     }
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (!takesKey(key)) {
-        return false;
-      }
-      if (!key->isAutoRepeat() && begin() && !TamselFocus::isSpace(key)) {
-        end(true);
-      }
-      return true;
-    }
+    case QEvent::KeyPress:
+      return keyPress(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (keys_ != Keys::spaceAndReturn || !TamselFocus::isSpace(key) || !onTap_) {
+      if (acts_ == Acts::onPress || !takesSpace() || !TamselFocus::isSpace(key) || !onTap_) {
         return false;
       }
       if (!key->isAutoRepeat()) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 
 namespace pelmora {
@@ -16,14 +17,20 @@ namespace pelmora {
 // From the keyboard, Space is a press released with the key and Return a whole tap; a held key's
 // repeats are not presses. Made as a child of the control, it watches the control's events, so the
 // control writes none of this itself; events it does not take go on to the control as before.
+//
+// A control that acts on the press itself (a switch, a check box, a tab) taps at once when the
+// primary button goes down, or when its key goes down; releases are left alone, and buttons other
+// than the primary one go on to the control (a context click changes nothing).
 class TamselPress final : public QObject {
   Q_OBJECT
 
  public:
-  enum class Keys { spaceAndReturn, returnOnly };
+  enum class Keys { spaceAndReturn, returnOnly, spaceOnly, none };
+  enum class Acts { onRelease, onPress };
 
   // Taps with `onTap`; with no tap action no press begins and every event goes on to the control.
-  TamselPress(QWidget* control, std::function<void()> onTap, Keys keys = Keys::spaceAndReturn);
+  TamselPress(QWidget* control, std::function<void()> onTap, Keys keys = Keys::spaceAndReturn,
+              Acts acts = Acts::onRelease);
 
   void setOnTap(std::function<void()> onTap);
   bool hasTap() const { return static_cast<bool>(onTap_); }
@@ -33,6 +40,9 @@ class TamselPress final : public QObject {
   void setOnPressedChange(std::function<void(bool pressed)> onChange) { onPressedChange_ = std::move(onChange); }
 
   bool isTracking() const { return tracking_; }
+  // Where the primary button last went down on the control (for a control that acts on the part
+  // pressed, such as a segment).
+  QPointF pressedAt() const { return pressedAt_; }
   bool isPressed() const { return pressed_; }
   // Ends a press under way without a tap: the control now shows another entry, say.
   void cancel();
@@ -48,10 +58,16 @@ class TamselPress final : public QObject {
   void end(bool inside);
   void setPressed(bool pressed);
   bool takesKey(const QKeyEvent* event) const;
+  bool takesSpace() const { return keys_ == Keys::spaceAndReturn || keys_ == Keys::spaceOnly; }
+  bool takesReturn() const { return keys_ == Keys::spaceAndReturn || keys_ == Keys::returnOnly; }
+  bool mousePress(const QMouseEvent* mouse);
+  bool keyPress(const QKeyEvent* key);
 
   QWidget* control_;
   std::function<void()> onTap_;
   Keys keys_;
+  Acts acts_;
+  QPointF pressedAt_;
   std::function<bool(QPointF)> area_;
   std::function<void(bool)> onPressedChange_;
   // A press that began on this control for its present entry; only such a press can end in a tap.

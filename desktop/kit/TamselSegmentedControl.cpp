@@ -4,9 +4,9 @@
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,6 +17,10 @@ namespace pelmora {
 TamselSegmentedControl::TamselSegmentedControl(const QStringList& segments, int selection,
                                                std::function<void(int)> onChange, QWidget* parent)
     : QWidget(parent), segments_(segments), selection_(selection), onChange_(std::move(onChange)) {
+  // The mouse chooses the segment under it; the keys are the arrows (below).
+  press_ = new TamselPress(
+      this, [this] { choose(segmentIndex(press_->pressedAt().x(), width(), static_cast<int>(segments_.size()))); },
+      TamselPress::Keys::none, TamselPress::Acts::onPress);
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   TamselFocus::makeTabStop(this);
@@ -78,15 +82,6 @@ bool TamselSegmentedControl::choose(int index) {
     handler(index);
   }
   return true;
-}
-
-void TamselSegmentedControl::mousePressEvent(QMouseEvent* event) {
-  // Only the primary button chooses; a context click must not change the value.
-  if (event->button() != Qt::LeftButton) {
-    event->ignore();
-    return;
-  }
-  choose(segmentIndex(event->position().x(), width(), static_cast<int>(segments_.size())));
 }
 
 void TamselSegmentedControl::keyPressEvent(QKeyEvent* event) {

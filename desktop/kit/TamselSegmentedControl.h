@@ -9,6 +9,8 @@
 
 namespace pelmora {
 
+class TamselPress;
+
 // Labelled segments of equal width, one of them selected. Selects on mouse-down; with the keyboard
 // focus the arrow keys move the selection one segment (stopping at the ends). Assistive technology
 // sees a tab list whose segments are tabs it can choose.
@@ -43,7 +45,6 @@ class TamselSegmentedControl : public QWidget, public TamselAccessible {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -54,6 +55,7 @@ class TamselSegmentedControl : public QWidget, public TamselAccessible {
   QStringList segments_;
   int selection_;
   std::function<void(int)> onChange_;
+  TamselPress* press_ = nullptr;
 };
 
 }  // namespace pelmora

@@ -3,15 +3,19 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace pelmora {
 
 TamselToggle::TamselToggle(bool isOn, std::function<void(bool)> onChange, QString label, QWidget* parent)
-    : QWidget(parent), isOn_(isOn), label_(std::move(label)), onChange_(std::move(onChange)) {
+    : QWidget(parent),
+      isOn_(isOn),
+      label_(std::move(label)),
+      onChange_(std::move(onChange)),
+      press_(new TamselPress(
+          this, [this] { flip(); }, TamselPress::Keys::spaceOnly, TamselPress::Acts::onPress)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   TamselFocus::makeTabStop(this);
@@ -27,28 +31,7 @@ void TamselToggle::flip() {
   }
 }
 
-void TamselToggle::mousePressEvent(QMouseEvent* event) {
-  // Only the primary button flips; a context click must not change the value.
-  if (event->button() != Qt::LeftButton) {
-    event->ignore();
-    return;
-  }
-  flip();
-}
-
-void TamselToggle::keyPressEvent(QKeyEvent* event) {
-  if (!TamselFocus::actOnSpace(event, [this] { accessiblePress(); })) {
-    QWidget::keyPressEvent(event);
-  }
-}
-
-bool TamselToggle::accessiblePress() {
-  if (!isEnabled()) {
-    return false;
-  }
-  flip();
-  return true;
-}
+bool TamselToggle::accessiblePress() { return press_->tap(); }
 
 void TamselToggle::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);

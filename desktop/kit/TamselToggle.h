@@ -8,6 +8,8 @@
 
 namespace pelmora {
 
+class TamselPress;
+
 // An on/off switch; flips on mouse-down, or on Space when it has the keyboard focus. `label` is
 // what assistive technology calls it: a switch drawn beside its caption has no text of its own.
 class TamselToggle : public QWidget, public TamselAccessible {
@@ -34,8 +36,6 @@ class TamselToggle : public QWidget, public TamselAccessible {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void flip();
@@ -43,6 +43,7 @@ class TamselToggle : public QWidget, public TamselAccessible {
   bool isOn_;
   QString label_;
   std::function<void(bool)> onChange_;
+  TamselPress* press_;
 };
 
 }  // namespace pelmora

@@ -1,9 +1,11 @@
 // One road through the real program from the keyboard alone: real key events from the X server's
 // test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event and go
 // on from where the keyboard is after its page closed, add an expense on the keypad, switch tabs
-// with Ctrl and a digit, sign out. A picture of the window
-// after every step lands beside the test program as e2e-keys-<step>.png.
+// with Ctrl and a digit, sign out. After every key the object with the keyboard, as a screen reader
+// finds it over AT-SPI, is shown and has a name or description. A picture of the window after every
+// step lands beside the test program as e2e-keys-<step>.png.
 
+#include "tests/e2e/AccessibleFocus.h"
 #include "tests/e2e/EndToEndSupport.h"
 
 #include <QElapsedTimer>
@@ -15,6 +17,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 
 namespace pelmora::testing {
 namespace {
@@ -29,33 +36,57 @@ QStringList checkTheNewItem() {
   return keys;
 }
 
-// The keyboard of the X server the program runs on.
+// The keyboard of the X server the program runs on. `afterKey` runs after every key and after
+// every text typed, told what was pressed.
 class Keyboard {
  public:
-  explicit Keyboard(WId window) : window_(QString::number(window)) {}
+  Keyboard(WId window, std::function<void(const QString&)> afterKey)
+      : window_(QString::number(window)), afterKey_(std::move(afterKey)) {}
 
   // Gives the window the X input focus: there is no window manager to do it.
   bool focusWindow() const { return run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window_}); }
 
   // Presses and releases each key in turn ("Tab", "ctrl+3", "Return").
   bool press(const QStringList& keys) const {
-    return run(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + keys);
-  }
-  bool pressTimes(const QString& key, int times) const {
-    QStringList keys;
-    for (int i = 0; i < times; ++i) keys.append(key);
-    return press(keys);
+    for (const QString& key : keys) {
+      if (!run({QStringLiteral("key"), key})) return false;
+      afterKey_(key);
+    }
+    return true;
   }
 
   bool type(const QString& text) const {
-    return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    if (!run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text})) return false;
+    afterKey_(QStringLiteral("typing ") + text);
+    return true;
   }
 
  private:
   static bool run(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
 
   QString window_;
+  std::function<void(const QString&)> afterKey_;
 };
+
+bool understandable(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The keyboard is on a shown object a reader can name, once what the key started has settled.
+void expectNamedFocus(AccessibleTree& tree, const QString& key) {
+  std::optional<AccessibleObject> focused;
+  const bool named = QTest::qWaitFor(
+      [&] {
+        focused = tree.focused();
+        return focused.has_value() && (understandable(focused->name) || understandable(focused->description));
+      },
+      5000);
+  if (named) return;
+  ADD_FAILURE() << "after " << key.toStdString() << ": the keyboard is "
+                << (focused ? ("on role " + std::to_string(focused->role) + " '" + focused->name.toStdString() +
+                               "' at " + focused->path.toStdString())
+                            : std::string("nowhere"));
+}
 
 // Waits until the window's picture stops changing (what the last keys started is drawn), then
 // writes it as e2e-keys-<name>.png.
@@ -83,9 +114,14 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   QTemporaryDir run;
   const QString windowIdFile = run.filePath(QStringLiteral("window-id"));
   Program program({{QStringLiteral("PELMORA_API_BASE_URL"), server.url()},
-                   {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+                   {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile},
+                   {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return windowIdFrom(windowIdFile) != 0; }, 20000)) << "no window";
-  const Keyboard keys(windowIdFrom(windowIdFile));
+  AccessibleTree tree;
+  ASSERT_TRUE(tree.connected()) << "no accessibility bus in the session";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.findProgram(program.process().processId()); }, 10000))
+      << "the program is not on the accessibility bus";
+  const Keyboard keys(windowIdFrom(windowIdFile), [&tree](const QString& key) { expectNamedFocus(tree, key); });
   ASSERT_TRUE(keys.focusWindow());
   settled(windowIdFile, QStringLiteral("1-landing"));
 
@@ -100,10 +136,10 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("3-home"));
 
-  // Each tab: the side menu's four entries come first, then the tab's "+", which opens its form.
+  // Each tab: Ctrl and its digit leave the keyboard on its tab in the side menu, one Tab stop
+  // before the tab's "+", which opens its form.
   auto openForm = [&](const QString& tab) {
-    return keys.press({QStringLiteral("ctrl+") + tab}) && keys.pressTimes(QStringLiteral("Tab"), 5) &&
-           keys.press({QStringLiteral("Return")});
+    return keys.press({QStringLiteral("ctrl+") + tab, QStringLiteral("Tab"), QStringLiteral("Return")});
   };
 
   ASSERT_TRUE(openForm(QStringLiteral("3")));
@@ -127,7 +163,8 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
 
   // The calendar's first row is the stop after "+": Return opens it, and Return again saves it and
   // closes the page. The keyboard is back on that row, so Shift+Tab twice goes through "+" to the
-  // side menu's last entry, Budget, which Return opens (it loads its summary anew).
+  // side menu's selected tab, Calendar; Down twice goes to Budget, which Return opens (it loads its
+  // summary anew).
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("GET", "/events/:id"); }, 10000))
       << server.log().toStdString();
@@ -138,11 +175,12 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   settled(windowIdFile, QStringLiteral("7-calendar-saved"));
   const auto budgetLoads = [&] { return server.log().count(QStringLiteral("route=/budget/summary status=200")); };
   const auto loadsBefore = budgetLoads();
-  ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Down"),
+                          QStringLiteral("Down"), QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return budgetLoads() > loadsBefore; }, 10000)) << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("7-budget-by-shift-tab"));
 
-  // The keyboard is on the side menu's Budget entry, and the tab's "+" is the next stop. New
+  // The keyboard is on the side menu's Budget tab, and the tab's "+" is the next stop. New
   // transaction opens on its type switch, where digits go to the keypad.
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(keys.type(QStringLiteral("1250")));
@@ -158,13 +196,16 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   // "Household", two stops above "Sign out".
   ASSERT_TRUE(keys.press({QStringLiteral("ctrl+1")}));
   settled(windowIdFile, QStringLiteral("10-home"));
-  ASSERT_TRUE(keys.pressTimes(QStringLiteral("Tab"), 5));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   settled(windowIdFile, QStringLiteral("11-account"));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/auth/logout"); }, 10000))
       << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("12-signed-out"));
+  // The errors and results the pages show reach a reader as an alert or a notification shown:
+  // their checks go here, with tree.shownWithRole(AccessibleTree::kAlertRole) after the key that
+  // shows one (a wrong password at sign-in, say).
   EXPECT_EQ(program.process().state(), QProcess::Running);
 }
 

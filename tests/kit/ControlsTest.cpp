@@ -1,11 +1,13 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselPress.h"
 #include "desktop/kit/TamselRadio.h"
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/kit/TamselToggle.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,4 +140,30 @@ TEST(ChoiceControlsTest, OnlyThePrimaryButtonActs) {
 }
 
 }  // namespace
+// Acting on the press: one tap on the down stroke of the primary button or the key, none on the
+// release, none for a held key's repeats, none for keys the control does not take.
+TEST(TamselPressTest, ActingOnThePressTapsOnceOnTheDownStroke) {
+  QWidget control;
+  control.setFocusPolicy(Qt::TabFocus);
+  testing::settle(control, QSize(40, 20));
+  int taps = 0;
+  new TamselPress(
+      &control, [&taps] { ++taps; }, TamselPress::Keys::spaceOnly, TamselPress::Acts::onPress);
+
+  QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(taps, 1) << "the mouse acts when it goes down";
+  QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(taps, 1) << "and not again on the release";
+
+  QTest::keyPress(&control, Qt::Key_Space);
+  EXPECT_EQ(taps, 2);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+  QCoreApplication::sendEvent(&control, &repeat);
+  QTest::keyRelease(&control, Qt::Key_Space);
+  EXPECT_EQ(taps, 2) << "a held key's repeats and its release are no new press";
+
+  QTest::keyClick(&control, Qt::Key_Return);
+  EXPECT_EQ(taps, 2) << "Return is not one of its keys";
+}
+
 }  // namespace pelmora

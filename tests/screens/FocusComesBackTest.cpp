@@ -109,6 +109,11 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
   tree.window.key(Qt::Key_Return);
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() != nullptr; })) << "Return opens the row";
 
+  // Every control the keyboard visits from here on: a reader speaks each.
+  std::vector<std::string> visited;
+  const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&visited](QWidget*, QWidget* now) {
+    if (now != nullptr) visited.push_back(now->objectName().toStdString());
+  });
   test.close();
   ASSERT_TRUE(pumpEventsUntil([&] {
     return tree.page() == nullptr && guard != nullptr && guard->isVisible() && guard->count() == test.expected;
@@ -124,6 +129,9 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
       << "the keyboard is on '" << focusedName() << "'";
   EXPECT_EQ(guard->indexOf(focused()), std::min(test.row, test.expected - 1));
   EXPECT_TRUE(TamselFocus::showsRing(*focused())) << "the keyboard put it there";
+  QObject::disconnect(watch);
+  EXPECT_EQ(std::count(visited.begin(), visited.end(), "nav.plus"), 0)
+      << "the list loading again leaves the keyboard on its way to the row: " << ::testing::PrintToString(visited);
 }
 
 void saveByReturn() {
@@ -200,13 +208,48 @@ TEST_F(FocusComesBackTest, SavingAndDeletingAPlaceKeepTheKeyboardOnThePlacesPage
     return list != nullptr && list->isVisible() && list->count() == 3;
   }));
   QPointer<TamselList> guard(list);
-  QWidget* first = TamselFocus::tabStops(list).back();
-  ASSERT_EQ(list->indexOf(first), 0);
-  pressOn(first, Qt::Key_Space);
-  ASSERT_TRUE(pumpEventsUntil([&] { return guard != nullptr && guard->count() == 2; }));
+  // Each Delete pressed from the keyboard: the keyboard goes to the row now in its place, never to
+  // that row's Delete, so a second Return deletes nothing; with no place left, to "Add a place".
+  for (int left = 2; left >= 0; --left) {
+    QWidget* remove = TamselFocus::tabStops(guard).back();
+    ASSERT_EQ(guard->indexOf(remove), 0);
+    ASSERT_TRUE(remove->objectName().startsWith("places.delete.")) << remove->objectName().toStdString();
+    pressOn(remove, Qt::Key_Space);
+    const auto deletes = [&] {
+      const auto lines = tree.requests();
+      return std::count_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("DELETE /places/", 0) == 0; });
+    };
+    ASSERT_TRUE(pumpEventsUntil([&] { return deletes() == 3 - left; }));
+    ASSERT_TRUE(pumpEventsUntil([&] {
+      return left > 0 ? guard != nullptr && guard->count() == left : tree.window.findVisible("places.empty") != nullptr;
+    }));
+    pumpEvents();
+    if (left > 0) {
+      EXPECT_EQ(focused(), guard->rowWidget(0)) << "the keyboard is on '" << focusedName() << "'";
+    } else {
+      EXPECT_EQ(focusedName(), "places.add");
+    }
+  }
+}
+
+// The household page opens on its first field, not on Cancel (which Return would press), and the
+// keyboard stays on Rename after a rename renders the page again.
+TEST_F(FocusComesBackTest, TheHouseholdPageOpensOnItsNameAndRenameKeepsTheKeyboard) {
+  signIn();
+  pressOn(tree.window.findVisible("nav.avatar"), Qt::Key_Return);
+  pressOn(tree.window.findVisible("settings.household"), Qt::Key_Return);
+  ASSERT_EQ(tree.pageTitle(), "Household");
+  EXPECT_TRUE(pumpEventsUntil([&] { return focusedName() == "household.name"; }))
+      << "the page opens on '" << focusedName() << "'";
+  auto* name = tree.window.findVisible<QLineEdit>("household.name");
+  ASSERT_TRUE(pumpEventsUntil([&] { return !name->text().isEmpty(); }));
+  name->setText("The Sandersons");
+  pressOn(tree.window.findVisible("household.rename"), Qt::Key_Space);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.requestCount("PATCH /household") == 1; }));
   pumpEvents();
-  EXPECT_EQ(listAround(focused()), guard.data()) << "the keyboard is on '" << focusedName() << "'";
-  EXPECT_EQ(guard->indexOf(focused()), 0);
+  EXPECT_EQ(focusedName(), "household.rename");
+  EXPECT_TRUE(focused() != nullptr && focused()->isVisible());
 }
 
 // Landing opens with a control focused, and the keyboard comes back to "Log in" from its page.

@@ -12,8 +12,10 @@
 #include "desktop/screens/budget/BudgetScreen.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
 #include "tests/screens/ScreenTree.h"
+#include "features/household/main/MainContracts.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -86,23 +88,82 @@ class KeyboardRoadTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardRoadTest, TabGoesFromTheSideMenuToTheTabAndEveryStopShowsItself) {
-  EXPECT_EQ(focused(), tree.window.findVisible<MainScreen>("main")) << "the screen holds the keyboard at first";
-  EXPECT_EQ(tabThrough(5),
-            (std::vector<std::string>{"tab.home", "tab.calendar", "tab.groceries", "tab.budget", "nav.avatar"}));
-  EXPECT_EQ(tabThrough(1, Qt::ShiftModifier), (std::vector<std::string>{"tab.budget"}));
+  EXPECT_EQ(focusedName(), "tab.home") << "signing in lands on the selected tab";
+  EXPECT_EQ(tabThrough(1), (std::vector<std::string>{"nav.avatar"})) << "the side menu is one Tab stop";
+  EXPECT_EQ(tabThrough(1, Qt::ShiftModifier), (std::vector<std::string>{"tab.home"}));
   EXPECT_TRUE(showsEveryStop(TamselFocus::tabStops(tree.window.findVisible("main"))));
 
   tree.window.key(Qt::Key_4, Qt::ControlModifier);
   ASSERT_EQ(tree.contentName(), "budget");
   const auto stops = TamselFocus::tabStops(tree.window.findVisible("main"));
-  ASSERT_GT(stops.size(), 5U);
-  EXPECT_EQ(stops[4]->objectName(), "nav.plus") << "the tab's bar comes before its content";
+  ASSERT_GT(stops.size(), 2U);
+  EXPECT_EQ(stops[0]->objectName(), "tab.budget");
+  EXPECT_EQ(stops[1]->objectName(), "nav.plus") << "the tab's bar comes before its content";
   EXPECT_TRUE(showsEveryStop(stops));
+}
+
+// The side menu reads as one list of tabs with the open one selected; Up and Down move between
+// them, Return opens one, and Tab leaves the list from wherever the keyboard is in it.
+TEST_F(KeyboardRoadTest, TheSideMenuIsOneTabListWithTheOpenTabSelected) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tree.window.findVisible("sidemenu.tabs"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::PageTabList);
+  std::vector<std::string> selected;
+  ASSERT_EQ(list->childCount(), 4);
+  for (int i = 0; i < list->childCount(); ++i) {
+    QAccessibleInterface* tab = list->child(i);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab) << i;
+    EXPECT_TRUE(tab->state().selectable) << i;
+    if (tab->state().selected) selected.push_back(tab->text(QAccessible::Name).toStdString());
+  }
+  EXPECT_EQ(selected, std::vector<std::string>{"Home"});
+
+  tree.window.key(Qt::Key_Down);
+  tree.window.key(Qt::Key_Down);
+  EXPECT_EQ(focusedName(), "tab.groceries");
+  EXPECT_TRUE(TamselFocus::showsRing(*focused())) << "an arrow shows the ring as Tab does";
+  EXPECT_EQ(tree.contentName(), "home") << "moving is not choosing";
+  tree.window.key(Qt::Key_Return);
+  EXPECT_EQ(tree.highlightedTab(), "tab.groceries");
+  EXPECT_EQ(focusedName(), "tab.groceries");
+  tree.window.key(Qt::Key_Up);
+  EXPECT_EQ(tabThrough(1), (std::vector<std::string>{"nav.plus"}));
+  EXPECT_EQ(tabThrough(1, Qt::ShiftModifier), (std::vector<std::string>{"tab.groceries"}))
+      << "the list is entered on its selected tab";
+}
+
+// Ctrl and a digit belong to the window: they open the tab wherever the keyboard is, with a page
+// over the window too, and right after a household change; the keyboard lands on the tab opened.
+TEST_F(KeyboardRoadTest, CtrlAndADigitOpenTheTabAndTheKeyboardLandsOnIt) {
+  for (const auto& [digit, tab] : std::vector<std::pair<Qt::Key, std::string>>{
+           {Qt::Key_2, "calendar"}, {Qt::Key_3, "groceries"}, {Qt::Key_4, "budget"}, {Qt::Key_1, "home"}}) {
+    // The keyboard in the open tab's content, which the switch takes away.
+    const auto inContent = TamselFocus::tabStops(tree.window.findVisible<MainScreen>("main")->content());
+    ASSERT_FALSE(inContent.empty());
+    inContent.front()->setFocus(Qt::TabFocusReason);
+    tree.window.key(digit, Qt::ControlModifier);
+    EXPECT_EQ(tree.contentName(), tab);
+    EXPECT_EQ(focusedName(), "tab." + tab) << "from the tab's content";
+  }
+
+  tree.window.click(tree.window.findVisible("nav.avatar"));
+  ASSERT_EQ(pageTitle(), "Account");
+  tree.window.key(Qt::Key_3, Qt::ControlModifier);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && tree.contentName() == "groceries"; }));
+  EXPECT_TRUE(pumpEventsUntil([&] { return focusedName() == "tab.groceries"; }))
+      << "with a page open the keyboard is on '" << focusedName() << "'";
+
+  auto main = std::dynamic_pointer_cast<MainInteractable>(tree.root->children().front()->interactable());
+  auto root = std::dynamic_pointer_cast<MainListener>(tree.root->interactable());
+  ASSERT_TRUE(main && root);
+  root->didChangeHousehold(*main);
+  tree.window.key(Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(pumpEventsUntil([&] { return tree.contentName() == "calendar"; })) << "right after a household change";
 }
 
 TEST_F(KeyboardRoadTest, ReturnSavesANewItemAndTheKeyboardGoesBackToThePlus) {
   tree.window.key(Qt::Key_3, Qt::ControlModifier);
-  tabThrough(5);
+  tabThrough(1);
   ASSERT_EQ(focusedName(), "nav.plus");
   tree.window.key(Qt::Key_Return);
   ASSERT_EQ(pageTitle(), "New item");
@@ -179,9 +240,9 @@ TEST_F(KeyboardRoadTest, TheKeypadTakesTypedDigitsAndBackspace) {
 
 TEST_F(KeyboardRoadTest, AClickHidesTheRingTheKeyboardShowed) {
   tabThrough(1);
-  auto* home = tree.window.findVisible("tab.home");
-  ASSERT_EQ(focused(), home);
-  EXPECT_TRUE(TamselFocus::showsRing(*home));
+  auto* avatar = tree.window.findVisible("nav.avatar");
+  ASSERT_EQ(focused(), avatar);
+  EXPECT_TRUE(TamselFocus::showsRing(*avatar));
   tree.window.click(tree.window.findVisible("tab.calendar"));
   ASSERT_EQ(tree.highlightedTab(), "tab.calendar");
   for (QWidget* widget : tree.window.widget()->findChildren<QWidget*>()) {

@@ -64,6 +64,7 @@ class RecordingMainDelegate final : public MainViewDelegate, public Calls {
   void didAppear() override { add("didAppear"); }
   void willDisappear() override { add("willDisappear"); }
   void didTripleShake() override { add("didTripleShake"); }
+  void didChooseTab(std::size_t position) override { add("didChooseTab " + std::to_string(position)); }
 };
 
 class RecordingSideMenuDelegate final : public SideMenuViewDelegate, public Calls {

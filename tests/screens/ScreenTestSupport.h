@@ -1,11 +1,13 @@
 #pragma once
 
-// What the screens' tests share: a 960×760 window shown offscreen and made active, finding
+// What the screens' tests share: a 960×760 window shown offscreen and made active (with the
+// program's window shortcuts, Ctrl and a digit for the tabs), finding
 // controls by object name, clicking and typing as a user would (through the window, so whatever
 // lies over a control takes the click), pumping the event loop (the core's main queue with it),
 // pixel probes, and writing what the window shows as screen-<name>.png in the build tree, and
 // again at the smallest window the program allows, where the layout is checked too.
 
+#include "desktop/host/TabShortcuts.h"
 #include "desktop/kit/PinEdges.h"
 #include "tests/screens/LayoutCheck.h"
 
@@ -65,6 +67,7 @@ class ScreenWindow {
   ScreenWindow() : window_(std::make_unique<QWidget>()) {
     window_->setObjectName("window");
     window_->resize(kWidth, kHeight);
+    installTabShortcuts(window_.get());
   }
   ~ScreenWindow() {
     // A holder's view belongs to its holder, which may outlive the window.

@@ -4,9 +4,9 @@
 // the real services and HTTP client, against FakeHouseholdService on loopback. The root view fills
 // a 960×760 window; tests click and type in it as a user would.
 //
-// Home and its account page have no screens yet; a tree made with `Options::testHome` uses small
-// stand-ins for them (an "Account" button, an account page with "Sign out"), shown through the
-// real modal presenter, so signing out and pages left open can be driven from the window.
+// A tree made with `Options::testHome` puts small stand-ins in place of home and its account page
+// (an "Account" button, an account page with "Sign out"), shown through the real modal presenter,
+// so signing out and pages left open can be driven without the dashboard and its requests.
 
 #include "desktop/screens/shell/AppKitMainViewFactory.h"
 #include "desktop/screens/shell/AppKitRootViewFactory.h"

@@ -1,8 +1,8 @@
 #include "desktop/screens/budget/BudgetViewHolder.h"
 
-#include "desktop/kit/TamselNavBar.h"
-#include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
+#include "desktop/screens/shared/FormPage.h"
+#include "desktop/screens/shared/HolderSupport.h"
 
 namespace pelmora {
 
@@ -23,10 +23,7 @@ void BudgetViewHolder::showAddTransaction(std::shared_ptr<AddTransactionViewCont
     return;
   }
   // Asking for the form's view also tells its delegate the form appeared.
-  QWidget* content = form->makeNSView();
-  auto* save = new NavBarTextButton(QStringLiteral("Save"), true, [form] { form->save(); });
-  modal_.present(
-      content, QStringLiteral("New transaction"), QStringLiteral("Cancel"), [form] { form->cancel(); }, save);
+  presentFormPage(modal_, form, form->makeNSView(), QStringLiteral("New transaction"));
 }
 
 void BudgetViewHolder::hideAddTransaction() { modal_.dismiss(); }

@@ -1,5 +1,6 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 
+#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselFocus.h"
@@ -177,8 +178,7 @@ void GroceryRowView::keyPressEvent(QKeyEvent* event) {
   // and stops there, so the keyboard never drops out of the row.
   QWidget* landing = event->key() == Qt::Key_Left ? static_cast<QWidget*>(checkbox_.data()) : this;
   if (landing != nullptr && (landing->focusPolicy() & Qt::TabFocus) != 0 && !landing->hasFocus()) {
-    window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    landing->setFocus(Qt::OtherFocusReason);
+    KeyboardFocus::moveTo(landing);
   }
 }
 

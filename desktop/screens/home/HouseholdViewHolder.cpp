@@ -92,7 +92,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   }
 
   std::vector<QWidget*> rows{name};
-  if (viewModel.amOwner) {
+  if (viewModel.amOwner && renameRow_ == nullptr) {
     std::weak_ptr<HouseholdViewHolder> weak = self;
     rename_ = pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
       auto live = weak.lock();
@@ -101,10 +101,10 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
       live->renameAsked_ = true;
       if (auto delegate = live->delegate()) delegate->didRename(typed);
     });
-    rows.push_back(leadingRow(rename_));
-  } else {
-    rename_.clear();
+    renameRow_ = leadingRow(rename_);
+    renameRow_->setParent(root());
   }
+  if (viewModel.amOwner) rows.push_back(renameRow_);
   rows.push_back(new SectionLabel("Members"));
   if (!viewModel.members.empty()) {
     auto members = std::make_shared<const std::vector<HouseholdMemberRow>>(viewModel.members);

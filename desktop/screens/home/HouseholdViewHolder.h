@@ -53,6 +53,8 @@ class HouseholdViewHolder final : public HouseholdView,
   QPointer<TamselScroll> scroll_;
   QPointer<TamselFormField> nameField_;
   QPointer<TamselButton> rename_;
+  // Rename's row, owned by the page like the name field: the keyboard stays on it across renders.
+  QPointer<QWidget> renameRow_;
   std::optional<std::string> shownName_;
   // A rename was asked for and its answer has not come yet.
   bool renameAsked_ = false;

@@ -4,15 +4,21 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/shared/FilledView.h"
+#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/home/PlacePickerView.h"
 #include "desktop/screens/shared/RowButton.h"
 #include "desktop/screens/shared/ScrollPage.h"
+
+#include <QApplication>
+
+#include <algorithm>
 
 namespace pelmora {
 
@@ -27,13 +33,42 @@ QWidget* ManagePlacesViewHolder::makeNSView() {
   return view;
 }
 
-ButtonRow ManagePlacesViewHolder::placeRow(const PlaceRow& place) {
+ButtonRow ManagePlacesViewHolder::placeRow(const PlaceRow& place, int index) {
   const QString id = QString::fromStdString(place.id);
+  std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
   return ButtonRow{
       QString::fromStdString(place.name),
       place.address ? QString::fromStdString(*place.address) : QString::number(place.radiusMeters) + " m radius",
-      "places.place." + id, "places.delete." + id,
-      delegateAction(shared_from_this(), [id = place.id](ManagePlacesViewDelegate& d) { d.didDeletePlace(id); })};
+      "places.place." + id, "places.delete." + id, [weak, id = place.id, index] {
+        auto live = weak.lock();
+        if (!live) return;
+        live->deletedRow_ = index;
+        live->placesAtDelete_ = live->placesShown_;
+        if (auto delegate = live->delegate()) delegate->didDeletePlace(id);
+      }};
+}
+
+void ManagePlacesViewHolder::focusAfterDelete() {
+  if (deletedRow_ < 0 || placesShown_ >= placesAtDelete_) return;
+  const int row = deletedRow_;
+  deletedRow_ = -1;
+  QWidget* focus = QApplication::focusWidget();
+  // Only when the keyboard is still in the list, or was left nowhere by the row that went (the
+  // page around the list holds it then).
+  const bool inList = list_ != nullptr && list_->isAncestorOf(focus);
+  const bool around = focus != nullptr && list_ != nullptr && focus->isAncestorOf(list_);
+  if (!inList && !around && !focusIsNowhere(focus)) return;
+  QWidget* target = add_.data();
+  if (list_ != nullptr && list_->isVisible() && list_->count() > 0) {
+    QWidget* rowWidget = list_->rowWidget(std::min(row, list_->count() - 1));
+    const std::vector<QWidget*> stops = TamselFocus::tabStops(list_.data());
+    if (rowWidget != nullptr) {
+      target = rowWidget;
+    } else if (!stops.empty()) {
+      target = stops.front();
+    }
+  }
+  if (target != nullptr && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& viewModel) {
@@ -47,7 +82,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
     first = placesList(buttonRows(static_cast<int>(places->size()), "Delete", [weak, places](int index) {
       const auto live = weak.lock();
-      return live ? live->placeRow((*places)[static_cast<std::size_t>(index)]) : ButtonRow{};
+      return live ? live->placeRow((*places)[static_cast<std::size_t>(index)], index) : ButtonRow{};
     }));
   } else {
     auto* empty = new TamselEmptyState("mappin.slash", "No places yet",
@@ -57,6 +92,8 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   }
   QWidget* add = addButton();
   scroll_->setRows({first, add});
+  placesShown_ = viewModel.places.size();
+  focusAfterDelete();
 }
 
 TamselList* ManagePlacesViewHolder::placesList(TamselList::Source source) {

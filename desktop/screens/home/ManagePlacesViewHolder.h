@@ -20,7 +20,9 @@ class TamselScroll;
 // The places page: the saved places with a "Delete" on each, and "Add a place", which asks the
 // core to begin; the render that brings a raised signal opens the place picker as a page of its own.
 // The list and the button stay the same widgets across renders, so the keyboard keeps its place
-// in them when a place is added or deleted.
+// in them when a place is added. A place deleted from the keyboard leaves it on the row now in its
+// place (the row, never its "Delete": a second Return must not delete a second place), or on "Add
+// a place" when no place is left.
 class ManagePlacesViewHolder final : public ManagePlacesView,
                                      public NSViewRenderable,
                                      public std::enable_shared_from_this<ManagePlacesViewHolder> {
@@ -36,7 +38,8 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
 
  private:
   QWidget* root();
-  ButtonRow placeRow(const PlaceRow& place);
+  ButtonRow placeRow(const PlaceRow& place, int index);
+  void focusAfterDelete();
   TamselList* placesList(TamselList::Source source);
   QWidget* addButton();
 
@@ -48,6 +51,10 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   QPointer<QWidget> add_;
   ModalPresenter modal_;
   std::int64_t lastBeginSignal_ = 0;
+  // A deletion asked for and not yet rendered: the row it was asked from and the places then.
+  int deletedRow_ = -1;
+  std::size_t placesAtDelete_ = 0;
+  std::size_t placesShown_ = 0;
 };
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselList.h"
+#include "desktop/screens/shared/ViewSlot.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +72,8 @@ void FocusReturn::cancelPending() {
   current->deleteLater();
 }
 
+bool FocusReturn::hasPending() { return pending() != nullptr; }
+
 void FocusReturn::openQuestion(QDialog* question) {
   cancelPending();
   QObject::connect(question, &QDialog::finished, question, [opener = mark()](int) {
@@ -80,6 +83,7 @@ void FocusReturn::openQuestion(QDialog* question) {
 }
 
 FocusReturn::FocusReturn(Mark mark) : QObject(qApp), mark_(std::move(mark)) {
+  since_.start();
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) { focusChanged(now); });
   // From the next turn on: the key or click that closed the page may still be on its way up.
   QTimer::singleShot(0, this, [this] {
@@ -120,12 +124,24 @@ QWidget* FocusReturn::bestPlace(int* rank) const {
 
 bool FocusReturn::isPending() const { return pending() == this; }
 
+bool FocusReturn::waitsForList() const {
+  return mark_.list != nullptr && !mark_.list->isVisible() && !isReleased(mark_.list.data()) &&
+         since_.elapsed() < kListWaitMs;
+}
+
 void FocusReturn::placeNow() {
   scheduled_ = false;
   if (!isPending()) return;
   int rank = 0;
   QWidget* best = bestPlace(&rank);
   if (best == nullptr) return;
+  if (rank >= 2 && waitsForList()) {
+    // The list is loading again: a stop on the way to its row would be spoken for nothing. The
+    // list's showing brings the row; the wait's end, whatever place there is then.
+    const int left = std::max(0, kListWaitMs - static_cast<int>(since_.elapsed()));
+    QTimer::singleShot(left, this, [this] { placeNow(); });
+    return;
+  }
   QWidget* now = best->window()->focusWidget();
   if (now == best) {
     placed_ = best;

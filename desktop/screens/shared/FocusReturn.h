@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,8 @@ class FocusReturn final : public QObject {
   static void giveBack(const Mark& mark);
   // Drops the return now pending, if any: a new page or question takes the keyboard.
   static void cancelPending();
+  // Whether a return is under way: a screen that would place the keyboard itself leaves it be.
+  static bool hasPending();
 
   // Opens a question (window-modal, see TamselAlert) that sends the keyboard back as a page does
   // once it is answered, unless the answer itself closed a page and so began a return of its own.
@@ -61,11 +64,17 @@ class FocusReturn final : public QObject {
   // The best place shown now and its rank (0 the control itself, lower is better), or null.
   QWidget* bestPlace(int* rank) const;
   bool isPending() const;
+  // Whether the list the keyboard was in may still come back (it is hidden while it loads), so a
+  // place outside it is not taken yet.
+  bool waitsForList() const;
   void placeNow();
   void schedulePlace();
   void focusChanged(QWidget* now);
 
+  static constexpr int kListWaitMs = 1500;
+
   Mark mark_;
+  QElapsedTimer since_;
   QPointer<QWidget> placed_;
   int placedRank_ = -1;
   bool scheduled_ = false;

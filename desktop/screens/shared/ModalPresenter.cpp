@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -28,29 +29,89 @@ QWidget* windowContentOf(QWidget* host) {
   return window;
 }
 
-void focusFirstControl(QWidget* page) {
-  if (page == nullptr) return;
+bool focusFirstControl(QWidget* page) {
+  if (page == nullptr) return false;
   auto* screen = qobject_cast<TamselNavScreen*>(page);
   QWidget* content = screen != nullptr && screen->content() != nullptr ? screen->content() : page;
   if (content->focusProxy() != nullptr) {
     content->setFocus(Qt::OtherFocusReason);
-    return;
+    return true;
   }
   std::vector<QWidget*> stops = TamselFocus::tabStops(content);
   if ((content->focusPolicy() & Qt::TabFocus) != 0) stops.insert(stops.begin(), content);
   for (QWidget* stop : stops) {
     if (qobject_cast<QLineEdit*>(stop) != nullptr) {
       stop->setFocus(Qt::OtherFocusReason);
-      return;
+      return true;
     }
   }
   if (!stops.empty()) {
     stops.front()->setFocus(Qt::OtherFocusReason);
-    return;
+    return true;
   }
   const std::vector<QWidget*> bar = TamselFocus::tabStops(page);
   if (!bar.empty()) bar.front()->setFocus(Qt::OtherFocusReason);
+  return false;
 }
+
+namespace {
+
+// A page whose content comes a moment after it opens (read from the service) opens on its bar; the
+// keyboard goes on to the content's first control as soon as the content shows one, unless the
+// user acted meanwhile (a key, a click) or something else took the keyboard.
+class ContentFocusWatch final : public QObject {
+ public:
+  explicit ContentFocusWatch(TamselNavScreen* page) : QObject(page), page_(page), placed_(QApplication::focusWidget()) {
+    qApp->installEventFilter(this);
+  }
+  ~ContentFocusWatch() override {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  }
+  ContentFocusWatch(const ContentFocusWatch&) = delete;
+  ContentFocusWatch& operator=(const ContentFocusWatch&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+        stop();
+        break;
+      case QEvent::Show:
+        if (!scheduled_ && watched->isWidgetType() && page_->content() != nullptr &&
+            page_->content()->isAncestorOf(static_cast<QWidget*>(watched))) {
+          // Once the render that showed it is done.
+          scheduled_ = true;
+          QTimer::singleShot(0, this, [this] { check(); });
+        }
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void check() {
+    scheduled_ = false;
+    if (QApplication::focusWidget() != placed_) {
+      stop();
+      return;
+    }
+    if (focusFirstControl(page_)) stop();
+  }
+
+  void stop() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
+  TamselNavScreen* page_;
+  QPointer<QWidget> placed_;
+  bool scheduled_ = false;
+};
+
+}  // namespace
 
 void ModalPresenter::present(QWidget* content, const QString& title, const QString& backTitle,
                              std::function<void()> onBack, QWidget* trailing) {
@@ -70,14 +131,21 @@ void ModalPresenter::present(QWidget* content, const QString& title, const QStri
   page->show();
   page->raise();
   overlay_ = page;
-  focusFirstControl(page);
+  if (!focusFirstControl(page)) new ContentFocusWatch(page);
   coverSiblingsOf(page);
 }
 
 void ModalPresenter::dismiss() {
-  const bool shown = overlay_ != nullptr;
+  if (overlay_ == nullptr) {
+    opener_ = {};
+    return;
+  }
+  // The return is claimed before the page goes, so what the page uncovers leaves the keyboard to
+  // it, and begun again once that is shown, so the keyboard moves once: to where the page was
+  // opened from.
+  FocusReturn::giveBack(opener_);
   hidePage();
-  if (shown) FocusReturn::giveBack(opener_);
+  FocusReturn::giveBack(opener_);
   opener_ = {};
 }
 

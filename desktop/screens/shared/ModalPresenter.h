@@ -68,6 +68,7 @@ QWidget* windowContentOf(QWidget* host);
 // Gives the keyboard focus to where `page` starts, so a page that opens can be used from the
 // keyboard at once: the control its content names as its focus proxy, else the first text field of
 // its content, else the content's first Tab stop in reading order, else the page's first stop.
-void focusFirstControl(QWidget* page);
+// True when the keyboard went into the content.
+bool focusFirstControl(QWidget* page);
 
 }  // namespace pelmora

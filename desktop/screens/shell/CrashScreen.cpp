@@ -42,7 +42,26 @@ void CrashScreen::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), TamselShade::withAlpha(Tamsel::ink(), 0.92));
 }
 
+namespace {
+
+QString countdownLine(const CrashViewModel& viewModel) {
+  return viewModel.countdownSeconds >= 1
+             ? QString("Alerting your emergency contacts in %1s").arg(viewModel.countdownSeconds)
+             : QString("We think you may have been in a crash.");
+}
+
+}  // namespace
+
 void CrashScreen::render(const CrashViewModel& viewModel) {
+  const bool sameColumn = viewModel.phase == shownPhase_ && viewModel.notifiedNames == shownNames_;
+  if (sameColumn && countdown_ != nullptr) {
+    countdown_->setText(countdownLine(viewModel));
+    return;
+  }
+  if (sameColumn) return;
+  countdown_.clear();
+  shownPhase_ = viewModel.phase;
+  shownNames_ = viewModel.notifiedNames;
   clearCard();
   if (viewModel.phase == CrashViewModel::PHASE_ALERTED) {
     renderConfirmation("Emergency contacts alerted", "Notified: ", viewModel, "I'm safe now");
@@ -55,10 +74,7 @@ void CrashScreen::render(const CrashViewModel& viewModel) {
 
 void CrashScreen::renderDetecting(const CrashViewModel& viewModel) {
   addTitle("Are you OK?", 27, QFont::Bold);
-  addText(viewModel.countdownSeconds >= 1
-              ? QString("Alerting your emergency contacts in %1s").arg(viewModel.countdownSeconds)
-              : QString("We think you may have been in a crash."),
-          15);
+  countdown_ = addText(countdownLine(viewModel), 15);
   addButton("I'm OK", TamselButtonVariant::primary, onImOk_);
   addButton("I was in a crash but I'm OK", TamselButtonVariant::secondary, onCrashButOk_);
   addButton("I need help", TamselButtonVariant::destructive, onNeedHelp_);
@@ -89,11 +105,12 @@ void CrashScreen::addTitle(const QString& text, qreal size, QFont::Weight weight
   stack_->addWidget(label, 0, Qt::AlignHCenter);
 }
 
-void CrashScreen::addText(const QString& text, qreal size) {
+TamselLabel* CrashScreen::addText(const QString& text, qreal size) {
   auto* label =
       new TamselLabel(text, TamselFont::system(size), Tamsel::railGlyph(), Qt::AlignHCenter, true, kWrapWidth);
   label->setObjectName("crash.text");
   stack_->addWidget(label, 0, Qt::AlignHCenter);
+  return label;
 }
 
 void CrashScreen::addButton(const QString& title, TamselButtonVariant variant, const std::function<void()>& action) {

@@ -2,9 +2,12 @@
 
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
-#include "desktop/screens/shared/FilledView.h"
-#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/kit/TamselFocus.h"
+#include "desktop/screens/shared/FilledView.h"
+#include "desktop/screens/shared/FocusReturn.h"
+#include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/screens/shell/SideMenuScreen.h"
+#include "desktop/screens/shell/SideMenuTab.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -58,13 +61,43 @@ void MainScreen::hideOverlay() {
   overlay_.clear();
 }
 
+void MainScreen::chooseTab(std::size_t position) const {
+  // A copy: choosing a tab may take this screen down (a household changed meanwhile).
+  const auto choose = onChooseTab_;
+  if (choose) choose(position);
+}
+
+void MainScreen::focusEntry() {
+  if (overlay_ && overlay_->isVisible()) {
+    const std::vector<QWidget*> stops = TamselFocus::tabStops(overlay_.data());
+    if (!stops.empty()) stops.front()->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  auto* menu = qobject_cast<SideMenuScreen*>(sidebarChild_.data());
+  SideMenuTab* tab = menu != nullptr && menu->isVisible() ? menu->entryTab() : nullptr;
+  if (tab == nullptr) {
+    // No menu yet: the screen holds the keyboard until it comes, so the next Tab starts there.
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  tab->setFocusPolicy(Qt::TabFocus);
+  tab->setFocus(Qt::OtherFocusReason);
+}
+
 void MainScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  QWidget* focused = QApplication::focusWidget();
-  if (focused == nullptr || !focused->isVisible()) setFocus(Qt::OtherFocusReason);
+  // A page or question closing sends the keyboard back itself.
+  if (focusIsNowhere(QApplication::focusWidget()) && !FocusReturn::hasPending()) focusEntry();
 }
 
 bool MainScreen::focusNextPrevChild(bool next) {
+  QWidget* focused = QApplication::focusWidget();
+  // The control with the keyboard is being hidden (its content replaced, a row removed).
+  if (focused != nullptr && !focused->isVisible() && isAncestorOf(focused) && isVisible() &&
+      !FocusReturn::hasPending()) {
+    focusEntry();
+    return true;
+  }
   QWidget* scope = overlay_ && overlay_->isVisible() ? overlay_.data() : this;
   return TamselFocus::moveInReadingOrder(scope, next) || QWidget::focusNextPrevChild(next);
 }

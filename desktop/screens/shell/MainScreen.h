@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
+#include <functional>
+
 namespace pelmora {
 
 // The signed-in shell: a 172 px sidebar along the leading edge for the side menu, the content area
@@ -10,8 +13,9 @@ namespace pelmora {
 //
 // Tab goes round the screen in reading order (the side menu, then the tab's bar and content), or
 // round the alert while one is shown. When the control that had the keyboard goes away (a tab
-// switch replaces the content), and when the screen appears with the keyboard nowhere, the screen
-// holds the keyboard itself, so the next Tab starts at the first side-menu entry.
+// switch replaces the content), and when the screen appears with the keyboard nowhere, the keyboard
+// goes to the side menu's selected tab (or the alert's first control): never to the screen itself,
+// which a screen reader could only call an unnamed panel.
 class MainScreen final : public QWidget {
   Q_OBJECT
 
@@ -32,6 +36,12 @@ class MainScreen final : public QWidget {
   void clearContent();
   void showOverlay(QWidget* view);
   void hideOverlay();
+  // The window's shortcuts for the tabs come here: the tab at `position` in the menu.
+  void setOnChooseTab(std::function<void(std::size_t position)> onChooseTab) { onChooseTab_ = std::move(onChooseTab); }
+  void chooseTab(std::size_t position) const;
+  // Gives the keyboard to the side menu's selected tab, or to the alert's first control while one
+  // is shown.
+  void focusEntry();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -43,6 +53,7 @@ class MainScreen final : public QWidget {
   QPointer<QWidget> sidebarChild_;
   QPointer<QWidget> contentChild_;
   QPointer<QWidget> overlay_;
+  std::function<void(std::size_t)> onChooseTab_;
 };
 
 }  // namespace pelmora

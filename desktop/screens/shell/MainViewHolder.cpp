@@ -10,6 +10,14 @@ MainScreen* MainViewHolder::screen() {
   return screen_.get([] { return new MainScreen(); });
 }
 
+void MainViewHolder::setDelegate(std::weak_ptr<MainViewDelegate> delegate) {
+  // The screen holds the delegate weakly, as the holder does.
+  screen()->setOnChooseTab([delegate](std::size_t position) {
+    if (auto live = delegate.lock()) live->didChooseTab(position);
+  });
+  delegate_.set(std::move(delegate));
+}
+
 QWidget* MainViewHolder::makeNSView() { return screen(); }
 
 void MainViewHolder::renderMain(const MainViewModel& /*viewModel*/) {}

@@ -18,7 +18,7 @@ class MainViewHolder final : public MainView, public NSViewRenderable {
   MainViewHolder();
 
   std::shared_ptr<MainViewDelegate> delegate() const override { return delegate_.get(); }
-  void setDelegate(std::weak_ptr<MainViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void setDelegate(std::weak_ptr<MainViewDelegate> delegate) override;
   void renderMain(const MainViewModel& viewModel) override;
   void showTabBar(std::shared_ptr<SideMenuViewControllable> child) override;
   void showContent(std::shared_ptr<ViewControllable> child) override;

@@ -1,85 +1,64 @@
 #include "desktop/screens/shell/SideMenuScreen.h"
 
+#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 #include "desktop/screens/shell/SideMenuTab.h"
+#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace pelmora {
+namespace {
+
+// What a screen reader finds around the tabs: one tab list, so it says "tab 2 of 4".
+class TabList final : public QWidget, public TamselAccessible {
+ public:
+  using QWidget::QWidget;
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
+  QString accessibleLabel() const override { return QStringLiteral("Tabs"); }
+};
+
+}  // namespace
 
 SideMenuScreen::SideMenuScreen(Select onSelect, QWidget* parent)
-    : QWidget(parent), onSelect_(std::move(onSelect)), column_(new QVBoxLayout()) {
+    : QWidget(parent), onSelect_(std::move(onSelect)), tabList_(new TabList()), column_(new QVBoxLayout(tabList_)) {
   setObjectName("sidemenu");
   setAttribute(Qt::WA_OpaquePaintEvent);
+  tabList_->setObjectName("sidemenu.tabs");
   auto* title = new TamselLabel("Pelmora", TamselFont::system(14, QFont::Bold), colorFromHex("eef1f4"));
   title->setObjectName("sidemenu.title");
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(12, 14, 12, 0);
   outer->setSpacing(0);
-  outer->addLayout(column_);
+  outer->addWidget(title);
+  outer->addSpacing(12);
+  outer->addWidget(tabList_);
   outer->addStretch(1);
+  column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(3);
-  column_->addWidget(title);
-  column_->addSpacing(12 - 3);
-}
-
-SideMenuScreen::~SideMenuScreen() {
-  for (const QPointer<QShortcut>& shortcut : shortcuts_) delete shortcut.data();
-}
-
-void SideMenuScreen::enableShortcuts() {
-  for (std::size_t i = 0; i < shortcuts_.size(); ++i) {
-    if (shortcuts_[i] == nullptr) continue;
-    shortcuts_[i]->setEnabled(i < itemIds_.size() && window() == shortcuts_[i]->parent());
-  }
-}
-
-void SideMenuScreen::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  // Hidden under a page, the menu stays in its window; taken out of it, it is moved away right
-  // after, and its shortcuts must not answer for the next menu shown there.
-  QTimer::singleShot(0, this, [this] { enableShortcuts(); });
-}
-
-void SideMenuScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (shortcuts_[0] != nullptr && shortcuts_[0]->parent() == window()) {
-    enableShortcuts();
-    return;
-  }
-  // The window holds them, not the menu: a page laid over the window hides the menu, and Ctrl and a
-  // digit still switch tabs then.
-  for (std::size_t i = 0; i < shortcuts_.size(); ++i) {
-    delete shortcuts_[i].data();
-    const int digit = static_cast<int>(Qt::Key_1) + static_cast<int>(i);
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(digit)), window());
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, i, shortcut] {
-      // Only while the menu is still in that window.
-      if (window() == shortcut->parent()) choose(i);
-    });
-    shortcuts_[i] = shortcut;
-  }
-  enableShortcuts();
 }
 
 void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::optional<std::string>& selectedId) {
   itemIds_.clear();
   for (const MenuItemVm& item : items) itemIds_.push_back(item.id);
+  const bool newSelection = selectedId != selectedId_;
+  selectedId_ = selectedId;
 
-  // A tab that had the keyboard hands it on to the tab that takes its place.
+  // A tab that had the keyboard hands it on to the tab that takes its place; when another tab was
+  // chosen meanwhile (from the keyboard, with Ctrl and a digit), to the chosen one.
   std::optional<std::size_t> focused;
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     if (tabs_[i]->hasFocus()) focused = i;
@@ -94,19 +73,41 @@ void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::opt
     auto* tab = new SideMenuTab(item, selected, [self, id = item.id] {
       if (self && self->onSelect_) self->onSelect_(id);
     });
+    tab->installEventFilter(this);
     column_->addWidget(tab);
     // Shown now rather than at the layout's next turn, so the focus can move onto it.
     tab->show();
     tabs_.push_back(tab);
   }
-  enableShortcuts();
-  if (focused && !tabs_.empty()) tabs_[std::min(*focused, tabs_.size() - 1)]->setFocus(Qt::OtherFocusReason);
+  if (focused && !tabs_.empty()) {
+    SideMenuTab* next = newSelection ? entryTab() : tabs_[std::min(*focused, tabs_.size() - 1)];
+    next->setFocusPolicy(Qt::TabFocus);
+    next->setFocus(Qt::OtherFocusReason);
+  } else if (isVisible() && entryTab() != nullptr && focusIsNowhere(QApplication::focusWidget()) &&
+             !FocusReturn::hasPending()) {
+    // The keyboard was left nowhere (the window just signed in, a tab's content went): the tab
+    // list takes it, on its selected tab.
+    entryTab()->setFocus(Qt::OtherFocusReason);
+  }
+  updateStop();
 }
 
-void SideMenuScreen::choose(std::size_t index) {
-  if (index >= itemIds_.size() || !onSelect_) return;
-  const std::string id = itemIds_[index];
-  onSelect_(id);
+SideMenuTab* SideMenuScreen::entryTab() const {
+  const auto selected =
+      std::find_if(tabs_.begin(), tabs_.end(), [](const SideMenuTab* tab) { return tab->isSelected(); });
+  if (selected != tabs_.end()) return *selected;
+  return tabs_.empty() ? nullptr : tabs_.front();
+}
+
+void SideMenuScreen::updateStop() {
+  const auto focused = std::find_if(tabs_.begin(), tabs_.end(), [](const SideMenuTab* tab) { return tab->hasFocus(); });
+  SideMenuTab* stop = focused != tabs_.end() ? *focused : entryTab();
+  for (SideMenuTab* tab : tabs_) tab->setFocusPolicy(tab == stop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+bool SideMenuScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) updateStop();
+  return QWidget::eventFilter(watched, event);
 }
 
 void SideMenuScreen::keyPressEvent(QKeyEvent* event) {
@@ -120,9 +121,10 @@ void SideMenuScreen::keyPressEvent(QKeyEvent* event) {
   event->accept();
   const auto index = static_cast<int>(from - tabs_.begin()) + step;
   if (index < 0 || index >= static_cast<int>(tabs_.size())) return;
-  // An arrow moves the keyboard as Tab does, so the ring shows.
-  window()->setAttribute(Qt::WA_KeyboardFocusChange);
-  tabs_[static_cast<std::size_t>(index)]->setFocus(Qt::OtherFocusReason);
+  SideMenuTab* next = tabs_[static_cast<std::size_t>(index)];
+  // The tab becomes the list's stop before it takes the keyboard, so nothing counts it as nowhere.
+  next->setFocusPolicy(Qt::TabFocus);
+  KeyboardFocus::moveTo(next);
 }
 
 void SideMenuScreen::paintEvent(QPaintEvent* /*event*/) {

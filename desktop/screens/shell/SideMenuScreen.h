@@ -2,17 +2,13 @@
 
 #include "features/household/sidemenu/SideMenuContracts.h"
 
-#include <QPointer>
-#include <QShortcut>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QShortcut;
 class QVBoxLayout;
 
 namespace pelmora {
@@ -20,11 +16,11 @@ namespace pelmora {
 class SideMenuTab;
 
 // The dark rail of the signed-in window: the product's name over one tab per menu entry. It draws
-// the highlight it is given and reports choices; it never moves the highlight itself. Ctrl with the
-// digit n (the desktop's command key) chooses the n-th entry anywhere in the window.
+// the highlight it is given and reports choices; it never moves the highlight itself.
 //
-// For the keyboard and a screen reader the entries are a list of tabs: Up and Down move the keyboard
-// from one to the next (Space or Return chooses it), and each reads as a tab, selected or not.
+// For the keyboard and a screen reader the entries are one tab list: a single Tab stop (the tab
+// with the keyboard, else the selected one), Up and Down move the keyboard from one tab to the next
+// (Space or Return chooses it), and each reads as a tab, the current one selected.
 class SideMenuScreen final : public QWidget {
   Q_OBJECT
 
@@ -32,30 +28,31 @@ class SideMenuScreen final : public QWidget {
   using Select = std::function<void(const std::string& itemId)>;
 
   explicit SideMenuScreen(Select onSelect, QWidget* parent = nullptr);
-  ~SideMenuScreen() override;
 
   void render(const std::vector<MenuItemVm>& items, const std::optional<std::string>& selectedId);
 
   const std::vector<std::string>& itemIds() const { return itemIds_; }
   std::vector<SideMenuTab*> tabs() const { return tabs_; }
+  // The list holding the tabs, as a screen reader finds it.
+  QWidget* tabList() const { return tabList_; }
+  // The tab the keyboard enters the list on: the selected one, else the first; nothing when empty.
+  SideMenuTab* entryTab() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void choose(std::size_t index);
-  void enableShortcuts();
+  // Makes the tab with the keyboard, else the entry tab, the list's one Tab stop.
+  void updateStop();
 
   Select onSelect_;
+  QWidget* tabList_;
   QVBoxLayout* column_;
   std::vector<std::string> itemIds_;
   std::vector<SideMenuTab*> tabs_;
-  // Ctrl+1 … Ctrl+9, made on the window the menu is shown in; only those naming an entry are on, so
-  // the others pass on to the window.
-  std::array<QPointer<QShortcut>, 9> shortcuts_{};
+  std::optional<std::string> selectedId_;
 };
 
 }  // namespace pelmora

@@ -5,10 +5,9 @@
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace pelmora {
@@ -26,7 +25,9 @@ SideMenuTab::SideMenuTab(const MenuItemVm& item, bool selected, std::function<vo
       selected_(selected),
       icon_(new SymbolView(QString::fromStdString(item.icon), SymbolStyle{15, QFont::Medium, textColor(selected)})),
       label_(new TamselLabel(QString::fromStdString(item.title), TamselFont::system(13.5, QFont::DemiBold),
-                             textColor(selected))) {
+                             textColor(selected))),
+      press_(new TamselPress(
+          this, [this] { fire(); }, TamselPress::Keys::spaceAndReturn, TamselPress::Acts::onPress)) {
   const QString title = QString::fromStdString(item.title);
   setObjectName("tab." + title.toLower());
   setFixedHeight(kHeight);
@@ -84,28 +85,6 @@ void SideMenuTab::setHovering(bool hovering) {
   label_->setTextColor(textColor(hovering));
   icon_->setTint(textColor(hovering));
   update();
-}
-
-void SideMenuTab::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mousePressEvent(event);
-    return;
-  }
-  event->accept();
-  fire();
-}
-
-void SideMenuTab::keyPressEvent(QKeyEvent* event) {
-  if (TamselFocus::isReturn(event)) {
-    event->accept();
-    fire();
-    return;
-  }
-  if (TamselFocus::actOnSpace(event, [this] { fire(); })) {
-    event->accept();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void SideMenuTab::focusInEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@ namespace pelmora {
 
 class SymbolView;
 class TamselLabel;
+class TamselPress;
 
 // One entry of the side menu: its symbol and title on the dark rail, the selected one on the
 // selection face. Acts on the press of the mouse button, and on Space or Return from the keyboard.
@@ -32,6 +33,7 @@ class SideMenuTab final : public QWidget, public TamselAccessible {
 
   QAccessible::Role accessibleRole() const override { return QAccessible::PageTab; }
   QString accessibleLabel() const override;
+  std::optional<bool> accessibleSelected() const override { return selected_; }
   bool hasAccessiblePress() const override { return true; }
   bool accessiblePress() override;
 
@@ -39,8 +41,6 @@ class SideMenuTab final : public QWidget, public TamselAccessible {
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
@@ -53,6 +53,7 @@ class SideMenuTab final : public QWidget, public TamselAccessible {
   bool hovering_ = false;
   SymbolView* icon_;
   TamselLabel* label_;
+  TamselPress* press_;
 };
 
 }  // namespace pelmora

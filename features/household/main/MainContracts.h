@@ -18,6 +18,7 @@
 #include "services/location/LocationController.h"
 #include "services/session/SessionManagerInterface.h"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -41,6 +42,8 @@ struct MainViewModel {
 class MainViewDelegate : public ViewLifecycle {
  public:
   virtual void didTripleShake() = 0;
+  // The window's shortcut for the tab at `position` in the menu (0 the first).
+  virtual void didChooseTab(std::size_t position) = 0;
 };
 
 class MainViewable : public virtual ViewControllable {
@@ -124,6 +127,9 @@ class MainPresentableListener {
  public:
   virtual ~MainPresentableListener() = default;
   virtual void tripleShake() = 0;
+  // Opens the tab at `position` in the menu, as choosing it there does; nothing when the menu has
+  // no such entry.
+  virtual void chooseTab(std::size_t position) = 0;
 };
 
 // A new authenticated client on every call.

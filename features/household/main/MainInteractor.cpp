@@ -72,6 +72,7 @@ void MainInteractor::select(const std::string& id) {
 void MainInteractor::didSelectMenuItem(const std::string& itemId) { select(itemId); }
 
 void MainInteractor::didLoadMenuItems(const std::vector<std::string>& itemIds) {
+  menuItemIds_ = itemIds;
   if (currentTab_ || itemIds.empty()) return;
   select(itemIds.front());
 }
@@ -84,6 +85,10 @@ Task<void> MainInteractor::showHome() {
 Task<void> MainInteractor::showBudget() {
   select("budget");
   co_return;
+}
+
+void MainInteractor::chooseTab(std::size_t position) {
+  if (position < menuItemIds_.size()) select(menuItemIds_[position]);
 }
 
 Task<void> MainInteractor::showDefault() {

@@ -46,6 +46,7 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
   void didResolveCrash(CrashInteractable& interactable) override;
 
   void tripleShake() override;
+  void chooseTab(std::size_t position) override;
 
  protected:
   void didBecomeActive() override;
@@ -60,6 +61,8 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
   std::shared_ptr<LocationServiceInterface> locationService_;
   std::weak_ptr<MainRouting> router_;
   std::optional<std::string> currentTab_;
+  // The menu's entries, in its order, once it reported them.
+  std::vector<std::string> menuItemIds_;
 };
 
 }  // namespace pelmora

@@ -20,6 +20,7 @@ class MainPresenter final : public Presenter<MainViewable, MainPresentableListen
   void didAppear() override {}
   void willDisappear() override {}
   void didTripleShake() override { forward(&MainPresentableListener::tripleShake); }
+  void didChooseTab(std::size_t position) override { forward(&MainPresentableListener::chooseTab, position); }
 };
 
 }  // namespace pelmora

@@ -163,6 +163,18 @@ TEST_F(MainTest, AnUnknownTabChangesNothing) {
   EXPECT_EQ(shellCalls(*log, mark), std::vector<std::string>{});
 }
 
+// The window's Ctrl and a digit: the tab at that place in the menu, as choosing it there does.
+TEST_F(MainTest, AChosenTabPositionOpensTheMenusEntryThereAndNothingPastTheEnd) {
+  attach();
+  std::size_t mark = log->size();
+  view().chooseTab(2);
+  EXPECT_EQ(shellCalls(*log, mark),
+            (std::vector<std::string>{"main.clearContent", "main.showContent groceries", "menu.render groceries"}));
+  mark = log->size();
+  view().chooseTab(4);
+  EXPECT_TRUE(shellCalls(*log, mark).empty()) << "the menu has four entries";
+}
+
 TEST_F(MainTest, TheActionableItemShowsHomeBudgetOrTheDefault) {
   attach();
   run(actionable()->showBudget());

@@ -79,6 +79,9 @@ class FakeMainView final : public FakeView<MainView, MainViewDelegate> {
   void tripleShake() {
     send([](MainViewDelegate& d) { d.didTripleShake(); });
   }
+  void chooseTab(std::size_t position) {
+    send([position](MainViewDelegate& d) { d.didChooseTab(position); });
+  }
 
   std::shared_ptr<ViewControllable> content;
   std::shared_ptr<CrashViewControllable> overlay;

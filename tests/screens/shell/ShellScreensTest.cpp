@@ -158,8 +158,8 @@ TEST(SideMenuScreenTest, DrawsTheHighlightItIsGivenAndNothingElse) {
   EXPECT_EQ(menu.tab("tab.budget")->accessibleLabel(), "Budget");
 
   const QImage image = menu.window.grab();
-  const QRect selectedFace =
-      menu.tab("tab.groceries")->geometry().translated(menu.screen().mapTo(menu.window.widget(), QPoint()));
+  SideMenuTab* groceries = menu.tab("tab.groceries");
+  const QRect selectedFace(groceries->mapTo(menu.window.widget(), QPoint()), groceries->size());
   EXPECT_TRUE(sameColor(image.pixelColor(selectedFace.center().x() + 50, selectedFace.top() + 2),
                         Tamsel::selectFace().front(), 20))
       << colorAt(image, {selectedFace.center().x() + 50, selectedFace.top() + 2});
@@ -198,36 +198,41 @@ struct KeyCase {
   const char* name;
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;
-  std::vector<std::string> calls;
+  std::vector<std::size_t> positions;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
-class SideMenuKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class TabShortcutTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(SideMenuKeyTest, OnlyCtrlWithTheDigitOfAnEntryChooses) {
-  Menu menu;
-  menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
-  menu.window.key(GetParam().key, GetParam().modifiers);
-  EXPECT_EQ(menu.delegate->calls, GetParam().calls);
+// The window's shortcuts ask the signed-in screen for the tab at the digit's place (main knows
+// which places name a tab); other chords pass.
+TEST_P(TabShortcutTest, OnlyCtrlWithADigitAsksForTheTabAtItsPlace) {
+  auto* main = new MainScreen();
+  std::vector<std::size_t> asked;
+  main->setOnChooseTab([&asked](std::size_t position) { asked.push_back(position); });
+  ScreenWindow window;
+  window.adopt(main);
+  window.key(GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(asked, GetParam().positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SideMenuKeyTest,
-                         ::testing::Values(KeyCase{"CtrlOne", Qt::Key_1, Qt::ControlModifier, {"didSelect home"}},
-                                           KeyCase{"CtrlFour", Qt::Key_4, Qt::ControlModifier, {"didSelect budget"}},
+INSTANTIATE_TEST_SUITE_P(Keys, TabShortcutTest,
+                         ::testing::Values(KeyCase{"CtrlOne", Qt::Key_1, Qt::ControlModifier, {0}},
+                                           KeyCase{"CtrlFour", Qt::Key_4, Qt::ControlModifier, {3}},
+                                           KeyCase{"CtrlNine", Qt::Key_9, Qt::ControlModifier, {8}},
                                            KeyCase{
                                                "CtrlShiftOne", Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier, {}},
                                            KeyCase{"AltOne", Qt::Key_1, Qt::AltModifier, {}},
                                            KeyCase{"PlainOne", Qt::Key_1, Qt::NoModifier, {}},
-                                           KeyCase{"CtrlZero", Qt::Key_0, Qt::ControlModifier, {}},
-                                           KeyCase{"CtrlFive", Qt::Key_5, Qt::ControlModifier, {}}),
+                                           KeyCase{"CtrlZero", Qt::Key_0, Qt::ControlModifier, {}}),
                          CaseName());
 
 TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders) {
   Menu menu;
   menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
   menu.tab("tab.home")->setFocus(Qt::TabFocusReason);
-  menu.window.key(Qt::Key_Tab);
+  menu.window.key(Qt::Key_Down);
   EXPECT_EQ(QApplication::focusWidget(), menu.tab("tab.calendar"));
   menu.window.key(Qt::Key_Space);
   EXPECT_EQ(menu.delegate->calls, (std::vector<std::string>{"didSelect calendar"}));
@@ -244,12 +249,13 @@ TEST(SideMenuScreenTest, WithTheDelegateGoneChoicesAreSwallowed) {
   menu.holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
   menu.delegate.reset();
   menu.window.click(menu.tab("tab.budget"));
-  menu.window.key(Qt::Key_2, Qt::ControlModifier);
+  menu.tab("tab.home")->setFocus(Qt::TabFocusReason);
+  menu.window.key(Qt::Key_Return);
   EXPECT_EQ(menu.selected(), (std::vector<std::string>{"tab.home"}));
 
   auto next = std::make_shared<RecordingSideMenuDelegate>();
   menu.holder->setDelegate(next);
-  menu.window.key(Qt::Key_3, Qt::ControlModifier);
+  menu.window.click(menu.tab("tab.groceries"));
   EXPECT_EQ(next->calls, (std::vector<std::string>{"didSelect groceries"})) << "nothing kept for a later delegate";
 }
 
@@ -367,6 +373,21 @@ TEST(CrashScreenTest, AnswersReachTheDelegateAndDidAppearIsPostedOnce) {
   const QColor veil =
       over(TamselShade::withAlpha(Tamsel::ink(), 0.92), crash.window.widget()->palette().window().color());
   EXPECT_TRUE(sameColor(image.pixelColor(20, 20), veil)) << colorAt(image, {20, 20});
+}
+
+// The countdown ticks every second: its line changes, the answers stay, and so does the keyboard.
+TEST(CrashScreenTest, ATickOfTheCountdownKeepsTheAnswersAndTheKeyboardOnThem) {
+  Crash crash;
+  crash.holder->renderCrash(crashModel("detecting", 12));
+  pumpEvents();
+  QPointer<QWidget> answer = crash.window.findVisible("crash.I need help");
+  ASSERT_NE(answer, nullptr);
+  answer->setFocus(Qt::TabFocusReason);
+  crash.holder->renderCrash(crashModel("detecting", 11));
+  pumpEvents();
+  EXPECT_EQ(crash.texts(), detecting("Alerting your emergency contacts in 11s"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), answer.data());
 }
 
 // The crash unit resolves and main takes the alert away, all inside the answer's click.

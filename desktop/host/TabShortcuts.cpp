@@ -1,0 +1,41 @@
+#include "desktop/host/TabShortcuts.h"
+
+#include "desktop/kit/KeyboardFocus.h"
+#include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/screens/shell/MainScreen.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+#include <cstddef>
+
+namespace pelmora {
+namespace {
+
+// The signed-in screen in the window now (hidden under a page counts): one on its way out does not.
+MainScreen* signedInScreen(QWidget* window) {
+  for (MainScreen* screen : window->findChildren<MainScreen*>()) {
+    if (!isReleased(screen)) return screen;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void installTabShortcuts(QWidget* window) {
+  for (std::size_t position = 0; position < 9; ++position) {
+    const auto digit = static_cast<Qt::Key>(static_cast<int>(Qt::Key_1) + static_cast<int>(position));
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | digit), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, [window, position] {
+      MainScreen* screen = signedInScreen(window);
+      if (screen == nullptr) return;
+      // Keys chose the tab: where the keyboard lands shows its ring.
+      KeyboardFocus::showRingsIn(window);
+      screen->chooseTab(position);
+    });
+  }
+}
+
+}  // namespace pelmora
