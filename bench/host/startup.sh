@@ -73,10 +73,11 @@ signed_in() {
   local variant=$1
   run "$variant" data
   # Frames up to the one with the data: a program that marks each frame counts them; one that does
-  # not shows whether its first frame held the data (its two marks side by side) or a later one.
+  # not shows whether its first frame held the data (both marks written by the same frame, within a
+  # millisecond) or a later one.
   awk -v v="$variant" '
-    $2 == "frame" { n++ } $2 == "first-paint" { first = NR } $2 == "painted-with-data" { data = NR }
-    END { if (!data) exit; if (n) print v, n; else print v, (data == first + 1) ? 1 : "2+" }' "$work/trace" >>"$work/frames"
+    $2 == "frame" { n++ } $2 == "first-paint" { first = $1 } $2 == "painted-with-data" { data = $1 }
+    END { if (!data) exit; if (n) print v, n; else print v, (data - first < 1000) ? 1 : "2+" }' "$work/trace" >>"$work/frames"
   # The dashboard's four requests as the service logged them: first to last answer, in ms.
   awk -v v="$variant" '/route=\/(budget|events|groceries|transactions)/ {
          split($1, t, "T"); split(t[2], c, ":"); ms = (c[1] * 3600 + c[2] * 60 + c[3]) * 1000
