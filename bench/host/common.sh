@@ -6,7 +6,8 @@
 #   bench_start_server ARGS...    starts pelmora-server with ARGS; sets server_pid and url
 #   bench_stop_server
 #   bench_start_app ENV...        starts the program with ENV and waits until it reports the
-#                                 dashboard painted with its data; sets app_pid
+#                                 dashboard painted with its data (or the milestone named in
+#                                 $bench_wait); sets app_pid
 #   bench_stop_app
 #   median                        of the numbers on standard input, one a line
 #   bench_require BINARY...       stops the script with a hint when a binary of the build is missing
@@ -57,10 +58,10 @@ bench_stop_server() {
 
 bench_start_app() {
   rm -f "$work/trace"
-  env "$@" PELMORA_API_BASE_URL="$url" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
+  env PELMORA_API_BASE_URL="$url" "$@" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
   app_pid=$!
   for _ in $(seq 1 2000); do
-    grep -q " painted-with-data$" "$work/trace" 2>/dev/null && break
+    grep -q " ${bench_wait:-painted-with-data}$" "$work/trace" 2>/dev/null && break
     sleep 0.005
   done
 }

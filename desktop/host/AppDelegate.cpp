@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <utility>
 
@@ -43,7 +44,8 @@ QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& key, std
 
 }  // namespace
 
-AppDelegate::AppDelegate(std::string apiBaseUrl) : apiBaseUrl_(std::move(apiBaseUrl)) {}
+AppDelegate::AppDelegate(std::string apiBaseUrl, std::chrono::milliseconds firstLoadCap)
+    : apiBaseUrl_(std::move(apiBaseUrl)), firstLoadCap_(firstLoadCap) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -69,6 +71,20 @@ void AppDelegate::applicationDidFinishLaunching() {
   window_ = std::make_unique<MainWindow>(content, contentWidth);
   buildMenus(window_->menuBar());
   window_->placeOnScreen();
+  // Restored onto the dashboard, the window waits for its first load, so that its first frame
+  // holds the data rather than an empty dashboard repainted a moment later. The event loop serves
+  // the answers meanwhile. A slow or absent service holds it back no longer than the cap.
+  if (host_ != nullptr && host_->whenLaunchPresented([this] { showWindow(); })) {
+    StartupTrace::mark("window-held");
+    QTimer::singleShot(firstLoadCap_, this, [this] { showWindow(); });
+    return;
+  }
+  showWindow();
+}
+
+void AppDelegate::showWindow() {
+  if (window_ == nullptr || shown_) return;
+  shown_ = true;
   window_->show();
   window_->raise();
   window_->activateWindow();

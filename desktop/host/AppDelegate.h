@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,15 @@ class AppDelegate final : public QObject {
   Q_OBJECT
 
  public:
-  explicit AppDelegate(std::string apiBaseUrl);
+  // How long a start restored onto the dashboard waits at most for its first load before the
+  // window shows: about what a person takes for instant, so a slow service never holds it back.
+  static constexpr std::chrono::milliseconds kFirstLoadCap{100};
+
+  explicit AppDelegate(std::string apiBaseUrl, std::chrono::milliseconds firstLoadCap = kFirstLoadCap);
   ~AppDelegate() override;
 
+  // Builds the window and shows it, at once or, restored onto the dashboard, once its first load
+  // is presented (within the cap).
   void applicationDidFinishLaunching();
 
   MainWindow* window() const { return window_.get(); }
@@ -30,13 +37,17 @@ class AppDelegate final : public QObject {
 
  private:
   void buildMenus(QMenuBar* bar);
+  // Shows, raises and activates the window the first time; later calls do nothing.
+  void showWindow();
   void writeWindowId() const;
 
   std::string apiBaseUrl_;
+  std::chrono::milliseconds firstLoadCap_;
   SystemPackageUpdater updater_;
   // Declared before the window, so the window (and the views it holds) goes first.
   std::unique_ptr<RibsHost> host_;
   std::unique_ptr<MainWindow> window_;
+  bool shown_ = false;
 };
 
 }  // namespace pelmora

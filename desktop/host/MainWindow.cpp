@@ -30,14 +30,23 @@ void MainWindow::placeOnScreen() {
   QSettings settings;
   placed_ = true;
   const QByteArray frame = settings.value(QString::fromLatin1(kFrameKey)).toByteArray();
-  if (!frame.isEmpty() && restoreGeometry(frame)) {
-    return;
-  }
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect centred(QPoint(0, 0), frameGeometry().size());
-    centred.moveCenter(screen->availableGeometry().center());
-    move(centred.topLeft());
-  }
+  const bool restored = !frame.isEmpty() && restoreGeometry(frame);
+  const QScreen* screen = restored ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) fitInto(screen->availableGeometry(), !restored);
+}
+
+// A large scale factor makes the screen's area smaller than the window: the window then shrinks
+// towards its minimum, and a frame still too large starts at the area's top left, so its title and
+// menu bar are never above the screen.
+void MainWindow::fitInto(const QRect& area, bool centre) {
+  const QSize frameExtra = frameGeometry().size() - size();
+  resize(size().boundedTo(area.size() - frameExtra).expandedTo(minimumSizeHint()));
+  QRect frame = frameGeometry();
+  if (centre) frame.moveCenter(area.center());
+  const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
+  move(x, y);
 }
 
 void MainWindow::saveFrame() const {

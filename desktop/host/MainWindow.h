@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QTimer>
 
 namespace pelmora {
@@ -23,7 +24,8 @@ class MainWindow final : public QMainWindow {
   // `content` becomes the central widget (the window takes it), `contentWidth` wide.
   MainWindow(QWidget* content, int contentWidth);
 
-  // Restores the saved frame, else centres the window on its screen.
+  // Restores the saved frame, else centres the window on its screen; either way inside the
+  // screen's available area as far as the minimum size allows.
   void placeOnScreen();
   void saveFrame() const;
 
@@ -34,6 +36,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   void frameChanged();
+  void fitInto(const QRect& area, bool centre);
 
   QTimer frameSave_;
   // Nothing is written until the window has been placed: the first moves are ours, not the user's.

@@ -8,6 +8,7 @@
 #include "desktop/host/SessionSeeding.h"
 #include "desktop/host/UserDefaultsKeyValueStore.h"
 #include "desktop/screens/shell/AppKitRootViewFactory.h"
+#include "features/household/home/HomeContracts.h"
 #include "features/household/root/RootBuilder.h"
 
 #include <QSettings>
@@ -49,5 +50,25 @@ RibsHost::RibsHost(bool seedDemoSession, Platform platform)
 }
 
 RibsHost::~RibsHost() = default;
+
+namespace {
+
+// The home unit the launch attached, anywhere below `router`.
+std::shared_ptr<HomeInteractable> attachedHome(const Routing& router) {
+  for (const std::shared_ptr<Routing>& child : router.children()) {
+    if (auto home = std::dynamic_pointer_cast<HomeInteractable>(child->interactable())) return home;
+    if (auto below = attachedHome(*child)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool RibsHost::whenLaunchPresented(std::function<void()> ready) const {
+  std::shared_ptr<HomeInteractable> home = attachedHome(*router_);
+  if (home == nullptr) return false;
+  home->whenFirstLoadPresented(std::move(ready));
+  return true;
+}
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "features/household/root/RootContracts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ class RibsHost final {
   RibsHost& operator=(const RibsHost&) = delete;
 
   const std::shared_ptr<RootRouting>& router() const { return router_; }
+
+  // After launch: when the root restored a sign-in onto the signed-in shell and its home tab is
+  // loading, calls `ready` once home has presented that first load, and returns true; otherwise
+  // (the sign-in screen) calls nothing and returns false, since what is there is ready to show.
+  bool whenLaunchPresented(std::function<void()> ready) const;
 
  private:
   std::shared_ptr<RootRouting> router_;

@@ -57,6 +57,7 @@ class PaintWatcher final : public QObject {
           framePending_ = false;
           if (!firstSeen_) StartupTrace::mark("first-paint");
           firstSeen_ = true;
+          StartupTrace::mark("frame");
           if (!loaded) return;
           StartupTrace::mark("painted-with-data");
           QApplication::instance()->removeEventFilter(this);

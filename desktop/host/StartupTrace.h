@@ -9,8 +9,9 @@ namespace pelmora {
 // "PELMORA_STARTUP_TRACE" (a path) as lines "<wall-clock microseconds> <milestone>", so the
 // benchmark can measure each from before exec. Without it every call does nothing.
 //
-// Two milestones come from painting: "first-paint" once any frame went to the window system, and
-// "painted-with-data" once a frame held the dashboard's loaded budget line.
+// Milestones from painting: "first-paint" once any frame went to the window system, "frame" for
+// each frame up to the first that held the dashboard's loaded budget line, and "painted-with-data"
+// after that one.
 class StartupTrace final {
  public:
   StartupTrace() = delete;

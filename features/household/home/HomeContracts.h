@@ -174,6 +174,11 @@ class HomeInteractable : public virtual Interactable,
   virtual std::shared_ptr<HomeRouting> router() const = 0;
   virtual void setRouter(std::weak_ptr<HomeRouting> router) = 0;
 
+  // Calls `presented` once this unit's first dashboard load has been presented, whatever each
+  // request brought (at once when it already has been). The host holds its window back until then,
+  // so the first frame it shows carries the data. Only the last callback given is kept.
+  virtual void whenFirstLoadPresented(std::function<void()> presented) = 0;
+
   // The detail page and settings both ask to close; each is answered by routing away from it.
   using SampleDetailListener::didRequestClose;
   using SettingsListener::didRequestClose;

@@ -3,6 +3,8 @@
 #include "features/household/home/HomeDashboard.h"
 #include "platform/async/Attempt.h"
 
+#include <utility>
+
 namespace pelmora {
 
 namespace {
@@ -70,6 +72,17 @@ Task<void> HomeInteractor::runDashboard() {
   data.transactions = std::move(transactions.value).value_or(std::vector<Transaction>());
   DashboardTexts texts = composeDashboard(data);
   presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
+  if (firstLoadPresented_) co_return;
+  firstLoadPresented_ = true;
+  if (auto waiter = std::exchange(firstLoadWaiter_, nullptr)) waiter();
+}
+
+void HomeInteractor::whenFirstLoadPresented(std::function<void()> presented) {
+  if (firstLoadPresented_) {
+    presented();
+    return;
+  }
+  firstLoadWaiter_ = std::move(presented);
 }
 
 // Tab and children.

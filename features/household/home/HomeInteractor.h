@@ -9,6 +9,7 @@
 #include "services/groceries/GroceriesServiceInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   void setRouter(std::weak_ptr<HomeRouting> router) override { router_ = std::move(router); }
 
   void popToRoot() override;
+  void whenFirstLoadPresented(std::function<void()> presented) override;
 
   // From the view.
   void openSettings() override;
@@ -86,6 +88,8 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   PlaceEditor placeEditor_;
   std::weak_ptr<HomeRouting> router_;
 
+  bool firstLoadPresented_ = false;
+  std::function<void()> firstLoadWaiter_;
   std::optional<Household> lastHousehold_;
   std::optional<std::string> selectedMemberId_;
   std::int64_t centerCounter_ = 0;
