@@ -45,6 +45,12 @@ inline Reply refusalReply(const Refusal& refusal) {
   return reply;
 }
 
+// The answers for an address no route serves, and for a fault whose cause only the log reads.
+inline Reply notFound() { return refusalReply(Refusal(404, "Not found.")); }
+inline Reply serverFault() {
+  return refusalReply(Refusal(500, "Something went wrong on the server. Try again later."));
+}
+
 // No "error" text: the client's own session text reads better than anything said here.
 inline Reply challenge() { return {401, std::nullopt, {{"WWW-Authenticate", "Bearer"}}}; }
 

@@ -72,8 +72,6 @@ std::string textForStatus(int status) {
   }
 }
 
-Reply serverFault() { return refusalReply(Refusal(500, "Something went wrong on the server. Try again later.")); }
-
 // Form-style decoding of one query key or value: "+" is a blank, a broken escape stays as sent.
 std::string decodeQueryText(std::string_view text) {
   std::string decoded;
@@ -384,7 +382,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     auto queryStart = target.find('?');
     std::string path = target.substr(0, queryStart);
     query_ = queryStart == std::string::npos ? "" : target.substr(queryStart + 1);
-    request_ = ApiRequest{std::string(header.method_string()), path, decodeQuery(query_), std::nullopt, {}};
+    request_ = ApiRequest{std::string(header.method_string()), path, decodeQuery(query_), std::nullopt, {}, {}};
     if (auto it = header.find(http::field::authorization); it != header.end())
       request_.authorization = std::string(it->value());
     if (int status = framingRefusal(header)) return refuse(status);
@@ -400,7 +398,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (parser_->is_done()) return serve();
     auto length = parser_->content_length();
     bool small = length && (*length <= kUnscreenedBodyBytes || *length <= buffer_.size());
-    if (!match_.needsMember || small) return readBody();
+    if (!match_.needsMember() || small) return readBody();
     handOff(*impl_.serving, [self = shared_from_this()]() -> Outcome {
       std::optional<Reply> reply = self->impl_.api.screen(self->request_, self->match_);
       if (!reply) return {Outcome::ReadBody, std::nullopt};
@@ -449,7 +447,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   void serve() {
     request_.body = std::move(parser_->get().body());
-    if (!match_.hashesPassword) {
+    if (!match_.hashesPassword()) {
       return handOff(*impl_.serving, [self = shared_from_this()] { return self->answer(); });
     }
     // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
