@@ -134,6 +134,7 @@ class Service final {
       case 409:
       case 410:
       case 422:
+      case 429:
         if (reply.text) {
           // A list written as text: it must read back as an array (parse throws, and so fails, otherwise).
           if (reply.body || !Json::parse(*reply.text).is_array()) std::abort();

@@ -10,9 +10,9 @@
 namespace pelmora::server {
 
 // What one household may keep. Texts are counted in characters (code points, up to four bytes
-// each). The rows of each kind times their longest texts stay below 64 MiB for a whole household
-// (about 48 MiB when every character takes four bytes), so no account can fill the disk that
-// every household writes to, however fast it writes.
+// each). A household filled to every bound with the longest texts, every character four bytes,
+// takes below 64 MiB of the file, pages and all, so no account can fill the disk that every
+// household writes to, however fast it writes.
 namespace bounds {
 
 inline constexpr std::size_t kPersonName = 100;
@@ -24,8 +24,8 @@ inline constexpr std::size_t kEventTitle = 200;
 inline constexpr std::size_t kEventNotes = 500;
 inline constexpr std::size_t kTransactionType = 20;
 inline constexpr std::size_t kTransactionCategory = 50;
-inline constexpr std::size_t kTransactionMerchant = 100;
-inline constexpr std::size_t kTransactionNote = 200;
+inline constexpr std::size_t kTransactionMerchant = 80;
+inline constexpr std::size_t kTransactionNote = 150;
 inline constexpr std::size_t kPlaceName = 200;
 inline constexpr std::size_t kPlaceAddress = 500;
 

@@ -248,9 +248,9 @@ std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const T
   db_.statement("DELETE FROM tokens WHERE hash = ?1").with(refreshToken.hex).done();
   TokenPair pair = issueTokens(found->first, found->second);
   db_.statement(
-         "DELETE FROM tokens WHERE grant_id = ?1 AND kind = ?2 AND hash NOT IN (SELECT hash FROM tokens WHERE "
-         "grant_id = ?1 AND kind = ?2 ORDER BY expires_ms DESC LIMIT 2)")
-      .with(found->second, kAccess)
+         "DELETE FROM tokens WHERE grant_id = ?1 AND kind = ?2 AND hash != ?3 AND hash NOT IN (SELECT hash FROM tokens "
+         "WHERE grant_id = ?1 AND kind = ?2 AND hash != ?3 ORDER BY expires_ms DESC LIMIT 1)")
+      .with(found->second, kAccess, Credentials::tokenHash(pair.accessToken))
       .done();
   return std::pair{found->first, pair};
 }
