@@ -117,7 +117,7 @@ class Service final {
 
  private:
   Reply call(const char* method, const std::string& path, const std::string& body, bool signedIn) {
-    ApiRequest request{method, path, {}, std::nullopt, body};
+    ApiRequest request{method, path, {}, std::nullopt, body, "127.0.0.1"};
     // Signing out with the demo owner's token would end the sign-in every other route needs.
     if (signedIn) request.authorization = authorization_;
     return api_->handle(request);
@@ -134,6 +134,7 @@ class Service final {
       case 409:
       case 410:
       case 422:
+      case 429:
         if (reply.text) {
           // A list written as text: it must read back as an array (parse throws, and so fails, otherwise).
           if (reply.body || !Json::parse(*reply.text).is_array()) std::abort();

@@ -156,6 +156,24 @@ void BM_GroceryItemAdd(benchmark::State& state) {
       state, [&n](httplib::Client& client) { return service->post(client, "Added " + std::to_string(n++)); }, 201);
 }
 
+// Writes that a household can go on making for ever: an item added and deleted again, two write
+// transactions an iteration. The list stays short, so the bound on its length is never met.
+void BM_GroceryItemAddAndDelete(benchmark::State& state) {
+  int n = 0;
+  runClient(
+      state,
+      [&n](httplib::Client& client) {
+        auto added =
+            client.Post("/api/v1/groceries", service->headers(),
+                        Json{{"name", "Added " + std::to_string(n++)}, {"quantity", "1"}}.dump(), "application/json");
+        if (!added || added->status != 201) return added ? added->status : 0;
+        auto id = Json::parse(added->body).at("id").get<std::string>();
+        auto deleted = client.Delete("/api/v1/groceries/" + id, service->headers());
+        return deleted ? deleted->status : 0;
+      },
+      204);
+}
+
 // Another household's GET /household while state.range(0) clients read a grocery list of
 // state.range(1) items.
 void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
@@ -329,6 +347,12 @@ BENCHMARK(BM_GroceryListRead)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK(BM_GroceryItemAdd)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->Threads(kClients)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_GroceryItemAddAndDelete)
     ->Setup(startService)
     ->Teardown(stopService)
     ->Threads(kClients)

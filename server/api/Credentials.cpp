@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -53,6 +54,13 @@ std::string Credentials::tokenHash(const std::string& token) {
   crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr,
                      0);
   return hex(digest, sizeof digest);
+}
+
+std::optional<TokenHash> TokenHash::of(std::string_view token) {
+  constexpr std::size_t kTokenDigits = 64;
+  auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (token.size() != kTokenDigits || !std::all_of(token.begin(), token.end(), isDigit)) return std::nullopt;
+  return TokenHash{Credentials::tokenHash(std::string(token))};
 }
 
 std::string Credentials::newInviteCode() {

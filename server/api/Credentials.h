@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pelmora::server {
 
@@ -14,6 +15,16 @@ struct PasswordHashing {
 
   static PasswordHashing interactive();
   static PasswordHashing cheapestForTests();
+};
+
+// What is stored of a bearer token, worked out before any transaction: a long text hashed under
+// the write lock would hold up every household's changes.
+struct TokenHash {
+  std::string hex;
+
+  // Nothing for a text that cannot be one of our tokens (64 lowercase hexadecimal digits), which
+  // is then neither hashed nor looked up.
+  static std::optional<TokenHash> of(std::string_view token);
 };
 
 // Password hashes and bearer tokens, all through libsodium.

@@ -1,6 +1,7 @@
 #include "server/api/HouseholdApi.h"
 
 #include "server/api/Call.h"
+#include "server/api/EmailAddress.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 #include "server/storage/Schema.h"
@@ -62,6 +63,11 @@ std::optional<std::string> bearerToken(const ApiRequest& request) {
   return std::string(value);
 }
 
+std::optional<TokenHash> accessTokenHash(const ApiRequest& request) {
+  auto token = bearerToken(request);
+  return token ? TokenHash::of(*token) : std::nullopt;
+}
+
 struct HouseholdApiRoute {
   enum class Access { Public, Member };
   // Password routes hash outside any transaction and open their own, and so does a route that
@@ -83,7 +89,7 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
       {"POST", "/auth/login", A::Public, &HouseholdApi::login, Route::Work::PasswordHash},
       {"POST", "/auth/signup", A::Public, &HouseholdApi::signup, Route::Work::PasswordHash},
       {"POST", "/auth/refresh", A::Public, &HouseholdApi::refresh, Route::Work::OwnTransactions},
-      {"POST", "/auth/logout", A::Public, &HouseholdApi::logout},
+      {"POST", "/auth/logout", A::Public, &HouseholdApi::logout, Route::Work::OwnTransactions},
       {"DELETE", "/account", A::Member, &HouseholdApi::deleteAccount},
       {"GET", "/budget/summary", A::Member, &HouseholdApi::budgetSummary},
       {"GET", "/transactions", A::Member, &HouseholdApi::listTransactions},
@@ -96,7 +102,7 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
       {"GET", "/household", A::Member, &HouseholdApi::getHousehold},
       {"PATCH", "/household", A::Member, &HouseholdApi::renameHousehold},
       {"POST", "/household/invitations", A::Member, &HouseholdApi::createInvite},
-      {"POST", "/household/invitations/accept", A::Member, &HouseholdApi::acceptInvite},
+      {"POST", "/household/invitations/accept", A::Member, &HouseholdApi::acceptInvite, Route::Work::OwnTransactions},
       {"POST", "/household/leave", A::Member, &HouseholdApi::leave},
       {"GET", "/household/locations", A::Member, &HouseholdApi::memberLocations},
       {"GET", "/household/geofence-events", A::Member, &HouseholdApi::geofenceEvents},
@@ -117,9 +123,15 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
   return table;
 }
 
+bool RouteMatch::hashesPassword() const { return route && route->work == HouseholdApiRoute::Work::PasswordHash; }
+bool RouteMatch::needsMember() const { return route && route->access == HouseholdApiRoute::Access::Member; }
+
 HouseholdApi::HouseholdApi(Options options)
-    : options_(std::move(options)), hashSlots_(std::max(1, options_.concurrentHashes)) {
+    : options_(std::move(options)),
+      hashSlots_(std::max(1, options_.concurrentHashes)),
+      inviteGuesses_(GuessLimiter::Options{}) {
   Credentials::initialise();
+  EmailAddress::initialise();
   if (!options_.clock) options_.clock = SystemClock::shared();
   if (!options_.reportFault) {
     options_.reportFault = [](const std::string& cause) {
@@ -188,15 +200,13 @@ RouteMatch HouseholdApi::resolve(std::string_view method, std::string_view path)
     if (route.method == wanted) {
       match.route = &route;
       match.params = std::move(params);
-      match.hashesPassword = route.work == Route::Work::PasswordHash;
-      match.needsMember = route.access == Route::Access::Member;
       return match;
     }
     allow += (allow.empty() ? "" : ", ") + std::string(route.method);
     if (route.method == "GET") allow += ", HEAD";
   }
   if (allow.empty()) {
-    match.refusal = refusalReply(Refusal(404, "Not found."));
+    match.refusal = notFound();
   } else {
     match.refusal = refusalReply(Refusal(405, "Method not allowed."));
     match.refusal->headers.emplace_back("Allow", std::move(allow));
@@ -206,9 +216,10 @@ RouteMatch HouseholdApi::resolve(std::string_view method, std::string_view path)
 
 std::optional<Reply> HouseholdApi::screen(const ApiRequest& request, const RouteMatch& match) {
   if (!match.route) return match.refusal;
-  if (!match.needsMember) return std::nullopt;
+  if (!match.needsMember()) return std::nullopt;
   try {
-    if (read([&](HouseholdStore& store) { return authenticate(store, request); })) return std::nullopt;
+    auto token = accessTokenHash(request);
+    if (token && read([&](HouseholdStore& store) { return authenticate(store, *token); })) return std::nullopt;
   } catch (const std::exception&) {
     return std::nullopt;  // the whole request will meet the fault again, and report it
   }
@@ -218,9 +229,9 @@ std::optional<Reply> HouseholdApi::screen(const ApiRequest& request, const Route
 }
 
 Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
-  if (!match.route) return match.refusal.value_or(refusalReply(Refusal(404, "Not found.")));
+  if (!match.route) return match.refusal.value_or(notFound());
   const Route& route = *match.route;
-  Call call{request, match.params};
+  Call call(request, match.params);
   Reply reply;
   try {
     reply = run(route, call);
@@ -229,18 +240,24 @@ Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
   } catch (const std::exception& error) {
     // The cause may name files and statements: it goes to the log, the client gets a neutral text.
     options_.reportFault(request.method + " " + std::string(route.pattern) + " failed: " + error.what());
-    reply = refusalReply(Refusal(500, "Something went wrong on the server. Try again later."));
+    reply = serverFault();
   }
   reply.route = route.pattern;
   return reply;
 }
 
+// The body is parsed and the token hashed before the transaction: under the write lock, which
+// every household's changes wait for, only the statements run.
 Reply HouseholdApi::run(const Route& route, Call& call) {
   if (route.work != Route::Work::Transaction) return (this->*route.handler)(call);
+  const bool member = route.access == Route::Access::Member;
+  if (!call.request.body.empty()) call.readBody();
+  std::optional<TokenHash> token = member ? accessTokenHash(call.request) : std::nullopt;
+  if (member && !token) return challenge();
   auto work = [&](HouseholdStore& store) {
     call.store = &store;
-    if (route.access == Route::Access::Member) {
-      auto userId = authenticate(store, call.request);
+    if (member) {
+      auto userId = authenticate(store, *token);
       if (!userId) return challenge();
       call.userId = *userId;
       call.householdId = store.user(*userId)->householdId;
@@ -251,12 +268,18 @@ Reply HouseholdApi::run(const Route& route, Call& call) {
   return change(work);
 }
 
-std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, const ApiRequest& request) {
-  auto token = bearerToken(request);
-  if (!token || token->empty()) return std::nullopt;
-  auto userId = store.authenticate(*token);
+std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, const TokenHash& token) {
+  auto userId = store.authenticate(token);
   if (!userId || !store.user(*userId)) return std::nullopt;
   return userId;
+}
+
+std::optional<Reply> HouseholdApi::guessesRefused(const std::vector<std::string>& guessers) {
+  std::int64_t waitMs = inviteGuesses_.waitMs(guessers, options_.clock->nowMillis());
+  if (waitMs <= 0) return std::nullopt;
+  Reply reply = refusalReply(Refusal(429, "Too many wrong invite codes. Wait a minute, then try again."));
+  reply.headers.emplace_back("Retry-After", std::to_string((waitMs + 999) / 1000));
+  return reply;
 }
 
 bool HouseholdApi::verifyPassword(const std::string& hash, const std::string& password) {

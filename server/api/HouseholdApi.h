@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/api/Credentials.h"
+#include "server/api/GuessLimiter.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
 #include "server/storage/Checkpointer.h"
@@ -39,8 +40,11 @@ struct RouteMatch {
   const HouseholdApiRoute* route = nullptr;  // none: `refusal` answers the request
   std::vector<std::string> params;           // the path's ":id" parts, as sent
   std::optional<Reply> refusal;              // a malformed or unknown address, or a method it lacks
-  bool hashesPassword = false;               // slow and memory-hungry: served apart, `concurrentHashes()` at a time
-  bool needsMember = false;                  // a bearer token decides before anything else
+
+  // Slow and memory-hungry: served apart, `concurrentHashes()` at a time.
+  bool hashesPassword() const;
+  // A bearer token decides before anything else.
+  bool needsMember() const;
 };
 
 // The household service's routes over its SQLite store: accounts and token pairs, households
@@ -129,7 +133,9 @@ class HouseholdApi final {
   std::unique_ptr<Connection> openConnection();
 
   Reply run(const Route& route, Call& call);
-  std::optional<std::int64_t> authenticate(HouseholdStore& store, const ApiRequest& request);
+  static std::optional<std::int64_t> authenticate(HouseholdStore& store, const TokenHash& token);
+  // Refuses a caller that guessed too many wrong invitation codes lately (429); nothing otherwise.
+  std::optional<Reply> guessesRefused(const std::vector<std::string>& guessers);
   const std::string& dummyHash();
   bool verifyPassword(const std::string& hash, const std::string& password);
   std::string hashPassword(const std::string& password);
@@ -180,6 +186,7 @@ class HouseholdApi final {
   std::vector<std::unique_ptr<Connection>> idle_;
   std::mutex writeMutex_;
   std::counting_semaphore<> hashSlots_;
+  GuessLimiter inviteGuesses_;
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

@@ -1,13 +1,18 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/EmailAddress.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
+
+#include <utility>
+#include <vector>
 
 namespace pelmora::server {
 
 // Password hashing is slow on purpose, so it runs outside any transaction.
 
 Reply HouseholdApi::login(Call& call) {
-  RequestBody body = call.body();
+  const RequestBody& body = call.body();
   std::string email = body.text("email");
   std::string password = body.text("password");
   if (isBlank(email) || password.empty()) throw Refusal(422, "Enter your email and password.");
@@ -25,13 +30,16 @@ Reply HouseholdApi::login(Call& call) {
   });
 }
 
+// An address with a control or invisible character would make an account that looks like
+// another one; it is no valid address here.
 Reply HouseholdApi::signup(Call& call) {
-  RequestBody body = call.body();
-  std::string name = body.text("name");
+  const RequestBody& body = call.body();
+  std::string name = boundedText(body.text("name"), bounds::kPersonName, "name");
   std::string email = trim(body.text("email"));
   std::string password = body.text("password");
-  if (!looksLikeEmail(email) || codePoints(password) < 8)
+  if (!looksLikeEmail(email) || !EmailAddress::isClean(email) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
+  email = boundedText(email, bounds::kEmail, "email address");
   const Refusal taken(409, "An account with that email already exists.");
   if (read([&](HouseholdStore& store) { return store.userByEmail(email).has_value(); })) throw taken;
   std::string hash = hashPassword(password);
@@ -50,27 +58,35 @@ Reply HouseholdApi::signup(Call& call) {
 // A token that is not valid is refused by a read, so a flood of guesses never takes the write
 // lock that every household's changes wait for.
 Reply HouseholdApi::refresh(Call& call) {
-  std::string token = call.body().text("refreshToken");
+  auto token = TokenHash::of(call.body().text("refreshToken"));
   const Refusal refused(401, "The refresh token is not valid.");
-  if (!read([&](HouseholdStore& store) { return store.refreshTokenHolder(token).has_value(); })) throw refused;
+  if (!token || !read([&](HouseholdStore& store) { return store.refreshTokenHolder(*token).has_value(); }))
+    throw refused;
   return change([&](HouseholdStore& store) {
     // Another refresh may have used the token since it was read.
-    auto rotated = store.rotate(token);
+    auto rotated = store.rotate(*token);
     if (!rotated || !store.user(rotated->first)) throw refused;
     return jsonReply(200, tokenJson(rotated->second));
   });
 }
 
 // Always 204: signing out must work with an expired access token too, and holding a refresh
-// token is enough to end its sign-in.
+// token is enough to end its sign-in. The body is read and the tokens hashed before the write
+// lock is taken, and a request that carries no token of ours takes it not at all.
 Reply HouseholdApi::logout(Call& call) {
-  if (auto token = bearerToken(call.request); token && !token->empty()) call.store->revokeGrantOf(*token);
+  std::vector<TokenHash> tokens;
+  if (auto token = accessTokenHash(call.request)) tokens.push_back(std::move(*token));
   try {
-    if (auto refreshToken = RequestBody(call.request.body).textIfPresent("refreshToken"))
-      call.store->revokeGrantOf(*refreshToken);
+    if (auto refreshToken = call.body().textIfPresent("refreshToken")) {
+      if (auto token = TokenHash::of(*refreshToken)) tokens.push_back(std::move(*token));
+    }
   } catch (const Refusal&) {
-    // A body that is not JSON holds no refresh token; the bearer token alone was revoked.
+    // A body that is not JSON holds no refresh token; the bearer token alone is revoked.
   }
+  if (tokens.empty()) return noContent();
+  change([&](HouseholdStore& store) {
+    for (const TokenHash& token : tokens) store.revokeGrantOf(token);
+  });
   return noContent();
 }
 

@@ -1,9 +1,14 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -11,18 +16,28 @@ namespace {
 
 constexpr int kTrendMonths = 6;
 constexpr int kMaxListLimit = 1000;
-constexpr std::int64_t kMaxAmountCents = std::numeric_limits<std::int32_t>::max();
+// Amounts and every total of them travel as 32-bit numbers, which the app reads no larger.
+constexpr std::int64_t kMaxCents = std::numeric_limits<std::int32_t>::max();
+constexpr const char* kMaxCentsText = "$21,474,836.47";
+
+std::optional<std::string> optionalBounded(const RequestBody& body, const char* key, std::size_t limit,
+                                           std::string_view field) {
+  auto text = body.optionalText(key);
+  if (text) text = boundedText(std::move(*text), limit, field);
+  return text;
+}
 
 TransactionRecord readTransaction(const RequestBody& body) {
   TransactionRecord transaction;
   transaction.amountCents = body.integer("amountCents");
-  transaction.type = body.text("type");
-  transaction.category = trim(body.text("category"));
-  transaction.merchant = body.optionalText("merchant");
+  transaction.type = boundedText(body.text("type"), bounds::kTransactionType, "type");
+  transaction.category = boundedText(trim(body.text("category")), bounds::kTransactionCategory, "category");
+  transaction.merchant = optionalBounded(body, "merchant", bounds::kTransactionMerchant, "merchant");
   transaction.occurredOn = body.text("occurredOn");
-  transaction.note = body.optionalText("note");
-  if (transaction.amountCents <= 0 || transaction.amountCents > kMaxAmountCents)
-    throw Refusal(422, "Enter an amount greater than zero.");
+  transaction.note = optionalBounded(body, "note", bounds::kTransactionNote, "note");
+  if (transaction.amountCents <= 0) throw Refusal(422, "Enter an amount greater than zero.");
+  if (transaction.amountCents > kMaxCents)
+    throw Refusal(422, std::string("Enter an amount of at most ") + kMaxCentsText + ".");
   if (isBlank(transaction.type)) throw Refusal(422, "Say whether this is an expense or income.");
   if (transaction.category.empty()) throw Refusal(422, "Choose a category.");
   if (!parseDate(transaction.occurredOn)) throw Refusal(422, "Give the date like 2024-03-05.");
@@ -76,8 +91,19 @@ Reply HouseholdApi::listTransactions(Call& call) {
   return jsonListReply(call.store->transactions(call.householdId, month, limit));
 }
 
+// Totals are summed in 64 bits; one that would pass what the app can read is refused here, rather
+// than shown cut short.
 Reply HouseholdApi::createTransaction(Call& call) {
-  return jsonReply(201, toJson(call.store->addTransaction(call.householdId, readTransaction(call.body()))));
+  TransactionRecord transaction = readTransaction(call.body());
+  requireRoom(call.store->rowCount(HouseholdRows::Transactions, call.householdId), bounds::kTransactions,
+              "transactions", "");
+  MonthTotals totals = call.store->monthTotals(call.householdId, transaction.occurredOn.substr(0, 7));
+  const bool expense = transaction.type == "expense";
+  if ((expense ? totals.spentCents : totals.incomeCents) + transaction.amountCents > kMaxCents) {
+    throw Refusal(422, std::string("This would take the month's ") + (expense ? "spending" : "income") + " past " +
+                           kMaxCentsText + ", more than the budget can show.");
+  }
+  return jsonReply(201, toJson(call.store->addTransaction(call.householdId, std::move(transaction))));
 }
 
 }  // namespace pelmora::server

@@ -1,6 +1,10 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
+
+#include <string>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -9,7 +13,8 @@ namespace {
 constexpr int kUpcomingLimit = 10;
 
 EventRecord readEvent(const RequestBody& body) {
-  EventRecord event{0, body.text("title"), body.text("date"), body.text("time"), body.text("notes")};
+  EventRecord event{0, boundedText(body.text("title"), bounds::kEventTitle, "event's title"), body.text("date"),
+                    body.text("time"), boundedText(body.text("notes"), bounds::kEventNotes, "notes")};
   if (isBlank(event.title)) throw Refusal(422, "Give the event a title.");
   if (!parseDate(event.date)) throw Refusal(422, "Give the date like 2024-03-05.");
   if (!event.time.empty() && !isTimeText(event.time))
@@ -37,7 +42,10 @@ Reply HouseholdApi::listEvents(Call& call) {
 Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }
 
 Reply HouseholdApi::createEvent(Call& call) {
-  return jsonReply(201, toJson(call.store->addEvent(call.householdId, readEvent(call.body()))));
+  EventRecord event = readEvent(call.body());
+  requireRoom(call.store->rowCount(HouseholdRows::Events, call.householdId), bounds::kEvents, "events",
+              "Delete one you no longer need to add another.");
+  return jsonReply(201, toJson(call.store->addEvent(call.householdId, std::move(event))));
 }
 
 Reply HouseholdApi::updateEvent(Call& call) {

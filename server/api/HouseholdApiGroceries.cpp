@@ -1,8 +1,28 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 
+#include <string>
+#include <utility>
+
 namespace pelmora::server {
+
+namespace {
+
+struct GroceryFields {
+  std::string name;
+  std::string quantity;
+};
+
+GroceryFields readGrocery(const RequestBody& body) {
+  GroceryFields fields{boundedText(body.text("name"), bounds::kGroceryName, "item's name"),
+                       boundedText(body.text("quantity"), bounds::kGroceryQuantity, "quantity")};
+  if (isBlank(fields.name)) throw Refusal(422, "Give the item a name.");
+  return fields;
+}
+
+}  // namespace
 
 GroceryRecord HouseholdApi::findGrocery(const Call& call) {
   auto id = parseWireId(kIdPrefixGrocery, call.params.at(0));
@@ -14,23 +34,19 @@ GroceryRecord HouseholdApi::findGrocery(const Call& call) {
 Reply HouseholdApi::listGroceries(Call& call) { return jsonListReply(call.store->groceries(call.householdId)); }
 
 Reply HouseholdApi::addGrocery(Call& call) {
-  RequestBody body = call.body();
-  std::string name = body.text("name");
-  std::string quantity = body.text("quantity");
-  if (isBlank(name)) throw Refusal(422, "Give the item a name.");
-  return jsonReply(201, toJson(call.store->addGrocery(call.householdId, name, quantity, false)));
+  GroceryFields fields = readGrocery(call.body());
+  requireRoom(call.store->rowCount(HouseholdRows::Groceries, call.householdId), bounds::kGroceries, "items on its list",
+              "Remove one you no longer need to add another.");
+  return jsonReply(201, toJson(call.store->addGrocery(call.householdId, fields.name, fields.quantity, false)));
 }
 
 Reply HouseholdApi::updateGrocery(Call& call) {
   GroceryRecord item = findGrocery(call);
-  RequestBody body = call.body();
-  std::string name = body.text("name");
-  std::string quantity = body.text("quantity");
-  bool checked = body.flag("checked");
-  if (isBlank(name)) throw Refusal(422, "Give the item a name.");
-  item.name = name;
-  item.quantity = quantity;
-  item.checked = checked;
+  const RequestBody& body = call.body();
+  GroceryFields fields = readGrocery(body);
+  item.checked = body.flag("checked");
+  item.name = std::move(fields.name);
+  item.quantity = std::move(fields.quantity);
   call.store->updateGrocery(call.householdId, item);
   return jsonReply(200, toJson(item));
 }

@@ -1,14 +1,32 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace pelmora::server {
 
 namespace {
 
 constexpr std::int64_t kInviteLifetimeMs = 7LL * 24 * 60 * 60 * 1000;
+
+// Codes are read out and typed by people, so case and surrounding blanks do not matter.
+std::string typedCode(const std::string& text) {
+  std::string code = trim(text);
+  std::transform(code.begin(), code.end(), code.begin(),
+                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+  return code;
+}
+
+// Why a code lets nobody in, or nothing when it does.
+std::optional<Refusal> codeRefusal(const std::optional<InviteRecord>& invite, std::int64_t nowMs) {
+  if (!invite) return Refusal(404, "That invite code isn't valid. Check it and try again.");
+  if (invite->expiresAtMs <= nowMs) return Refusal(410, "That invite code has expired. Ask for a new one.");
+  return std::nullopt;
+}
 
 std::optional<std::int64_t> memberOf(const std::vector<MemberRecord>& members, const std::string& wireUserId) {
   auto id = parseWireId(kIdPrefixUser, wireUserId);
@@ -40,7 +58,7 @@ Reply HouseholdApi::getHousehold(Call& call) {
 }
 
 Reply HouseholdApi::renameHousehold(Call& call) {
-  std::string name = trim(call.body().text("name"));
+  std::string name = boundedText(trim(call.body().text("name")), bounds::kHouseholdName, "household's name");
   if (call.store->household(call.householdId).ownerId != call.userId)
     throw Refusal(403, "Only the owner can rename the household.");
   if (name.empty()) throw Refusal(422, "Enter a name for the household.");
@@ -53,16 +71,30 @@ Reply HouseholdApi::createInvite(Call& call) {
   return jsonReply(201, {{"code", invite.code}, {"expiresAt", instantText(invite.expiresAtMs)}});
 }
 
-// Codes are read out and typed by people, so case and surrounding blanks do not matter.
+// Wrong codes are counted per account and per address, and past a few a minute refused before
+// the code is even looked at. The code is checked by a read, so a guess never takes the write
+// lock; only a code that lets the caller in does.
 Reply HouseholdApi::acceptInvite(Call& call) {
-  std::string code = trim(call.body().text("code"));
-  std::transform(code.begin(), code.end(), code.begin(),
-                 [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-  auto invite = call.store->invite(code);
-  if (!invite) throw Refusal(404, "That invite code isn't valid. Check it and try again.");
-  if (invite->expiresAtMs <= call.store->now()) throw Refusal(410, "That invite code has expired. Ask for a new one.");
-  call.store->moveInto(call.userId, invite->householdId);
-  return jsonReply(200, familyJson(*call.store, invite->householdId, call.userId));
+  auto token = accessTokenHash(call.request);
+  auto userId = token ? read([&](HouseholdStore& store) { return authenticate(store, *token); }) : std::nullopt;
+  if (!userId) return challenge();
+  std::string code = typedCode(call.body().text("code"));
+  std::vector<std::string> guessers{"account " + std::to_string(*userId)};
+  if (!call.request.peerAddress.empty()) guessers.push_back("address " + call.request.peerAddress);
+  if (auto refused = guessesRefused(guessers)) return *refused;
+  std::int64_t nowMs = options_.clock->nowMillis();
+  std::optional<InviteRecord> invite = read([&](HouseholdStore& store) { return store.invite(code); });
+  if (auto refusal = codeRefusal(invite, nowMs)) {
+    inviteGuesses_.recordWrongGuess(guessers, nowMs);
+    throw *refusal;
+  }
+  return change([&](HouseholdStore& store) {
+    // The sign-in, or the code, may have ended since they were read.
+    if (!authenticate(store, *token)) return challenge();
+    if (auto refusal = codeRefusal(store.invite(code), store.now())) throw *refusal;
+    store.moveInto(*userId, invite->householdId);
+    return jsonReply(200, familyJson(store, invite->householdId, *userId));
+  });
 }
 
 Reply HouseholdApi::leave(Call& call) {

@@ -1,15 +1,16 @@
+#include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
+
+#include <string>
+#include <utility>
 
 namespace pelmora::server {
 
 namespace {
 
 constexpr int kMaxRadiusMeters = 50000;
-// Far more than any family keeps, and few enough that every position upload, which weighs each
-// place, stays cheap.
-constexpr std::int64_t kMaxPlaces = 1000;
 constexpr std::int64_t kLatestTimestampMs = 253402300799999;  // 9999-12-31T23:59:59.999Z
 
 void checkCoordinates(double latitude, double longitude) {
@@ -19,8 +20,9 @@ void checkCoordinates(double latitude, double longitude) {
 
 PlaceRecord readPlace(const RequestBody& body) {
   PlaceRecord place;
-  place.name = trim(body.text("name"));
+  place.name = boundedText(trim(body.text("name")), bounds::kPlaceName, "place's name");
   place.address = body.optionalText("address");
+  if (place.address) place.address = boundedText(std::move(*place.address), bounds::kPlaceAddress, "address");
   place.latitude = body.number("latitude");
   place.longitude = body.number("longitude");
   std::int64_t radius = body.integer("radiusMeters");
@@ -34,7 +36,7 @@ PlaceRecord readPlace(const RequestBody& body) {
 }  // namespace
 
 Reply HouseholdApi::uploadLocation(Call& call) {
-  RequestBody body = call.body();
+  const RequestBody& body = call.body();
   PositionRecord position{body.number("latitude"), body.number("longitude"), body.optionalNumber("speedMps"),
                           body.optionalInteger("timestampMs").value_or(call.store->now())};
   checkCoordinates(position.latitude, position.longitude);
@@ -56,8 +58,8 @@ Reply HouseholdApi::listPlaces(Call& call) { return jsonListReply(call.store->pl
 
 Reply HouseholdApi::createPlace(Call& call) {
   PlaceRecord place = readPlace(call.body());
-  if (call.store->placeCount(call.householdId) >= kMaxPlaces)
-    throw Refusal(422, "A household can keep at most 1000 places. Delete one you no longer need to add another.");
+  requireRoom(call.store->rowCount(HouseholdRows::Places, call.householdId), bounds::kPlaces, "places",
+              "Delete one you no longer need to add another.");
   return jsonReply(201, toJson(call.store->addPlace(call.householdId, place)));
 }
 

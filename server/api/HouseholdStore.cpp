@@ -1,9 +1,11 @@
 #include "server/api/HouseholdStore.h"
 
 #include "server/api/Credentials.h"
+#include "server/api/EmailAddress.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -94,9 +96,14 @@ bool HouseholdStore::hasUsers() {
   return any;
 }
 
+// An address that was stored before normalisation, invisible characters and all, still signs in
+// as typed: its own stored form comes first.
 std::optional<UserRecord> HouseholdStore::userByEmail(const std::string& email) {
-  return readOne<UserRecord>(db_.statement(sql(kUserColumns, "WHERE email_key = ?1")).with(lowercase(trim(email))),
-                             readUser);
+  std::string typed = trim(email);
+  return readOne<UserRecord>(
+      db_.statement(sql(kUserColumns, "WHERE email_key IN (?1, ?2) ORDER BY email_key = ?2 DESC LIMIT 1"))
+          .with(EmailAddress::key(typed), EmailAddress::legacyKey(typed)),
+      readUser);
 }
 
 std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
@@ -113,7 +120,7 @@ std::int64_t HouseholdStore::createUser(const std::string& email, const std::str
   db_.statement(
          "INSERT INTO users (email, email_key, password_hash, name, household_id, member_since) "
          "VALUES (?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))")
-      .with(email, lowercase(email), passwordHash, displayName, householdId)
+      .with(email, EmailAddress::key(email), passwordHash, displayName, householdId)
       .done();
   std::int64_t userId = db_.lastInsertId();
   db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2").with(userId, householdId).done();
@@ -151,6 +158,7 @@ void HouseholdStore::renameHousehold(std::int64_t householdId, const std::string
 // Runs after the user's row left `householdId` (moved or deleted).
 void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdId) {
   db_.statement("DELETE FROM inside_places WHERE user_id = ?1").with(userId).done();
+  db_.statement("DELETE FROM invitations WHERE household_id = ?1").with(householdId).done();
   auto remaining = members(householdId);
   if (remaining.empty()) {
     // Its contents, positions included, go with it: row numbers of households may be given
@@ -201,38 +209,55 @@ TokenPair HouseholdStore::issueTokens(std::int64_t userId, const std::string& gr
   return pair;
 }
 
-TokenPair HouseholdStore::issueTokens(std::int64_t userId) { return issueTokens(userId, Credentials::newToken()); }
+// A new sign-in ends the least recently renewed ones past the bound: a refresh token's expiry
+// moves with every renewal.
+TokenPair HouseholdStore::issueTokens(std::int64_t userId) {
+  TokenPair pair = issueTokens(userId, Credentials::newToken());
+  db_.statement(
+         "DELETE FROM tokens WHERE user_id = ?1 AND grant_id IN (SELECT grant_id FROM tokens WHERE user_id = ?1 AND "
+         "kind = ?2 ORDER BY expires_ms DESC LIMIT -1 OFFSET ?3)")
+      .with(userId, kRefresh, kMaxSignIns)
+      .done();
+  return pair;
+}
 
-std::optional<std::int64_t> HouseholdStore::authenticate(const std::string& accessToken) {
+std::optional<std::int64_t> HouseholdStore::authenticate(const TokenHash& accessToken) {
   return readOne<std::int64_t>(
       db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
-          .with(Credentials::tokenHash(accessToken), kAccess, now()),
+          .with(accessToken.hex, kAccess, now()),
       [](Statement& row) { return row.integer(0); });
 }
 
-std::optional<std::int64_t> HouseholdStore::refreshTokenHolder(const std::string& refreshToken) {
+std::optional<std::int64_t> HouseholdStore::refreshTokenHolder(const TokenHash& refreshToken) {
   return readOne<std::int64_t>(
       db_.statement("SELECT user_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
-          .with(Credentials::tokenHash(refreshToken), kRefresh, now()),
+          .with(refreshToken.hex, kRefresh, now()),
       [](Statement& row) { return row.integer(0); });
 }
 
-std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const std::string& refreshToken) {
-  std::string hash = Credentials::tokenHash(refreshToken);
+// The access tokens a renewal replaced go, but for the one just before, which a request sent
+// a moment before the renewal may still carry.
+std::optional<std::pair<std::int64_t, TokenPair>> HouseholdStore::rotate(const TokenHash& refreshToken) {
   auto found = readOne<std::pair<std::int64_t, std::string>>(
       db_.statement("SELECT user_id, grant_id FROM tokens WHERE hash = ?1 AND kind = ?2 AND expires_ms > ?3")
-          .with(hash, kRefresh, now()),
+          .with(refreshToken.hex, kRefresh, now()),
       [](Statement& row) {
         return std::pair{row.integer(0), row.text(1)};
       });
   if (!found) return std::nullopt;
-  db_.statement("DELETE FROM tokens WHERE hash = ?1").with(hash).done();
-  return std::pair{found->first, issueTokens(found->first, found->second)};
+  db_.statement("DELETE FROM tokens WHERE hash = ?1").with(refreshToken.hex).done();
+  TokenPair pair = issueTokens(found->first, found->second);
+  db_.statement(
+         "DELETE FROM tokens WHERE grant_id = ?1 AND kind = ?2 AND hash != ?3 AND hash NOT IN (SELECT hash FROM tokens "
+         "WHERE grant_id = ?1 AND kind = ?2 AND hash != ?3 ORDER BY expires_ms DESC LIMIT 1)")
+      .with(found->second, kAccess, Credentials::tokenHash(pair.accessToken))
+      .done();
+  return std::pair{found->first, pair};
 }
 
-void HouseholdStore::revokeGrantOf(const std::string& token) {
+void HouseholdStore::revokeGrantOf(const TokenHash& token) {
   db_.statement("DELETE FROM tokens WHERE grant_id = (SELECT grant_id FROM tokens WHERE hash = ?1)")
-      .with(Credentials::tokenHash(token))
+      .with(token.hex)
       .done();
 }
 
@@ -251,6 +276,11 @@ InviteRecord HouseholdStore::createInvite(std::int64_t householdId, std::int64_t
     db_.statement("INSERT INTO invitations (code, household_id, expires_ms) VALUES (?1, ?2, ?3)")
         .with(invite.code, householdId, invite.expiresAtMs)
         .done();
+    db_.statement(
+           "DELETE FROM invitations WHERE household_id = ?1 AND code IN (SELECT code FROM invitations WHERE "
+           "household_id = ?1 ORDER BY expires_ms DESC LIMIT -1 OFFSET ?2)")
+        .with(householdId, kMaxInvitations)
+        .done();
     return invite;
   }
 }
@@ -261,6 +291,31 @@ std::optional<InviteRecord> HouseholdStore::invite(const std::string& code) {
       [](Statement& row) {
         return InviteRecord{row.text(0), row.integer(1), row.integer(2)};
       });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bounds
+
+std::int64_t HouseholdStore::rowCount(HouseholdRows kind, std::int64_t householdId) {
+  const char* text = nullptr;
+  switch (kind) {
+    case HouseholdRows::Groceries:
+      text = "SELECT COUNT(*) FROM groceries WHERE household_id = ?1";
+      break;
+    case HouseholdRows::Events:
+      text = "SELECT COUNT(*) FROM events WHERE household_id = ?1";
+      break;
+    case HouseholdRows::Transactions:
+      text = "SELECT COUNT(*) FROM transactions WHERE household_id = ?1";
+      break;
+    case HouseholdRows::Places:
+      text = "SELECT COUNT(*) FROM places WHERE household_id = ?1";
+      break;
+  }
+  Statement& rows = db_.statement(text).with(householdId);
+  std::int64_t count = rows.next() ? rows.integer(0) : 0;
+  rows.done();
+  return count;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,13 +448,6 @@ std::vector<PlaceRecord> HouseholdStore::places(std::int64_t householdId) {
       db_.statement(sql(kPlaceColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId), readPlace);
 }
 
-std::int64_t HouseholdStore::placeCount(std::int64_t householdId) {
-  Statement& rows = db_.statement("SELECT COUNT(*) FROM places WHERE household_id = ?1").with(householdId);
-  std::int64_t count = rows.next() ? rows.integer(0) : 0;
-  rows.done();
-  return count;
-}
-
 std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::int64_t id) {
   return readOne<PlaceRecord>(
       db_.statement(sql(kPlaceColumns, "WHERE household_id = ?1 AND id = ?2")).with(householdId, id), readPlace);
@@ -433,65 +481,74 @@ void HouseholdStore::deletePlace(std::int64_t householdId, std::int64_t id) {
 void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& position) {
   auto member = user(userId);
   if (!member) return;
+  appendToHistory(*member, position);
+  for (const Crossing& crossing : crossings(*member, position)) recordCrossing(*member, crossing, position.timestampMs);
+  trimFeed(member->householdId);
+}
+
+void HouseholdStore::appendToHistory(const UserRecord& member, const PositionRecord& position) {
   db_.statement(
          "INSERT INTO positions (user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
          "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-      .with(userId, member->householdId, position.latitude, position.longitude, position.speedMps, position.timestampMs)
+      .with(member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
+            position.timestampMs)
       .done();
   db_.statement(
          "DELETE FROM positions WHERE user_id = ?1 AND id <= "
          "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
-      .with(userId, kHistoryLimit)
+      .with(member.id, kHistoryLimit)
       .done();
+}
 
-  // One pass over the places, one look-up each, and a name read only for a place crossed: an
-  // upload costs what reading the places' positions does, under the lock every write waits for.
+// One pass over the places, one look-up each, and a name read only for a place crossed: an
+// upload costs what reading the places' positions does, under the lock every write waits for.
+// Departures come first, so that in the newest-first feed an arrival sits above the departure
+// that the same move caused.
+std::vector<HouseholdStore::Crossing> HouseholdStore::crossings(const UserRecord& member,
+                                                                const PositionRecord& position) {
   std::unordered_set<std::int64_t> wasInside;
-  Statement& inside = db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(userId);
+  Statement& inside = db_.statement("SELECT place_id FROM inside_places WHERE user_id = ?1").with(member.id);
   while (inside.next()) wasInside.insert(inside.integer(0));
-  struct Crossing {
-    std::int64_t placeId;
-    std::string placeName;
-  };
   std::vector<Crossing> departures, arrivals;
   Statement& places = db_.statement(
                              "SELECT id, latitude, longitude, radius_meters, name FROM places WHERE household_id = ?1 "
                              "ORDER BY id")
-                          .with(member->householdId);
+                          .with(member.householdId);
   while (places.next()) {
     std::int64_t placeId = places.integer(0);
     bool was = wasInside.contains(placeId);
     bool is = distanceMeters(position.latitude, position.longitude, places.real(1), places.real(2)) <=
               static_cast<double>(places.integer(3));
-    if (was != is) (is ? arrivals : departures).push_back({placeId, places.text(4)});
+    if (was != is) (is ? arrivals : departures).push_back({placeId, places.text(4), is});
   }
-  // Departures first, so that in the newest-first feed an arrival sits above the departure that
-  // the same move caused.
-  for (const auto* crossings : {&departures, &arrivals}) {
-    const bool arriving = crossings == &arrivals;
-    for (const Crossing& crossing : *crossings) {
-      db_.statement(
-             "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, "
-             "occurred_ms) "
-             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-          .with(member->householdId, userId, member->name, crossing.placeId, crossing.placeName,
-                arriving ? "enter" : "exit", position.timestampMs)
-          .done();
-      if (arriving) {
-        db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
-            .with(userId, crossing.placeId)
-            .done();
-      } else {
-        db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2")
-            .with(userId, crossing.placeId)
-            .done();
-      }
-    }
+  departures.insert(departures.end(), std::make_move_iterator(arrivals.begin()),
+                    std::make_move_iterator(arrivals.end()));
+  return departures;
+}
+
+void HouseholdStore::recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs) {
+  db_.statement(
+         "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, occurred_ms) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .with(member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
+            crossing.arriving ? "enter" : "exit", occurredMs)
+      .done();
+  if (crossing.arriving) {
+    db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
+        .with(member.id, crossing.placeId)
+        .done();
+  } else {
+    db_.statement("DELETE FROM inside_places WHERE user_id = ?1 AND place_id = ?2")
+        .with(member.id, crossing.placeId)
+        .done();
   }
+}
+
+void HouseholdStore::trimFeed(std::int64_t householdId) {
   db_.statement(
          "DELETE FROM geofence_events WHERE household_id = ?1 AND id <= "
          "(SELECT id FROM geofence_events WHERE household_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
-      .with(member->householdId, kFeedLimit)
+      .with(householdId, kFeedLimit)
       .done();
 }
 

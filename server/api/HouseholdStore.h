@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/api/Credentials.h"
+
 #include "platform/time/Clock.h"
 
 #include <cstdint>
@@ -114,6 +116,9 @@ struct TokenLifetimes {
   std::int64_t refreshMs = 30LL * 24 * 60 * 60 * 1000;
 };
 
+// The kinds of rows a household keeps a bounded number of.
+enum class HouseholdRows { Groceries, Events, Transactions, Places };
+
 // Every record of the household service, in one SQLite database. Each member is one or a few
 // prepared statements; the caller holds the database's lock and its transaction. Ids are row
 // numbers; every query of household content is scoped by the household's id, so no record of
@@ -126,6 +131,8 @@ class HouseholdStore final {
 
   // Accounts and households. Every user always belongs to exactly one household.
   bool hasUsers();
+  // The account known by the address in its normalised form, or by the form an account made
+  // before normalisation was stored under.
   std::optional<UserRecord> userByEmail(const std::string& email);
   std::optional<UserRecord> user(std::int64_t userId);
   // A new user in a household of their own; throws DatabaseError (constraint) for a taken e-mail.
@@ -136,24 +143,33 @@ class HouseholdStore final {
   std::vector<MemberRecord> members(std::int64_t householdId);
   void renameHousehold(std::int64_t householdId, const std::string& name);
   // Moves the user into `householdId`; the household left behind passes to its longest-standing
-  // member, or goes with its contents when nobody is left.
+  // member, or goes with its contents when nobody is left. Its open invitations end either way:
+  // a code handed out before someone was removed or left must not let them back in.
   void moveInto(std::int64_t userId, std::int64_t householdId);
   // Moves the user into a fresh household of their own.
   void startHousehold(std::int64_t userId);
 
-  // Tokens: only their hashes are stored. One sign-in is one grant; renewals stay in it.
+  // Tokens: only their hashes are stored. One sign-in is one grant; renewals stay in it. An
+  // account keeps its `kMaxSignIns` most recently used sign-ins (a new one ends the oldest), and a
+  // sign-in its two newest access tokens, so that nothing an account piles up slows its renewals.
+  static constexpr int kMaxSignIns = 20;
   TokenPair issueTokens(std::int64_t userId);
-  std::optional<std::int64_t> authenticate(const std::string& accessToken);
+  std::optional<std::int64_t> authenticate(const TokenHash& accessToken);
   // The user a refresh token that is still valid belongs to; reads only.
-  std::optional<std::int64_t> refreshTokenHolder(const std::string& refreshToken);
+  std::optional<std::int64_t> refreshTokenHolder(const TokenHash& refreshToken);
   // The refresh token's user and a new pair of the same grant; the old refresh token is gone.
-  std::optional<std::pair<std::int64_t, TokenPair>> rotate(const std::string& refreshToken);
+  std::optional<std::pair<std::int64_t, TokenPair>> rotate(const TokenHash& refreshToken);
   // Ends the sign-in that `token` (access or refresh) belongs to.
-  void revokeGrantOf(const std::string& token);
+  void revokeGrantOf(const TokenHash& token);
   void expireAccessTokens(std::int64_t userId);
 
+  // A household keeps its `kMaxInvitations` newest open codes; a new one ends the oldest.
+  static constexpr int kMaxInvitations = 10;
   InviteRecord createInvite(std::int64_t householdId, std::int64_t lifetimeMs);
   std::optional<InviteRecord> invite(const std::string& code);
+
+  // How many rows of a kind the household keeps.
+  std::int64_t rowCount(HouseholdRows kind, std::int64_t householdId);
 
   std::vector<GroceryRecord> groceries(std::int64_t householdId);
   std::optional<GroceryRecord> grocery(std::int64_t householdId, std::int64_t id);
@@ -180,7 +196,6 @@ class HouseholdStore final {
   std::vector<CategorySpend> spendingByCategory(std::int64_t householdId, const std::string& month);
 
   std::vector<PlaceRecord> places(std::int64_t householdId);
-  std::int64_t placeCount(std::int64_t householdId);
   std::optional<PlaceRecord> place(std::int64_t householdId, std::int64_t id);
   PlaceRecord addPlace(std::int64_t householdId, PlaceRecord place);
   void updatePlace(std::int64_t householdId, const PlaceRecord& place);
@@ -196,10 +211,20 @@ class HouseholdStore final {
   std::vector<GeofenceRecord> geofenceEvents(std::int64_t householdId);
 
  private:
+  struct Crossing {
+    std::int64_t placeId;
+    std::string placeName;
+    bool arriving;
+  };
+
   void leaveHousehold(std::int64_t userId, std::int64_t householdId);
   void insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant,
                    std::int64_t lifetimeMs);
   TokenPair issueTokens(std::int64_t userId, const std::string& grant);
+  void appendToHistory(const UserRecord& member, const PositionRecord& position);
+  std::vector<Crossing> crossings(const UserRecord& member, const PositionRecord& position);
+  void recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs);
+  void trimFeed(std::int64_t householdId);
 
   Database& db_;
   std::shared_ptr<const Clock> clock_;

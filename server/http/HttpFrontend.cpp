@@ -398,7 +398,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (parser_->is_done()) return serve();
     auto length = parser_->content_length();
     bool small = length && (*length <= kUnscreenedBodyBytes || *length <= buffer_.size());
-    if (!match_.needsMember || small) return readBody();
+    if (!match_.needsMember() || small) return readBody();
     handOff(*impl_.serving, [self = shared_from_this()]() -> Outcome {
       std::optional<Reply> reply = self->impl_.api.screen(self->request_, self->match_);
       if (!reply) return {Outcome::ReadBody, std::nullopt};
@@ -454,7 +454,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   void serve() {
     request_.body = std::move(parser_->get().body());
-    if (!match_.hashesPassword) {
+    if (!match_.hashesPassword()) {
       return handOff(
           *impl_.serving,
           [self = shared_from_this()]() -> Outcome {

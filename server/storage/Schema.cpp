@@ -136,10 +136,40 @@ ALTER TABLE positions_new RENAME TO positions;
 CREATE INDEX positions_by_user ON positions(user_id, id);
 CREATE INDEX positions_by_household ON positions(household_id, user_id, id);
 )sql",
+    // Arrivals and departures go with the account that made them. The table is built anew for its
+    // foreign key; the rows of accounts already deleted are not carried over.
+    R"sql(
+CREATE TABLE geofence_events_new (
+  id INTEGER PRIMARY KEY,
+  household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  member_name TEXT NOT NULL,
+  place_id INTEGER NOT NULL,
+  place_name TEXT NOT NULL,
+  type TEXT NOT NULL,
+  occurred_ms INTEGER NOT NULL
+);
+INSERT INTO geofence_events_new (id, household_id, user_id, member_name, place_id, place_name, type, occurred_ms)
+  SELECT id, household_id, user_id, member_name, place_id, place_name, type, occurred_ms FROM geofence_events
+  WHERE user_id IN (SELECT id FROM users) AND household_id IN (SELECT id FROM households);
+DROP TABLE geofence_events;
+ALTER TABLE geofence_events_new RENAME TO geofence_events;
+CREATE INDEX geofence_events_by_household ON geofence_events(household_id, id);
+CREATE INDEX geofence_events_by_user ON geofence_events(user_id);
+)sql",
+    // Expiry finds the expired tokens of one account, and the expired invitations of one
+    // household, by their time: an account with thousands of live tokens no longer scans them all.
+    R"sql(
+DROP INDEX tokens_by_user;
+CREATE INDEX tokens_by_user ON tokens(user_id, expires_ms);
+DROP INDEX invitations_by_household;
+CREATE INDEX invitations_by_household ON invitations(household_id, expires_ms);
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
-const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3"};
+const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3",
+                                   "PRAGMA user_version = 4", "PRAGMA user_version = 5"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

@@ -75,5 +75,31 @@ INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
 }
 
+// Arrivals and departures gained a foreign key to their account: those of accounts already
+// deleted are gone after the migration, the others kept, and later ones go with their account.
+TEST(SchemaTest, ArrivalsAndDeparturesOfDeletedAccountsAreRemovedAndLaterOnesGoWithTheirAccount) {
+  TempFolder folder;
+  server::Database db((folder.path() / "household.db").string());
+  server::migrate(db, 3);
+  db.execute(R"sql(
+INSERT INTO households (id, name, owner_id) VALUES (1, 'One', NULL);
+INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
+  VALUES (1, 'a@example.com', 'a@example.com', 'x', 'Ann', 1, 1), (2, 'b@example.com', 'b@example.com', 'x', 'Bo', 1, 2);
+INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, occurred_ms) VALUES
+  (1, 1, 1, 'Ann', 7, 'Home', 'enter', 1000), (2, 1, 3, 'Sam Rivera', 7, 'Home', 'exit', 2000),
+  (3, 1, 2, 'Bo', 7, 'Home', 'enter', 3000), (4, 1, 3, 'Sam Rivera', 7, 'Home', 'enter', 4000);
+)sql");
+  server::migrate(db);
+  EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
+  auto& kept =
+      db.statement("SELECT group_concat(id || ':' || member_name || ':' || type, ' ') FROM geofence_events").with();
+  ASSERT_TRUE(kept.next());
+  EXPECT_EQ(kept.text(0), "1:Ann:enter 3:Bo:enter");
+  kept.done();
+  db.execute("DELETE FROM users WHERE id = 2");
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM geofence_events"), 1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+}
+
 }  // namespace
 }  // namespace pelmora::testing

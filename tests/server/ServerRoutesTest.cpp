@@ -183,7 +183,8 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
     server.routes().change([&](HouseholdStore& store) { routeCase.check(parsed, store, home, ids); });
   }
 
-  // Kim joins with the code, is removed, joins again and leaves; then deletes her account.
+  // Kim joins with the code and is removed, which ends the code: only a new one lets her back in.
+  // She leaves, and then deletes her account.
   std::string kim =
       server.api()
           .call("POST", "/auth/login", "", Json{{"email", "kim@example.com"}, {"password", "correct horse"}})
@@ -198,8 +199,12 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
   EXPECT_EQ(kimsHousehold(), household());
   EXPECT_EQ(server.api().call("DELETE", expand("/household/members/{kim}"), token).status, 200);
   EXPECT_NE(kimsHousehold(), household());
-  EXPECT_EQ(server.api().call("POST", "/household/invitations/accept", kim, Json{{"code", code}}).status, 200);
+  EXPECT_EQ(server.api().call("POST", "/household/invitations/accept", kim, Json{{"code", code}}).status, 404);
+  EXPECT_NE(kimsHousehold(), household());
+  std::string newCode = server.api().call("POST", "/household/invitations", token).json().at("code");
+  EXPECT_EQ(server.api().call("POST", "/household/invitations/accept", kim, Json{{"code", newCode}}).status, 200);
   EXPECT_EQ(server.api().call("POST", "/household/leave", kim).status, 200);
+  EXPECT_EQ(server.api().call("POST", "/household/invitations/accept", kim, Json{{"code", newCode}}).status, 404);
   EXPECT_NE(kimsHousehold(), household());
   EXPECT_EQ(server.api().call("DELETE", "/account", kim).status, 204);
   server.routes().change([&](HouseholdStore& store) {

@@ -1,12 +1,13 @@
+#include "tests/server/HeldWriteLock.h"
 #include "tests/server/ServerHarness.h"
 
 #include <gtest/gtest.h>
 
+#include "server/api/HouseholdStore.h"
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace pelmora::testing {
 namespace {
@@ -107,36 +108,44 @@ TEST_F(ServerTokenTest, TokensAndPasswordsAreStoredOnlyAsHashes) {
 
 // Guessing refresh tokens needs no account: each wrong guess is refused by a read, so a flood of
 // them answers while another request holds the write lock, and never queues for it.
+// Nothing an account piles up grows without bound: a new sign-in past twenty ends the one least
+// recently renewed, and a renewal keeps only the access token just before the new one.
+TEST_F(ServerTokenTest, AnAccountKeepsItsTwentyLatestSignInsAndEachItsTwoLatestAccessTokens) {
+  std::vector<Json> signIns{account};
+  for (int i = 0; i < server::HouseholdStore::kMaxSignIns; ++i) {
+    server.clock().advanceBy(1);
+    signIns.push_back(login());
+  }
+  EXPECT_EQ(groceries(signIns.front().at("accessToken")), 401);
+  EXPECT_EQ(refresh(signIns.front().at("refreshToken")).status, 401);
+  for (std::size_t i = 1; i < signIns.size(); ++i) EXPECT_EQ(groceries(signIns[i].at("accessToken")), 200) << i;
+
+  std::vector<std::string> accessTokens{signIns.back().at("accessToken")};
+  std::string refreshToken = signIns.back().at("refreshToken");
+  for (int i = 0; i < 3; ++i) {
+    server.clock().advanceBy(1);
+    Json renewed = refresh(refreshToken).json();
+    accessTokens.push_back(renewed.at("accessToken"));
+    refreshToken = renewed.at("refreshToken");
+  }
+  EXPECT_EQ(groceries(accessTokens[0]), 401);
+  EXPECT_EQ(groceries(accessTokens[1]), 401);
+  EXPECT_EQ(groceries(accessTokens[2]), 200);
+  EXPECT_EQ(groceries(accessTokens[3]), 200);
+}
+
 TEST_F(ServerTokenTest, AWrongRefreshTokenIsRefusedWithoutWaitingForTheWriteLock) {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool holding = false, release = false;
-  std::thread writer([&] {
-    server.routes().change([&](server::HouseholdStore&) {
-      std::unique_lock lock(mutex);
-      holding = true;
-      changed.notify_all();
-      changed.wait_for(lock, std::chrono::seconds(30), [&] { return release; });
-    });
-  });
   {
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::seconds(30), [&] { return holding; });
+    HeldWriteLock held(server.routes());
+    ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
+    const std::string guesses[] = {"", "not-a-token", std::string(64, '0'), std::string(64, 'f'),
+                                   account.at("accessToken")};
+    for (const std::string& guess : guesses) {
+      Answer answer = caller.call("POST", "/auth/refresh", "", Json{{"refreshToken", guess}});
+      EXPECT_EQ(answer.status, 401) << guess;
+      EXPECT_EQ(answer.error(), "The refresh token is not valid.");
+    }
   }
-  ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
-  const std::string guesses[] = {"", "not-a-token", std::string(64, '0'), std::string(64, 'f'),
-                                 account.at("accessToken")};
-  for (const std::string& guess : guesses) {
-    Answer answer = caller.call("POST", "/auth/refresh", "", Json{{"refreshToken", guess}});
-    EXPECT_EQ(answer.status, 401) << guess;
-    EXPECT_EQ(answer.error(), "The refresh token is not valid.");
-  }
-  {
-    std::lock_guard lock(mutex);
-    release = true;
-  }
-  changed.notify_all();
-  writer.join();
   EXPECT_EQ(refresh(account.at("refreshToken")).status, 200);
 }
 

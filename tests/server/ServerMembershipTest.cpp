@@ -1,0 +1,148 @@
+#include "tests/server/HeldWriteLock.h"
+#include "tests/server/ServerHarness.h"
+
+#include "server/api/HouseholdStore.h"
+#include "server/api/WireText.h"
+#include "server/storage/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+using server::HouseholdStore;
+
+constexpr std::int64_t kMinute = 60 * 1000;
+
+// Who may come into a household and what stays of those who go: an owner, Robin, and the
+// accounts that try to join.
+class ServerMembershipTest : public ::testing::Test {
+ protected:
+  std::string newCode() {
+    return server.api().call("POST", "/household/invitations", robin.at("accessToken")).json().at("code");
+  }
+
+  // Straight to the routes, so that the test chooses the client's address.
+  server::Reply accept(const Json& account, const std::string& code, const std::string& address) {
+    server::ApiRequest request{"POST",
+                               "/household/invitations/accept",
+                               {},
+                               "Bearer " + account.at("accessToken").get<std::string>(),
+                               Json{{"code", code}}.dump(),
+                               address};
+    return server.routes().handle(request);
+  }
+
+  static std::string retryAfter(const server::Reply& reply) {
+    for (const auto& [name, value] : reply.headers) {
+      if (name == "Retry-After") return value;
+    }
+    return "";
+  }
+
+  ServerHarness server;
+  Json robin = server.api().signUp("robin@example.com", "Robin");
+};
+
+// A wrong code costs an account, and the address it came from, one of five guesses a minute; past
+// them even the right code is refused until the minute is over, so guessing learns nothing.
+TEST_F(ServerMembershipTest, WrongCodesAreLimitedPerAccountAndPerAddress) {
+  const std::string code = newCode();
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  for (int guess = 0; guess < 5; ++guess)
+    EXPECT_EQ(accept(kim, "WRONG" + std::to_string(guess), "10.0.0.1").status, 404);
+  server::Reply refused = accept(kim, code, "10.0.0.2");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.body->at("error"), "Too many wrong invite codes. Wait a minute, then try again.");
+  EXPECT_EQ(retryAfter(refused), "60");
+  server.clock().advanceBy(kMinute / 2);
+  EXPECT_EQ(retryAfter(accept(kim, code, "10.0.0.2")), "30");
+  server.clock().advanceBy(kMinute / 2);
+  EXPECT_EQ(accept(kim, code, "10.0.0.2").status, 200);
+
+  // Two accounts behind one address share its guesses.
+  Json lee = server.api().signUp("lee@example.com", "Lee");
+  Json max = server.api().signUp("max@example.com", "Max");
+  for (int guess = 0; guess < 3; ++guess) EXPECT_EQ(accept(lee, "WRONG", "10.0.0.3").status, 404);
+  for (int guess = 0; guess < 2; ++guess) EXPECT_EQ(accept(max, "WRONG", "10.0.0.3").status, 404);
+  EXPECT_EQ(accept(max, code, "10.0.0.3").status, 429);
+  EXPECT_EQ(accept(max, code, "10.0.0.4").status, 200);
+}
+
+// A guess is checked by a read: a flood of them never waits for, or holds, the lock every
+// household's changes take. Only a right code writes.
+TEST_F(ServerMembershipTest, AWrongCodeIsRefusedWithoutWaitingForTheWriteLock) {
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
+  {
+    HeldWriteLock held(server.routes());
+    for (const char* guess : {"WRONG123", "", "expired?"}) {
+      EXPECT_EQ(
+          caller.call("POST", "/household/invitations/accept", kim.at("accessToken"), Json{{"code", guess}}).status,
+          404)
+          << guess;
+    }
+  }
+  EXPECT_EQ(
+      caller.call("POST", "/household/invitations/accept", kim.at("accessToken"), Json{{"code", newCode()}}).status,
+      200);
+}
+
+// A household keeps its ten newest codes: an eleventh ends the first.
+TEST_F(ServerMembershipTest, AHouseholdKeepsItsTenNewestCodes) {
+  std::vector<std::string> codes;
+  for (int i = 0; i < HouseholdStore::kMaxInvitations + 1; ++i) {
+    codes.push_back(newCode());
+    server.clock().advanceBy(1);
+  }
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  EXPECT_EQ(accept(kim, codes.front(), "").status, 404);
+  EXPECT_EQ(accept(kim, codes.back(), "").status, 200);
+  EXPECT_EQ(accept(kim, codes[1], "").status, 200);  // the same household: nothing changes
+}
+
+// Sam arrives home and leaves again, then deletes his account: the household's activity keeps
+// none of it, and no table keeps a row of his.
+TEST_F(ServerMembershipTest, ADeletedAccountLeavesNoRowsBehind) {
+  std::string owner = robin.at("accessToken");
+  Json sam = server.api().signUp("sam@example.com", "Sam Rivera");
+  ASSERT_EQ(accept(sam, newCode(), "").status, 200);
+  ASSERT_EQ(server.api()
+                .call("POST", "/places", owner,
+                      Json{{"name", "Home"}, {"latitude", 38.7139}, {"longitude", -9.1394}, {"radiusMeters", 100}})
+                .status,
+            201);
+  for (double latitude : {38.7139, 38.80, 38.7139, 38.80}) {
+    ASSERT_EQ(
+        server.api()
+            .call("POST", "/location", sam.at("accessToken"), Json{{"latitude", latitude}, {"longitude", -9.1394}})
+            .status,
+        204);
+  }
+  ASSERT_EQ(server.api().call("GET", "/household/geofence-events", owner).json().size(), 4u);
+  ASSERT_EQ(server.api().call("DELETE", "/account", sam.at("accessToken")).status, 204);
+
+  EXPECT_EQ(server.api().call("GET", "/household/geofence-events", owner).json(), Json::array());
+  std::int64_t samRow = *server::parseWireId("u", sam.at("userId").get<std::string>());
+  server::Database db(server.dataFile().string());
+  auto& columns = db.statement(
+                        "SELECT m.name FROM sqlite_schema m JOIN pragma_table_info(m.name) c "
+                        "WHERE m.type = 'table' AND c.name = 'user_id'")
+                      .with();
+  std::vector<std::string> tables;
+  while (columns.next()) tables.push_back(columns.text(0));
+  EXPECT_GE(tables.size(), 4u);
+  for (const std::string& table : tables) {
+    // The names come from the schema itself.
+    auto& rows = db.statement("SELECT COUNT(*) FROM \"" + table + "\" WHERE user_id = ?1").with(samRow);
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.integer(0), 0) << table;
+    rows.done();
+  }
+}
+
+}  // namespace
+}  // namespace pelmora::testing
