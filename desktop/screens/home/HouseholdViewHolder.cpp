@@ -98,7 +98,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
       auto live = weak.lock();
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
-      if (auto delegate = live->delegate()) delegate->didRename(typed);
+      live->delegate_.forward(&HouseholdViewDelegate::didRename, typed);
     });
     rows.push_back(leadingRow(rename_));
   } else {
