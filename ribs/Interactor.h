@@ -3,8 +3,8 @@
 #include "platform/async/StateStream.h"
 #include "platform/async/SupervisorScope.h"
 #include "ribs/Interactable.h"
+#include "ribs/WeakListener.h"
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -39,43 +39,47 @@ class Interactor : public virtual Interactable, public std::enable_shared_from_t
   std::shared_ptr<SupervisorScope> activeScope_;
 };
 
-// An interactor paired with a presenter; its listener is the parent's interactor, held weakly.
+// The listener of an interactor or a presenter, held weakly; `forward(&Listener::save, title)`
+// passes one call up, and a call made after the listener has gone is dropped.
+template <class L>
+class HasListener {
+ public:
+  std::shared_ptr<L> listener() const { return listener_.get(); }
+  void setListener(std::weak_ptr<L> listener) { listener_.set(std::move(listener)); }
+
+ protected:
+  template <class Call, class... Args>
+  void forward(Call&& call, Args&&... args) const {
+    listener_.forward(std::forward<Call>(call), std::forward<Args>(args)...);
+  }
+
+ private:
+  WeakListener<L> listener_;
+};
+
+// An interactor paired with a presenter; its listener is the parent's interactor.
 template <class P, class L>
-class PresentableInteractor : public Interactor {
+class PresentableInteractor : public Interactor, public HasListener<L> {
  public:
   explicit PresentableInteractor(std::shared_ptr<P> presenter) : presenter_(std::move(presenter)) {}
 
   const std::shared_ptr<P>& presenter() const { return presenter_; }
-  std::shared_ptr<L> listener() const { return listener_.lock(); }
-  void setListener(std::weak_ptr<L> listener) { listener_ = std::move(listener); }
 
  private:
   std::shared_ptr<P> presenter_;
-  std::weak_ptr<L> listener_;
 };
 
 // Turns the interactor's calls into view models and forwards the view's events to the interactor,
-// its listener, which it holds weakly.
+// its listener.
 template <class V, class L>
-class Presenter : public virtual Presentable {
+class Presenter : public virtual Presentable, public HasListener<L> {
  public:
   explicit Presenter(std::shared_ptr<V> view) : view_(std::move(view)) {}
 
   const std::shared_ptr<V>& view() const { return view_; }
-  std::shared_ptr<L> listener() const { return listener_.lock(); }
-  void setListener(std::weak_ptr<L> listener) { listener_ = std::move(listener); }
-
- protected:
-  // Passes one of the view's events on, `forward(&Listener::save, title)`; an event that comes
-  // after the listener has gone is dropped.
-  template <class Event, class... Args>
-  void forward(Event event, Args&&... args) const {
-    if (auto target = listener()) std::invoke(event, *target, std::forward<Args>(args)...);
-  }
 
  private:
   std::shared_ptr<V> view_;
-  std::weak_ptr<L> listener_;
 };
 
 }  // namespace pelmora

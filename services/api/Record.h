@@ -13,9 +13,11 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-// A value record names its fields once, and equality, hash and the text form all follow that list:
+// A value record names its fields once, and its hash and text form follow that list; equality is
+// the compiler's own, so a field missing from the list still counts there:
 //
 //   struct Place {
 //     std::string id;
@@ -24,13 +26,14 @@
 //   };
 //
 // The text form is "Place(id=…, name=…)", fields in the order listed. Fields that hold a password or
-// a token are listed again in PELMORA_SECRET_FIELDS, and their text only says whether they are empty.
+// a token are listed again in PELMORA_SECRET_FIELDS, and their text only says whether they are empty;
+// a secret must be plain text, so that no other kind of field can print one in the clear.
 #define PELMORA_RECORD(Type, ...)                                                              \
   static constexpr std::string_view kRecordName = #Type;                                       \
   static constexpr auto kFieldNames =                                                          \
       ::pelmora::record::fieldNames<::pelmora::record::nameCount(#__VA_ARGS__)>(#__VA_ARGS__); \
   auto fields() const { return std::tie(__VA_ARGS__); }                                        \
-  bool operator==(const Type& other) const { return fields() == other.fields(); }              \
+  bool operator==(const Type& other) const = default;                                          \
   std::string toString() const { return ::pelmora::record::text(*this); }
 
 #define PELMORA_SECRET_FIELDS(...)      \
@@ -125,8 +128,22 @@ constexpr bool secretsAreFields() {
 }
 
 template <Record T>
+using FieldTypes = std::remove_cvref_t<decltype(std::declval<const T&>().fields())>;
+
+// Every secret field holds plain text, the one kind whose text form hides it.
+template <Record T>
+constexpr bool secretsAreText() {
+  return []<std::size_t... I>(std::index_sequence<I...>) {
+    return ((!isSecret<T>(T::kFieldNames[I]) ||
+             std::is_same_v<std::remove_cvref_t<std::tuple_element_t<I, FieldTypes<T>>>, std::string>)&&...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<FieldTypes<T>>>());
+}
+
+template <Record T>
 std::string text(const T& record) {
   static_assert(secretsAreFields<T>(), "every secret field is one of the record's fields");
+  static_assert(secretsAreText<T>(), "every secret field is plain text");
   std::string text = std::string(T::kRecordName) + "(";
   std::size_t index = 0;
   std::apply(

@@ -54,7 +54,7 @@ class TestSettingsViewHolder final : public SettingsView,
   }
 
  private:
-  WeakDelegate<SettingsViewDelegate> delegate_;
+  WeakListener<SettingsViewDelegate> delegate_;
   OwnedView<QWidget> view_;
 };
 
@@ -92,7 +92,7 @@ class TestHomeViewHolder final : public HomeView,
   }
 
  private:
-  WeakDelegate<HomeViewDelegate> delegate_;
+  WeakListener<HomeViewDelegate> delegate_;
   ModalPresenter presenter_;
   OwnedView<QWidget> view_;
 };

@@ -138,7 +138,7 @@ class KeypadFocus final : public QObject {
 }  // namespace
 
 AddTransactionViewHolder::AddTransactionViewHolder()
-    : delegate_(std::make_shared<WeakDelegate<AddTransactionViewDelegate>>()) {
+    : delegate_(std::make_shared<WeakListener<AddTransactionViewDelegate>>()) {
   amount_.get([] {
     auto* amount = new TamselLabel(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold),
                                    Tamsel::ink(), Qt::AlignHCenter);
@@ -160,17 +160,13 @@ AddTransactionViewHolder::AddTransactionViewHolder()
     return picker;
   });
   // The callbacks hold the delegate's box weakly: they do nothing once the holder is gone.
-  std::weak_ptr<WeakDelegate<AddTransactionViewDelegate>> box = delegate_;
+  std::weak_ptr<WeakListener<AddTransactionViewDelegate>> box = delegate_;
   typeSeg_.peek()->setOnChange([box](int index) {
-    auto live = box.lock();
-    if (auto target = live ? live->get() : nullptr) {
-      target->setType(index == 0 ? "expense" : "income");
-    }
+    if (auto live = box.lock()) live->forward(&AddTransactionViewDelegate::setType, index == 0 ? "expense" : "income");
   });
   TamselDateTimeField* picker = datePicker_.peek();
   QObject::connect(picker, &QDateTimeEdit::dateChanged, picker, [box, picker] {
-    auto live = box.lock();
-    sendDate(live ? live->get() : nullptr, picker->date());
+    if (auto live = box.lock()) sendDate(*live, picker->date());
   });
 }
 
@@ -248,52 +244,34 @@ QWidget* AddTransactionViewHolder::dateRow() {
 }
 
 void AddTransactionViewHolder::tapKey(const QString& key) {
-  auto target = delegate();
-  if (!target) {
-    return;
-  }
   if (key == kDeleteKey) {
-    target->deleteDigit();
+    delegate_->forward(&AddTransactionViewDelegate::deleteDigit);
     return;
   }
   if (key == QStringLiteral("00")) {
-    target->appendDoubleZero();
+    delegate_->forward(&AddTransactionViewDelegate::appendDoubleZero);
     return;
   }
   bool isNumber = false;
   const int digit = key.toInt(&isNumber);
   if (isNumber) {
-    target->appendDigit(digit);
+    delegate_->forward(&AddTransactionViewDelegate::appendDigit, digit);
   }
 }
 
-void AddTransactionViewHolder::sendDate(const std::shared_ptr<AddTransactionViewDelegate>& target, const QDate& date) {
-  if (target) {
-    target->setDate(date.year(), date.month(), date.day());
-  }
+void AddTransactionViewHolder::sendDate(const WeakListener<AddTransactionViewDelegate>& delegate, const QDate& date) {
+  delegate.forward(&AddTransactionViewDelegate::setDate, date.year(), date.month(), date.day());
 }
 
 void AddTransactionViewHolder::save() {
   // Each step asks for the delegate afresh: one of them may have closed the form.
-  if (auto target = delegate()) {
-    target->setCategory(typed(category()));
-  }
-  if (auto target = delegate()) {
-    target->setMerchant(typed(merchant()));
-  }
-  if (auto target = delegate()) {
-    target->setNote(typed(note()));
-  }
-  sendDate(delegate(), datePicker()->date());
-  if (auto target = delegate()) {
-    target->save();
-  }
+  delegate_->forward(&AddTransactionViewDelegate::setCategory, typed(category()));
+  delegate_->forward(&AddTransactionViewDelegate::setMerchant, typed(merchant()));
+  delegate_->forward(&AddTransactionViewDelegate::setNote, typed(note()));
+  sendDate(*delegate_, datePicker()->date());
+  delegate_->forward(&AddTransactionViewDelegate::save);
 }
 
-void AddTransactionViewHolder::cancel() {
-  if (auto target = delegate()) {
-    target->didTapCancel();
-  }
-}
+void AddTransactionViewHolder::cancel() { delegate_->forward(&AddTransactionViewDelegate::didTapCancel); }
 
 }  // namespace pelmora

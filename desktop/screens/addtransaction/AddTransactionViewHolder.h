@@ -47,9 +47,9 @@ class AddTransactionViewHolder final : public AddTransactionView,
   QWidget* content();
   QWidget* keypad();
   QWidget* dateRow();
-  static void sendDate(const std::shared_ptr<AddTransactionViewDelegate>& target, const QDate& date);
+  static void sendDate(const WeakListener<AddTransactionViewDelegate>& delegate, const QDate& date);
 
-  std::shared_ptr<WeakDelegate<AddTransactionViewDelegate>> delegate_;
+  std::shared_ptr<WeakListener<AddTransactionViewDelegate>> delegate_;
   OwnedView<TamselLabel> amount_;
   OwnedView<TamselSegmentedControl> typeSeg_;
   OwnedView<TamselFormField> category_;

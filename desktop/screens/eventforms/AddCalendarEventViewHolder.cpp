@@ -5,7 +5,7 @@
 namespace pelmora {
 
 AddCalendarEventViewHolder::AddCalendarEventViewHolder()
-    : delegate_(std::make_shared<WeakDelegate<AddCalendarEventViewDelegate>>()) {
+    : delegate_(std::make_shared<WeakListener<AddCalendarEventViewDelegate>>()) {
   wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
 }
 

@@ -11,7 +11,7 @@
 namespace pelmora {
 
 EditCalendarEventViewHolder::EditCalendarEventViewHolder()
-    : delegate_(std::make_shared<WeakDelegate<EditCalendarEventViewDelegate>>()) {
+    : delegate_(std::make_shared<WeakListener<EditCalendarEventViewDelegate>>()) {
   wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
 }
 
@@ -67,15 +67,11 @@ void EditCalendarEventViewHolder::confirmDelete() {
   QObject::connect(box, &QDialog::finished, box, [weak, box, remove] {
     const bool confirmed = box->clickedButton() == remove;
     auto self = weak.lock();
-    auto target = self ? self->delegate() : nullptr;
-    if (!target) {
+    if (!self) {
       return;
     }
-    if (confirmed) {
-      target->didConfirmDelete();
-    } else {
-      target->didCancelDelete();
-    }
+    self->delegate_->forward(confirmed ? &EditCalendarEventViewDelegate::didConfirmDelete
+                                       : &EditCalendarEventViewDelegate::didCancelDelete);
   });
   confirmation_ = box;
   FocusReturn::openQuestion(box);

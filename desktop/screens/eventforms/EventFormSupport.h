@@ -10,18 +10,14 @@ namespace pelmora {
 // The delegate of an event form, in a box of its own: the fields' callbacks, set while the holder
 // is being made, hold the box weakly and so do nothing once the holder is gone.
 template <class Delegate>
-using DelegateBox = std::shared_ptr<WeakDelegate<Delegate>>;
+using DelegateBox = std::shared_ptr<WeakListener<Delegate>>;
 
 // Sends each picker and switch change of `fields` to the delegate in `box`.
 template <class Delegate>
 void wireEventFields(EventFields& fields, const DelegateBox<Delegate>& box) {
-  std::weak_ptr<WeakDelegate<Delegate>> weak = box;
+  std::weak_ptr<WeakListener<Delegate>> weak = box;
   auto with = [weak](auto send) {
-    if (auto live = weak.lock()) {
-      if (auto delegate = live->get()) {
-        send(*delegate);
-      }
-    }
+    if (auto live = weak.lock()) live->forward(send);
   };
   fields.onDate = [with](std::int32_t year, std::int32_t month, std::int32_t day) {
     with([&](Delegate& d) { d.setDate(year, month, day); });
@@ -37,16 +33,12 @@ void wireEventFields(EventFields& fields, const DelegateBox<Delegate>& box) {
 template <class Delegate>
 void sendEventSave(EventFields& fields, const DelegateBox<Delegate>& box) {
   fields.pushCurrent();
-  if (auto delegate = box->get()) {
-    delegate->didTapSave(fields.titleText(), fields.notesText());
-  }
+  box->forward(&Delegate::didTapSave, fields.titleText(), fields.notesText());
 }
 
 template <class Delegate>
 void sendEventCancel(const DelegateBox<Delegate>& box) {
-  if (auto delegate = box->get()) {
-    delegate->didTapCancel();
-  }
+  box->forward(&Delegate::didTapCancel);
 }
 
 }  // namespace pelmora

@@ -17,10 +17,6 @@ QWidget* AddGroceryItemViewHolder::form() {
 
 void AddGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }
 
-void AddGroceryItemViewHolder::cancel() {
-  if (auto target = delegate()) {
-    target->didTapCancel();
-  }
-}
+void AddGroceryItemViewHolder::cancel() { delegate_.forward(&AddGroceryItemViewDelegate::didTapCancel); }
 
 }  // namespace pelmora

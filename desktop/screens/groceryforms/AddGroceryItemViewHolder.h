@@ -3,6 +3,7 @@
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
+#include "ribs/WeakListener.h"
 #include "features/planner/addgroceryitem/AddGroceryItemContracts.h"
 
 #include <memory>
@@ -15,8 +16,8 @@ class AddGroceryItemViewHolder final : public AddGroceryItemView, public NSViewR
  public:
   AddGroceryItemViewHolder();
 
-  std::shared_ptr<AddGroceryItemViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<AddGroceryItemViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+  std::shared_ptr<AddGroceryItemViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<AddGroceryItemViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
   void renderAddGroceryItem(const AddGroceryItemViewModel& viewModel) override;
 
   QWidget* makeNSView() override { return form(); }
@@ -27,7 +28,7 @@ class AddGroceryItemViewHolder final : public AddGroceryItemView, public NSViewR
   GroceryItemFields& fields() { return fields_; }
 
  private:
-  std::weak_ptr<AddGroceryItemViewDelegate> delegate_;
+  WeakListener<AddGroceryItemViewDelegate> delegate_;
   GroceryItemFields fields_;
   OwnedView<QWidget> form_;
 };

@@ -5,6 +5,7 @@
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 #include "desktop/screens/shared/FullWidthRow.h"
+#include "desktop/screens/shared/HolderSupport.h"
 
 namespace pelmora {
 
@@ -17,15 +18,9 @@ void EditGroceryItemViewHolder::renderEditGroceryItem(const EditGroceryItemViewM
 
 TamselButton* EditGroceryItemViewHolder::deleteButton() {
   return deleteButton_.get([this] {
-    std::weak_ptr<EditGroceryItemViewHolder> weak = weak_from_this();
-    return new TamselButton(QStringLiteral("Delete item"), TamselButtonVariant::destructive, TamselSize::large, true,
-                            [weak] {
-                              auto self = weak.lock();
-                              auto target = self ? self->delegate() : nullptr;
-                              if (target) {
-                                target->didTapDelete();
-                              }
-                            });
+    return new TamselButton(
+        QStringLiteral("Delete item"), TamselButtonVariant::destructive, TamselSize::large, true,
+        delegateAction(weak_from_this().lock(), [](EditGroceryItemViewDelegate& d) { d.didTapDelete(); }));
   });
 }
 
@@ -35,10 +30,6 @@ QWidget* EditGroceryItemViewHolder::form() {
 
 void EditGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }
 
-void EditGroceryItemViewHolder::cancel() {
-  if (auto target = delegate()) {
-    target->didTapCancel();
-  }
-}
+void EditGroceryItemViewHolder::cancel() { delegate_.forward(&EditGroceryItemViewDelegate::didTapCancel); }
 
 }  // namespace pelmora

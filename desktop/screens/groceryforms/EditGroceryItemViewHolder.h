@@ -4,6 +4,7 @@
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
+#include "ribs/WeakListener.h"
 #include "desktop/screens/shared/RenderedText.h"
 #include "features/planner/editgroceryitem/EditGroceryItemContracts.h"
 
@@ -19,8 +20,8 @@ class EditGroceryItemViewHolder final : public EditGroceryItemView,
  public:
   EditGroceryItemViewHolder();
 
-  std::shared_ptr<EditGroceryItemViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<EditGroceryItemViewDelegate> delegate) override { delegate_ = std::move(delegate); }
+  std::shared_ptr<EditGroceryItemViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<EditGroceryItemViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
   // Fills each field only when the item's text changed since the last render: typing survives.
   void renderEditGroceryItem(const EditGroceryItemViewModel& viewModel) override;
 
@@ -33,7 +34,7 @@ class EditGroceryItemViewHolder final : public EditGroceryItemView,
   TamselButton* deleteButton();
 
  private:
-  std::weak_ptr<EditGroceryItemViewDelegate> delegate_;
+  WeakListener<EditGroceryItemViewDelegate> delegate_;
   GroceryItemFields fields_;
   RenderedText shownName_;
   RenderedText shownQuantity_;

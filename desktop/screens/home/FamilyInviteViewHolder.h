@@ -29,7 +29,7 @@ class FamilyInviteViewHolder final : public FamilyInviteView,
  private:
   QWidget* content();
 
-  WeakDelegate<FamilyInviteViewDelegate> delegate_;
+  WeakListener<FamilyInviteViewDelegate> delegate_;
   QString code_;
   QString expires_;
   QString link_;

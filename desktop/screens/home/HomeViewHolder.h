@@ -41,7 +41,7 @@ class HomeViewHolder final : public HomeView,
   HomeScreen* screen();
 
  private:
-  WeakDelegate<HomeViewDelegate> delegate_;
+  WeakListener<HomeViewDelegate> delegate_;
   OwnedView<HomeScreen> screen_;
   ModalPresenter modal_;
   std::function<void()> openLocationSettings_;

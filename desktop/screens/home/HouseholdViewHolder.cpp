@@ -99,7 +99,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
       live->renameAsked_ = true;
-      if (auto delegate = live->delegate()) delegate->didRename(typed);
+      live->delegate_.forward(&HouseholdViewDelegate::didRename, typed);
     });
     renameRow_ = leadingRow(rename_);
     renameRow_->setParent(root());

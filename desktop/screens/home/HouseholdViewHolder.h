@@ -47,7 +47,7 @@ class HouseholdViewHolder final : public HouseholdView,
   TamselFormField* nameField();
   ButtonRow memberRow(const HouseholdMemberRow& member, bool amOwner);
 
-  WeakDelegate<HouseholdViewDelegate> delegate_;
+  WeakListener<HouseholdViewDelegate> delegate_;
   ModalPresenter modal_;
   OwnedView<QWidget> root_;
   QPointer<TamselScroll> scroll_;

@@ -34,7 +34,7 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
   QWidget* content();
   void showError();
 
-  WeakDelegate<JoinFamilyViewDelegate> delegate_;
+  WeakListener<JoinFamilyViewDelegate> delegate_;
   OwnedView<QWidget> content_;
   QPointer<TamselFormField> codeField_;
   QPointer<TamselLabel> error_;

@@ -117,7 +117,8 @@ void ManagePlacesViewHolder::openPicker() {
                           double longitude, std::int32_t radiusMeters) {
     auto live = weak.lock();
     if (!live) return;
-    if (auto delegate = live->delegate()) delegate->didCreatePlace(name, address, latitude, longitude, radiusMeters);
+    live->delegate_.forward(&ManagePlacesViewDelegate::didCreatePlace, name, address, latitude, longitude,
+                            radiusMeters);
     live->modal_.dismiss();
   };
   QPointer<PlacePickerView> guard(picker);

@@ -43,7 +43,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   TamselList* placesList(TamselList::Source source);
   QWidget* addButton();
 
-  WeakDelegate<ManagePlacesViewDelegate> delegate_;
+  WeakListener<ManagePlacesViewDelegate> delegate_;
   OwnedView<QWidget> root_;
   QPointer<TamselScroll> scroll_;
   // Owned by the page's view: the column lends them back when it shows other rows.

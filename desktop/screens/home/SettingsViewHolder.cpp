@@ -88,7 +88,7 @@ void SettingsViewHolder::confirmDelete() {
   QObject::connect(box, &QDialog::finished, box, [weak, box, remove](int) {
     auto live = weak.lock();
     if (!live || box->clickedButton() != remove) return;
-    if (auto delegate = live->delegate()) delegate->didConfirmDeleteAccount();
+    live->delegate_.forward(&SettingsViewDelegate::didConfirmDeleteAccount);
   });
   question_ = box;
   // Shown without a nested event loop: the answer arrives through `finished`.

@@ -41,7 +41,7 @@ class SettingsViewHolder final : public SettingsView,
   QWidget* content();
   void confirmDelete();
 
-  WeakDelegate<SettingsViewDelegate> delegate_;
+  WeakListener<SettingsViewDelegate> delegate_;
   ModalPresenter modal_;
   QString email_;
   OwnedView<QWidget> content_;

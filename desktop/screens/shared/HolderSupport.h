@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/MainExecutor.h"
+#include "ribs/WeakListener.h"
 
 #include <cassert>
 #include <functional>
@@ -9,25 +10,17 @@
 
 namespace pelmora {
 
-// The delegate of a view holder, held weakly: the core's presenter owns the holder, not the reverse.
-template <class Delegate>
-class WeakDelegate {
- public:
-  std::shared_ptr<Delegate> get() const { return delegate_.lock(); }
-  void set(std::weak_ptr<Delegate> delegate) { delegate_ = std::move(delegate); }
+// A holder keeps its delegate in a WeakListener: the core's presenter owns the holder, not the
+// reverse.
 
- private:
-  std::weak_ptr<Delegate> delegate_;
-};
-
-// An action for a control of `holder`'s screen: it holds the holder weakly and runs `send` with the
-// holder's delegate, held for the length of the call; with either gone it does nothing.
+// An action for a control of `holder`'s screen: it holds the holder weakly and forwards `send` to
+// the holder's delegate; with either gone it does nothing.
 template <class Holder, class Send>
 std::function<void()> delegateAction(const std::shared_ptr<Holder>& holder, Send send) {
   return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)]() {
     auto live = weak.lock();
     if (!live) return;
-    if (auto delegate = live->delegate()) send(*delegate);
+    WeakListener(live->delegate()).forward(send);
   };
 }
 

@@ -24,7 +24,7 @@ class CrashViewHolder final : public CrashView,
   CrashScreen* screen();
 
  private:
-  WeakDelegate<CrashViewDelegate> delegate_;
+  WeakListener<CrashViewDelegate> delegate_;
   OwnedView<CrashScreen> screen_;
 };
 

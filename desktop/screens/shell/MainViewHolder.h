@@ -30,7 +30,7 @@ class MainViewHolder final : public MainView, public NSViewRenderable {
   MainScreen* screen();
 
  private:
-  WeakDelegate<MainViewDelegate> delegate_;
+  WeakListener<MainViewDelegate> delegate_;
   OwnedView<MainScreen> screen_;
 };
 

@@ -36,7 +36,7 @@ class RootViewHolder final : public RootView, public NSViewRenderable {
   void mount(const std::shared_ptr<ViewControllable>& child);
   void removeCurrent();
 
-  WeakDelegate<RootViewDelegate> delegate_;
+  WeakListener<RootViewDelegate> delegate_;
   QPointer<FlippedView> container_;
   QPointer<QWidget> current_;
 };

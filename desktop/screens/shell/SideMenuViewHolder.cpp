@@ -9,7 +9,7 @@ SideMenuScreen* SideMenuViewHolder::screen() {
     return new SideMenuScreen([weak = weak_from_this()](const std::string& itemId) {
       auto self = weak.lock();
       if (!self) return;
-      if (auto delegate = self->delegate()) delegate->didSelect(itemId);
+      self->delegate_.forward(&SideMenuViewDelegate::didSelect, itemId);
     });
   });
 }

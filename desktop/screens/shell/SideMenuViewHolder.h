@@ -24,7 +24,7 @@ class SideMenuViewHolder final : public SideMenuView,
   SideMenuScreen* screen();
 
  private:
-  WeakDelegate<SideMenuViewDelegate> delegate_;
+  WeakListener<SideMenuViewDelegate> delegate_;
   OwnedView<SideMenuScreen> screen_;
 };
 

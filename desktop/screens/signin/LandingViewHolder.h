@@ -28,7 +28,7 @@ class LandingViewHolder final : public LandingView,
   LandingScreen* screen();
 
  private:
-  WeakDelegate<LandingViewDelegate> delegate_;
+  WeakListener<LandingViewDelegate> delegate_;
   OwnedView<LandingScreen> screen_;
 };
 

@@ -9,7 +9,7 @@ LoginScreen* LoginViewHolder::screen() {
     return new LoginScreen([weak = weak_from_this()](const std::string& email, const std::string& password) {
       auto self = weak.lock();
       if (!self) return;
-      if (auto delegate = self->delegate()) delegate->didSubmit(LoginViewModel(email, password, false, std::nullopt));
+      self->delegate_.forward(&LoginViewDelegate::didSubmit, LoginViewModel(email, password, false, std::nullopt));
     });
   });
 }

@@ -24,7 +24,7 @@ class LoginViewHolder final : public LoginView,
   LoginScreen* screen();
 
  private:
-  WeakDelegate<LoginViewDelegate> delegate_;
+  WeakListener<LoginViewDelegate> delegate_;
   OwnedView<LoginScreen> screen_;
 };
 

@@ -10,9 +10,8 @@ SignUpScreen* SignUpViewHolder::screen() {
                                                       const std::string& password, const std::string& inviteCode) {
       auto self = weak.lock();
       if (!self) return;
-      if (auto delegate = self->delegate()) {
-        delegate->didSubmitSignUp(SignUpViewModel(name, email, password, inviteCode, false, std::nullopt));
-      }
+      self->delegate_.forward(&SignUpViewDelegate::didSubmitSignUp,
+                              SignUpViewModel(name, email, password, inviteCode, false, std::nullopt));
     });
   });
 }

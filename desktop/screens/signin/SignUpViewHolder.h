@@ -24,7 +24,7 @@ class SignUpViewHolder final : public SignUpView,
   SignUpScreen* screen();
 
  private:
-  WeakDelegate<SignUpViewDelegate> delegate_;
+  WeakListener<SignUpViewDelegate> delegate_;
   OwnedView<SignUpScreen> screen_;
 };
 

@@ -48,9 +48,7 @@ void CrashInteractor::advanceToAlerted() {
   render();
 }
 
-void CrashInteractor::resolve() {
-  if (auto listener = this->listener()) listener->didResolveCrash(*this);
-}
+void CrashInteractor::resolve() { forward(&CrashListener::didResolveCrash, *this); }
 
 void CrashInteractor::imOk() {
   cancelCountdown();

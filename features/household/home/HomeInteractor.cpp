@@ -62,14 +62,14 @@ Task<void> HomeInteractor::runDashboard() {
   // One request after another; each failure leaves its empty value and the next still runs.
   DashboardData data;
   Attempt<BudgetSummary> summary = co_await attempt(budgetService_->summary(std::nullopt).first());
-  data.summary = std::move(summary.value);
+  data.summary = std::move(summary).toOptional();
   Attempt<std::vector<CalendarEvent>> events = co_await attempt(calendarService_->upcoming());
-  data.events = std::move(events.value).value_or(std::vector<CalendarEvent>());
+  data.events = std::move(events).valueOr(std::vector<CalendarEvent>());
   Attempt<std::vector<GroceryItem>> items = co_await attempt(groceriesService_->fetch());
-  data.items = std::move(items.value).value_or(std::vector<GroceryItem>());
+  data.items = std::move(items).valueOr(std::vector<GroceryItem>());
   Attempt<std::vector<Transaction>> transactions =
       co_await attempt(budgetService_->transactions(std::nullopt, kTransactionLimit).first());
-  data.transactions = std::move(transactions.value).value_or(std::vector<Transaction>());
+  data.transactions = std::move(transactions).valueOr(std::vector<Transaction>());
   DashboardTexts texts = composeDashboard(data);
   presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
   if (firstLoadPresented_) co_return;
@@ -118,17 +118,13 @@ void HomeInteractor::didRequestClose(SampleDetailInteractable&) { closeDetail();
 void HomeInteractor::didRequestClose(SettingsInteractable&) { closeSettings(); }
 
 // Settings stays attached: main answers by replacing or removing the whole home unit.
-void HomeInteractor::didRequestSignOut(SettingsInteractable&) {
-  if (auto parent = listener()) parent->didRequestLogout(*this);
-}
+void HomeInteractor::didRequestSignOut(SettingsInteractable&) { forward(&HomeListener::didRequestLogout, *this); }
 
 void HomeInteractor::didRequestDeleteAccount(SettingsInteractable&) {
-  if (auto parent = listener()) parent->didRequestDeleteAccount(*this);
+  forward(&HomeListener::didRequestDeleteAccount, *this);
 }
 
-void HomeInteractor::didChangeHousehold(SettingsInteractable&) {
-  if (auto parent = listener()) parent->didChangeHousehold(*this);
-}
+void HomeInteractor::didChangeHousehold(SettingsInteractable&) { forward(&HomeListener::didChangeHousehold, *this); }
 
 // Location and map.
 
@@ -206,7 +202,7 @@ Task<void> HomeInteractor::runTrail(std::string memberId, std::string memberName
   MemberTrail trail;
   trail.memberId = std::move(memberId);
   trail.memberName = std::move(memberName);
-  trail.points = std::move(history.value).value_or(std::vector<TrailPoint>());
+  trail.points = std::move(history).valueOr(std::vector<TrailPoint>());
   presenter()->presentTrail(trail);
 }
 

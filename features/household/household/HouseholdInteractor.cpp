@@ -1,7 +1,6 @@
 #include "features/household/household/HouseholdInteractor.h"
 
 #include "features/support/FailureText.h"
-#include "platform/async/Attempt.h"
 
 namespace pelmora {
 
@@ -27,7 +26,7 @@ void HouseholdInteractor::load() {
 
 Task<void> HouseholdInteractor::runLoad() {
   Attempt<Family> loaded = co_await attempt(familyService_->family());
-  showResult(loaded.value, loaded.failure, kLoadFailedText);
+  showResult(loaded, kLoadFailedText);
 }
 
 void HouseholdInteractor::rename(const std::string& name) {
@@ -38,7 +37,7 @@ void HouseholdInteractor::rename(const std::string& name) {
 
 Task<void> HouseholdInteractor::runRename(std::string name) {
   Attempt<Family> renamed = co_await attempt(familyService_->rename(std::move(name)));
-  showResult(renamed.value, renamed.failure, kRenameFailedText);
+  showResult(renamed, kRenameFailedText);
 }
 
 void HouseholdInteractor::removeMember(const std::string& userId) {
@@ -51,7 +50,7 @@ void HouseholdInteractor::removeMember(const std::string& userId) {
 Task<void> HouseholdInteractor::runRemoveMember(std::string userId) {
   Attempt<Family> updated = co_await attempt(familyService_->removeMember(userId));
   removing_.erase(userId);
-  showResult(updated.value, updated.failure, kRemoveFailedText);
+  showResult(updated, kRemoveFailedText);
 }
 
 void HouseholdInteractor::leave() {
@@ -65,26 +64,23 @@ Task<void> HouseholdInteractor::runLeave() {
   Attempt<Family> left = co_await attempt(familyService_->leave());
   leaving_ = false;
   if (!left.succeeded()) {
-    presenter()->presentError(failureText(left.failure, kLeaveFailedText));
+    presenter()->presentError(failureText(left.failure(), kLeaveFailedText));
     co_return;
   }
   // The page stays in its loading state: the whole signed-in part is about to be rebuilt.
-  if (auto parent = listener()) parent->didChangeFamily(*this);
+  forward(&HouseholdListener::didChangeFamily, *this);
 }
 
-void HouseholdInteractor::showResult(const std::optional<Family>& family, const std::exception_ptr& failure,
-                                     const char* fallback) {
-  if (!family) {
-    presenter()->presentError(failureText(failure, fallback));
+void HouseholdInteractor::showResult(const Attempt<Family>& family, const char* fallback) {
+  if (!family.succeeded()) {
+    presenter()->presentError(failureText(family.failure(), fallback));
     return;
   }
   presenter()->hideLoading();
-  presenter()->present(*family);
+  presenter()->present(family.value());
 }
 
-void HouseholdInteractor::back() {
-  if (auto parent = listener()) parent->didRequestClose(*this);
-}
+void HouseholdInteractor::back() { forward(&HouseholdListener::didRequestClose, *this); }
 
 void HouseholdInteractor::invite() {
   if (auto routing = router()) routing->routeToInvite();
@@ -100,7 +96,7 @@ void HouseholdInteractor::didFinishInvite(FamilyInviteInteractable&) {
 
 void HouseholdInteractor::didJoinFamily(JoinFamilyInteractable&) {
   if (auto routing = router()) routing->routeAwayFromJoin();
-  if (auto parent = listener()) parent->didChangeFamily(*this);
+  forward(&HouseholdListener::didChangeFamily, *this);
 }
 
 void HouseholdInteractor::didCancelJoin(JoinFamilyInteractable&) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/household/household/HouseholdContracts.h"
+#include "platform/async/Attempt.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
@@ -49,7 +50,7 @@ class HouseholdInteractor final : public PresentableInteractor<HouseholdPresenta
   Task<void> runRemoveMember(std::string userId);
   Task<void> runLeave();
   // Shows the household a request gave back, or the request's failure.
-  void showResult(const std::optional<Family>& family, const std::exception_ptr& failure, const char* fallback);
+  void showResult(const Attempt<Family>& family, const char* fallback);
 
   std::shared_ptr<FamilyServiceInterface> familyService_;
   std::weak_ptr<HouseholdRouting> router_;

@@ -13,9 +13,7 @@ void FamilyInviteInteractor::didBecomeActive() { createInvite(); }
 
 void FamilyInviteInteractor::retry() { createInvite(); }
 
-void FamilyInviteInteractor::close() {
-  if (auto parent = listener()) parent->didFinishInvite(*this);
-}
+void FamilyInviteInteractor::close() { forward(&FamilyInviteListener::didFinishInvite, *this); }
 
 void FamilyInviteInteractor::createInvite() {
   presenter()->presentLoading();
@@ -25,9 +23,9 @@ void FamilyInviteInteractor::createInvite() {
 Task<void> FamilyInviteInteractor::runCreateInvite() {
   Attempt<FamilyInvite> result = co_await attempt(familyService_->createInvite());
   if (result.succeeded()) {
-    presenter()->present(*result.value);
+    presenter()->present(result.value());
   } else {
-    presenter()->presentError(failureText(result.failure, kCreateFailedText));
+    presenter()->presentError(failureText(result.failure(), kCreateFailedText));
   }
 }
 

@@ -21,19 +21,17 @@ void JoinFamilyInteractor::submit(const std::string& code) {
   activeScope().launch(runJoin(code));
 }
 
-void JoinFamilyInteractor::cancel() {
-  if (auto parent = listener()) parent->didCancelJoin(*this);
-}
+void JoinFamilyInteractor::cancel() { forward(&JoinFamilyListener::didCancelJoin, *this); }
 
 Task<void> JoinFamilyInteractor::runJoin(std::string code) {
   Attempt<Family> joined = co_await attempt(familyService_->acceptInvite(std::move(code)));
   joining_ = false;
   if (!joined.succeeded()) {
-    presenter()->presentError(failureText(joined.failure, kJoinFailedText));
+    presenter()->presentError(failureText(joined.failure(), kJoinFailedText));
     co_return;
   }
   // The household the service returns is not needed: the whole signed-in part is rebuilt.
-  if (auto parent = listener()) parent->didJoinFamily(*this);
+  forward(&JoinFamilyListener::didJoinFamily, *this);
 }
 
 }  // namespace pelmora

@@ -28,13 +28,13 @@ void LandingInteractor::closeSignUp() {
 
 // On success the child stays attached: the root routes away from the whole landing unit.
 void LandingInteractor::didCompleteLogin(LoginInteractable&, const Session& session) {
-  if (auto listener = this->listener()) listener->didAuthenticate(session, "");
+  forward(&LandingListener::didAuthenticate, session, "");
 }
 
 void LandingInteractor::didRequestClose(LoginInteractable&) { closeLogin(); }
 
 void LandingInteractor::didCompleteSignUp(SignUpInteractable&, const Session& session, const std::string& inviteCode) {
-  if (auto listener = this->listener()) listener->didAuthenticate(session, inviteCode);
+  forward(&LandingListener::didAuthenticate, session, inviteCode);
 }
 
 void LandingInteractor::didRequestClose(SignUpInteractable&) { closeSignUp(); }

@@ -1,6 +1,7 @@
 #include "features/household/login/LoginInteractor.h"
 
-#include "features/household/login/SignInProgress.h"
+#include "features/support/FailureText.h"
+#include "platform/async/Attempt.h"
 
 namespace pelmora {
 
@@ -16,18 +17,15 @@ void LoginInteractor::login(const std::string& email, const std::string& passwor
 
 Task<void> LoginInteractor::signIn(std::string email, std::string password) {
   auto request = authService_->login(email, password);
-  auto attempt = attemptSession(std::move(request));
-  SessionAttempt result = co_await std::move(attempt);
+  Attempt<Session> result = co_await attempt(request.first());
   presenter()->hideLoading();
-  if (!result.session) {
-    presenter()->presentError(result.failure.empty() ? kFailureText : result.failure);
+  if (!result.succeeded()) {
+    presenter()->presentError(failureText(result.failure(), kFailureText));
     co_return;
   }
-  if (auto listener = this->listener()) listener->didCompleteLogin(*this, *result.session);
+  forward(&LoginListener::didCompleteLogin, *this, result.value());
 }
 
-void LoginInteractor::back() {
-  if (auto listener = this->listener()) listener->didRequestClose(*this);
-}
+void LoginInteractor::back() { forward(&LoginListener::didRequestClose, *this); }
 
 }  // namespace pelmora

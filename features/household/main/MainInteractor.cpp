@@ -96,17 +96,11 @@ Task<void> MainInteractor::showDefault() {
   co_return;
 }
 
-void MainInteractor::didRequestLogout(HomeInteractable&) {
-  if (auto listener = this->listener()) listener->didLogout(*this);
-}
+void MainInteractor::didRequestLogout(HomeInteractable&) { forward(&MainListener::didLogout, *this); }
 
-void MainInteractor::didRequestDeleteAccount(HomeInteractable&) {
-  if (auto listener = this->listener()) listener->didDeleteAccount(*this);
-}
+void MainInteractor::didRequestDeleteAccount(HomeInteractable&) { forward(&MainListener::didDeleteAccount, *this); }
 
-void MainInteractor::didChangeHousehold(HomeInteractable&) {
-  if (auto listener = this->listener()) listener->didChangeHousehold(*this);
-}
+void MainInteractor::didChangeHousehold(HomeInteractable&) { forward(&MainListener::didChangeHousehold, *this); }
 
 void MainInteractor::didResolveCrash(CrashInteractable&) {
   if (auto router = this->router()) router->routeAwayFromCrash();

@@ -20,12 +20,10 @@ void ManagePlacesInteractor::didBecomeActive() {
 
 Task<void> ManagePlacesInteractor::refreshPlaces() {
   // A failed reload leaves the list as the service holds it.
-  co_await attemptVoid(locationService_->refreshPlaces());
+  (void)co_await attempt(locationService_->refreshPlaces());
 }
 
-void ManagePlacesInteractor::back() {
-  if (auto parent = listener()) parent->didRequestClose(*this);
-}
+void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestClose, *this); }
 
 void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
 

@@ -1,11 +1,9 @@
 #include "features/household/root/RootInteractor.h"
 
 #include "features/household/openroot/OpenRootWorkflow.h"
-#include "platform/async/CancellationError.h"
+#include "platform/async/Attempt.h"
 #include "platform/async/MainExecutor.h"
 #include "services/api/UnicodeWhitespace.h"
-
-#include <exception>
 
 namespace pelmora {
 namespace {
@@ -74,15 +72,9 @@ void RootInteractor::didAuthenticate(const Session& session, const std::string& 
 }
 
 Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
-  try {
-    auto service = familyServiceFactory_();
-    auto join = service->acceptInvite(inviteCode);
-    co_await std::move(join);
-  } catch (const CancellationError&) {
-    throw;
-  } catch (...) {
-    // Main is shown whether joining worked or not.
-  }
+  auto service = familyServiceFactory_();
+  // Main is shown whether joining worked or not.
+  (void)co_await attempt(service->acceptInvite(inviteCode));
   // The session may have expired while the request ran, and landing is back on screen: the
   // signed-in shell is only shown while someone is signed in.
   if (!sessionManager_->hasSession()) co_return;
@@ -104,14 +96,8 @@ void RootInteractor::logOutToLanding() {
 }
 
 Task<void> RootInteractor::signOutOnServer(std::string accessToken, std::string refreshToken) {
-  try {
-    auto signOut = authService_->logout(accessToken, refreshToken).collect();
-    co_await std::move(signOut);
-  } catch (const CancellationError&) {
-    throw;
-  } catch (...) {
-    // The user is signed out here whatever the server says.
-  }
+  // The user is signed out here whatever the server says.
+  (void)co_await attempt(authService_->logout(accessToken, refreshToken).collect());
 }
 
 void RootInteractor::didDeleteAccount(MainInteractable&) {
@@ -121,16 +107,10 @@ void RootInteractor::didDeleteAccount(MainInteractable&) {
 }
 
 Task<void> RootInteractor::deleteAccount(Session session) {
-  try {
-    auto service = userAccountServiceFactory_();
-    auto deletion = service->deleteAccount().first();
-    co_await std::move(deletion);
-  } catch (const CancellationError&) {
-    throw;
-  } catch (...) {
-    // A failed deletion leaves the user signed in where they were.
-    co_return;
-  }
+  auto service = userAccountServiceFactory_();
+  Attempt<Unit> deleted = co_await attempt(service->deleteAccount().first());
+  // A failed deletion leaves the user signed in where they were.
+  if (!deleted.succeeded()) co_return;
   // Someone else may have signed in while the request ran; their sign-in stays.
   if (!sameUser(sessionManager_->currentSession(), session)) co_return;
   sessionManager_->clearSession();

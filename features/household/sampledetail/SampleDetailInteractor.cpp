@@ -4,8 +4,6 @@ namespace pelmora {
 
 void SampleDetailInteractor::didBecomeActive() { presenter()->presentDetail(); }
 
-void SampleDetailInteractor::back() {
-  if (auto parent = listener()) parent->didRequestClose(*this);
-}
+void SampleDetailInteractor::back() { forward(&SampleDetailListener::didRequestClose, *this); }
 
 }  // namespace pelmora

@@ -15,9 +15,7 @@ void SettingsInteractor::didBecomeActive() {
   presenter()->presentEmail(email);
 }
 
-void SettingsInteractor::back() {
-  if (auto parent = listener()) parent->didRequestClose(*this);
-}
+void SettingsInteractor::back() { forward(&SettingsListener::didRequestClose, *this); }
 
 void SettingsInteractor::household() {
   if (auto routing = router()) routing->routeToHousehold();
@@ -35,20 +33,18 @@ void SettingsInteractor::closePlaces() {
   if (auto routing = router()) routing->routeAwayFromPlaces();
 }
 
-void SettingsInteractor::signOut() {
-  if (auto parent = listener()) parent->didRequestSignOut(*this);
-}
+void SettingsInteractor::signOut() { forward(&SettingsListener::didRequestSignOut, *this); }
 
 void SettingsInteractor::deleteAccount() {
   presenter()->presentDeleting(true);
-  if (auto parent = listener()) parent->didRequestDeleteAccount(*this);
+  forward(&SettingsListener::didRequestDeleteAccount, *this);
 }
 
 void SettingsInteractor::simulateCrash() { crashDetectionService_->simulateCrash(); }
 
 void SettingsInteractor::didChangeFamily(HouseholdInteractable&) {
   // The household page stays: the whole signed-in part is about to be replaced.
-  if (auto parent = listener()) parent->didChangeHousehold(*this);
+  forward(&SettingsListener::didChangeHousehold, *this);
 }
 
 void SettingsInteractor::didRequestClose(HouseholdInteractable&) { closeHousehold(); }

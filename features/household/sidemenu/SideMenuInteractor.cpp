@@ -17,16 +17,12 @@ const std::vector<MenuItem>& SideMenuInteractor::items() {
 
 void SideMenuInteractor::didBecomeActive() {
   presenter()->presentMenu(items(), selection_);
-  auto listener = this->listener();
-  if (!listener) return;
   std::vector<std::string> ids;
   for (const MenuItem& item : items()) ids.push_back(item.id);
-  listener->didLoadMenuItems(ids);
+  forward(&SideMenuListener::didLoadMenuItems, ids);
 }
 
-void SideMenuInteractor::select(const std::string& id) {
-  if (auto listener = this->listener()) listener->didSelectMenuItem(id);
-}
+void SideMenuInteractor::select(const std::string& id) { forward(&SideMenuListener::didSelectMenuItem, id); }
 
 void SideMenuInteractor::highlight(const std::optional<std::string>& itemId) {
   selection_ = itemId;

@@ -1,6 +1,7 @@
 #include "features/household/signup/SignUpInteractor.h"
 
-#include "features/household/login/SignInProgress.h"
+#include "features/support/FailureText.h"
+#include "platform/async/Attempt.h"
 
 namespace pelmora {
 
@@ -19,19 +20,16 @@ Task<void> SignUpInteractor::createAccount(std::string name, std::string email, 
                                            std::string inviteCode) {
   // The service takes the name last.
   auto request = authService_->signup(email, password, name);
-  auto attempt = attemptSession(std::move(request));
-  SessionAttempt result = co_await std::move(attempt);
+  Attempt<Session> result = co_await attempt(request.first());
   presenter()->hideLoading();
-  if (!result.session) {
-    presenter()->presentError(result.failure.empty() ? kFailureText : result.failure);
+  if (!result.succeeded()) {
+    presenter()->presentError(failureText(result.failure(), kFailureText));
     co_return;
   }
   // The code travels only in this report, never with the sign-up request.
-  if (auto listener = this->listener()) listener->didCompleteSignUp(*this, *result.session, inviteCode);
+  forward(&SignUpListener::didCompleteSignUp, *this, result.value(), inviteCode);
 }
 
-void SignUpInteractor::back() {
-  if (auto listener = this->listener()) listener->didRequestClose(*this);
-}
+void SignUpInteractor::back() { forward(&SignUpListener::didRequestClose, *this); }
 
 }  // namespace pelmora

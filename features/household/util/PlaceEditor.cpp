@@ -8,7 +8,7 @@ namespace pelmora {
 
 namespace {
 
-Task<void> ignoringFailure(Task<void> edit) { co_await attemptVoid(std::move(edit)); }
+Task<void> ignoringFailure(Task<void> edit) { (void)co_await attempt(std::move(edit)); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId) {
 }
 
 Task<void> PlaceEditor::runRemove(std::string placeId) {
-  co_await attemptVoid(locationService_->deletePlace(placeId));
+  (void)co_await attempt(locationService_->deletePlace(placeId));
   deleting_.erase(placeId);
 }
 

@@ -45,9 +45,8 @@ void AddCalendarEventInteractor::save(const std::string& title, const std::strin
 void AddCalendarEventInteractor::cancel() { finish(); }
 
 void AddCalendarEventInteractor::finish() {
-  auto target = listener();
-  if (!target) return;
-  target->didFinishAddEvent(std::static_pointer_cast<AddCalendarEventInteractor>(shared_from_this()));
+  forward(&AddCalendarEventListener::didFinishAddEvent,
+          std::static_pointer_cast<AddCalendarEventInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

@@ -19,9 +19,8 @@ void AddGroceryItemInteractor::save(const std::string& name, const std::string& 
 void AddGroceryItemInteractor::cancel() { finish(); }
 
 void AddGroceryItemInteractor::finish() {
-  auto target = listener();
-  if (!target) return;
-  target->didFinishAddItem(std::static_pointer_cast<AddGroceryItemInteractor>(shared_from_this()));
+  forward(&AddGroceryItemListener::didFinishAddItem,
+          std::static_pointer_cast<AddGroceryItemInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

@@ -90,16 +90,14 @@ Task<void> AddTransactionInteractor::send(NewTransaction transaction) {
   Attempt<Transaction> created = co_await attempt(budgetService_->create(std::move(transaction)).first());
   if (!created.succeeded()) {
     saving_ = false;
-    render(failureText(created.failure, "Couldn't save the transaction."));
+    render(failureText(created.failure(), "Couldn't save the transaction."));
     co_return;
   }
   // Saving stays on: the parent closes the form.
-  if (auto listener = this->listener()) listener->didAddTransaction(self());
+  forward(&AddTransactionListener::didAddTransaction, self());
 }
 
-void AddTransactionInteractor::cancel() {
-  if (auto listener = this->listener()) listener->didCancelAddTransaction(self());
-}
+void AddTransactionInteractor::cancel() { forward(&AddTransactionListener::didCancelAddTransaction, self()); }
 
 std::shared_ptr<AddTransactionInteractable> AddTransactionInteractor::self() {
   return std::static_pointer_cast<AddTransactionInteractor>(shared_from_this());

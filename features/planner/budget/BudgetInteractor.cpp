@@ -41,11 +41,11 @@ Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
   auto both = combine(budgetService_->summary(month), budgetService_->transactions(month, kPageSize), pageOf);
   Attempt<MonthPage> page = co_await attempt(both.first());
   if (!page.succeeded()) {
-    presenter()->presentError(failureText(page.failure, kLoadFallback));
+    presenter()->presentError(failureText(page.failure(), kLoadFallback));
     co_return;
   }
-  currentMonth_ = page.value->summary.month;
-  presenter()->presentBudget(page.value->summary, page.value->transactions);
+  currentMonth_ = page.value().summary.month;
+  presenter()->presentBudget(page.value().summary, page.value().transactions);
 }
 
 void BudgetInteractor::previousMonth() {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "features/planner/calendar/CalendarContracts.h"
-#include "platform/async/Task.h"
+#include "features/planner/util/TabListLoader.h"
 #include "ribs/Interactor.h"
 #include "services/calendar/CalendarServiceInterface.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace pelmora {
 
@@ -36,16 +35,10 @@ class CalendarInteractor final : public PresentableInteractor<CalendarPresentabl
   void didBecomeActive() override;
 
  private:
-  void load();
-  Task<void> fetchAndShow();
-  Task<void> loadTask();
-  Task<void> deleteTask(std::string id);
-  Task<void> refreshTask();
-
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<CalendarRouting> router_;
-  // The list last loaded, handed to the presenter as it is.
-  std::vector<CalendarEvent> events_;
+  // The events last loaded, handed to the presenter as they are.
+  TabListLoader<CalendarEvent, CalendarPresentable> events_;
 };
 
 }  // namespace pelmora

@@ -62,9 +62,7 @@ void DetailsInteractor::didBecomeActive() {
 }
 
 void DetailsInteractor::close() {
-  auto listener = this->listener();
-  if (!listener) return;
-  listener->didCompleteDetails(std::static_pointer_cast<DetailsInteractor>(shared_from_this()));
+  forward(&DetailsListener::didCompleteDetails, std::static_pointer_cast<DetailsInteractor>(shared_from_this()));
 }
 
 void DetailsInteractor::openTab(DetailTabKind kind) {

@@ -1,6 +1,7 @@
 #include "features/planner/editcalendarevent/EditCalendarEventInteractor.h"
 
 #include "features/planner/util/DateFormat.h"
+#include "platform/async/Attempt.h"
 #include "services/api/UnicodeWhitespace.h"
 
 #include <exception>
@@ -29,14 +30,9 @@ void EditCalendarEventInteractor::presentState() {
 }
 
 Task<void> EditCalendarEventInteractor::loadTask() {
-  std::optional<CalendarEvent> event;
-  try {
-    auto request = calendarService_->event(eventId_);
-    event = co_await std::move(request);
-  } catch (const std::exception&) {
-    // A failed load counts as no event: the form opens with its defaults and no error.
-  }
-  takeOver(event);
+  Attempt<std::optional<CalendarEvent>> loaded = co_await attempt<std::exception>(calendarService_->event(eventId_));
+  // A failed load counts as no event: the form opens with its defaults and no error.
+  takeOver(std::move(loaded).valueOr(std::nullopt));
   presentState();
 }
 
@@ -92,9 +88,8 @@ void EditCalendarEventInteractor::finishSave() {
 }
 
 void EditCalendarEventInteractor::finish() {
-  auto target = listener();
-  if (!target) return;
-  target->didFinishEditEvent(std::static_pointer_cast<EditCalendarEventInteractor>(shared_from_this()));
+  forward(&EditCalendarEventListener::didFinishEditEvent,
+          std::static_pointer_cast<EditCalendarEventInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

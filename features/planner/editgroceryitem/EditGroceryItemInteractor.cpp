@@ -43,9 +43,8 @@ void EditGroceryItemInteractor::finishSave() {
 }
 
 void EditGroceryItemInteractor::finish() {
-  auto target = listener();
-  if (!target) return;
-  target->didFinishEditItem(std::static_pointer_cast<EditGroceryItemInteractor>(shared_from_this()));
+  forward(&EditGroceryItemListener::didFinishEditItem,
+          std::static_pointer_cast<EditGroceryItemInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

@@ -23,24 +23,21 @@ const GroceryItem* findItem(const std::vector<GroceryItem>& items, const std::st
 
 GroceriesInteractor::GroceriesInteractor(std::shared_ptr<GroceriesPresentable> presenter,
                                          std::shared_ptr<GroceriesServiceInterface> groceriesService)
-    : PresentableInteractor(std::move(presenter)), groceriesService_(std::move(groceriesService)) {}
+    : PresentableInteractor(presenter),
+      groceriesService_(std::move(groceriesService)),
+      list_(
+          *this, presenter, [service = groceriesService_] { return service->fetch(); }, kLoadFailed, kRefreshFailed) {}
 
-void GroceriesInteractor::didBecomeActive() { load(); }
+void GroceriesInteractor::didBecomeActive() { list_.load(); }
 
-void GroceriesInteractor::retry() { load(); }
-
-void GroceriesInteractor::load() {
-  if (!isActive()) return;
-  presenter()->presentLoading();
-  activeScope().launch(loadTask());
-}
+void GroceriesInteractor::retry() { list_.load(); }
 
 void GroceriesInteractor::addItem() {
   if (auto routing = router()) routing->routeToAddItem();
 }
 
 void GroceriesInteractor::editItem(const std::string& id) {
-  const GroceryItem* found = findItem(items_, id);
+  const GroceryItem* found = findItem(list_.items(), id);
   if (!found) return;
   // A copy: opening the form runs code that must not depend on the list staying as it is.
   GroceryItem item = *found;
@@ -49,100 +46,51 @@ void GroceriesInteractor::editItem(const std::string& id) {
 
 void GroceriesInteractor::toggleItem(const std::string& id) {
   if (!isActive()) return;
-  const GroceryItem* found = findItem(items_, id);
+  const GroceryItem* found = findItem(list_.items(), id);
   if (!found) return;
   GroceryItem changed = *found;
   changed.checked = !changed.checked;
-  for (GroceryItem& item : items_) {
+  for (GroceryItem& item : list_.items()) {
     if (item.id == id) item = changed;
   }
   // The new mark shows before the request leaves.
-  presenter()->present(items_);
+  presenter()->present(list_.items());
   activeScope().launch(updateTask(std::move(changed)));
 }
 
 void GroceriesInteractor::deleteItem(const std::string& id) {
-  changeThenReload(groceriesService_->deleteItem(id), kDeleteFailed);
+  list_.changeThenReload(groceriesService_->deleteItem(id), kDeleteFailed);
 }
 
 void GroceriesInteractor::clearCompleted() {
-  changeThenReload(groceriesService_->clearCompleted(), kClearCompletedFailed);
+  list_.changeThenReload(groceriesService_->clearCompleted(), kClearCompletedFailed);
 }
 
-void GroceriesInteractor::clearAll() { changeThenReload(groceriesService_->clearAll(), kClearAllFailed); }
+void GroceriesInteractor::clearAll() { list_.changeThenReload(groceriesService_->clearAll(), kClearAllFailed); }
 
-void GroceriesInteractor::changeThenReload(Task<void> change, std::string fallback) {
-  if (!isActive()) return;
-  presenter()->presentLoading();
-  activeScope().launch(changeTask(std::move(change), std::move(fallback)));
-}
-
-void GroceriesInteractor::refresh() {
-  if (!isActive()) return;
-  presenter()->presentRefreshing(true);
-  activeScope().launch(refreshTask());
-}
+void GroceriesInteractor::refresh() { list_.refresh(); }
 
 void GroceriesInteractor::didFinishAddItem(std::shared_ptr<AddGroceryItemInteractable>) {
   if (auto routing = router()) routing->routeAwayFromAddItem();
-  load();
+  list_.load();
 }
 
 void GroceriesInteractor::didFinishEditItem(std::shared_ptr<EditGroceryItemInteractable>) {
   if (auto routing = router()) routing->routeAwayFromEditItem();
-  load();
-}
-
-Task<void> GroceriesInteractor::fetchAndShow() {
-  auto fetch = groceriesService_->fetch();
-  items_ = co_await std::move(fetch);
-  presenter()->hideLoading();
-  presenter()->present(items_);
-}
-
-Task<void> GroceriesInteractor::loadTask() {
-  try {
-    auto steps = fetchAndShow();
-    co_await std::move(steps);
-  } catch (const std::exception&) {
-    presenter()->presentError(failureText(std::current_exception(), kLoadFailed));
-  }
-}
-
-Task<void> GroceriesInteractor::changeTask(Task<void> change, std::string fallback) {
-  try {
-    co_await std::move(change);
-    auto steps = fetchAndShow();
-    co_await std::move(steps);
-  } catch (const std::exception&) {
-    presenter()->presentError(failureText(std::current_exception(), fallback));
-  }
+  list_.load();
 }
 
 Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
-  try {
-    auto update = groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked);
-    co_await std::move(update);
-  } catch (const std::exception&) {
-    // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
-    // stays, and an item removed meanwhile does not come back.
-    for (GroceryItem& item : items_) {
-      if (item.id == changed.id) item.checked = !changed.checked;
-    }
-    presenter()->present(items_);
-    presenter()->presentError(failureText(std::current_exception(), kUpdateFailed));
+  Attempt<void> updated = co_await attempt<std::exception>(
+      groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked));
+  if (updated.succeeded()) co_return;
+  // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
+  // stays, and an item removed meanwhile does not come back.
+  for (GroceryItem& item : list_.items()) {
+    if (item.id == changed.id) item.checked = !changed.checked;
   }
-}
-
-Task<void> GroceriesInteractor::refreshTask() {
-  try {
-    auto fetch = groceriesService_->fetch();
-    items_ = co_await std::move(fetch);
-    presenter()->present(items_);
-    presenter()->presentRefreshing(false);
-  } catch (const std::exception&) {
-    presenter()->presentError(failureText(std::current_exception(), kRefreshFailed));
-  }
+  presenter()->present(list_.items());
+  presenter()->presentError(failureText(updated.failure(), kUpdateFailed));
 }
 
 }  // namespace pelmora

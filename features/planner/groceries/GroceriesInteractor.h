@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/planner/groceries/GroceriesContracts.h"
+#include "features/planner/util/TabListLoader.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 #include "services/groceries/GroceriesServiceInterface.h"
@@ -39,18 +40,12 @@ class GroceriesInteractor final : public PresentableInteractor<GroceriesPresenta
   void didBecomeActive() override;
 
  private:
-  void load();
-  void changeThenReload(Task<void> change, std::string fallback);
-  Task<void> fetchAndShow();
-  Task<void> loadTask();
-  Task<void> changeTask(Task<void> change, std::string fallback);
   Task<void> updateTask(GroceryItem changed);
-  Task<void> refreshTask();
 
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<GroceriesRouting> router_;
   // The list last shown; items are looked up here by id.
-  std::vector<GroceryItem> items_;
+  TabListLoader<GroceryItem, GroceriesPresentable> list_;
 };
 
 }  // namespace pelmora

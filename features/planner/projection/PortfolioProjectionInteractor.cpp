@@ -44,9 +44,8 @@ void PortfolioProjectionInteractor::calculate(const ProjectionInputs& inputs) {
 void PortfolioProjectionInteractor::clear() { presenter()->presentClearInputs(); }
 
 void PortfolioProjectionInteractor::close() {
-  auto listener = this->listener();
-  if (!listener) return;
-  listener->didCancelPortfolioProjection(std::static_pointer_cast<PortfolioProjectionInteractor>(shared_from_this()));
+  forward(&PortfolioProjectionListener::didCancelPortfolioProjection,
+          std::static_pointer_cast<PortfolioProjectionInteractor>(shared_from_this()));
 }
 
 }  // namespace pelmora

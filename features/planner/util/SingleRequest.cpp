@@ -2,8 +2,6 @@
 
 #include "platform/async/Attempt.h"
 
-#include <exception>
-
 namespace pelmora {
 
 bool SingleRequest::begin() {
@@ -13,9 +11,9 @@ bool SingleRequest::begin() {
 }
 
 Task<void> SingleRequest::run(Task<void> request, std::function<void()> onSuccess) {
-  std::exception_ptr failure = co_await attemptVoid(std::move(request));
+  Attempt<void> sent = co_await attempt(std::move(request));
   running_ = false;
-  if (!failure) onSuccess();
+  if (sent.succeeded()) onSuccess();
 }
 
 }  // namespace pelmora

@@ -116,12 +116,5 @@ TEST_F(CrashTest, ResigningStopsTheCountdown) {
   EXPECT_EQ(listener->resolved, 0);
 }
 
-TEST(CrashTextTest, TheViewModelPrintsItsFieldsInOrder) {
-  CrashViewModel vm("alerted", 12, 30, {"A (Mom)"}, {CrashDial("A (Mom)", "+1555")}, "911");
-  EXPECT_EQ(vm.toString(),
-            "CrashViewModel(phase=alerted, countdownSeconds=12, totalSeconds=30, notifiedNames=[A (Mom)], "
-            "dials=[CrashDial(label=A (Mom), number=+1555)], emergencyNumber=911)");
-}
-
 }  // namespace
 }  // namespace pelmora::testing

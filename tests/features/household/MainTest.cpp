@@ -137,6 +137,29 @@ TEST_F(MainTest, ChoosingAnotherTabReplacesTheContentAndMovesTheHighlight) {
   }
 }
 
+TEST_F(MainTest, TheComponentReadsEachTabsFactoryOnceAndGivesTheTabsOneClient) {
+  auto component = std::make_shared<MainComponent>(dependency);
+  EXPECT_TRUE(views->asks.empty()) << "a factory is read when a tab first asks for it";
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_EQ(component->calendarViewFactory(), views->calendar);
+    EXPECT_EQ(component->groceriesViewFactory(), views->groceries);
+    EXPECT_EQ(component->budgetViewFactory(), views->budget);
+  }
+  EXPECT_EQ(views->asks, (std::vector<std::string>{"calendar", "groceries", "budget"}));
+
+  // The client made with the component, the one the location service uses, is the only one.
+  const auto client = static_cast<const CalendarDependency&>(*component).authenticatedApiClient();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(static_cast<const GroceriesDependency&>(*component).authenticatedApiClient(), client);
+  EXPECT_EQ(static_cast<const BudgetDependency&>(*component).authenticatedApiClient(), client);
+  EXPECT_EQ(dependency->clientsMade, 1);
+
+  // A component made anew makes a client of its own.
+  auto next = std::make_shared<MainComponent>(dependency);
+  EXPECT_NE(static_cast<const CalendarDependency&>(*next).authenticatedApiClient(), client);
+  EXPECT_EQ(dependency->clientsMade, 2);
+}
+
 TEST_F(MainTest, ChoosingTheOpenTabAgainOnlyTakesItBackToItsFirstScreen) {
   attach();
   auto home = views->home->last();

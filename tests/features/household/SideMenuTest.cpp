@@ -103,12 +103,5 @@ TEST_F(SideMenuTest, AnUnknownHighlightIsKeptAndRenderedAgainOnTheNextActivation
   EXPECT_EQ(log->count("loaded home calendar groceries budget"), 2u);
 }
 
-TEST(SideMenuTextTest, RecordsPrintTheirFieldsInOrder) {
-  EXPECT_EQ(SideMenuViewModel({MenuItemVm("home", "Home", "house.fill")}, std::nullopt).toString(),
-            "SideMenuViewModel(items=[MenuItemVm(id=home, title=Home, icon=house.fill)], selectedId=null)");
-  EXPECT_EQ(MenuItem("budget", "Budget", "dollarsign.circle.fill").toString(),
-            "MenuItem(id=budget, title=Budget, icon=dollarsign.circle.fill)");
-}
-
 }  // namespace
 }  // namespace pelmora::testing

@@ -57,6 +57,90 @@ void PrintTo(const TabEventCase<Delegate>& c, std::ostream* out) {
   *out << c.name;
 }
 
+// What the loading rows both list tabs share need to know of one tab, loaded over its list: how to
+// delete the list's first entry, the requests, the list without that entry, and the texts it shows.
+template <class Delegate>
+struct ListTabTexts {
+  std::function<void(Delegate&)> deleteFirst;
+  std::string deleteRequest;
+  std::string fetchRequest;
+  std::string rest;
+  std::string shown;
+  std::string restShown;
+  std::string deleteRefused;   // a 404's own text
+  std::string deleteFallback;  // when a delete fails without a message
+  std::string loadRefused;     // a 500's own text for the list
+};
+
+// How a list tab loads, deletes and refreshes: one table, run against each tab with its texts.
+template <class Delegate>
+std::vector<TabEventCase<Delegate>> listLoadingCases(const ListTabTexts<Delegate>& t) {
+  const std::string loading = t.shown + " loading";
+  const std::string refreshing = t.shown + " refreshing";
+  auto refresh = [](Delegate& d) { d.didPullToRefresh(); };
+  return {
+      {"DeleteThenReload",
+       t.deleteFirst,
+       statuses(204, 200, t.rest),
+       {t.deleteRequest, t.fetchRequest},
+       {loading, t.shown, t.restShown},
+       {}},
+      {"DeleteRefused",
+       t.deleteFirst,
+       status(404),
+       {t.deleteRequest},
+       {loading, t.shown + " error=" + t.deleteRefused},
+       {}},
+      {"DeleteWithoutMessage",
+       t.deleteFirst,
+       silentFailure(),
+       {t.deleteRequest},
+       {loading, t.shown + " error=" + t.deleteFallback},
+       {}},
+      {"DeleteSucceedsReloadFails",
+       t.deleteFirst,
+       statuses(200, 500),
+       {t.deleteRequest, t.fetchRequest},
+       {loading, t.shown + " error=" + t.loadRefused},
+       {}},
+      // The reload's failure speaks of the delete the user asked for.
+      {"DeleteSucceedsReloadFailsWithoutMessage",
+       t.deleteFirst,
+       [](ScriptedTransport& transport) {
+         transport.respond(204);
+         transport.fail(std::make_exception_ptr(std::runtime_error(kNoMessage)));
+       },
+       {t.deleteRequest, t.fetchRequest},
+       {loading, t.shown + " error=" + t.deleteFallback},
+       {}},
+      {"PullToRefresh",
+       refresh,
+       status(200, t.rest),
+       {t.fetchRequest},
+       {refreshing, t.restShown + " refreshing", t.restShown},
+       {}},
+      {"RefreshRefused", refresh, status(500), {t.fetchRequest}, {refreshing, t.shown + " error=" + t.loadRefused}, {}},
+      {"RefreshSessionExpired",
+       refresh,
+       status(401),
+       {t.fetchRequest},
+       {refreshing, t.shown + " error=Your session expired. Please sign in again."},
+       {}},
+      {"RefreshWithoutMessage",
+       refresh,
+       silentFailure(),
+       {t.fetchRequest},
+       {refreshing, t.shown + " error=Couldn't refresh."},
+       {}},
+      {"Retry",
+       [](Delegate& d) { d.didTapRetry(); },
+       status(200, t.rest),
+       {t.fetchRequest},
+       {loading, t.shown, t.restShown},
+       {}},
+  };
+}
+
 // A planner tab built as its parent builds it and attached over the list the server answers with.
 // `Tab` names the unit's Builder, Routing, Listener, fake ViewFactory, View and Dependency, makes the
 // dependency (`makeDependency(views, test)`) and describes renders (`describe(models)`).

@@ -56,7 +56,13 @@ TEST(LandingScreenTest, ButtonsOpenTheFormsAndNothingAfterTheDelegateIsGone) {
   landing.delegate.reset();
   landing.window.click(landing.window.find("landing.logIn"));
   pumpEvents();
-  SUCCEED() << "a click without a delegate is dropped";
+  // The click went nowhere: a delegate set afterwards hears only of the clicks that follow.
+  auto next = std::make_shared<RecordingLandingDelegate>();
+  landing.holder->setDelegate(next);
+  pumpEvents();
+  EXPECT_TRUE(next->calls.empty());
+  landing.window.click(landing.window.find("landing.getStarted"));
+  EXPECT_EQ(next->calls, std::vector<std::string>{"openSignUp"});
 }
 
 TEST(LandingScreenTest, FormsOpenAsPagesWhoseBackGoesToTheFormsDelegate) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace pelmora::testing {
@@ -34,6 +36,23 @@ struct Grown {
   PELMORA_RECORD(Grown, title, count, ratio, done, note, leaves, shade, extra)
 };
 
+// The other kinds a field may be: a record of its own, a list of plain values, an absent number and
+// a number too large for 32 bits.
+struct Nested {
+  Leaf leaf;
+  std::vector<std::string> tags;
+  std::optional<std::int64_t> when;
+  std::int64_t big = 0;
+  PELMORA_RECORD(Nested, leaf, tags, when, big)
+};
+
+// `unlisted` was added to the struct and not to the list.
+struct Forgotten {
+  std::string listed;
+  std::string unlisted;
+  PELMORA_RECORD(Forgotten, listed)
+};
+
 struct Secretive {
   std::string user;
   std::string token;
@@ -51,6 +70,17 @@ TEST(RecordTest, TextListsEveryFieldInOrder) {
   EXPECT_EQ(printed.str(),
             "Grown(title=, count=0, ratio=1000000000000000000000, done=false, note=n, leaves=[], shade=LIGHT, "
             "extra=)");
+}
+
+TEST(RecordTest, TextOfNestedRecordsListsAndAbsentValues) {
+  EXPECT_EQ((Nested{{"a"}, {"x", "y z"}, std::nullopt, 1700000000000}).toString(),
+            "Nested(leaf=Leaf(name=a), tags=[x, y z], when=null, big=1700000000000)");
+  EXPECT_EQ((Nested{{""}, {}, -5, 0}).toString(), "Nested(leaf=Leaf(name=), tags=[], when=-5, big=0)");
+}
+
+TEST(RecordTest, AFieldMissingFromTheListStillTakesPartInEquality) {
+  EXPECT_NE((Forgotten{"a", "1"}), (Forgotten{"a", "2"}));
+  EXPECT_EQ((Forgotten{"a", "1"}), (Forgotten{"a", "1"}));
 }
 
 TEST(RecordTest, AFieldAddedToTheListTakesPartInEqualityHashAndText) {
@@ -75,6 +105,20 @@ TEST(RecordTest, AFieldAddedToTheListTakesPartInEqualityHashAndText) {
     EXPECT_NE(other.toString(), base.toString());
   }
 }
+
+// Written out by hand, as the macro's text form would refuse to build for it: a secret that may be
+// absent is no plain text.
+struct OptionalSecret {
+  std::string user;
+  std::optional<std::string> token;
+  static constexpr std::string_view kRecordName = "OptionalSecret";
+  static constexpr auto kFieldNames = record::fieldNames<2>("user, token");
+  static constexpr auto kSecretFields = record::fieldNames<1>("token");
+  auto fields() const { return std::tie(user, token); }
+};
+
+static_assert(record::secretsAreText<Secretive>());
+static_assert(!record::secretsAreText<OptionalSecret>(), "a secret that is not plain text stops the build");
 
 TEST(RecordTest, SecretFieldsShowOnlyWhetherTheyAreSet) {
   EXPECT_EQ((Secretive{"ann", "s3cret"}).toString(), "Secretive(user=ann, token=<redacted>)");

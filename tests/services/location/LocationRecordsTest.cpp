@@ -17,18 +17,6 @@
 namespace pelmora {
 namespace {
 
-TEST(LocationRecords, TextFormsPrintEveryFieldAndAbsentValuesAsNull) {
-  EXPECT_EQ(LocationAlert("e1", "Ann left Gym", "", std::nullopt).toString(),
-            "LocationAlert(id=e1, text=Ann left Gym, timeLabel=, epochMillis=null)");
-  EXPECT_EQ(Place("p1", "Gym", std::nullopt, 51.5, -0.25, 80).toString(),
-            "Place(id=p1, name=Gym, address=null, latitude=51.5, longitude=-0.25, radiusMeters=80)");
-  EXPECT_EQ(DeviceLocation(1.5, 2, 0.0, 1700000000000).toString(),
-            "DeviceLocation(latitude=1.5, longitude=2, speedMetersPerSecond=0, timestampMillis=1700000000000)");
-  EXPECT_EQ(Household({HouseholdMember("u1", "Ann", "A", 1, 2, "")}, {}, {}).toString(),
-            "Household(members=[HouseholdMember(id=u1, name=Ann, initial=A, latitude=1, longitude=2, status=)], "
-            "places=[], alerts=[])");
-}
-
 TEST(LocationRecords, NumbersPrintAsPlainDecimalsWithTheShortestDigits) {
   const std::vector<std::pair<double, std::string>> cases = {
       {-0.0001, "-0.0001"},

@@ -107,56 +107,7 @@ TEST_F(CalendarTest, LoadFailuresOnActivation) {
 using EventCase = CalendarTest::EventCase;
 
 std::vector<EventCase> eventCases() {
-  const std::string onlyPicnic = "[" + kPicnic + "]";
   return {
-      {"DeleteThenReload",
-       [](auto& d) { d.didDeleteEvent("e-1"); },
-       statuses(204, 200, onlyPicnic),
-       {"DELETE /events/e-1", "GET /events"},
-       {kShown + " loading", kShown, kOnlyPicnic},
-       {}},
-      {"DeleteRefused",
-       [](auto& d) { d.didDeleteEvent("e-1"); },
-       status(404),
-       {"DELETE /events/e-1"},
-       {kShown + " loading", kShown + " error=Couldn't delete the event (404)."},
-       {}},
-      {"DeleteWithoutMessage",
-       [](auto& d) { d.didDeleteEvent("e-1"); },
-       silentFailure(),
-       {"DELETE /events/e-1"},
-       {kShown + " loading", kShown + " error=Couldn't delete the event."},
-       {}},
-      {"DeleteSucceedsReloadFails",
-       [](auto& d) { d.didDeleteEvent("e-1"); },
-       statuses(200, 500),
-       {"DELETE /events/e-1", "GET /events"},
-       {kShown + " loading", kShown + " error=Couldn't load your calendar (500)."},
-       {}},
-      {"PullToRefresh",
-       [](auto& d) { d.didPullToRefresh(); },
-       status(200, onlyPicnic),
-       {"GET /events"},
-       {kShown + " refreshing", kOnlyPicnic + " refreshing", kOnlyPicnic},
-       {}},
-      {"RefreshRefused",
-       [](auto& d) { d.didPullToRefresh(); },
-       status(401),
-       {"GET /events"},
-       {kShown + " refreshing", kShown + " error=Your session expired. Please sign in again."},
-       {}},
-      {"RefreshWithoutMessage",
-       [](auto& d) { d.didPullToRefresh(); },
-       silentFailure(),
-       {"GET /events"},
-       {kShown + " refreshing", kShown + " error=Couldn't refresh."},
-       {}},
-      {"Retry",
-       [](auto& d) { d.didTapRetry(); },
-       status(200, "[]"),
-       {"GET /events"},
-       {kShown + " loading", kShown, "[]"},
-       {}},
       {"AppearAndDisappear",
        [](auto& d) {
          d.didAppear();
@@ -187,6 +138,18 @@ std::vector<EventCase> eventCases() {
   };
 }
 
+testing::ListTabTexts<CalendarViewDelegate> listTexts() {
+  return {[](auto& d) { d.didDeleteEvent("e-1"); },
+          "DELETE /events/e-1",
+          "GET /events",
+          "[" + kPicnic + "]",
+          kShown,
+          kOnlyPicnic,
+          "Couldn't delete the event (404).",
+          "Couldn't delete the event.",
+          "Couldn't load your calendar (500)."};
+}
+
 class CalendarEvents : public CalendarTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(CalendarEvents, SendRenderAndRouteAsTheRowSays) {
@@ -195,6 +158,8 @@ TEST_P(CalendarEvents, SendRenderAndRouteAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CalendarEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(ListLoading, CalendarEvents, ::testing::ValuesIn(testing::listLoadingCases(listTexts())),
+                         testing::CaseName{});
 
 TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
   struct Case {

@@ -120,30 +120,6 @@ std::vector<EventCase> eventCases() {
        {"[Milk 2, Eggs]", kShown, kShown + " error=Couldn't update the item."},
        {}},
       {"ToggleUnknownItem", [](auto& d) { d.didToggleItem("g-9"); }, none, {}, {}, {}},
-      {"DeleteThenReload",
-       [](auto& d) { d.didDeleteItem("g-2"); },
-       statuses(204, 200, onlyMilk),
-       {"DELETE /groceries/g-2", "GET /groceries"},
-       {kShown + " loading", kShown, "[Milk 2]"},
-       {}},
-      {"DeleteRefused",
-       [](auto& d) { d.didDeleteItem("g-2"); },
-       status(404),
-       {"DELETE /groceries/g-2"},
-       {kShown + " loading", kShown + " error=Couldn't delete the item (404)."},
-       {}},
-      {"DeleteWithoutMessage",
-       [](auto& d) { d.didDeleteItem("g-2"); },
-       silentFailure(),
-       {"DELETE /groceries/g-2"},
-       {kShown + " loading", kShown + " error=Couldn't delete the item."},
-       {}},
-      {"DeleteSucceedsReloadFails",
-       [](auto& d) { d.didDeleteItem("g-2"); },
-       statuses(200, 500),
-       {"DELETE /groceries/g-2", "GET /groceries"},
-       {kShown + " loading", kShown + " error=Couldn't load your list (500)."},
-       {}},
       {"ClearCompleted",
        [](auto& d) { d.didClearCompleted(); },
        statuses(204, 200, onlyMilk),
@@ -180,30 +156,6 @@ std::vector<EventCase> eventCases() {
        {"DELETE /groceries", "GET /groceries"},
        {kShown + " loading", kShown + " error=Couldn't load your list (503)."},
        {}},
-      {"PullToRefresh",
-       [](auto& d) { d.didPullToRefresh(); },
-       status(200, onlyMilk),
-       {"GET /groceries"},
-       {kShown + " refreshing", "[Milk 2] refreshing", "[Milk 2]"},
-       {}},
-      {"RefreshRefused",
-       [](auto& d) { d.didPullToRefresh(); },
-       status(500),
-       {"GET /groceries"},
-       {kShown + " refreshing", kShown + " error=Couldn't load your list (500)."},
-       {}},
-      {"RefreshWithoutMessage",
-       [](auto& d) { d.didPullToRefresh(); },
-       silentFailure(),
-       {"GET /groceries"},
-       {kShown + " refreshing", kShown + " error=Couldn't refresh."},
-       {}},
-      {"Retry",
-       [](auto& d) { d.didTapRetry(); },
-       status(200, onlyMilk),
-       {"GET /groceries"},
-       {kShown + " loading", kShown, "[Milk 2]"},
-       {}},
       {"AppearAndDisappear",
        [](auto& d) {
          d.didAppear();
@@ -230,6 +182,18 @@ std::vector<EventCase> eventCases() {
   };
 }
 
+testing::ListTabTexts<GroceriesViewDelegate> listTexts() {
+  return {[](auto& d) { d.didDeleteItem("g-2"); },
+          "DELETE /groceries/g-2",
+          "GET /groceries",
+          "[" + kMilk + "]",
+          kShown,
+          "[Milk 2]",
+          "Couldn't delete the item (404).",
+          "Couldn't delete the item.",
+          "Couldn't load your list (500)."};
+}
+
 class GroceriesEvents : public GroceriesTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(GroceriesEvents, SendRenderAndRouteAsTheRowSays) {
@@ -238,6 +202,8 @@ TEST_P(GroceriesEvents, SendRenderAndRouteAsTheRowSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GroceriesEvents, ::testing::ValuesIn(eventCases()), testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(ListLoading, GroceriesEvents, ::testing::ValuesIn(testing::listLoadingCases(listTexts())),
+                         testing::CaseName{});
 
 TEST_F(GroceriesTest, TheFormsOpenWithTheTappedItemAndRenderOnce) {
   start();

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "features/support/FailureText.h"
+#include "platform/async/Attempt.h"
+#include "platform/async/Task.h"
+#include "ribs/Interactor.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+
+// How a planner tab with one list loads it: the first load and a retry behind the loading state, a
+// change sent and then the list loaded anew, and a pull to refresh that keeps the list on screen.
+// Any failure shows as the tab's error. Only standard exceptions count as failures here; a
+// cancellation, or anything else thrown, ends the task untouched.
+//
+// `Presentable` offers presentLoading(), hideLoading(), present(items), presentRefreshing(visible)
+// and presentError(message). Work runs in `owner`'s active scope and is dropped while it is inactive.
+template <class Item, class Presentable>
+class TabListLoader {
+ public:
+  using Fetch = std::function<Task<std::vector<Item>>()>;
+
+  TabListLoader(Interactor& owner, std::shared_ptr<Presentable> presenter, Fetch fetch, std::string loadFailed,
+                std::string refreshFailed)
+      : owner_(owner),
+        presenter_(std::move(presenter)),
+        fetch_(std::move(fetch)),
+        loadFailed_(std::move(loadFailed)),
+        refreshFailed_(std::move(refreshFailed)) {}
+
+  // The list last shown.
+  std::vector<Item>& items() { return items_; }
+  const std::vector<Item>& items() const { return items_; }
+
+  void load() {
+    if (!owner_.isActive()) return;
+    presenter_->presentLoading();
+    owner_.activeScope().launch(reload(loadFailed_));
+  }
+
+  // Sends `change`, then loads the list; a refused change shows its own failure, `fallback` when it
+  // has no message.
+  void changeThenReload(Task<void> change, std::string fallback) {
+    if (!owner_.isActive()) return;
+    presenter_->presentLoading();
+    owner_.activeScope().launch(changeTask(std::move(change), std::move(fallback)));
+  }
+
+  void refresh() {
+    if (!owner_.isActive()) return;
+    presenter_->presentRefreshing(true);
+    owner_.activeScope().launch(refreshTask());
+  }
+
+ private:
+  // A failed load after a change shows the change's `fallback`: the text speaks of what the user did.
+  Task<void> reload(std::string fallback) {
+    Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
+    if (!fetched.succeeded()) {
+      presenter_->presentError(failureText(fetched.failure(), fallback));
+      co_return;
+    }
+    items_ = std::move(fetched).value();
+    presenter_->hideLoading();
+    presenter_->present(items_);
+  }
+
+  Task<void> changeTask(Task<void> change, std::string fallback) {
+    Attempt<void> changed = co_await attempt<std::exception>(std::move(change));
+    if (!changed.succeeded()) {
+      presenter_->presentError(failureText(changed.failure(), fallback));
+      co_return;
+    }
+    co_await reload(std::move(fallback));
+  }
+
+  Task<void> refreshTask() {
+    Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
+    if (!fetched.succeeded()) {
+      presenter_->presentError(failureText(fetched.failure(), refreshFailed_));
+      co_return;
+    }
+    items_ = std::move(fetched).value();
+    presenter_->present(items_);
+    presenter_->presentRefreshing(false);
+  }
+
+  Interactor& owner_;
+  std::shared_ptr<Presentable> presenter_;
+  Fetch fetch_;
+  std::string loadFailed_;
+  std::string refreshFailed_;
+  std::vector<Item> items_;
+};
+
+}  // namespace pelmora

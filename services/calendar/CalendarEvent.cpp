@@ -1,2 +1,0 @@
-// The record lives whole in its header; the fuzz build still lists this file.
-#include "services/calendar/CalendarEvent.h"
