@@ -214,6 +214,22 @@ RouteMatch HouseholdApi::resolve(std::string_view method, std::string_view path)
   return match;
 }
 
+std::optional<std::int64_t> HouseholdApi::householdOf(const ApiRequest& request) {
+  try {
+    auto token = accessTokenHash(request);
+    if (!token) return std::nullopt;
+    return read([&](HouseholdStore& store) -> std::optional<std::int64_t> {
+      auto userId = authenticate(store, *token);
+      if (!userId) return std::nullopt;
+      auto user = store.user(*userId);
+      if (!user) return std::nullopt;
+      return user->householdId;
+    });
+  } catch (const std::exception&) {
+    return std::nullopt;  // the request itself meets the fault again, and reports it
+  }
+}
+
 std::optional<Reply> HouseholdApi::screen(const ApiRequest& request, const RouteMatch& match) {
   if (!match.route) return match.refusal;
   if (!match.needsMember()) return std::nullopt;
