@@ -105,6 +105,12 @@ QImage settled(const QString& windowIdFile, const QString& name) {
   return last;
 }
 
+// Whether an alert with `text` is shown: what a reader speaks of an error or result.
+bool alertShown(AccessibleTree& tree, const QString& text) {
+  const auto alerts = tree.shownWithRole(AccessibleTree::kAlertRole);
+  return std::any_of(alerts.begin(), alerts.end(), [&](const AccessibleObject& alert) { return alert.name == text; });
+}
+
 TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
     GTEST_FAIL() << "xdotool is missing: tools/setup installs it";
@@ -131,6 +137,14 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   settled(windowIdFile, QStringLiteral("2-login"));
   ASSERT_TRUE(keys.type(QStringLiteral("demo@example.com")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  // A wrong password first: the error the page shows reaches a reader as an alert being shown,
+  // while the keyboard stays in the password field, which Ctrl+A and the right one then replace.
+  ASSERT_TRUE(keys.type(QStringLiteral("not-the-password")));
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alertShown(tree, QStringLiteral("Invalid email or password.")); }, 10000))
+      << server.log().toStdString();
+  settled(windowIdFile, QStringLiteral("2-login-refused"));
+  ASSERT_TRUE(keys.press({QStringLiteral("ctrl+a")}));
   ASSERT_TRUE(keys.type(QString::fromLatin1(kDemoPassword)));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
@@ -203,9 +217,6 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/auth/logout"); }, 10000))
       << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("12-signed-out"));
-  // The errors and results the pages show reach a reader as an alert or a notification shown:
-  // their checks go here, with tree.shownWithRole(AccessibleTree::kAlertRole) after the key that
-  // shows one (a wrong password at sign-in, say).
   EXPECT_EQ(program.process().state(), QProcess::Running);
 }
 
