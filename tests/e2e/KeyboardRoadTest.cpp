@@ -195,10 +195,11 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   settled(windowIdFile, QStringLiteral("7-budget-by-shift-tab"));
 
   // The keyboard is on the side menu's Budget tab, and the tab's "+" is the next stop. New
-  // transaction opens on its type switch, where digits go to the keypad.
+  // transaction opens on its type switch; digits reach the amount from anywhere on the page. The
+  // keypad is the next stop, Category the one after.
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
   ASSERT_TRUE(keys.type(QStringLiteral("1250")));
-  ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab")}));
   ASSERT_TRUE(keys.type(QStringLiteral("Groceries")));
   settled(windowIdFile, QStringLiteral("8-new-transaction"));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
