@@ -233,9 +233,10 @@ TEST_F(FocusComesBackTest, SavingAndDeletingAPlaceKeepTheKeyboardOnThePlacesPage
   }
 }
 
-// The household page opens on its first field, not on Cancel (which Return would press), and the
-// keyboard stays on Rename after a rename renders the page again.
-TEST_F(FocusComesBackTest, TheHouseholdPageOpensOnItsNameAndRenameKeepsTheKeyboard) {
+// The household page opens on its first field, not on Cancel (which Return would press). After a
+// rename renders the page again the keyboard is on the name field, which speaks the new name, and
+// never on a control the render threw away.
+TEST_F(FocusComesBackTest, TheHouseholdPageOpensOnItsNameAndARenameBringsTheKeyboardBackToIt) {
   signIn();
   pressOn(tree.window.findVisible("nav.avatar"), Qt::Key_Return);
   pressOn(tree.window.findVisible("settings.household"), Qt::Key_Return);
@@ -247,8 +248,9 @@ TEST_F(FocusComesBackTest, TheHouseholdPageOpensOnItsNameAndRenameKeepsTheKeyboa
   name->setText("The Sandersons");
   pressOn(tree.window.findVisible("household.rename"), Qt::Key_Space);
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.requestCount("PATCH /household") == 1; }));
-  pumpEvents();
-  EXPECT_EQ(focusedName(), "household.rename");
+  EXPECT_TRUE(pumpEventsUntil([&] { return focusedName() == "household.name"; }))
+      << "the keyboard is on '" << focusedName() << "'";
+  EXPECT_EQ(name->text(), "The Sandersons");
   EXPECT_TRUE(focused() != nullptr && focused()->isVisible());
 }
 
