@@ -1,24 +1,18 @@
 // What one client, or many at once, can make the household service hold while they send a request
 // it never gets whole: one connection sending 256 MiB of chunk-size line or of trailer, and 300
 // connections each sending a body of 1 MiB, with an honest client's latency beside them.
-#include "server/api/HouseholdApi.h"
-#include "server/http/HttpFrontend.h"
+#include "bench/server/BenchService.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <malloc.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,26 +20,8 @@
 namespace {
 
 using namespace pelmora::server;
+using namespace pelmora::server::bench;
 using SteadyClock = std::chrono::steady_clock;
-
-long memoryMiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1)) / 1024;
-  }
-  return -1;
-}
-
-int connectTo(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  return fd;
-}
 
 // Sends until done or the service stops taking bytes.
 void sendAll(int fd, const std::string& bytes) {
@@ -56,53 +32,21 @@ void sendAll(int fd, const std::string& bytes) {
   }
 }
 
-// A service of its own over a database file, as the program runs it.
-struct Service {
-  std::filesystem::path folder;
-  std::unique_ptr<HouseholdApi> api;
-  std::unique_ptr<HttpFrontend> frontend;
-
-  Service() {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-server-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder = pattern;
-    HouseholdApi::Options options;
-    options.dataPath = (folder / "household.db").string();
-    api = std::make_unique<HouseholdApi>(options);
-    HttpFrontend::Options http;
-    http.notice = [](const std::string&) {};
-    frontend = std::make_unique<HttpFrontend>(*api, http);
-  }
-  ~Service() {
-    frontend.reset();
-    api.reset();
-    std::filesystem::remove_all(folder);
-  }
-
-  std::string signUp(const std::string& email) const {
-    httplib::Client client("127.0.0.1", frontend->port());
-    auto answer = client.Post("/api/v1/auth/signup",
-                              Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-                              "application/json");
-    return Json::parse(answer->body).at("accessToken");
-  }
-};
-
 // state.range(0): 0 sends a chunk-size line of 256 MiB, 1 a trailer of 256 MiB.
 void BM_OneHugeChunkLine(benchmark::State& state) {
-  Service service;
+  allocateAsTheProgram();
+  BenchService service;
   std::string token = service.signUp("bench@example.com");
   const std::string piece(1 << 20, 'e');
   for (auto _ : state) {
     std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
-    long before = memoryMiB("VmRSS");
+    long before = statusMiB("VmRSS");
     int fd = connectTo(service.frontend->port());
     sendAll(fd, "POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
                     "\r\nTransfer-Encoding: chunked\r\n\r\n");
     sendAll(fd, state.range(0) == 0 ? "1;" : "1\r\nx\r\n0\r\nX-Trailer: ");
     for (int i = 0; i < 256; ++i) sendAll(fd, piece);
-    state.counters["rss_peak_added_mb"] = static_cast<double>(memoryMiB("VmHWM") - before);
+    state.counters["rss_peak_added_mb"] = static_cast<double>(statusMiB("VmHWM") - before);
     close(fd);
   }
 }
@@ -110,7 +54,8 @@ void BM_OneHugeChunkLine(benchmark::State& state) {
 // 300 connections each send all but the last byte of a 1 MiB body, while an honest client reads
 // its household.
 void BM_ManyBodiesBesideAnHonestRead(benchmark::State& state) {
-  Service service;
+  allocateAsTheProgram();
+  BenchService service;
   std::string token = service.signUp("bodies@example.com");
   std::string honestToken = service.signUp("honest@example.com");
   constexpr std::size_t kBody = 1 << 20;
@@ -119,7 +64,7 @@ void BM_ManyBodiesBesideAnHonestRead(benchmark::State& state) {
                               "\r\n\r\n" + std::string(kBody - 1, 'x');
   for (auto _ : state) {
     std::ofstream("/proc/self/clear_refs") << "5";
-    long before = memoryMiB("VmRSS");
+    long before = statusMiB("VmRSS");
     std::vector<int> fds(300);
     for (int& fd : fds) fd = connectTo(service.frontend->port());
     std::atomic<int> sent = 0;
@@ -144,7 +89,7 @@ void BM_ManyBodiesBesideAnHonestRead(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (auto& sender : senders) sender.join();
-    state.counters["rss_peak_added_mb"] = static_cast<double>(memoryMiB("VmHWM") - before);
+    state.counters["rss_peak_added_mb"] = static_cast<double>(statusMiB("VmHWM") - before);
     for (int fd : fds) close(fd);
     std::sort(latenciesMs.begin(), latenciesMs.end());
     state.counters["honest_p50_ms"] = latenciesMs[latenciesMs.size() / 2];

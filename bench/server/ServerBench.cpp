@@ -3,16 +3,14 @@
 // household's latency while clients read a 100,000-item list or while a household of 20,000
 // places uploads positions, and an honest client's beside 200 connections that sent half a
 // header; the memory a flood of wrong sign-ins takes with the real password hashing.
+#include "bench/server/BenchService.h"
+#include "server/api/Bounds.h"
 #include "server/api/Credentials.h"
-#include "server/api/HouseholdApi.h"
 #include "server/http/AccessLog.h"
-#include "server/http/HttpFrontend.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,7 +20,6 @@
 #include <fstream>
 #include <thread>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,52 +27,26 @@
 namespace {
 
 using namespace pelmora::server;
+using namespace pelmora::server::bench;
 
 constexpr int kClients = 16;
 
 // One service for the whole run: the program's own settings, its log written to /dev/null.
 struct Service {
-  std::filesystem::path folder;
-  std::FILE* logSink = nullptr;
-  std::unique_ptr<AccessLog> log;
-  std::unique_ptr<HouseholdApi> api;
-  std::unique_ptr<HttpFrontend> frontend;
-  std::string token;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> logSink{std::fopen("/dev/null", "w"), &std::fclose};
+  AccessLog log{logSink.get()};
+  BenchService bench{logged(log)};
+  std::string token = bench.signUp("bench@example.com");
 
   Service() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-server-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder = pattern;
-    logSink = std::fopen("/dev/null", "w");
-    log = std::make_unique<AccessLog>(logSink);
-    HouseholdApi::Options options;
-    options.dataPath = (folder / "household.db").string();
-    api = std::make_unique<HouseholdApi>(options);
-    HttpFrontend::Options http;
-    http.observe = [this](const Exchange& exchange) { log->write(exchange); };
-    frontend = std::make_unique<HttpFrontend>(*api, http);
-
-    httplib::Client client("127.0.0.1", frontend->port());
-    auto signUp =
-        client.Post("/api/v1/auth/signup", R"({"name":"Bench","email":"bench@example.com","password":"correct horse"})",
-                    "application/json");
-    token = Json::parse(signUp->body).at("accessToken");
+    httplib::Client client("127.0.0.1", bench.frontend->port());
     for (int i = 0; i < 20; ++i) post(client, "Item " + std::to_string(i));
   }
 
-  std::string signUp(const std::string& email) const {
-    httplib::Client client("127.0.0.1", frontend->port());
-    auto answer = client.Post("/api/v1/auth/signup",
-                              Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-                              "application/json");
-    return Json::parse(answer->body).at("accessToken");
-  }
-
-  ~Service() {
-    frontend.reset();
-    api.reset();
-    std::fclose(logSink);
-    std::filesystem::remove_all(folder);
+  static HttpFrontend::Options logged(AccessLog& log) {
+    HttpFrontend::Options http;
+    http.observe = [&log](const Exchange& exchange) { log.write(exchange); };
+    return http;
   }
 
   httplib::Headers headers() const { return {{"Authorization", "Bearer " + token}}; }
@@ -106,15 +77,6 @@ void reportLatencies(benchmark::State& state, std::vector<double> latenciesMs) {
   state.counters["max_ms"] = latenciesMs.back();
 }
 
-long memoryKiB(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  }
-  return -1;
-}
-
 void startService(const benchmark::State&) { service = new Service(); }
 void stopService(const benchmark::State&) {
   delete service;
@@ -123,7 +85,7 @@ void stopService(const benchmark::State&) {
 
 template <class Request>
 void runClient(benchmark::State& state, Request request, int expectedStatus) {
-  httplib::Client client("127.0.0.1", service->frontend->port());
+  httplib::Client client("127.0.0.1", service->bench.frontend->port());
   client.set_keep_alive(true);
   // Headers and body go out in two writes; without this the body waits for a delayed ACK.
   client.set_tcp_nodelay(true);
@@ -149,6 +111,11 @@ void BM_GroceryListRead(benchmark::State& state) {
   runClient(
       state, [](httplib::Client& client) { return service->read(client); }, 200);
 }
+
+// A household keeps a bounded number of items, twenty of them put there by the set-up: each client
+// adds a fixed number, all together no more than the room left.
+constexpr int kAddsPerClient = 60;
+static_assert(kAddsPerClient * kClients <= bounds::kGroceries - 20);
 
 void BM_GroceryItemAdd(benchmark::State& state) {
   int n = 0;
@@ -179,9 +146,9 @@ void BM_GroceryItemAddAndDelete(benchmark::State& state) {
 void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const int items = static_cast<int>(state.range(1));
-  std::string bigToken = service->signUp("big@example.com");
-  std::string smallToken = service->signUp("small@example.com");
-  service->api->change([&](HouseholdStore& store) {
+  std::string bigToken = service->bench.signUp("big@example.com");
+  std::string smallToken = service->bench.signUp("small@example.com");
+  service->bench.api->change([&](HouseholdStore& store) {
     std::int64_t household = store.userByEmail("big@example.com")->householdId;
     for (int i = 0; i < items; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
   });
@@ -190,7 +157,7 @@ void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
   std::vector<std::thread> readers;
   for (int i = 0; i < clients; ++i) {
     readers.emplace_back([&] {
-      httplib::Client client("127.0.0.1", service->frontend->port());
+      httplib::Client client("127.0.0.1", service->bench.frontend->port());
       client.set_keep_alive(true);
       client.set_read_timeout(60, 0);
       httplib::Headers headers{{"Authorization", "Bearer " + bigToken}};
@@ -200,7 +167,7 @@ void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
     });
   }
   while (longReads < clients) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  httplib::Client client("127.0.0.1", service->frontend->port());
+  httplib::Client client("127.0.0.1", service->bench.frontend->port());
   client.set_keep_alive(true);
   httplib::Headers headers{{"Authorization", "Bearer " + smallToken}};
   std::vector<double> latenciesMs;
@@ -222,9 +189,9 @@ void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
 // Another household's POST /groceries while four members of a household of 20,000 places (made
 // before any bound on them) upload positions inside every one of them, back to back.
 void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
-  std::string placesToken = service->signUp("places@example.com");
-  std::string otherToken = service->signUp("other@example.com");
-  service->api->change([&](HouseholdStore& store) {
+  std::string placesToken = service->bench.signUp("places@example.com");
+  std::string otherToken = service->bench.signUp("other@example.com");
+  service->bench.api->change([&](HouseholdStore& store) {
     std::int64_t household = store.userByEmail("places@example.com")->householdId;
     for (int i = 0; i < 20000; ++i) {
       store.addPlace(household, PlaceRecord{0, "Place " + std::to_string(i), std::nullopt, 38.7139, -9.1394, 100});
@@ -233,7 +200,7 @@ void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
   const std::string position = R"({"latitude":38.7139,"longitude":-9.1394})";
   httplib::Headers placesHeaders{{"Authorization", "Bearer " + placesToken}};
   {
-    httplib::Client client("127.0.0.1", service->frontend->port());
+    httplib::Client client("127.0.0.1", service->bench.frontend->port());
     client.set_read_timeout(300, 0);
     client.Post("/api/v1/location", placesHeaders, position, "application/json");  // the arrivals
   }
@@ -242,7 +209,7 @@ void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
   std::vector<std::thread> uploaders;
   for (int i = 0; i < 4; ++i) {
     uploaders.emplace_back([&] {
-      httplib::Client client("127.0.0.1", service->frontend->port());
+      httplib::Client client("127.0.0.1", service->bench.frontend->port());
       client.set_keep_alive(true);
       client.set_read_timeout(300, 0);
       while (!stopping) {
@@ -252,7 +219,7 @@ void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
       }
     });
   }
-  httplib::Client client("127.0.0.1", service->frontend->port());
+  httplib::Client client("127.0.0.1", service->bench.frontend->port());
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);
   httplib::Headers headers{{"Authorization", "Bearer " + otherToken}};
@@ -278,17 +245,12 @@ void BM_OtherHouseholdBesidePlaceUploads(benchmark::State& state) {
 void BM_HonestBesideSlowHeaders(benchmark::State& state) {
   std::vector<int> slow;
   for (int i = 0; i < 200; ++i) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(service->frontend->port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int fd = connectTo(service->bench.frontend->port());
     const char partial[] = "GET /api/v1/groceries HTTP/1.1\r\nHo";
     send(fd, partial, sizeof partial - 1, MSG_NOSIGNAL);
     slow.push_back(fd);
   }
-  httplib::Client client("127.0.0.1", service->frontend->port());
+  httplib::Client client("127.0.0.1", service->bench.frontend->port());
   std::vector<double> latenciesMs;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -302,15 +264,15 @@ void BM_HonestBesideSlowHeaders(benchmark::State& state) {
 // 48 clients sign in with a wrong password at once, with the program's own Argon2id cost; the
 // process's peak resident memory over the flood, and an unrelated read's latency meanwhile.
 void BM_LoginFlood(benchmark::State& state) {
-  std::string token = service->signUp("flood@example.com");
+  std::string token = service->bench.signUp("flood@example.com");
   for (auto _ : state) {
     std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak
-    long before = memoryKiB("VmRSS");
+    long before = statusKiB("VmRSS");
     std::atomic<bool> flooding = true;
     std::vector<std::thread> attackers;
     for (int i = 0; i < 48; ++i) {
       attackers.emplace_back([] {
-        httplib::Client client("127.0.0.1", service->frontend->port());
+        httplib::Client client("127.0.0.1", service->bench.frontend->port());
         client.set_read_timeout(300, 0);
         for (int n = 0; n < 1; ++n) {
           client.Post("/api/v1/auth/login", R"({"email":"flood@example.com","password":"wrong guess"})",
@@ -319,7 +281,7 @@ void BM_LoginFlood(benchmark::State& state) {
       });
     }
     std::vector<double> latenciesMs;
-    httplib::Client client("127.0.0.1", service->frontend->port());
+    httplib::Client client("127.0.0.1", service->bench.frontend->port());
     client.set_keep_alive(true);
     std::thread watcher([&] {
       for (auto& attacker : attackers) attacker.join();
@@ -335,7 +297,7 @@ void BM_LoginFlood(benchmark::State& state) {
     watcher.join();
     state.counters["flood_s"] = millisSince(floodStart) / 1000;
     state.counters["rss_before_mb"] = static_cast<double>(before) / 1024;
-    state.counters["peak_rss_mb"] = static_cast<double>(memoryKiB("VmHWM")) / 1024;
+    state.counters["peak_rss_mb"] = static_cast<double>(statusKiB("VmHWM")) / 1024;
     reportLatencies(state, std::move(latenciesMs));
   }
 }
@@ -351,7 +313,7 @@ BENCHMARK(BM_GroceryItemAdd)
     ->Teardown(stopService)
     ->Threads(kClients)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Iterations(kAddsPerClient);
 BENCHMARK(BM_GroceryItemAddAndDelete)
     ->Setup(startService)
     ->Teardown(stopService)

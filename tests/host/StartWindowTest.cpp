@@ -11,6 +11,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/screens/QtMainQueue.h"
 #include "platform/async/MainExecutor.h"
+#include "tests/host/TemporarySettings.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,10 +58,6 @@ class ShowWatch final : public QObject {
 class StartWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
-    QApplication::setOrganizationName(QStringLiteral("Pelmora"));
-    QApplication::setApplicationName(QStringLiteral("Pelmora"));
     KeychainSecureStore secrets(kApplicationId);
     secrets.remove(kSessionAccessTokenKey);
     secrets.remove(kSessionRefreshTokenKey);
@@ -89,7 +85,7 @@ class StartWindowTest : public ::testing::Test {
   }
 
   LoopbackServer server;
-  QTemporaryDir folder_;
+  TemporarySettings settings_;
 };
 
 TEST_F(StartWindowTest, TheSignInScreenShowsAtOnce) {

@@ -7,6 +7,7 @@
 #include "desktop/screens/shell/SideMenuScreen.h"
 #include "desktop/screens/shell/SideMenuTab.h"
 #include "desktop/screens/budget/BudgetScreen.h"
+#include "tests/host/TemporarySettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,14 +31,7 @@ namespace {
 // The program's settings go to a temporary folder for each test.
 class HostWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
-    QApplication::setOrganizationName(QStringLiteral("Pelmora"));
-    QApplication::setApplicationName(QStringLiteral("Pelmora"));
-  }
-
-  QTemporaryDir folder_;
+  TemporarySettings settings_;
 };
 
 TEST_F(HostWindowTest, FirstStartIsCentredAtItsSizeAndTheNextRestoresTheFrame) {
