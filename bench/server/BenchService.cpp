@@ -55,9 +55,9 @@ BenchService::~BenchService() {
 
 std::string BenchService::signUp(const std::string& email) const {
   httplib::Client client("127.0.0.1", frontend->port());
-  auto answer = client.Post("/api/v1/auth/signup",
-                            Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-                            "application/json");
+  auto answer =
+      client.Post("/api/v1/auth/signup",
+                  Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(), "application/json");
   if (!answer || answer->status != 201) throw std::runtime_error("cannot sign up " + email);
   return Json::parse(answer->body).at("accessToken");
 }

@@ -1,6 +1,7 @@
 #include "platform/http/CurlTransport.h"
 
 #include "platform/async/CancellationError.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/HttpError.h"
 
 #include <curl/curl.h>
@@ -30,10 +31,7 @@ int idleWaitMs(const TransferLimits& limits) {
 // it, so an idle program costs no wake-ups (bounded all the same, as a safeguard).
 constexpr int kNothingToDoWaitMs = 60'000;
 
-void initialiseCurlOnce() {
-  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (result != CURLE_OK) throw std::runtime_error("libcurl could not be initialised");
-}
+const CurlLibrary& curl() { return CurlLibrary::get(); }
 
 std::exception_ptr abandoned() { return std::make_exception_ptr(CancellationError("The request was abandoned.")); }
 
@@ -75,8 +73,8 @@ struct Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    curl_slist_free_all(headerList);
+    if (easy) curl().easy_cleanup(easy);
+    curl().slist_free_all(headerList);
   }
 };
 
@@ -99,7 +97,7 @@ bool isSendable(const HttpHeader& header) {
 }
 
 bool appendHeader(curl_slist*& list, const std::string& line) {
-  curl_slist* grown = curl_slist_append(list, line.c_str());
+  curl_slist* grown = curl().slist_append(list, line.c_str());
   if (!grown) return false;
   list = grown;
   return true;
@@ -132,7 +130,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
   if (body.empty()) {
     // Room for the announced length at once, rather than doubling up to it.
     curl_off_t announced = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl().easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced > 0 && static_cast<curl_off_t>(transfer.limits.maxBodyBytes) >= announced) {
       body.reserve(static_cast<size_t>(announced));
     }
@@ -190,33 +188,33 @@ bool configure(Transfer& transfer) {
   CURL* easy = transfer.easy;
   bool withBodyField = sendsBodyField(request);
   if (!buildHeaderList(transfer, withBodyField)) return false;
-  bool ok = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
-  ok = ok && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.connectTimeout.count()));
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limits.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+  bool ok = curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK;
+  ok = ok && curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl().easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+  curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+  curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+  curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+  curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.limits.connectTimeout.count()));
+  curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limits.maxBodyBytes));
+  curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+  curl().easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
   if (withBodyField) {
     static const std::string empty;
     const std::string& body = request.body ? *request.body : empty;
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
   }
   // libcurl's own choice is GET, or POST once a body field is set; anything else is named.
   bool implied = request.method == (withBodyField ? HttpMethod::Post : HttpMethod::Get);
   if (!implied) {
     // libcurl keeps its own copy of the name.
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
+    curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(methodName(request.method)).c_str());
   }
   return ok;
 }
@@ -265,22 +263,30 @@ struct CurlTransport::Impl {
   explicit Impl(TransferLimits limits) : limits(limits) {}
 
   TransferLimits limits;
-  CURLM* multi = nullptr;
   std::thread thread;
 
   std::mutex mutex;
   std::deque<Command> commands;
   bool stopping = false;
   TransferId nextId = 1;
+  // Made by the transport thread once it has opened libcurl, and set under the mutex; kept until
+  // the end. Empty before then, when nothing needs waking: the thread takes the queued commands
+  // as it starts. `unusable` when libcurl could not be opened: every transfer fails.
+  CURLM* multi = nullptr;
+  bool unusable = false;
 
   // Owned by the transport thread alone.
   std::map<TransferId, std::unique_ptr<Transfer>> active;
 
   ~Impl() {
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) curl().multi_cleanup(multi);
   }
 
   void run();
+  bool openMulti();
+  void failQueued();
+  // The multi handle to wake after a command was queued, if there is one yet; under the mutex.
+  CURLM* wakeable() const { return stopping || unusable ? nullptr : multi; }
   void begin(std::unique_ptr<Transfer> transfer);
   void abort(TransferId id);
   void finishCompleted();
@@ -289,9 +295,6 @@ struct CurlTransport::Impl {
 };
 
 CurlTransport::CurlTransport(TransferLimits limits) : impl_(std::make_shared<Impl>(limits)) {
-  initialiseCurlOnce();
-  impl_->multi = curl_multi_init();
-  if (!impl_->multi) throw std::runtime_error("libcurl could not make a multi handle");
   // The thread holds the state too, so stopping from the thread itself cannot pull it away.
   impl_->thread = std::thread([impl = impl_] { impl->run(); });
 }
@@ -305,38 +308,46 @@ CurlTransport::TransferId CurlTransport::start(HttpRequest request, OnResponse o
   transfer->onResponse = std::move(onResponse);
   transfer->onFailure = std::move(onFailure);
   TransferId id;
+  CURLM* wake = nullptr;
+  bool unusable = false;
   {
     std::lock_guard lock(impl_->mutex);
     id = impl_->nextId++;
-    if (!impl_->stopping) {
+    unusable = impl_->unusable;
+    if (!impl_->stopping && !unusable) {
       transfer->id = id;
       impl_->commands.push_back({id, std::move(transfer)});
+      wake = impl_->wakeable();
     }
   }
   if (transfer) {
-    deliver(transfer->onFailure, abandoned());
+    deliver(transfer->onFailure, unusable ? failure(&HttpError::unreachable) : abandoned());
     return id;
   }
-  curl_multi_wakeup(impl_->multi);
+  if (wake) curl().multi_wakeup(wake);
   return id;
 }
 
 void CurlTransport::cancel(TransferId id) {
+  CURLM* wake = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
-    if (impl_->stopping) return;
+    if (impl_->stopping || impl_->unusable) return;
     impl_->commands.push_back({id, nullptr});
+    wake = impl_->wakeable();
   }
-  curl_multi_wakeup(impl_->multi);
+  if (wake) curl().multi_wakeup(wake);
 }
 
 void CurlTransport::stop() {
+  CURLM* wake = nullptr;
   {
     std::lock_guard lock(impl_->mutex);
     if (impl_->stopping) return;
+    wake = impl_->wakeable();
     impl_->stopping = true;
   }
-  curl_multi_wakeup(impl_->multi);
+  if (wake) curl().multi_wakeup(wake);
   if (impl_->thread.get_id() == std::this_thread::get_id()) {
     impl_->thread.detach();
     return;
@@ -350,7 +361,34 @@ bool CurlTransport::Impl::takeCommands(std::deque<Command>& out) {
   return stopping;
 }
 
+// Opening libcurl here rather than in the constructor keeps its loading off the thread that makes
+// the transport, which at a program's start has the first window to build.
+bool CurlTransport::Impl::openMulti() {
+  CURLM* made = nullptr;
+  try {
+    made = curl().multi_init();
+  } catch (const std::exception&) {
+  }
+  std::lock_guard lock(mutex);
+  multi = made;
+  unusable = made == nullptr;
+  return !unusable;
+}
+
+// Without libcurl every transfer fails as one that could not connect, those queued meanwhile too.
+void CurlTransport::Impl::failQueued() {
+  std::deque<Command> queued;
+  takeCommands(queued);
+  for (Command& command : queued) {
+    if (command.transfer) deliver(command.transfer->onFailure, failure(&HttpError::unreachable));
+  }
+}
+
 void CurlTransport::Impl::run() {
+  if (!openMulti()) {
+    failQueued();
+    return;
+  }
   std::deque<Command> batch;
   for (;;) {
     bool stop = takeCommands(batch);
@@ -364,9 +402,9 @@ void CurlTransport::Impl::run() {
     batch.clear();
     if (stop) break;
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl().multi_perform(multi, &running);
     finishCompleted();
-    curl_multi_poll(multi, nullptr, 0, active.empty() ? kNothingToDoWaitMs : idleWaitMs(limits), nullptr);
+    curl().multi_poll(multi, nullptr, 0, active.empty() ? kNothingToDoWaitMs : idleWaitMs(limits), nullptr);
   }
   abandonAll();
 }
@@ -378,12 +416,12 @@ void CurlTransport::Impl::begin(std::unique_ptr<Transfer> transfer) {
       return;
     }
   }
-  transfer->easy = curl_easy_init();
+  transfer->easy = curl().easy_init();
   if (transfer->easy && !configure(*transfer)) {
     deliver(transfer->onFailure, failure(&HttpError::invalidAddress));
     return;
   }
-  if (!transfer->easy || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+  if (!transfer->easy || curl().multi_add_handle(multi, transfer->easy) != CURLM_OK) {
     deliver(transfer->onFailure, failure(&HttpError::unreachable));
     return;
   }
@@ -396,19 +434,19 @@ void CurlTransport::Impl::abort(TransferId id) {
   auto it = active.find(id);
   if (it == active.end()) return;
   // Removing an unfinished transfer closes its connection, so the server sees the client go.
-  curl_multi_remove_handle(multi, it->second->easy);
+  curl().multi_remove_handle(multi, it->second->easy);
   active.erase(it);
 }
 
 void CurlTransport::Impl::finishCompleted() {
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* message = curl().multi_info_read(multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     char* privateData = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+    curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
     auto* raw = reinterpret_cast<Transfer*>(privateData);
     CURLcode result = message->data.result;
-    curl_multi_remove_handle(multi, message->easy_handle);  // invalidates `message`
+    curl().multi_remove_handle(multi, message->easy_handle);  // invalidates `message`
     auto it = active.find(raw->id);
     std::unique_ptr<Transfer> transfer = std::move(it->second);
     active.erase(it);
@@ -417,7 +455,7 @@ void CurlTransport::Impl::finishCompleted() {
       continue;
     }
     long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     transfer->response.status = static_cast<int>(status);
     deliver(transfer->onResponse, std::move(transfer->response));
   }
@@ -427,7 +465,7 @@ void CurlTransport::Impl::abandonAll() {
   auto remaining = std::move(active);
   active.clear();
   for (auto& [id, transfer] : remaining) {
-    curl_multi_remove_handle(multi, transfer->easy);
+    curl().multi_remove_handle(multi, transfer->easy);
     deliver(transfer->onFailure, abandoned());
   }
   // Starts that were queued after the last pass never began.

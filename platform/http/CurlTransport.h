@@ -37,6 +37,8 @@ class CurlTransport final {
   using OnResponse = std::function<void(HttpResponse)>;
   using OnFailure = std::function<void(std::exception_ptr)>;
 
+  // Returns at once: the transport's thread opens libcurl. Without it, every transfer fails as
+  // one that could not connect.
   explicit CurlTransport(TransferLimits limits = {});
   // Stops the thread; see stop().
   ~CurlTransport();
