@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -72,9 +73,11 @@ struct Transfer {
   Transfer() = default;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
+  // Both are made on the transport thread once libcurl is open; a transfer that never began holds
+  // neither, and needs no libcurl to end.
   ~Transfer() {
     if (easy) curl().easy_cleanup(easy);
-    curl().slist_free_all(headerList);
+    if (headerList) curl().slist_free_all(headerList);
   }
 };
 
@@ -375,12 +378,19 @@ bool CurlTransport::Impl::openMulti() {
   return !unusable;
 }
 
-// Without libcurl every transfer fails as one that could not connect, those queued meanwhile too.
+// Without libcurl every transfer fails as one that could not connect, those queued meanwhile too,
+// except the ones cancelled meanwhile.
 void CurlTransport::Impl::failQueued() {
   std::deque<Command> queued;
   takeCommands(queued);
+  std::set<TransferId> cancelled;
+  for (const Command& command : queued) {
+    if (!command.transfer) cancelled.insert(command.id);
+  }
   for (Command& command : queued) {
-    if (command.transfer) deliver(command.transfer->onFailure, failure(&HttpError::unreachable));
+    if (command.transfer && !cancelled.contains(command.id)) {
+      deliver(command.transfer->onFailure, failure(&HttpError::unreachable));
+    }
   }
 }
 
