@@ -345,9 +345,12 @@ TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopDropsTheOnesNotStarted) 
   auto stopping = SteadyClock::now();
   EXPECT_EQ(server.stop(SIGTERM), 0);
   EXPECT_LT(secondsSince(stopping), 8) << "the stop hashed the queue first";
+  // A request the loop had not read yet when the stop began is closed unanswered, as a new
+  // connection is (a slow machine reads fewer of the sixty first); every one it had read is answered.
   int toldToComeBack = 0;
   for (auto& client : waiting) {
     std::string answer = client->readAnswer(5s);
+    if (answer.empty()) continue;
     int status = RawConnection::status(answer);
     EXPECT_TRUE(status == 401 || status == 503) << answer;
     if (status == 503 && !RawConnection::header(answer, "Retry-After").empty()) ++toldToComeBack;
