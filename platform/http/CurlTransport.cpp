@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <set>
-#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <utility>
