@@ -11,10 +11,79 @@
 
 namespace pelmora {
 
+namespace detail {
+
+// Whether anyone looked at how an attempt ended. A checking build (assertions on, as in the
+// sanitizer and thread-sanitizer builds) keeps it and stops when a failure is destroyed unread; the
+// shipped build (NDEBUG) keeps nothing. A move hands the duty to read on to the new owner.
+class AttemptReadCheck {
+ public:
+  explicit AttemptReadCheck([[maybe_unused]] bool failed) noexcept
+#ifndef NDEBUG
+      : unreadFailure_(failed)
+#endif
+  {
+  }
+  AttemptReadCheck(const AttemptReadCheck&) = delete;
+  AttemptReadCheck& operator=(const AttemptReadCheck&) = delete;
+  AttemptReadCheck(AttemptReadCheck&& other) noexcept { takeFrom(other); }
+  AttemptReadCheck& operator=(AttemptReadCheck&& other) noexcept {
+    if (this != &other) {
+      stopIfUnread();
+      takeFrom(other);
+    }
+    return *this;
+  }
+  ~AttemptReadCheck() { stopIfUnread(); }
+
+  // Asked whether it succeeded: the value may be read now, and a failure counts as read.
+  void markAsked() const noexcept {
+#ifndef NDEBUG
+    asked_ = true;
+    unreadFailure_ = false;
+#endif
+  }
+  // The failure was taken, replaced by a fallback or dropped on purpose.
+  void markRead() const noexcept {
+#ifndef NDEBUG
+    unreadFailure_ = false;
+#endif
+  }
+  void checkAsked() const noexcept {
+#ifndef NDEBUG
+    assert(asked_ && "an attempt's value is read before asking whether it succeeded");
+#endif
+  }
+
+ private:
+  void takeFrom([[maybe_unused]] AttemptReadCheck& other) noexcept {
+#ifndef NDEBUG
+    asked_ = other.asked_;
+    unreadFailure_ = std::exchange(other.unreadFailure_, false);
+#endif
+  }
+  void stopIfUnread() const noexcept {
+#ifndef NDEBUG
+    assert(!unreadFailure_ &&
+           "an attempt holding a failure is destroyed unread: ask succeeded(), take failure(), or "
+           "call ignoreFailure() where dropping it is meant");
+#endif
+  }
+
+#ifndef NDEBUG
+  mutable bool asked_ = false;
+  mutable bool unreadFailure_ = false;
+#endif
+};
+
+}  // namespace detail
+
 // The outcome of one call that may fail: its value, or the failure it ended with. The value is only
-// read once `succeeded()` said yes; a debug build stops on a read that did not ask first, or on
-// reading the value of a failure. `valueOr` and `toOptional` need no check: they say what stands in
-// for a failure.
+// read once `succeeded()` said yes; a checking build (assertions on) stops on a read that did not ask
+// first, on reading the value of a failure, and when an attempt holding a failure is destroyed with
+// nobody having read it. Asking `succeeded()`, taking `failure()`, `valueOr` and `toOptional` (which
+// say what stands in for a failure) all read it; `ignoreFailure()` drops it on purpose, and each
+// caller says why. `failed(nullptr)` is a failure all the same, whose `failure()` is empty.
 template <class T>
 class [[nodiscard]] Attempt {
  public:
@@ -22,11 +91,15 @@ class [[nodiscard]] Attempt {
   static Attempt failed(std::exception_ptr failure) { return Attempt(std::nullopt, std::move(failure)); }
 
   bool succeeded() const {
-    markChecked();
+    check_.markAsked();
     return value_.has_value();
   }
   // Empty after a success.
-  const std::exception_ptr& failure() const { return failure_; }
+  const std::exception_ptr& failure() const {
+    check_.markRead();
+    return failure_;
+  }
+  void ignoreFailure() && { check_.markRead(); }
 
   T& value() & {
     checkValue();
@@ -41,43 +114,53 @@ class [[nodiscard]] Attempt {
     return std::move(*value_);
   }
 
-  T valueOr(T fallback) && { return value_ ? std::move(*value_) : std::move(fallback); }
-  std::optional<T> toOptional() && { return std::move(value_); }
+  T valueOr(T fallback) && {
+    check_.markRead();
+    return value_ ? std::move(*value_) : std::move(fallback);
+  }
+  std::optional<T> toOptional() && {
+    check_.markRead();
+    return std::move(value_);
+  }
 
  private:
   Attempt(std::optional<T> value, std::exception_ptr failure)
-      : value_(std::move(value)), failure_(std::move(failure)) {}
+      : check_(!value.has_value()), value_(std::move(value)), failure_(std::move(failure)) {}
 
   void checkValue() const {
-    assert(checked_ && "an attempt's value is read before asking whether it succeeded");
+    check_.checkAsked();
     assert(value_.has_value() && "the value of a failed attempt is read");
   }
-  void markChecked() const {
-#ifndef NDEBUG
-    checked_ = true;
-#endif
-  }
 
+  detail::AttemptReadCheck check_;
   std::optional<T> value_;
   std::exception_ptr failure_;
-#ifndef NDEBUG
-  mutable bool checked_ = false;
-#endif
 };
 
 // A call that yields nothing: it succeeded, or here is its failure.
 template <>
 class [[nodiscard]] Attempt<void> {
  public:
-  static Attempt success() { return Attempt(nullptr); }
-  static Attempt failed(std::exception_ptr failure) { return Attempt(std::move(failure)); }
+  static Attempt success() { return Attempt(true, nullptr); }
+  static Attempt failed(std::exception_ptr failure) { return Attempt(false, std::move(failure)); }
 
-  bool succeeded() const { return failure_ == nullptr; }
-  const std::exception_ptr& failure() const { return failure_; }
+  bool succeeded() const {
+    check_.markAsked();
+    return succeeded_;
+  }
+  // Empty after a success.
+  const std::exception_ptr& failure() const {
+    check_.markRead();
+    return failure_;
+  }
+  void ignoreFailure() && { check_.markRead(); }
 
  private:
-  explicit Attempt(std::exception_ptr failure) : failure_(std::move(failure)) {}
+  Attempt(bool succeeded, std::exception_ptr failure)
+      : check_(!succeeded), succeeded_(succeeded), failure_(std::move(failure)) {}
 
+  detail::AttemptReadCheck check_;
+  bool succeeded_;
   std::exception_ptr failure_;
 };
 

@@ -197,12 +197,13 @@ void HomeInteractor::selectMember(const std::string& memberId) {
 
 Task<void> HomeInteractor::runTrail(std::string memberId, std::string memberName, std::string historyId) {
   Attempt<std::vector<TrailPoint>> history = co_await attempt(locationService_->memberHistory(std::move(historyId)));
+  std::vector<TrailPoint> points = std::move(history).valueOr(std::vector<TrailPoint>());
   // Dropped when the selection was cleared or moved on while the history loaded.
   if (selectedMemberId_ != memberId) co_return;
   MemberTrail trail;
   trail.memberId = std::move(memberId);
   trail.memberName = std::move(memberName);
-  trail.points = std::move(history).valueOr(std::vector<TrailPoint>());
+  trail.points = std::move(points);
   presenter()->presentTrail(trail);
 }
 

@@ -20,7 +20,7 @@ void ManagePlacesInteractor::didBecomeActive() {
 
 Task<void> ManagePlacesInteractor::refreshPlaces() {
   // A failed reload leaves the list as the service holds it.
-  (void)co_await attempt(locationService_->refreshPlaces());
+  (co_await attempt(locationService_->refreshPlaces())).ignoreFailure();
 }
 
 void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestClose, *this); }

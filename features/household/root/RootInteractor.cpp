@@ -74,7 +74,7 @@ void RootInteractor::didAuthenticate(const Session& session, const std::string& 
 Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
   auto service = familyServiceFactory_();
   // Main is shown whether joining worked or not.
-  (void)co_await attempt(service->acceptInvite(inviteCode));
+  (co_await attempt(service->acceptInvite(inviteCode))).ignoreFailure();
   // The session may have expired while the request ran, and landing is back on screen: the
   // signed-in shell is only shown while someone is signed in.
   if (!sessionManager_->hasSession()) co_return;
@@ -96,8 +96,8 @@ void RootInteractor::logOutToLanding() {
 }
 
 Task<void> RootInteractor::signOutOnServer(std::string accessToken, std::string refreshToken) {
-  // The user is signed out here whatever the server says.
-  (void)co_await attempt(authService_->logout(accessToken, refreshToken).collect());
+  // The user is signed out here whatever the server says: the tokens are already forgotten.
+  (co_await attempt(authService_->logout(accessToken, refreshToken).collect())).ignoreFailure();
 }
 
 void RootInteractor::didDeleteAccount(MainInteractable&) {

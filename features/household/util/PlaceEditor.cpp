@@ -8,7 +8,8 @@ namespace pelmora {
 
 namespace {
 
-Task<void> ignoringFailure(Task<void> edit) { (void)co_await attempt(std::move(edit)); }
+// A failed edit leaves the places as the service holds them.
+Task<void> ignoringFailure(Task<void> edit) { (co_await attempt(std::move(edit))).ignoreFailure(); }
 
 }  // namespace
 
@@ -33,7 +34,8 @@ void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId) {
 }
 
 Task<void> PlaceEditor::runRemove(std::string placeId) {
-  (void)co_await attempt(locationService_->deletePlace(placeId));
+  // A failed delete leaves the place listed, and it may be deleted again.
+  (co_await attempt(locationService_->deletePlace(placeId))).ignoreFailure();
   deleting_.erase(placeId);
 }
 

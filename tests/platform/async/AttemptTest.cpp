@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -87,6 +89,59 @@ TEST(Attempt, AnUncheckedOrFailedValueStopsADebugBuild) {
   EXPECT_FALSE(failed.succeeded());
   EXPECT_DEATH((void)failed.value(), "value of a failed attempt");
 #endif
+}
+
+// Reading a failure or dropping it on purpose clears it; moving hands the duty on; only a failure
+// nobody read stops a checking build, in both forms.
+TEST(Attempt, AFailureDestroyedUnreadStopsACheckingBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked where assertions are on";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto refused = [] { return std::make_exception_ptr(std::runtime_error("no")); };
+  EXPECT_DEATH({ Attempt<int> dropped = Attempt<int>::failed(refused()); }, "failure is destroyed unread");
+  EXPECT_DEATH({ Attempt<void> dropped = Attempt<void>::failed(refused()); }, "failure is destroyed unread");
+  EXPECT_DEATH((void)testing::runMain(attempt(failingVoid())), "failure is destroyed unread");
+  EXPECT_DEATH(
+      {
+        Attempt<int> first = Attempt<int>::failed(refused());
+        first = Attempt<int>::success(1);
+        EXPECT_TRUE(first.succeeded());
+      },
+      "failure is destroyed unread");
+  EXPECT_DEATH({ Attempt<void> dropped = Attempt<void>::failed(nullptr); }, "failure is destroyed unread");
+
+  std::vector<std::function<void(Attempt<int>)> > reads = {
+      [](Attempt<int> a) { (void)a.succeeded(); },
+      [](Attempt<int> a) { (void)a.failure(); },
+      [](Attempt<int> a) { (void)std::move(a).valueOr(0); },
+      [](Attempt<int> a) { (void)std::move(a).toOptional(); },
+      [](Attempt<int> a) { std::move(a).ignoreFailure(); },
+      [](Attempt<int> a) {
+        Attempt<int> moved = std::move(a);
+        std::move(moved).ignoreFailure();
+      },
+  };
+  for (const auto& read : reads) read(Attempt<int>::failed(refused()));
+  std::vector<std::function<void(Attempt<void>)> > voidReads = {
+      [](Attempt<void> a) { (void)a.succeeded(); },
+      [](Attempt<void> a) { (void)a.failure(); },
+      [](Attempt<void> a) { std::move(a).ignoreFailure(); },
+  };
+  for (const auto& read : voidReads) read(Attempt<void>::failed(refused()));
+  // A success needs no reading.
+  { Attempt<int> unread = Attempt<int>::success(1); }
+  { Attempt<void> unread = Attempt<void>::success(); }
+#endif
+}
+
+TEST(Attempt, AFailureWithoutACauseIsAFailureInBothForms) {
+  Attempt<int> value = Attempt<int>::failed(nullptr);
+  Attempt<void> nothing = Attempt<void>::failed(nullptr);
+  EXPECT_FALSE(value.succeeded());
+  EXPECT_FALSE(nothing.succeeded());
+  EXPECT_EQ(value.failure(), nullptr);
+  EXPECT_EQ(nothing.failure(), nullptr);
 }
 
 }  // namespace
