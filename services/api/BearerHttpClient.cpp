@@ -6,7 +6,7 @@
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonText.h"
 #include "services/api/BearerChallenge.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <exception>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "services/api/HttpAuthenticatedApiClient.h"
 
-#include "services/api/Redacted.h"
+#include "services/values/Redacted.h"
 
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
-#include "services/api/Record.h"
+#include "services/values/Record.h"
 
 #include <iosfwd>
 #include <string>

@@ -3,7 +3,7 @@
 #include "platform/json/JsonText.h"
 #include "services/auth/AuthDtos.h"
 #include "services/api/ServiceError.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <utility>
 

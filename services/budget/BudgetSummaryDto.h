@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/json/JsonReader.h"
-#include "services/api/Record.h"
 #include "services/budget/BudgetSummary.h"
+#include "services/values/Record.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
-#include "services/api/Record.h"
 #include "services/household/Family.h"
+#include "services/values/Record.h"
 
 #include <optional>
 #include <string>

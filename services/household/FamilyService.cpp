@@ -4,8 +4,8 @@
 #include "services/api/ApiRequest.h"
 #include "services/household/FamilyDto.h"
 #include "services/api/ServiceError.h"
-#include "services/api/UnicodeWhitespace.h"
 #include "services/api/UrlEncoding.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <exception>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/api/Record.h"
 #include "services/location/HouseholdMember.h"
 #include "services/location/LocationAlert.h"
 #include "services/location/Place.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <functional>

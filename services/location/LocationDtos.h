@@ -2,12 +2,12 @@
 
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
-#include "services/api/Record.h"
 #include "services/location/DeviceLocation.h"
 #include "services/location/HouseholdMember.h"
 #include "services/location/LocationAlert.h"
 #include "services/location/Place.h"
 #include "services/location/TrailPoint.h"
+#include "services/values/Record.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/api/ApiClients.h"
-#include "services/api/Redacted.h"
+#include "services/values/Redacted.h"
 #include "tests/support/ScriptedTransport.h"
 
 #include <memory>

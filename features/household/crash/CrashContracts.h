@@ -4,7 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,12 +9,12 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
-#include "services/api/Record.h"
 #include "services/crash/CrashDetectionServiceInterface.h"
 #include "services/location/Household.h"
 #include "services/location/LocationServiceInterface.h"
 #include "services/location/TrailPoint.h"
 #include "services/session/SessionManagerInterface.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "features/household/home/HomeDashboard.h"
 
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>
 #include <array>

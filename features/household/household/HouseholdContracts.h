@@ -7,8 +7,8 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
-#include "services/api/Record.h"
 #include "services/household/Family.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <functional>

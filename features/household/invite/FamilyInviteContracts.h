@@ -4,9 +4,9 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/household/Family.h"
 #include "services/household/FamilyServiceInterface.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <functional>

@@ -14,9 +14,9 @@
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
 #include "services/api/ApiClients.h"
-#include "services/api/Record.h"
 #include "services/location/LocationController.h"
 #include "services/session/SessionManagerInterface.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/household/root/RootContracts.h"
+#include "features/household/openroot/RootActionableItem.h"
 #include "ribs/Workflow.h"
 
 #include <memory>

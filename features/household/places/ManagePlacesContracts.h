@@ -4,9 +4,9 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/location/LocationServiceInterface.h"
 #include "services/location/Place.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,11 +11,11 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/location/LocationController.h"
 #include "services/session/KeyValueStore.h"
 #include "services/session/SecureStore.h"
 #include "services/session/SessionExpiryServiceInterface.h"
+#include "services/values/Record.h"
 
 #include <iosfwd>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "features/household/openroot/OpenRootWorkflow.h"
 #include "platform/async/Attempt.h"
 #include "platform/async/MainExecutor.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 namespace {

@@ -6,9 +6,9 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/auth/AuthServiceInterface.h"
 #include "services/session/Session.h"
+#include "services/values/Record.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "features/household/signup/SignUpPresenter.h"
 
 #include "features/household/login/SignInProgress.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 

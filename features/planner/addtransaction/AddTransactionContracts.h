@@ -5,8 +5,8 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/budget/BudgetServiceInterface.h"
+#include "services/values/Record.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "features/planner/util/DateFormat.h"
 #include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>
 #include <exception>

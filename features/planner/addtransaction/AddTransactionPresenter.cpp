@@ -2,7 +2,7 @@
 
 #include "features/planner/util/BudgetFormat.h"
 #include "features/planner/util/DateFormat.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 #include "features/planner/budget/BudgetPresenter.h"
 
 #include "features/planner/util/BudgetFormat.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "features/planner/calendar/CalendarViewModel.h"
 
 #include "features/planner/util/DateFormat.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/api/Record.h"
 #include "services/calendar/CalendarEvent.h"
+#include "services/values/Record.h"
 
 #include <optional>
 #include <string>

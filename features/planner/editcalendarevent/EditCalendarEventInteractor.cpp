@@ -2,7 +2,7 @@
 
 #include "features/planner/util/DateFormat.h"
 #include "platform/async/Attempt.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <exception>
 

@@ -4,8 +4,8 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/groceries/GroceriesServiceInterface.h"
+#include "services/values/Record.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/api/Record.h"
+#include "services/values/Record.h"
 
 #include <cstdint>
 #include <string>

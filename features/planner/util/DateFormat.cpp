@@ -1,7 +1,7 @@
 #include "features/planner/util/DateFormat.h"
 
 #include "platform/time/LocalDateTime.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <limits>
 #include <vector>

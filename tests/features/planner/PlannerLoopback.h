@@ -2,7 +2,7 @@
 
 #include "platform/http/CurlHttpClient.h"
 #include "services/api/ApiClients.h"
-#include "services/api/Redacted.h"
+#include "services/values/Redacted.h"
 #include "tests/support/FakeHouseholdService.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "services/auth/AuthDtos.h"
 #include "services/api/ServiceError.h"
 #include "services/session/TokenDtos.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"

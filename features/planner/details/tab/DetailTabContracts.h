@@ -6,8 +6,8 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
-#include "services/api/Record.h"
 #include "services/demo/ItemsService.h"
+#include "services/values/Record.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "services/api/Redacted.h"
+#include "services/values/Redacted.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "services/api/Record.h"
+#include "services/values/Record.h"
 
 #include <gtest/gtest.h>
 

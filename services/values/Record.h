@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/api/RecordText.h"
-#include "services/api/Redacted.h"
+#include "services/values/RecordText.h"
+#include "services/values/Redacted.h"
 
 #include <array>
 #include <concepts>

@@ -1,4 +1,4 @@
-#include "services/api/RecordText.h"
+#include "services/values/RecordText.h"
 
 #include <array>
 #include <charconv>
