@@ -1,5 +1,7 @@
 #include "features/household/openroot/OpenRootWorkflow.h"
 
+#include "features/household/main/MainContracts.h"
+
 namespace pelmora {
 
 Task<void> OpenRootWorkflow::execute(std::shared_ptr<RootActionableItem> rootActionableItem) {

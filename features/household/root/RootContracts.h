@@ -2,10 +2,10 @@
 
 #include "features/household/landing/LandingContracts.h"
 #include "features/household/main/MainContracts.h"
+#include "features/household/openroot/RootActionableItem.h"
 #include "features/support/BasePresentable.h"
 #include "features/support/ViewLifecycle.h"
 #include "platform/async/Job.h"
-#include "platform/async/Task.h"
 #include "platform/http/HttpClient.h"
 #include "ribs/Builder.h"
 #include "ribs/Interactable.h"
@@ -87,13 +87,6 @@ class RootPresentable : public virtual BasePresentable {};
 class RootPresentableListener {
  public:
   virtual ~RootPresentableListener() = default;
-};
-
-class RootActionableItem {
- public:
-  virtual ~RootActionableItem() = default;
-  // Suspends until a main unit is attached and gives it (at once when one already is).
-  virtual Task<std::shared_ptr<MainActionableItem>> waitForLogin() = 0;
 };
 
 // For a host that wants to send the user to the default screen once signed in.
