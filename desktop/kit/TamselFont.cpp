@@ -1,10 +1,8 @@
 #include "desktop/kit/TamselFont.h"
 
-#include "desktop/kit/Tamsel.h"
-#include "desktop/kit/TamselLabel.h"
-
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora::TamselFont {
@@ -39,12 +37,6 @@ TamselTextFont captionFont() {
   TamselTextFont result = system(11, QFont::DemiBold);
   result.font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
   return result;
-}
-
-TamselLabel* captionLabel(const QString& text, QWidget* parent) {
-  auto* label = new TamselLabel(QString(), captionFont(), Tamsel::muted(), Qt::AlignLeft, false, std::nullopt, parent);
-  label->setText(text.toUpper());
-  return label;
 }
 
 }  // namespace pelmora::TamselFont

@@ -3,11 +3,7 @@
 #include <QFont>
 #include <QString>
 
-class QWidget;
-
 namespace pelmora {
-
-class TamselLabel;
 
 // A font as the kit draws it: the Qt font plus whether digits take equal advances, so columns of
 // figures line up. The font's own letter spacing is kept.
@@ -33,7 +29,6 @@ TamselTextFont monospacedDigits(qreal pixelSize, QFont::Weight weight = QFont::N
 
 // The 11 px semibold caption in upper case, muted and lightly tracked, on one line.
 TamselTextFont captionFont();
-TamselLabel* captionLabel(const QString& text, QWidget* parent = nullptr);
 
 }  // namespace TamselFont
 

@@ -1,5 +1,7 @@
 #include "desktop/kit/TamselLabel.h"
 
+#include "desktop/kit/Tamsel.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -81,6 +83,13 @@ TamselLabel::TamselLabel(const QString& text, const TamselTextFont& font, const 
                                   : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(multiline_);
   setSizePolicy(policy);
+}
+
+TamselLabel* TamselLabel::caption(const QString& text, QWidget* parent) {
+  auto* label = new TamselLabel(QString(), TamselFont::captionFont(), Tamsel::muted(), Qt::AlignLeft, false,
+                                std::nullopt, parent);
+  label->setText(text.toUpper());
+  return label;
 }
 
 void TamselLabel::setText(const QString& text) {

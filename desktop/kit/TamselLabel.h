@@ -24,6 +24,8 @@ class TamselLabel : public QWidget, public TamselAccessible {
  public:
   TamselLabel(const QString& text, const TamselTextFont& font, const QColor& color, Qt::Alignment align = Qt::AlignLeft,
               bool multiline = false, std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
+  // A caption: `text` in upper case in the caption font, muted, on one line.
+  static TamselLabel* caption(const QString& text, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);

@@ -90,7 +90,7 @@ TamselList::TamselList(Source source, QWidget* parent)
     : QWidget(parent),
       source_(std::move(source)),
       border_(new TamselDecoration(&paintBorder, this)),
-      focus_(new TamselListFocus(*this)) {
+      focus_(new TamselListFocus(*this, *this)) {
   placeRows();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselListFocus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,8 +15,6 @@
 class QAbstractScrollArea;
 
 namespace pelmora {
-
-class TamselListFocus;
 
 // Rows stacked in a white rounded card with a hairline between neighbours; every row as wide as
 // the list. Rows are clipped to the card's rounded outline, so a row that paints its own
@@ -31,7 +30,7 @@ class TamselListFocus;
 // From the keyboard the list is one stop (see TamselListFocus): Tab enters on its current row and
 // leaves on the next stop after the list, the arrows and page keys move between rows. A screen
 // reader finds a list whose items are the row widgets, in row order.
-class TamselList : public QWidget, public TamselAccessible {
+class TamselList : public QWidget, public TamselAccessible, public TamselListFocus::Rows {
   Q_OBJECT
 
  public:
@@ -84,15 +83,15 @@ class TamselList : public QWidget, public TamselAccessible {
   // layout takes it in; given each later source.
   static TamselList* keep(QPointer<TamselList>& list, Source source, QWidget* owner);
 
-  int count() const;
+  int count() const override;
   // Where row `index` lies in the list; the hairline below it is the next pixel row.
-  QRect rowRect(int index) const;
+  QRect rowRect(int index) const override;
   // The row widgets now in the list, in row order: those in view and the current row.
-  std::vector<QWidget*> rowWidgets() const;
+  std::vector<QWidget*> rowWidgets() const override;
   // The widget that shows row `index`, or null while the row is out of view.
-  QWidget* rowWidget(int index) const;
+  QWidget* rowWidget(int index) const override;
   // Which row a widget of this list shows, or -1.
-  int indexOf(const QWidget* row) const;
+  int indexOf(const QWidget* row) const override;
   // The row the keyboard is on, or enters on with Tab.
   int currentIndex() const;
   // The stop the keyboard takes on row `index`: the first of the row's stops that is shown and
@@ -104,13 +103,13 @@ class TamselList : public QWidget, public TamselAccessible {
 
   // For the keyboard's way through the rows (TamselListFocus).
   // Gives row `index` a widget now, in view or not.
-  QWidget* placeRow(int index);
+  QWidget* placeRow(int index) override;
   // How much of the list the enclosing scroll area shows at once (all of it when there is none).
-  int pageHeight() const;
+  int pageHeight() const override;
   // The row that holds the list's pixel row `y`, clamped to the rows there are.
-  int rowAt(int y) const;
+  int rowAt(int y) const override;
   // Scrolls the enclosing scroll area until row `index` is in view.
-  void scrollToRow(int index);
+  void scrollToRow(int index) override;
 
   // The view that draws the border above the rows.
   QWidget* borderView() const { return border_; }

@@ -3,10 +3,10 @@
 #include "desktop/kit/KeyboardFocus.h"
 
 #include "desktop/kit/TamselFocus.h"
-#include "desktop/kit/TamselList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRect>
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ bool plain(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadMod
 
 }  // namespace
 
-TamselListFocus::TamselListFocus(TamselList& list) : QObject(&list), list_(list) {}
+TamselListFocus::TamselListFocus(QObject& owner, Rows& rows) : QObject(&owner), list_(rows) {}
 
 void TamselListFocus::adopt(QWidget* row) {
   // Each stop keeps its own policy to come back to when the list switches it off.

@@ -7,11 +7,10 @@
 #include <vector>
 
 class QKeyEvent;
+class QRect;
 class QWidget;
 
 namespace pelmora {
-
-class TamselList;
 
 // The keyboard's way through a list's rows. The list is one Tab stop: only the current row's stops
 // (the row and those of its descendants that take Tab) are switched on, so Tab enters on the current
@@ -24,7 +23,25 @@ class TamselListFocus final : public QObject {
   Q_OBJECT
 
  public:
-  explicit TamselListFocus(TamselList& list);
+  // What the keyboard's way needs of the list it serves (TamselList gives it).
+  class Rows {
+   public:
+    virtual int count() const = 0;
+    virtual QRect rowRect(int index) const = 0;
+    virtual std::vector<QWidget*> rowWidgets() const = 0;
+    virtual QWidget* rowWidget(int index) const = 0;
+    virtual int indexOf(const QWidget* row) const = 0;
+    virtual QWidget* placeRow(int index) = 0;
+    virtual int pageHeight() const = 0;
+    virtual int rowAt(int y) const = 0;
+    virtual void scrollToRow(int index) = 0;
+
+   protected:
+    ~Rows() = default;
+  };
+
+  // A child of `owner` (the list itself) that keeps the keyboard's way through `rows`.
+  TamselListFocus(QObject& owner, Rows& rows);
 
   int current() const { return current_; }
   // Makes row `index` current: its stops are the list's.
@@ -58,7 +75,7 @@ class TamselListFocus final : public QObject {
   void setStopsOn(const QWidget* row, bool on) const;
   void chainAfter(const QWidget* previous, const QWidget* next) const;
 
-  TamselList& list_;
+  Rows& list_;
   int current_ = 0;
   std::unordered_map<const QWidget*, Stops> stops_;
 };

@@ -21,7 +21,7 @@ void resistCompression(QWidget* widget) {
 TamselStat::TamselStat(const QString& label, const QString& value, const std::optional<QString>& delta, bool deltaGood,
                        QWidget* parent)
     : QWidget(parent),
-      caption_(TamselFont::captionLabel(label)),
+      caption_(TamselLabel::caption(label)),
       value_(new TamselLabel(value, TamselFont::monospacedDigits(24, QFont::DemiBold), Tamsel::ink())) {
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(14, 14, 14, 14);

@@ -31,7 +31,7 @@ class Sheet final : public QWidget {
     column_->setSpacing(14);
   }
 
-  void heading(const QString& text) { column_->addWidget(TamselFont::captionLabel(text)); }
+  void heading(const QString& text) { column_->addWidget(TamselLabel::caption(text)); }
   void add(QWidget* widget) { column_->addWidget(widget); }
   void add(QLayout* layout) { column_->addLayout(layout); }
 

@@ -76,7 +76,7 @@ void buttons(QVBoxLayout& page) {
 }
 
 void labels(QVBoxLayout& page) {
-  page.addWidget(TamselFont::captionLabel(QStringLiteral("This month")));
+  page.addWidget(TamselLabel::caption(QStringLiteral("This month")));
   page.addWidget(new TamselLabel(QStringLiteral("Good evening, the house is quiet"),
                                  TamselFont::system(22, QFont::DemiBold), Tamsel::ink()));
   auto* cut = new TamselLabel(QStringLiteral("A one-line label that is far too long for the room it was given"),

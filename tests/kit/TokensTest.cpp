@@ -70,7 +70,7 @@ TEST(TamselTokensTest, GradientListsHoldTheirTokensTopFirst) {
 }
 
 TEST(TamselFontTest, CaptionIsUpperCaseMutedSemiboldAndTracked) {
-  std::unique_ptr<TamselLabel> caption(TamselFont::captionLabel(QStringLiteral("This Month")));
+  std::unique_ptr<TamselLabel> caption(TamselLabel::caption(QStringLiteral("This Month")));
   EXPECT_EQ(caption->text(), QStringLiteral("THIS MONTH"));
   EXPECT_EQ(caption->textColor(), Tamsel::muted());
   EXPECT_FALSE(caption->isMultiline());

@@ -56,7 +56,7 @@ QWidget* FamilyInviteViewHolder::content() {
         });
     copyLink->setObjectName("invite.copyLink");
     QWidget* page =
-        modalForm({TamselFont::captionLabel("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
+        modalForm({TamselLabel::caption("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
     page->setObjectName("invite");
     return page;
   });

@@ -154,7 +154,7 @@ QWidget* pillarCard(const QString& icon, const QString& title, const std::string
   auto* header = new QWidget();
   QBoxLayout* headerRow = stackOf(header, Qt::Horizontal, 6);
   headerRow->addWidget(symbol(icon, 13, QFont::Bold, accent), 0, Qt::AlignVCenter);
-  headerRow->addWidget(TamselFont::captionLabel(title), 0, Qt::AlignVCenter);
+  headerRow->addWidget(TamselLabel::caption(title), 0, Qt::AlignVCenter);
   headerRow->addStretch(1);
   column->addWidget(header);
   auto* shown = wrapping(value.empty() ? QString::fromUtf8("\u2014") : text(value),

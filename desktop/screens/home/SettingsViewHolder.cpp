@@ -35,7 +35,7 @@ QWidget* SettingsViewHolder::content() {
     auto* lines = new QVBoxLayout(account);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(TamselFont::captionLabel("Signed in as"));
+    lines->addWidget(TamselLabel::caption("Signed in as"));
     auto* email = new TamselLabel(email_, TamselFont::system(15, QFont::Medium), Tamsel::ink());
     email->setObjectName("settings.email");
     emailLabel_ = email;

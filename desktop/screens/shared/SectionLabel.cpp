@@ -8,7 +8,7 @@
 namespace pelmora {
 
 SectionLabel::SectionLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), caption_(TamselFont::captionLabel(text)) {
+    : QWidget(parent), caption_(TamselLabel::caption(text)) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 6, 0, 0);
   layout->setSpacing(0);

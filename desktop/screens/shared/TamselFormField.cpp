@@ -20,7 +20,7 @@ TamselFormField::TamselFormField(const QString& label, const QString& placeholde
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(6);
-  stack->addWidget(TamselFont::captionLabel(label), 0, Qt::AlignLeft);
+  stack->addWidget(TamselLabel::caption(label), 0, Qt::AlignLeft);
   stack->addWidget(input_);
 }
 
