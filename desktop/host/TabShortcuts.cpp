@@ -1,6 +1,6 @@
 #include "desktop/host/TabShortcuts.h"
 
-#include "desktop/kit/KeyboardFocus.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/shell/MainScreen.h"
 
@@ -32,7 +32,7 @@ void installTabShortcuts(QWidget* window) {
       MainScreen* screen = signedInScreen(window);
       if (screen == nullptr) return;
       // Keys chose the tab: where the keyboard lands shows its ring.
-      KeyboardFocus::showRingsIn(window);
+      TamselFocus::showRingsIn(window);
       screen->chooseTab(position);
     });
   }

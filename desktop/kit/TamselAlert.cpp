@@ -1,6 +1,5 @@
 #include "desktop/kit/TamselAlert.h"
 
-#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/SymbolView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
@@ -164,8 +163,8 @@ void TamselAlert::showEvent(QShowEvent* event) {
   // A question asked while the user is on the keyboard (a Delete pressed by Space) shows where the
   // keyboard is; one asked after a click shows no ring until the next key.
   QWidget* asker = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  if (asker != nullptr && asker != this && asker->testAttribute(Qt::WA_KeyboardFocusChange)) {
-    KeyboardFocus::showRingsIn(this);
+  if (asker != nullptr && asker != this && TamselFocus::ringsShowIn(*asker)) {
+    TamselFocus::showRingsIn(this);
   }
   if (TamselButton* first = keyboardStart()) first->setFocus(Qt::OtherFocusReason);
   markReturnAnswer();

@@ -91,9 +91,19 @@ void makeTabStop(QWidget* control) {
   control->setFocusPolicy(Qt::TabFocus);
 }
 
-bool showsRing(const QWidget& control) {
-  return control.hasFocus() && control.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+void showRingsIn(QWidget* widget) {
+  if (widget != nullptr) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }
+
+bool ringsShowIn(const QWidget& widget) { return widget.window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+void moveByKey(QWidget* control) {
+  if (control == nullptr) return;
+  showRingsIn(control);
+  control->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool showsRing(const QWidget& control) { return control.hasFocus() && ringsShowIn(control); }
 
 std::vector<QWidget*> tabStops(QWidget* scope) {
   std::vector<QWidget*> stops;

@@ -22,6 +22,17 @@ void makeTabStop(QWidget* control);
 // it showed.
 bool showsRing(const QWidget& control);
 
+// A key other than Tab that moves the keyboard (an arrow between rows, tabs or a row's parts, a
+// shortcut) moves it as Tab does: the window's controls show their rings from then on, until the
+// next mouse press (see showsRing).
+void showRingsIn(QWidget* widget);
+// Whether the keyboard moved the focus last in `widget`'s window.
+bool ringsShowIn(const QWidget& widget);
+
+// Gives `control` the keyboard as such a key does: the rings show, and the control hears of a
+// shortcut's focus, as Qt's own buttons give it between themselves. Nothing for no control.
+void moveByKey(QWidget* control);
+
 // For a control that takes focus by click (a text field): focus that arrives by mouse means the
 // user is on the mouse again, so the window's rings stay hidden until the next Tab.
 void noteFocusIn(QWidget& control, Qt::FocusReason reason);

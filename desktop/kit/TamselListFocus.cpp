@@ -1,7 +1,5 @@
 #include "desktop/kit/TamselListFocus.h"
 
-#include "desktop/kit/KeyboardFocus.h"
-
 #include "desktop/kit/TamselFocus.h"
 
 #include <QApplication>
@@ -177,7 +175,7 @@ bool TamselListFocus::keyPress(QKeyEvent* event) {
   if (landing == nullptr || !landing->isVisibleTo(list_.rowWidget(to)) || !landing->isEnabled()) {
     landing = toStops.front();
   }
-  KeyboardFocus::moveTo(landing);
+  TamselFocus::moveByKey(landing);
   list_.scrollToRow(to);
   return true;
 }

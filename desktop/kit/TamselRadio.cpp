@@ -32,7 +32,7 @@ void TamselRadio::keyPressEvent(QKeyEvent* event) {
     return;
   }
   TamselRadio* target = group[static_cast<size_t>(next)];
-  target->setFocus(Qt::TabFocusReason);
+  TamselFocus::moveByKey(target);
   target->click();
 }
 

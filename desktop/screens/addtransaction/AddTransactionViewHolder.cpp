@@ -3,6 +3,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselSegmentedControl.h"
@@ -127,8 +128,7 @@ class KeypadFocus final : public QObject {
   void moveTo(QWidget* key) {
     for (QWidget* other : keys_) other->setFocusPolicy(other == key ? Qt::StrongFocus : Qt::NoFocus);
     // An arrow moves the keyboard as Tab does, so the ring shows.
-    key->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    key->setFocus(Qt::TabFocusReason);
+    TamselFocus::moveByKey(key);
   }
 
   std::vector<QWidget*> keys_;

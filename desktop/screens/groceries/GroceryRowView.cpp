@@ -1,6 +1,5 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 
-#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselFocus.h"
@@ -178,7 +177,7 @@ void GroceryRowView::keyPressEvent(QKeyEvent* event) {
   // and stops there, so the keyboard never drops out of the row.
   QWidget* landing = event->key() == Qt::Key_Left ? static_cast<QWidget*>(checkbox_.data()) : this;
   if (landing != nullptr && (landing->focusPolicy() & Qt::TabFocus) != 0 && !landing->hasFocus()) {
-    KeyboardFocus::moveTo(landing);
+    TamselFocus::moveByKey(landing);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "desktop/screens/shell/SideMenuScreen.h"
 
-#include "desktop/kit/KeyboardFocus.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselFocus.h"
@@ -124,7 +123,7 @@ void SideMenuScreen::keyPressEvent(QKeyEvent* event) {
   SideMenuTab* next = tabs_[static_cast<std::size_t>(index)];
   // The tab becomes the list's stop before it takes the keyboard, so nothing counts it as nowhere.
   next->setFocusPolicy(Qt::TabFocus);
-  KeyboardFocus::moveTo(next);
+  TamselFocus::moveByKey(next);
 }
 
 void SideMenuScreen::paintEvent(QPaintEvent* /*event*/) {
