@@ -27,8 +27,9 @@ Task<std::vector<GroceryItem>> fetchItems(Api api) {
   co_return items;
 }
 
-// Every change answers with a status only; its body is never read. The statuses travel by value:
-// the task starts after the caller's expression has ended.
+// Only a change's status is read. An added or updated item comes back in the body, but the caller
+// already holds the change it asked for or loads the list again after it. The statuses travel by
+// value: the task starts after the caller's expression has ended.
 Task<void> change(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
                   std::vector<int> successes, std::string fallback) {
   HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));

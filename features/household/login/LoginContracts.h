@@ -20,8 +20,9 @@
 
 namespace pelmora {
 
-// What the sign-in form shows, and what it sends on submit. Rendered values never carry the
-// typed texts: a view must not overwrite its fields from them.
+// What the sign-in form sends on submit (the typed e-mail and password) and what it shows (loading,
+// an error). A rendered value never carries the typed texts, and a view never fills its fields
+// from one: what the user typed stays in the fields as typed.
 struct LoginViewModel {
   LoginViewModel() = default;
   LoginViewModel(std::string email, std::string password, bool isLoading = false,
