@@ -1,6 +1,7 @@
 #include "desktop/kit/TamselFont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>

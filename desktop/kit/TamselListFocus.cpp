@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRect>
+#include <QWidget>
 
 #include <algorithm>
 

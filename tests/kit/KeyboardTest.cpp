@@ -228,6 +228,38 @@ TEST(KeyboardTest, ArrowsMoveThroughARadioGroupSkippingDisabledOnes) {
   EXPECT_TRUE(radios[2]->isOn());
 }
 
+// A key that moves the keyboard (an arrow between radios, a row's parts) moves it as Tab does:
+// the window's rings show until the next mouse press, and a field reached so has its text chosen.
+TEST(KeyboardTest, AKeyThatMovesTheKeyboardShowsTheRingsUntilAClick) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* first = new TamselRadio(true, QStringLiteral("First"), [](bool) {});
+  auto* second = new TamselRadio(false, QStringLiteral("Second"), [](bool) {});
+  auto* field = new QLineEdit(QStringLiteral("Milk"));
+  column->addWidget(first);
+  column->addWidget(second);
+  column->addWidget(field);
+  testing::settle(window, QSize(200, 160));
+  QApplication::setActiveWindow(&window);
+  first->setFocus(Qt::OtherFocusReason);
+  window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+
+  keyClick(first, Qt::Key_Down);
+  EXPECT_EQ(QApplication::focusWidget(), second);
+  EXPECT_TRUE(TamselFocus::showsRing(*second));
+
+  QTest::mouseClick(field, Qt::LeftButton);
+  EXPECT_FALSE(TamselFocus::ringsShowIn(window));
+  field->deselect();
+  second->setFocus(Qt::OtherFocusReason);
+  TamselFocus::moveByKey(field);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_TRUE(TamselFocus::ringsShowIn(window));
+  EXPECT_EQ(field->selectedText(), QStringLiteral("Milk"));
+  TamselFocus::moveByKey(nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
 // The ring's band, 1 px inside the edge of what it surrounds, in the accent colour.
 bool ringAt(const QImage& image, QPoint at) { return testing::sameColor(image.pixelColor(at), Tamsel::accent(), 40); }
 
