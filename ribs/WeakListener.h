@@ -6,8 +6,9 @@
 
 namespace pelmora {
 
-// The one way up the tree: whoever listens to a unit or a view is held weakly, since it owns the
-// caller and not the reverse. A call made after the listener has gone is dropped.
+// The one way up the tree: every interactor, presenter and view holder keeps whoever listens to it
+// in one of these, since the listener owns the caller and not the reverse. A call made after the
+// listener has gone is dropped.
 template <class Listener>
 class WeakListener {
  public:

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "desktop/screens/shared/ModalPresenter.h"
-#include "desktop/screens/shared/NSViewRenderable.h"
-#include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
 #include "desktop/screens/budget/BudgetScreen.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/TabPages.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "features/planner/budget/BudgetContracts.h"
+#include "ribs/WeakListener.h"
 
 #include <memory>
 
@@ -18,23 +20,25 @@ class BudgetViewHolder final : public BudgetView,
  public:
   BudgetViewHolder() = default;
 
-  std::shared_ptr<BudgetViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<BudgetViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void renderBudget(const BudgetViewModel& viewModel) override;
+  std::shared_ptr<BudgetViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<BudgetViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void renderBudget(const BudgetViewModel& viewModel) override { screen()->render(viewModel); }
 
-  void showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) override;
-  void hideAddTransaction() override;
+  void showAddTransaction(std::shared_ptr<AddTransactionViewControllable> child) override {
+    pages_.show<AddTransactionViewHolder>(child, QStringLiteral("New transaction"));
+  }
+  void hideAddTransaction() override { pages_.hide(); }
 
   // Posts didAppear() to the delegate on the main queue.
-  QWidget* makeNSView() override;
+  QWidget* makeNSView() override { return pages_.open(shared_from_this(), screen()); }
 
   BudgetScreen* screen();
-  ModalPresenter& modal() { return modal_; }
+  ModalPresenter& modal() { return pages_.modal(); }
 
  private:
-  std::weak_ptr<BudgetViewDelegate> delegate_;
+  WeakListener<BudgetViewDelegate> delegate_;
   OwnedView<BudgetScreen> screen_;
-  ModalPresenter modal_;
+  TabPages pages_;
 };
 
 }  // namespace pelmora

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "desktop/screens/shared/ModalPresenter.h"
-#include "desktop/screens/shared/NSViewRenderable.h"
-#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/calendar/CalendarScreen.h"
+#include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
+#include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
+#include "desktop/screens/shared/NSViewRenderable.h"
+#include "desktop/screens/shared/TabPages.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "features/planner/calendar/CalendarContracts.h"
+#include "ribs/WeakListener.h"
 
 #include <memory>
 
@@ -18,25 +21,29 @@ class CalendarViewHolder final : public CalendarView,
  public:
   CalendarViewHolder() = default;
 
-  std::shared_ptr<CalendarViewDelegate> delegate() const override { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<CalendarViewDelegate> delegate) override { delegate_ = std::move(delegate); }
-  void renderCalendar(const CalendarViewModel& viewModel) override;
+  std::shared_ptr<CalendarViewDelegate> delegate() const override { return delegate_.get(); }
+  void setDelegate(std::weak_ptr<CalendarViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
+  void renderCalendar(const CalendarViewModel& viewModel) override { screen()->render(viewModel); }
 
-  void showAddEvent(std::shared_ptr<AddCalendarEventViewControllable> child) override;
-  void hideAddEvent() override;
-  void showEditEvent(std::shared_ptr<EditCalendarEventViewControllable> child) override;
-  void hideEditEvent() override;
+  void showAddEvent(std::shared_ptr<AddCalendarEventViewControllable> child) override {
+    pages_.show<AddCalendarEventViewHolder>(child, QStringLiteral("New event"));
+  }
+  void hideAddEvent() override { pages_.hide(); }
+  void showEditEvent(std::shared_ptr<EditCalendarEventViewControllable> child) override {
+    pages_.show<EditCalendarEventViewHolder>(child, QStringLiteral("Edit event"));
+  }
+  void hideEditEvent() override { pages_.hide(); }
 
   // Posts didAppear() to the delegate on the main queue.
-  QWidget* makeNSView() override;
+  QWidget* makeNSView() override { return pages_.open(shared_from_this(), screen()); }
 
   CalendarScreen* screen();
-  ModalPresenter& modal() { return modal_; }
+  ModalPresenter& modal() { return pages_.modal(); }
 
  private:
-  std::weak_ptr<CalendarViewDelegate> delegate_;
+  WeakListener<CalendarViewDelegate> delegate_;
   OwnedView<CalendarScreen> screen_;
-  ModalPresenter modal_;
+  TabPages pages_;
 };
 
 }  // namespace pelmora

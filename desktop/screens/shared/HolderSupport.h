@@ -6,21 +6,37 @@
 #include <cassert>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace pelmora {
 
 // A holder keeps its delegate in a WeakListener: the core's presenter owns the holder, not the
-// reverse.
+// reverse. delegateAction and rowAction make the actions of its screen's controls; they hold the
+// holder weakly as well.
+
+// Passes one call, `send` with `args`, to the delegate of the holder behind `holder`; with either
+// gone it does nothing.
+template <class Holder, class Send, class... Args>
+void sendToDelegate(const std::weak_ptr<Holder>& holder, const Send& send, const Args&... args) {
+  auto live = holder.lock();
+  if (!live) return;
+  WeakListener(live->delegate()).forward(send, args...);
+}
 
 // An action for a control of `holder`'s screen: it holds the holder weakly and forwards `send` to
 // the holder's delegate; with either gone it does nothing.
 template <class Holder, class Send>
 std::function<void()> delegateAction(const std::shared_ptr<Holder>& holder, Send send) {
-  return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)]() {
-    auto live = weak.lock();
-    if (!live) return;
-    WeakListener(live->delegate()).forward(send);
+  return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)] { sendToDelegate(weak, send); };
+}
+
+// The same for a row of a list, whose action names the row's id:
+// `rowAction(self, &GroceriesViewDelegate::didTapItem)`.
+template <class Holder, class Send>
+std::function<void(const std::string&)> rowAction(const std::shared_ptr<Holder>& holder, Send send) {
+  return [weak = std::weak_ptr<Holder>(holder), send = std::move(send)](const std::string& id) {
+    sendToDelegate(weak, send, id);
   };
 }
 

@@ -1,22 +1,18 @@
 #pragma once
 
 #include "features/planner/calendar/CalendarContracts.h"
+#include "features/planner/util/TabListStates.h"
 #include "ribs/Interactor.h"
 
 namespace pelmora {
 
-// Keeps the current view model and renders every changed copy, also one equal to the last.
-class CalendarPresenter final : public Presenter<CalendarViewable, CalendarPresentableListener>,
-                                public CalendarPresentable,
-                                public CalendarViewDelegate {
+// Shows the events and their loading states (see TabListStates) and forwards the view's events.
+class CalendarPresenter final
+    : public Presenter<CalendarViewable, CalendarPresentableListener>,
+      public TabListStates<CalendarPresentable, CalendarEvent, CalendarViewModel, &CalendarViewModel::events>,
+      public CalendarViewDelegate {
  public:
   using Presenter::Presenter;
-
-  void presentLoading() override;
-  void hideLoading() override;
-  void present(const std::vector<CalendarEvent>& events) override;
-  void presentRefreshing(bool visible) override;
-  void presentError(const std::string& message) override;
 
   void didAppear() override {}
   void willDisappear() override {}
@@ -27,9 +23,7 @@ class CalendarPresenter final : public Presenter<CalendarViewable, CalendarPrese
   void didTapRetry() override;
 
  private:
-  void render(CalendarViewModel next);
-
-  CalendarViewModel viewModel_;
+  void render(const CalendarViewModel& viewModel) override { view()->renderCalendar(viewModel); }
 };
 
 }  // namespace pelmora

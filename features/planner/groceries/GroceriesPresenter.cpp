@@ -2,46 +2,6 @@
 
 namespace pelmora {
 
-void GroceriesPresenter::render(GroceriesViewModel next) {
-  viewModel_ = std::move(next);
-  view()->renderGroceries(viewModel_);
-}
-
-void GroceriesPresenter::presentLoading() {
-  GroceriesViewModel next = viewModel_;
-  next.isLoading = true;
-  next.errorMessage.reset();
-  render(std::move(next));
-}
-
-void GroceriesPresenter::hideLoading() {
-  GroceriesViewModel next = viewModel_;
-  next.isLoading = false;
-  render(std::move(next));
-}
-
-void GroceriesPresenter::present(const std::vector<GroceryItem>& items) {
-  GroceriesViewModel next = viewModel_;
-  next.items.clear();
-  for (const GroceryItem& item : items) next.items.push_back(GroceryRow::of(item));
-  next.errorMessage.reset();
-  render(std::move(next));
-}
-
-void GroceriesPresenter::presentRefreshing(bool visible) {
-  GroceriesViewModel next = viewModel_;
-  next.isRefreshing = visible;
-  render(std::move(next));
-}
-
-void GroceriesPresenter::presentError(const std::string& message) {
-  GroceriesViewModel next = viewModel_;
-  next.isLoading = false;
-  next.isRefreshing = false;
-  next.errorMessage = message;
-  render(std::move(next));
-}
-
 void GroceriesPresenter::didTapAddItem() { forward(&GroceriesPresentableListener::addItem); }
 
 void GroceriesPresenter::didToggleItem(const std::string& id) {

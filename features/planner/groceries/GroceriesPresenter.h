@@ -1,24 +1,18 @@
 #pragma once
 
 #include "features/planner/groceries/GroceriesContracts.h"
+#include "features/planner/util/TabListStates.h"
 #include "ribs/Interactor.h"
 
 namespace pelmora {
 
-// Keeps the current view model and renders every changed copy, also one equal to the last.
-class GroceriesPresenter final : public Presenter<GroceriesViewable, GroceriesPresentableListener>,
-                                 public GroceriesPresentable,
-                                 public GroceriesViewDelegate {
+// Shows the items and their loading states (see TabListStates) and forwards the view's events.
+class GroceriesPresenter final
+    : public Presenter<GroceriesViewable, GroceriesPresentableListener>,
+      public TabListStates<GroceriesPresentable, GroceryItem, GroceriesViewModel, &GroceriesViewModel::items>,
+      public GroceriesViewDelegate {
  public:
   using Presenter::Presenter;
-
-  const GroceriesViewModel& viewModel() const { return viewModel_; }
-
-  void presentLoading() override;
-  void hideLoading() override;
-  void present(const std::vector<GroceryItem>& items) override;
-  void presentRefreshing(bool visible) override;
-  void presentError(const std::string& message) override;
 
   void didAppear() override {}
   void willDisappear() override {}
@@ -32,9 +26,7 @@ class GroceriesPresenter final : public Presenter<GroceriesViewable, GroceriesPr
   void didTapRetry() override;
 
  private:
-  void render(GroceriesViewModel next);
-
-  GroceriesViewModel viewModel_;
+  void render(const GroceriesViewModel& viewModel) override { view()->renderGroceries(viewModel); }
 };
 
 }  // namespace pelmora
