@@ -38,9 +38,9 @@ struct ManagePlacesViewModel {
   // Each increase tells the view, once, that the service kept the new place: the picker closes.
   std::int64_t placeSavedSignal = 0;
   // Why the service refused the new place; the picker stays open and shows it.
-  std::optional<std::string> pickerErrorMessage;
+  std::optional<std::string> pickerErrorMessage = std::nullopt;
   // Why the service refused a change or a deletion of a saved place; the page shows it.
-  std::optional<std::string> errorMessage;
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(ManagePlacesViewModel, places, isLoading, beginAddPlaceSignal, placeSavedSignal, pickerErrorMessage,
                  errorMessage)

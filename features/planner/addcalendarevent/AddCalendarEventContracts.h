@@ -25,7 +25,7 @@ struct AddCalendarEventViewModel {
   std::string dateLabel;
   std::string timeLabel;
   // The reason the service gave for refusing the last save or delete; nothing once it is answered.
-  std::optional<std::string> errorMessage;
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(AddCalendarEventViewModel, year, month, day, hour, minute, allDay, dateLabel, timeLabel, errorMessage)
 };

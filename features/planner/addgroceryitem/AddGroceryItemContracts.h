@@ -17,7 +17,7 @@ namespace pelmora {
 struct AddGroceryItemViewModel {
   std::string placeholder;
   // The reason the service gave for refusing the last save or delete; nothing once it is answered.
-  std::optional<std::string> errorMessage;
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(AddGroceryItemViewModel, placeholder, errorMessage)
 };

@@ -28,7 +28,7 @@ struct EditCalendarEventViewModel {
   std::string timeLabel;
   bool showDeleteConfirmation = false;
   // The reason the service gave for refusing the last save or delete; nothing once it is answered.
-  std::optional<std::string> errorMessage;
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(EditCalendarEventViewModel, title, notes, year, month, day, hour, minute, allDay, dateLabel, timeLabel,
                  showDeleteConfirmation, errorMessage)

@@ -15,7 +15,7 @@ EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCal
       calendarService_(std::move(calendarService)),
       eventId_(std::move(eventId)),
       schedule_(EventSchedule::on(today(clock))),
-      requests_([this] { finish(); }, [this](const std::string& reason) { presenter()->presentError(reason); }) {}
+      requests_([this] { finish(); }, [this](const std::string& reason) { this->presenter()->presentError(reason); }) {}
 
 void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
 

@@ -17,7 +17,7 @@ struct EditGroceryItemViewModel {
   std::string name;
   std::string quantity;
   // The reason the service gave for refusing the last save or delete; nothing once it is answered.
-  std::optional<std::string> errorMessage;
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(EditGroceryItemViewModel, name, quantity, errorMessage)
 };

@@ -12,7 +12,7 @@ EditGroceryItemInteractor::EditGroceryItemInteractor(std::string itemId, std::st
       initialQuantity_(std::move(initialQuantity)),
       checked_(checked),
       groceriesService_(std::move(groceriesService)),
-      requests_([this] { finish(); }, [this](const std::string& reason) { presenter()->presentError(reason); }) {}
+      requests_([this] { finish(); }, [this](const std::string& reason) { this->presenter()->presentError(reason); }) {}
 
 void EditGroceryItemInteractor::didBecomeActive() { presenter()->present(initialName_, initialQuantity_); }
 
