@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"RefusedWith422",
                 [](auto& f) { f.didTapSave("Lunch", ""); },
                 answers(422),
-                kToday,
+                {2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM", "Please check the details and try again."},
                 {posted("Lunch", "2024-03-05", "09:00")},
                 {}},
         AddCase{"BlankTitleSentUnchanged",
