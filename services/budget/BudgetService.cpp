@@ -31,14 +31,14 @@ Task<BudgetSummary> loadSummary(Api api, std::optional<std::string> month) {
   std::string path = "/budget/summary";
   if (month) path += "?month=" + encodeQueryValue(*month);
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, path);
-  if (response.status != 200) throw failure(response.status, "Couldn't load your budget");
+  if (response.status != 200) throw failure(*api, response, "Couldn't load your budget");
   co_return readJson<BudgetSummaryDto>(response.body).toDomain();
 }
 
 Task<std::vector<Transaction>> loadTransactions(Api api, std::optional<std::string> month,
                                                 std::optional<std::int32_t> limit) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, transactionsPath(month, limit));
-  if (response.status != 200) throw failure(response.status, "Couldn't load transactions");
+  if (response.status != 200) throw failure(*api, response, "Couldn't load transactions");
   std::vector<Transaction> transactions;
   for (const TransactionDto& dto : readJson<std::vector<TransactionDto>>(response.body)) {
     transactions.push_back(dto.toDomain());
@@ -49,7 +49,7 @@ Task<std::vector<Transaction>> loadTransactions(Api api, std::optional<std::stri
 Task<Transaction> createTransaction(Api api, NewTransaction transaction) {
   std::string body = writeJson(CreateTransactionDto::from(transaction));
   HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/transactions", std::move(body));
-  if (response.status != 201 && response.status != 200) throw failure(response.status, "Couldn't save the transaction");
+  if (response.status != 201 && response.status != 200) throw failure(*api, response, "Couldn't save the transaction");
   co_return readJson<TransactionDto>(response.body).toDomain();
 }
 

@@ -28,7 +28,7 @@ std::vector<CalendarEvent> readEvents(const std::string& body) {
 
 Task<std::vector<CalendarEvent>> fetchEvents(Api api) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/events");
-  if (response.status != 200) throw failure(response.status, "Couldn't load your calendar");
+  if (response.status != 200) throw failure(*api, response, "Couldn't load your calendar");
   co_return readEvents(response.body);
 }
 
@@ -41,23 +41,23 @@ Task<std::vector<CalendarEvent>> fetchUpcoming(Api api) {
 Task<std::optional<CalendarEvent>> fetchEvent(Api api, std::string id) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, eventPath(id));
   if (response.status == 404) co_return std::nullopt;
-  if (response.status != 200) throw failure(response.status, "Couldn't load the event");
+  if (response.status != 200) throw failure(*api, response, "Couldn't load the event");
   co_return readJson<CalendarEventDto>(response.body).toDomain();
 }
 
 Task<void> addEvent(Api api, std::string body) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/events", std::move(body));
-  if (response.status != 201 && response.status != 200) throw failure(response.status, "Couldn't save the event");
+  if (response.status != 201 && response.status != 200) throw failure(*api, response, "Couldn't save the event");
 }
 
 Task<void> updateEvent(Api api, std::string id, std::string body) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Put, eventPath(id), std::move(body));
-  if (response.status != 200) throw failure(response.status, "Couldn't save the event");
+  if (response.status != 200) throw failure(*api, response, "Couldn't save the event");
 }
 
 Task<void> removeEvent(Api api, std::string id) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Delete, eventPath(id));
-  if (response.status != 204 && response.status != 200) throw failure(response.status, "Couldn't delete the event");
+  if (response.status != 204 && response.status != 200) throw failure(*api, response, "Couldn't delete the event");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string itemPath(const std::string& id) { return "/groceries/" + encodePathS
 
 Task<std::vector<GroceryItem>> fetchItems(Api api) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/groceries");
-  if (response.status != 200) throw failure(response.status, "Couldn't load your list");
+  if (response.status != 200) throw failure(*api, response, "Couldn't load your list");
   std::vector<GroceryItem> items;
   for (const GroceryItemDto& dto : readJson<std::vector<GroceryItemDto>>(response.body))
     items.push_back(dto.toDomain());
@@ -34,7 +34,7 @@ Task<void> change(Api api, HttpMethod method, std::string path, std::optional<st
                   std::vector<int> successes, std::string fallback) {
   HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
   if (std::find(successes.begin(), successes.end(), response.status) == successes.end()) {
-    throw failure(response.status, fallback);
+    throw failure(*api, response, fallback);
   }
 }
 

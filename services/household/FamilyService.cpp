@@ -17,19 +17,8 @@ namespace {
 
 using Api = std::shared_ptr<AuthenticatedApiClient>;
 
-// A blank text would leave the screen with an empty error, so it counts as none.
-std::optional<std::string> serverText(const std::string& body) {
-  try {
-    std::optional<std::string> text = readJson<ErrorDto>(body).error;
-    if (text && !isBlank(*text)) return text;
-  } catch (const std::exception&) {
-    // An unreadable body simply has no text of its own.
-  }
-  return std::nullopt;
-}
-
 ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback) {
-  if (auto text = serverText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
+  if (auto text = serviceErrorText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
   if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
   if (response.status == 403) return ServiceError("Only the owner can do that.");
   return ServiceError(fallback + " (" + std::to_string(response.status) + ").");

@@ -8,6 +8,7 @@
 #include "platform/http/HttpResponse.h"
 #include "platform/json/JsonText.h"
 #include "services/api/ApiRequest.h"
+#include "services/api/ServiceError.h"
 #include "services/location/LocationDtos.h"
 #include "services/location/LocationUploadThrottle.h"
 #include "services/api/UrlEncoding.h"
@@ -78,7 +79,7 @@ class RealLocationService::Core final : public LocationUpdatesListener,
   static Task<void> fetchHousehold(std::shared_ptr<Core> core);
   static Task<void> fetchPlaces(std::shared_ptr<Core> core);
   static Task<void> fetchGeofenceEvents(std::shared_ptr<Core> core);
-  static Task<void> editPlace(std::shared_ptr<Core> core, HttpRequest request);
+  static Task<void> editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback);
   static Task<std::vector<TrailPoint>> history(std::shared_ptr<Core> core, std::string userId);
 
   const std::shared_ptr<AuthenticatedApiClient> api;
@@ -173,10 +174,13 @@ Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> 
   core->alertsState.set(std::move(list));
 }
 
-Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request) {
-  // Any status will do; only a request that got no answer reaches the caller, and skips the reload.
-  co_await core->api->http().send(std::move(request));
+Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback) {
+  // A request that got no answer reaches the caller at once and skips the reload. Any answer,
+  // refusal too, is followed by a reload, so the places shown are the ones the service holds; a
+  // refusal then reaches the caller with the service's reason.
+  HttpResponse response = co_await core->api->http().send(std::move(request));
   co_await ignoringFailure(fetchPlaces(core));
+  if (response.status < 200 || response.status > 299) throw failure(*core->api, response, fallback);
 }
 
 Task<std::vector<TrailPoint>> RealLocationService::Core::history(std::shared_ptr<Core> core, std::string userId) {
@@ -247,19 +251,21 @@ void RealLocationService::shutdown() {
 Task<void> RealLocationService::createPlace(std::string name, std::optional<std::string> address, double latitude,
                                             double longitude, std::int32_t radiusMeters) {
   CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Post, core_->api->url("/places"), {}, writeJson(body)));
+  return Core::editPlace(core_, HttpRequest(HttpMethod::Post, core_->api->url("/places"), {}, writeJson(body)),
+                         "Couldn't save the place");
 }
 
 Task<void> RealLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
                                             double latitude, double longitude, std::int32_t radiusMeters) {
   CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
   std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)));
+  return Core::editPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)),
+                         "Couldn't save the place");
 }
 
 Task<void> RealLocationService::deletePlace(std::string placeId) {
   std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)));
+  return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place");
 }
 
 Flow<std::vector<Place>> RealLocationService::places() const { return core_->placesState.flow(); }

@@ -327,12 +327,13 @@ std::vector<Operation> operations() {
           "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
       withReload(withoutBody(op(
           "CreatePlace", [](Services& s) { return s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100); },
-          takesAnyStatus()))),
+          withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
           "UpdatePlace", [](Services& s) { return s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80); },
-          takesAnyStatus()))),
+          withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
-          "DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); }, takesAnyStatus()))),
+          "DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); },
+          withFallback("Couldn't delete the place")))),
   };
 }
 

@@ -181,6 +181,8 @@ void AddTransactionViewHolder::renderAddTransaction(const AddTransactionViewMode
     segments->setSelection(wanted);
     segments->update();
   }
+  // Every field reports its changes to the core, whose render then has no refusal.
+  error_.render(viewModel.errorMessage);
 }
 
 QWidget* AddTransactionViewHolder::makeNSView() {
@@ -191,7 +193,8 @@ QWidget* AddTransactionViewHolder::makeNSView() {
 
 QWidget* AddTransactionViewHolder::content() {
   return content_.get([this] {
-    QWidget* form = modalForm({typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
+    QWidget* form =
+        modalForm({error_.label(), typeSwitch(), amount(), keypad(), category(), merchant(), dateRow(), note()});
     std::weak_ptr<AddTransactionViewHolder> weak = weak_from_this();
     new KeypadKeys(form, [weak](const QString& key) {
       if (auto self = weak.lock()) self->tapKey(key);

@@ -3,6 +3,7 @@
 #include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselSegmentedControl.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/TamselFormField.h"
@@ -33,6 +34,7 @@ class AddTransactionViewHolder final : public AddTransactionView,
   QWidget* makeNSView() override;
   void save();
   void cancel();
+  FormErrorLine& errorLine() { return error_; }
   // One key of the keypad: a digit, "00" or "⌫".
   void tapKey(const QString& key);
 
@@ -57,6 +59,7 @@ class AddTransactionViewHolder final : public AddTransactionView,
   OwnedView<TamselFormField> note_;
   OwnedView<TamselDateTimeField> datePicker_;
   OwnedView<QWidget> content_;
+  FormErrorLine error_;
 };
 
 }  // namespace pelmora

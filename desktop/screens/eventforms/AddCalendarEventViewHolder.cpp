@@ -7,14 +7,16 @@ namespace pelmora {
 AddCalendarEventViewHolder::AddCalendarEventViewHolder()
     : delegate_(std::make_shared<WeakListener<AddCalendarEventViewDelegate>>()) {
   wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
+  fields()->watchWith(error_);
 }
 
 void AddCalendarEventViewHolder::renderAddCalendarEvent(const AddCalendarEventViewModel& viewModel) {
   fields()->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
+  error_.render(viewModel.errorMessage);
 }
 
 QWidget* AddCalendarEventViewHolder::form() {
-  return form_.get([this] { return modalForm({fields()}); });
+  return form_.get([this] { return modalForm({error_.label(), fields()}); });
 }
 
 void AddCalendarEventViewHolder::save() { sendEventSave(*fields(), delegate_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/eventforms/EventFormSupport.h"
@@ -23,6 +24,7 @@ class AddCalendarEventViewHolder final : public AddCalendarEventView, public NSV
   QWidget* form();
   void save();
   void cancel();
+  FormErrorLine& errorLine() { return error_; }
 
   EventFields* fields() const { return fields_.peek(); }
 
@@ -30,6 +32,7 @@ class AddCalendarEventViewHolder final : public AddCalendarEventView, public NSV
   DelegateBox<AddCalendarEventViewDelegate> delegate_;
   OwnedView<EventFields> fields_;
   OwnedView<QWidget> form_;
+  FormErrorLine error_;
 };
 
 }  // namespace pelmora

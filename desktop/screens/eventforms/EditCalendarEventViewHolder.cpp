@@ -13,6 +13,7 @@ namespace pelmora {
 EditCalendarEventViewHolder::EditCalendarEventViewHolder()
     : delegate_(std::make_shared<WeakListener<EditCalendarEventViewDelegate>>()) {
   wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
+  fields()->watchWith(error_);
 }
 
 EditCalendarEventViewHolder::~EditCalendarEventViewHolder() {
@@ -26,6 +27,7 @@ void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEven
   shownTitle_.apply(inputs->title()->input()->field(), viewModel.title);
   shownNotes_.apply(inputs->notes()->input()->field(), viewModel.notes);
   inputs->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
+  error_.render(viewModel.errorMessage);
   if (viewModel.showDeleteConfirmation && deleteArmed_) {
     deleteArmed_ = false;
     confirmDelete();
@@ -49,7 +51,7 @@ TamselButton* EditCalendarEventViewHolder::deleteButton() {
 }
 
 QWidget* EditCalendarEventViewHolder::form() {
-  return form_.get([this] { return modalForm({fields(), fullWidthRow(deleteButton())}); });
+  return form_.get([this] { return modalForm({error_.label(), fields(), fullWidthRow(deleteButton())}); });
 }
 
 void EditCalendarEventViewHolder::save() { sendEventSave(*fields(), delegate_); }

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/eventforms/EventFormSupport.h"
@@ -38,6 +39,7 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
   QWidget* form();
   void save();
   void cancel();
+  FormErrorLine& errorLine() { return error_; }
 
   EventFields* fields() const { return fields_.peek(); }
   TamselButton* deleteButton();
@@ -51,6 +53,7 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
   OwnedView<EventFields> fields_;
   OwnedView<TamselButton> deleteButton_;
   OwnedView<QWidget> form_;
+  FormErrorLine error_;
   RenderedText shownTitle_;
   RenderedText shownNotes_;
   bool deleteArmed_ = false;

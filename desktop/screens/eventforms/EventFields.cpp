@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselToggle.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
 #include <QDateTime>
@@ -102,6 +103,11 @@ void EventFields::timeChanged() {
     sentTimes_.push_back(minuteOf(time));
     onTime(time.hour(), time.minute());
   }
+}
+
+void EventFields::watchWith(FormErrorLine& line) {
+  line.watch(title_->input()->field());
+  line.watch(notes_->input()->field());
 }
 
 void EventFields::pushCurrent() {

@@ -11,6 +11,7 @@
 
 namespace pelmora {
 
+class FormErrorLine;
 class TamselDateTimeField;
 class TamselFormField;
 class TamselToggle;
@@ -43,6 +44,9 @@ class EventFields final : public QWidget {
   std::string titleText() const;
   std::string notesText() const;
 
+  // Lets an edit of the title or the notes take `line`'s refusal away; the pickers and the switch
+  // take it away through the core, whose next render has none.
+  void watchWith(FormErrorLine& line);
   // Reports every current value through the callbacks: date, time, then the switch.
   void pushCurrent();
   // Sets the pickers (when the numbers make a date and time) and the switch, reporting nothing.

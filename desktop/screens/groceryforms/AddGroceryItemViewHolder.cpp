@@ -6,13 +6,17 @@
 namespace pelmora {
 
 AddGroceryItemViewHolder::AddGroceryItemViewHolder()
-    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal")) {}
+    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal")) {
+  fields_.watchWith(error_);
+}
 
-// The model carries nothing the form draws.
-void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewModel& /*viewModel*/) {}
+// The placeholder is the fields' own; the model brings only a refusal to draw.
+void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewModel& viewModel) {
+  error_.render(viewModel.errorMessage);
+}
 
 QWidget* AddGroceryItemViewHolder::form() {
-  return form_.get([this] { return modalForm({fields_.name(), fields_.quantity()}); });
+  return form_.get([this] { return modalForm({error_.label(), fields_.name(), fields_.quantity()}); });
 }
 
 void AddGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }

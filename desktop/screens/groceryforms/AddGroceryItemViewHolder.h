@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
@@ -24,6 +25,7 @@ class AddGroceryItemViewHolder final : public AddGroceryItemView, public NSViewR
   QWidget* form();
   void save();
   void cancel();
+  FormErrorLine& errorLine() { return error_; }
 
   GroceryItemFields& fields() { return fields_; }
 
@@ -31,6 +33,7 @@ class AddGroceryItemViewHolder final : public AddGroceryItemView, public NSViewR
   WeakListener<AddGroceryItemViewDelegate> delegate_;
   GroceryItemFields fields_;
   OwnedView<QWidget> form_;
+  FormErrorLine error_;
 };
 
 }  // namespace pelmora

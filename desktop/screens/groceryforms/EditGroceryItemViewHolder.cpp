@@ -9,11 +9,12 @@
 
 namespace pelmora {
 
-EditGroceryItemViewHolder::EditGroceryItemViewHolder() : fields_(QString(), QString()) {}
+EditGroceryItemViewHolder::EditGroceryItemViewHolder() : fields_(QString(), QString()) { fields_.watchWith(error_); }
 
 void EditGroceryItemViewHolder::renderEditGroceryItem(const EditGroceryItemViewModel& viewModel) {
   shownName_.apply(fields_.name()->input()->field(), viewModel.name);
   shownQuantity_.apply(fields_.quantity()->input()->field(), viewModel.quantity);
+  error_.render(viewModel.errorMessage);
 }
 
 TamselButton* EditGroceryItemViewHolder::deleteButton() {
@@ -25,7 +26,9 @@ TamselButton* EditGroceryItemViewHolder::deleteButton() {
 }
 
 QWidget* EditGroceryItemViewHolder::form() {
-  return form_.get([this] { return modalForm({fields_.name(), fields_.quantity(), fullWidthRow(deleteButton())}); });
+  return form_.get([this] {
+    return modalForm({error_.label(), fields_.name(), fields_.quantity(), fullWidthRow(deleteButton())});
+  });
 }
 
 void EditGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/kit/TamselButton.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
@@ -29,6 +30,7 @@ class EditGroceryItemViewHolder final : public EditGroceryItemView,
   QWidget* form();
   void save();
   void cancel();
+  FormErrorLine& errorLine() { return error_; }
 
   GroceryItemFields& fields() { return fields_; }
   TamselButton* deleteButton();
@@ -40,6 +42,7 @@ class EditGroceryItemViewHolder final : public EditGroceryItemView,
   RenderedText shownQuantity_;
   OwnedView<TamselButton> deleteButton_;
   OwnedView<QWidget> form_;
+  FormErrorLine error_;
 };
 
 }  // namespace pelmora

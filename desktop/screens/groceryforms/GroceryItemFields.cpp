@@ -1,6 +1,7 @@
 #include "desktop/screens/groceryforms/GroceryItemFields.h"
 
 #include "desktop/kit/TamselField.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
@@ -21,6 +22,11 @@ TamselFormField* GroceryItemFields::name() {
 TamselFormField* GroceryItemFields::quantity() {
   return quantity_.get(
       [this] { return new TamselFormField(QStringLiteral("Quantity (optional)"), quantityPlaceholder_, QString()); });
+}
+
+void GroceryItemFields::watchWith(FormErrorLine& line) {
+  line.watch(name()->input()->field());
+  line.watch(quantity()->input()->field());
 }
 
 std::pair<std::string, std::string> GroceryItemFields::texts() {

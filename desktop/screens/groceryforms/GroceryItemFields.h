@@ -10,6 +10,7 @@
 
 namespace pelmora {
 
+class FormErrorLine;
 class TamselFormField;
 
 // The two inputs both grocery item forms show, made with the holder so a render before the page
@@ -20,6 +21,8 @@ class GroceryItemFields final {
 
   TamselFormField* name();
   TamselFormField* quantity();
+  // Lets an edit of either field take `line`'s refusal away.
+  void watchWith(FormErrorLine& line);
   // The typed texts, exactly as typed.
   std::pair<std::string, std::string> texts();
 

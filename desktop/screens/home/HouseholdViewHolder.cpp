@@ -23,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace pelmora {
 namespace {
@@ -136,11 +137,16 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   }
 }
 
+// The answer comes as two renders in a row, the end of loading and then the household as the
+// service kept it (trimmed, say). The keyboard moves once both are in, so what a screen reader
+// speaks on arrival is the saved name, not the typed one.
 void HouseholdViewHolder::showRenamed() {
   QLineEdit* field = nameField()->input()->field();
-  if (!field->isVisible()) return;
-  if (field->hasFocus()) field->clearFocus();
-  field->setFocus(Qt::OtherFocusReason);
+  QTimer::singleShot(0, field, [field] {
+    if (!field->isVisible()) return;
+    if (field->hasFocus()) field->clearFocus();
+    field->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllable> child) {

@@ -76,6 +76,15 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     lastBeginSignal_ = viewModel.beginAddPlaceSignal;
     openPicker();
   }
+  if (viewModel.placeSavedSignal > lastSavedSignal_) {
+    lastSavedSignal_ = viewModel.placeSavedSignal;
+    if (picker_ != nullptr) modal_.dismiss();
+  }
+  if (picker_ != nullptr) picker_->errorLine().render(viewModel.pickerErrorMessage);
+  // A refused deletion left the list as it was: the row it was asked from is no longer waited for,
+  // so a later reload never moves the keyboard to whatever row is then at that place.
+  if (viewModel.errorMessage) deletedRow_ = -1;
+  error_.render(viewModel.errorMessage);
   QWidget* first = nullptr;
   if (!viewModel.places.empty()) {
     auto places = std::make_shared<const std::vector<PlaceRow>>(viewModel.places);
@@ -91,9 +100,16 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     first->setObjectName("places.empty");
   }
   QWidget* add = addButton();
-  scroll_->setRows({first, add});
+  scroll_->setRows({errorLabel(), first, add});
   placesShown_ = viewModel.places.size();
   focusAfterDelete();
+}
+
+QWidget* ManagePlacesViewHolder::errorLabel() {
+  // Owned by the page's view, like the list: the column lends it back between renders.
+  QWidget* line = error_.label();
+  if (line->parentWidget() == nullptr) line->setParent(root());
+  return line;
 }
 
 TamselList* ManagePlacesViewHolder::placesList(TamselList::Source source) {
@@ -112,14 +128,15 @@ QWidget* ManagePlacesViewHolder::addButton() {
 
 void ManagePlacesViewHolder::openPicker() {
   auto* picker = new PlacePickerView();
+  picker_ = picker;
   std::weak_ptr<ManagePlacesViewHolder> weak = shared_from_this();
+  // The picker closes when the service has kept the place (a later render says so), not here.
   picker->onSave = [weak](const std::string& name, const std::optional<std::string>& address, double latitude,
                           double longitude, std::int32_t radiusMeters) {
     auto live = weak.lock();
     if (!live) return;
     live->delegate_.forward(&ManagePlacesViewDelegate::didCreatePlace, name, address, latitude, longitude,
                             radiusMeters);
-    live->modal_.dismiss();
   };
   QPointer<PlacePickerView> guard(picker);
   auto* save = new NavBarTextButton("Save", true, [guard] {

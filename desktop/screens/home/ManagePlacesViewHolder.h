@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
@@ -14,6 +15,7 @@
 
 namespace pelmora {
 
+class PlacePickerView;
 class TamselList;
 class TamselScroll;
 
@@ -22,7 +24,8 @@ class TamselScroll;
 // The list and the button stay the same widgets across renders, so the keyboard keeps its place
 // in them when a place is added. A place deleted from the keyboard leaves it on the row now in its
 // place (the row, never its "Delete": a second Return must not delete a second place), or on "Add
-// a place" when no place is left.
+// a place" when no place is left. The picker stays open until the service kept the new place, and
+// shows its refusal otherwise; a refused change or deletion shows on the page's error line.
 class ManagePlacesViewHolder final : public ManagePlacesView,
                                      public NSViewRenderable,
                                      public std::enable_shared_from_this<ManagePlacesViewHolder> {
@@ -35,12 +38,14 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   void openPicker();
   // The picker page now shown, if any.
   QWidget* pickerPage() const { return modal_.page(); }
+  FormErrorLine& errorLine() { return error_; }
 
  private:
   QWidget* root();
   ButtonRow placeRow(const PlaceRow& place, int index);
   void focusAfterDelete();
   TamselList* placesList(TamselList::Source source);
+  QWidget* errorLabel();
   QWidget* addButton();
 
   WeakListener<ManagePlacesViewDelegate> delegate_;
@@ -50,7 +55,10 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   QPointer<TamselList> list_;
   QPointer<QWidget> add_;
   ModalPresenter modal_;
+  QPointer<PlacePickerView> picker_;
+  FormErrorLine error_;
   std::int64_t lastBeginSignal_ = 0;
+  std::int64_t lastSavedSignal_ = 0;
   // A deletion asked for and not yet rendered: the row it was asked from and the places then.
   int deletedRow_ = -1;
   std::size_t placesAtDelete_ = 0;

@@ -86,6 +86,7 @@ PlacePickerView::PlacePickerView(QWidget* parent)
     if (!self) return;
     self->radiusMeters_ = radiusForSegment(index);
     self->updateCircle();
+    self->error_.dismiss();
   });
   connect(search_->field(), &QLineEdit::returnPressed, this, &PlacePickerView::runSearch);
   connect(finder_, &AddressSearch::answered, this, &PlacePickerView::searchAnswered);
@@ -94,6 +95,9 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
+  error_.watch(search_->field());
+  error_.watch(nameField_->input()->field());
+  column->addWidget(error_.label());
   column->addWidget(search_);
   column->addWidget(nameField_);
   column->addWidget(labeledRow("Radius", radius_));

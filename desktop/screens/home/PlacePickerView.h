@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/map/AddressSearch.h"
+#include "desktop/screens/shared/FormErrorLine.h"
 
 #include <QString>
 #include <QWidget>
@@ -23,7 +24,8 @@ class TamselSegmentedControl;
 // at its centre and a circle of the chosen radius around it. The place is wherever the map's
 // centre is when the form is saved. A search moves the map to its first result and remembers that
 // result's address; a position from a search is checked before the map moves to it. When the text
-// needs an address service and none is set up, a line under the fields says so.
+// needs an address service and none is set up, a line under the fields says so. A refusal of the
+// saved place shows on the form's error line above the fields; the form keeps what was entered.
 class PlacePickerView final : public QWidget {
   Q_OBJECT
 
@@ -44,6 +46,8 @@ class PlacePickerView final : public QWidget {
   TamselSegmentedControl* radius() const { return radius_; }
   std::int32_t radiusMeters() const { return radiusMeters_; }
   const std::optional<std::string>& pickedAddress() const { return pickedAddress_; }
+  // The service's refusal of the place last saved; an edit of the form takes it away.
+  FormErrorLine& errorLine() { return error_; }
   // What the last search said when it found nothing usable; empty otherwise.
   QString searchMessage() const;
 
@@ -69,6 +73,7 @@ class PlacePickerView final : public QWidget {
   AddressSearch* finder_;
   std::int32_t radiusMeters_ = 250;
   std::optional<std::string> pickedAddress_;
+  FormErrorLine error_;
 };
 
 }  // namespace pelmora

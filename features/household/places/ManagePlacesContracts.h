@@ -35,8 +35,15 @@ struct ManagePlacesViewModel {
   bool isLoading = false;
   // Each increase asks the view, once, to open its place picker.
   std::int64_t beginAddPlaceSignal = 0;
+  // Each increase tells the view, once, that the service kept the new place: the picker closes.
+  std::int64_t placeSavedSignal = 0;
+  // Why the service refused the new place; the picker stays open and shows it.
+  std::optional<std::string> pickerErrorMessage = std::nullopt;
+  // Why the service refused a change or a deletion of a saved place; the page shows it.
+  std::optional<std::string> errorMessage = std::nullopt;
 
-  PELMORA_RECORD(ManagePlacesViewModel, places, isLoading, beginAddPlaceSignal)
+  PELMORA_RECORD(ManagePlacesViewModel, places, isLoading, beginAddPlaceSignal, placeSavedSignal, pickerErrorMessage,
+                 errorMessage)
 };
 
 class ManagePlacesViewDelegate {
@@ -100,6 +107,12 @@ class ManagePlacesPresentable : public virtual Presentable {
   virtual void presentLoading() = 0;
   virtual void present(const std::vector<Place>& places) = 0;
   virtual void presentBeginAddPlace() = 0;
+  // The new place was kept; the picker closes.
+  virtual void presentPlaceSaved() = 0;
+  // The picker's refusal, or none (a new attempt began).
+  virtual void presentPickerError(const std::optional<std::string>& message) = 0;
+  // The page's refusal of a change or deletion, or none.
+  virtual void presentError(const std::optional<std::string>& message) = 0;
 };
 
 class ManagePlacesPresentableListener {

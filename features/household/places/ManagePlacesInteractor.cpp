@@ -31,19 +31,26 @@ void ManagePlacesInteractor::createPlace(const std::string& name, const std::opt
                                          double latitude, double longitude, std::int32_t radiusMeters) {
   // Edits that arrive after deactivation have no scope to run in; they are dropped.
   if (!isActive()) return;
-  editor_.create(activeScope(), name, address, latitude, longitude, radiusMeters);
+  // Saving again takes the last refusal away; a second Save while one is on its way sends nothing.
+  presenter()->presentPickerError(std::nullopt);
+  editor_.create(
+      activeScope(), name, address, latitude, longitude, radiusMeters, [this] { presenter()->presentPlaceSaved(); },
+      [this](const std::string& reason) { presenter()->presentPickerError(reason); });
 }
 
 void ManagePlacesInteractor::updatePlace(const std::string& placeId, const std::string& name,
                                          const std::optional<std::string>& address, double latitude, double longitude,
                                          std::int32_t radiusMeters) {
   if (!isActive()) return;
-  editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
+  presenter()->presentError(std::nullopt);
+  editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters,
+                 [this](const std::string& reason) { presenter()->presentError(reason); });
 }
 
 void ManagePlacesInteractor::deletePlace(const std::string& placeId) {
   if (!isActive()) return;
-  editor_.remove(activeScope(), placeId);
+  presenter()->presentError(std::nullopt);
+  editor_.remove(activeScope(), placeId, [this](const std::string& reason) { presenter()->presentError(reason); });
 }
 
 }  // namespace pelmora

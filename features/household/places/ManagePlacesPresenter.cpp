@@ -31,6 +31,25 @@ void ManagePlacesPresenter::present(const std::vector<Place>& places) {
 
 void ManagePlacesPresenter::presentBeginAddPlace() {
   ++viewModel_.beginAddPlaceSignal;
+  viewModel_.pickerErrorMessage.reset();
+  render();
+}
+
+void ManagePlacesPresenter::presentPlaceSaved() {
+  ++viewModel_.placeSavedSignal;
+  viewModel_.pickerErrorMessage.reset();
+  render();
+}
+
+void ManagePlacesPresenter::presentPickerError(const std::optional<std::string>& message) {
+  if (viewModel_.pickerErrorMessage == message) return;
+  viewModel_.pickerErrorMessage = message;
+  render();
+}
+
+void ManagePlacesPresenter::presentError(const std::optional<std::string>& message) {
+  if (viewModel_.errorMessage == message) return;
+  viewModel_.errorMessage = message;
   render();
 }
 

@@ -14,6 +14,9 @@ class ManagePlacesPresenter final : public Presenter<ManagePlacesViewable, Manag
   void presentLoading() override;
   void present(const std::vector<Place>& places) override;
   void presentBeginAddPlace() override;
+  void presentPlaceSaved() override;
+  void presentPickerError(const std::optional<std::string>& message) override;
+  void presentError(const std::optional<std::string>& message) override;
 
   void didAppear() override {}
   void willDisappear() override {}

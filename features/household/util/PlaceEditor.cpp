@@ -1,41 +1,59 @@
 #include "features/household/util/PlaceEditor.h"
 
+#include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 
-#include <exception>
+#include <utility>
 
 namespace pelmora {
 
 namespace {
 
-// A failed edit leaves the places as the service holds them.
-Task<void> ignoringFailure(Task<void> edit) { (co_await attempt(std::move(edit))).ignoreFailure(); }
+// Awaits `edit`; a failure goes to `refused` with its text (a caller that passed none lets it go:
+// the service's next reload shows the places as it holds them). True when the edit succeeded.
+Task<bool> told(Task<void> edit, const PlaceEditor::Refused& refused) {
+  Attempt<void> done = co_await attempt(std::move(edit));
+  if (done.succeeded()) co_return true;
+  if (refused) refused(failureText(done.failure(), PlaceEditor::kRefusedText));
+  co_return false;
+}
+
+Task<void> runUpdate(Task<void> edit, PlaceEditor::Refused refused) { co_await told(std::move(edit), refused); }
 
 }  // namespace
 
 PlaceEditor::PlaceEditor(std::shared_ptr<LocationServiceInterface> locationService)
     : locationService_(std::move(locationService)) {}
 
-void PlaceEditor::create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
-                         double latitude, double longitude, std::int32_t radiusMeters) {
-  scope.launch(ignoringFailure(locationService_->createPlace(name, address, latitude, longitude, radiusMeters)));
+bool PlaceEditor::create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
+                         double latitude, double longitude, std::int32_t radiusMeters, Saved saved, Refused refused) {
+  if (creating_) return false;
+  creating_ = true;
+  scope.launch(runCreate(locationService_->createPlace(name, address, latitude, longitude, radiusMeters),
+                         std::move(saved), std::move(refused)));
+  return true;
+}
+
+Task<void> PlaceEditor::runCreate(Task<void> edit, Saved saved, Refused refused) {
+  const bool done = co_await told(std::move(edit), refused);
+  creating_ = false;
+  if (done && saved) saved();
 }
 
 void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const std::string& name,
                          const std::optional<std::string>& address, double latitude, double longitude,
-                         std::int32_t radiusMeters) {
+                         std::int32_t radiusMeters, Refused refused) {
   scope.launch(
-      ignoringFailure(locationService_->updatePlace(placeId, name, address, latitude, longitude, radiusMeters)));
+      runUpdate(locationService_->updatePlace(placeId, name, address, latitude, longitude, radiusMeters), refused));
 }
 
-void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId) {
+void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId, Refused refused) {
   if (!deleting_.insert(placeId).second) return;
-  scope.launch(runRemove(placeId));
+  scope.launch(runRemove(placeId, std::move(refused)));
 }
 
-Task<void> PlaceEditor::runRemove(std::string placeId) {
-  // A failed delete leaves the place listed, and it may be deleted again.
-  (co_await attempt(locationService_->deletePlace(placeId))).ignoreFailure();
+Task<void> PlaceEditor::runRemove(std::string placeId, Refused refused) {
+  co_await told(locationService_->deletePlace(placeId), refused);
   deleting_.erase(placeId);
 }
 

@@ -5,6 +5,7 @@
 #include "services/location/LocationServiceInterface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,26 +13,39 @@
 
 namespace pelmora {
 
-// Hands the user's place edits to the location service without waiting for them. The service
-// reloads its places after each edit, and its stream brings the new list to every screen. A
-// failed edit is dropped here: the places stay as the service holds them and the next reload
-// shows the truth. One deletion per place at a time, so a double click deletes once.
+// Hands the user's place edits to the location service. The service reloads its places after each
+// edit, and its stream brings the new list to every screen. Each edit ends in `saved` or in
+// `refused` with the service's reason, so a refused place is never shown as saved. One new place at
+// a time and one deletion per place at a time, so a double click creates or deletes once.
 class PlaceEditor {
  public:
+  using Saved = std::function<void()>;
+  using Refused = std::function<void(const std::string& reason)>;
+
+  // What a refusal says when its failure carries no text of its own.
+  static constexpr const char* kRefusedText = "Couldn't save the place. Please try again.";
+
   explicit PlaceEditor(std::shared_ptr<LocationServiceInterface> locationService);
 
-  void create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
-              double latitude, double longitude, std::int32_t radiusMeters);
+  // False, and nothing sent, while an earlier new place is still on its way.
+  bool create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
+              double latitude, double longitude, std::int32_t radiusMeters, Saved saved = {}, Refused refused = {});
   void update(SupervisorScope& scope, const std::string& placeId, const std::string& name,
-              const std::optional<std::string>& address, double latitude, double longitude, std::int32_t radiusMeters);
-  void remove(SupervisorScope& scope, const std::string& placeId);
-  // Forgets deletions whose tasks ended with the scope they ran in.
-  void reset() { deleting_.clear(); }
+              const std::optional<std::string>& address, double latitude, double longitude, std::int32_t radiusMeters,
+              Refused refused = {});
+  void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {});
+  // Forgets edits whose tasks ended with the scope they ran in.
+  void reset() {
+    creating_ = false;
+    deleting_.clear();
+  }
 
  private:
-  Task<void> runRemove(std::string placeId);
+  Task<void> runCreate(Task<void> edit, Saved saved, Refused refused);
+  Task<void> runRemove(std::string placeId, Refused refused);
 
   std::shared_ptr<LocationServiceInterface> locationService_;
+  bool creating_ = false;
   std::set<std::string> deleting_;
 };
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -23,8 +24,10 @@ struct AddCalendarEventViewModel {
   bool allDay = false;
   std::string dateLabel;
   std::string timeLabel;
+  // The reason the service gave for refusing the last save or delete; nothing once it is answered.
+  std::optional<std::string> errorMessage = std::nullopt;
 
-  PELMORA_RECORD(AddCalendarEventViewModel, year, month, day, hour, minute, allDay, dateLabel, timeLabel)
+  PELMORA_RECORD(AddCalendarEventViewModel, year, month, day, hour, minute, allDay, dateLabel, timeLabel, errorMessage)
 };
 
 class AddCalendarEventViewDelegate {
@@ -75,6 +78,8 @@ class AddCalendarEventListener {
 class AddCalendarEventPresentable {
  public:
   virtual ~AddCalendarEventPresentable() = default;
+  // Shows a refusal, or takes the shown one away when `message` is empty.
+  virtual void presentError(const std::optional<std::string>& message) = 0;
   virtual void present(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
                        bool allDay) = 0;
 };

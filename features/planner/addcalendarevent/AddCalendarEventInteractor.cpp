@@ -38,8 +38,10 @@ void AddCalendarEventInteractor::setAllDay(bool allDay) {
 
 void AddCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
   if (!isActive() || !schedule_.hasDate() || !save_.begin()) return;
+  presenter()->presentError(std::nullopt);
   auto add = calendarService_->add(title, schedule_.wireDate(), schedule_.wireTime(), notes);
-  activeScope().launch(save_.run(std::move(add), [this] { finish(); }));
+  activeScope().launch(save_.run(
+      std::move(add), [this] { finish(); }, [this](const std::string& reason) { presenter()->presentError(reason); }));
 }
 
 void AddCalendarEventInteractor::cancel() { finish(); }

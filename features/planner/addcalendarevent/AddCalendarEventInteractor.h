@@ -12,7 +12,7 @@
 namespace pelmora {
 
 // A new event. The date and time live here; the title and notes stay in the view until Save.
-// A refused save leaves the form open and silent.
+// A refused save leaves the form open with the reason.
 class AddCalendarEventInteractor final
     : public PresentableInteractor<AddCalendarEventPresentable, AddCalendarEventListener>,
       public AddCalendarEventInteractable,

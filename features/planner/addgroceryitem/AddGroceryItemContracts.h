@@ -8,6 +8,7 @@
 #include "services/values/Record.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -15,8 +16,10 @@ namespace pelmora {
 // The form draws its own labels and hints; the model carries nothing else.
 struct AddGroceryItemViewModel {
   std::string placeholder;
+  // The reason the service gave for refusing the last save or delete; nothing once it is answered.
+  std::optional<std::string> errorMessage = std::nullopt;
 
-  PELMORA_RECORD(AddGroceryItemViewModel, placeholder)
+  PELMORA_RECORD(AddGroceryItemViewModel, placeholder, errorMessage)
 };
 
 class AddGroceryItemViewDelegate {
@@ -64,6 +67,8 @@ class AddGroceryItemListener {
 class AddGroceryItemPresentable {
  public:
   virtual ~AddGroceryItemPresentable() = default;
+  // Shows a refusal, or takes the shown one away when `message` is empty.
+  virtual void presentError(const std::optional<std::string>& message) = 0;
   virtual void present() = 0;
 };
 

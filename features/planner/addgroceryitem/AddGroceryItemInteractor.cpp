@@ -13,7 +13,10 @@ void AddGroceryItemInteractor::willResignActive() { save_.reset(); }
 
 void AddGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
   if (!isActive() || !save_.begin()) return;
-  activeScope().launch(save_.run(groceriesService_->add(name, quantity), [this] { finish(); }));
+  presenter()->presentError(std::nullopt);
+  activeScope().launch(save_.run(
+      groceriesService_->add(name, quantity), [this] { finish(); },
+      [this](const std::string& reason) { presenter()->presentError(reason); }));
 }
 
 void AddGroceryItemInteractor::cancel() { finish(); }

@@ -10,7 +10,7 @@
 namespace pelmora {
 
 // Adds one item. The typed texts stay in the view until Save hands them over; a refused save
-// leaves the form open and silent so the user can try again or cancel.
+// leaves the form open with the reason, so the user can try again or cancel.
 class AddGroceryItemInteractor final : public PresentableInteractor<AddGroceryItemPresentable, AddGroceryItemListener>,
                                        public AddGroceryItemInteractable,
                                        public AddGroceryItemPresentableListener {

@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-// Keeps no view model: every presentation builds a fresh one.
+// Keeps the view model last shown, so a refusal is added to it.
 class AddGroceryItemPresenter final : public Presenter<AddGroceryItemViewable, AddGroceryItemPresentableListener>,
                                       public AddGroceryItemPresentable,
                                       public AddGroceryItemViewDelegate {
@@ -13,9 +13,15 @@ class AddGroceryItemPresenter final : public Presenter<AddGroceryItemViewable, A
   using Presenter::Presenter;
 
   void present() override;
+  void presentError(const std::optional<std::string>& message) override;
 
   void didTapSave(const std::string& name, const std::string& quantity) override;
   void didTapCancel() override;
+
+ private:
+  void render(AddGroceryItemViewModel next);
+
+  AddGroceryItemViewModel viewModel_;
 };
 
 }  // namespace pelmora

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -26,9 +27,11 @@ struct EditCalendarEventViewModel {
   std::string dateLabel;
   std::string timeLabel;
   bool showDeleteConfirmation = false;
+  // The reason the service gave for refusing the last save or delete; nothing once it is answered.
+  std::optional<std::string> errorMessage = std::nullopt;
 
   PELMORA_RECORD(EditCalendarEventViewModel, title, notes, year, month, day, hour, minute, allDay, dateLabel, timeLabel,
-                 showDeleteConfirmation)
+                 showDeleteConfirmation, errorMessage)
 };
 
 class EditCalendarEventViewDelegate {
@@ -82,6 +85,8 @@ class EditCalendarEventListener {
 class EditCalendarEventPresentable {
  public:
   virtual ~EditCalendarEventPresentable() = default;
+  // Shows a refusal, or takes the shown one away when `message` is empty.
+  virtual void presentError(const std::optional<std::string>& message) = 0;
   virtual void present(const std::string& title, const std::string& notes, std::int32_t year, std::int32_t month,
                        std::int32_t day, std::int32_t hour, std::int32_t minute, bool allDay) = 0;
   virtual void presentDeleteConfirmation(bool visible) = 0;

@@ -14,15 +14,13 @@ EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCal
     : PresentableInteractor(std::move(presenter)),
       calendarService_(std::move(calendarService)),
       eventId_(std::move(eventId)),
-      schedule_(EventSchedule::on(today(clock))) {}
+      schedule_(EventSchedule::on(today(clock))),
+      requests_([this] { finish(); }, [this](const std::string& reason) { this->presenter()->presentError(reason); }) {}
 
 void EditCalendarEventInteractor::didBecomeActive() { activeScope().launch(loadTask()); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditCalendarEventInteractor::willResignActive() {
-  save_.reset();
-  delete_.reset();
-}
+void EditCalendarEventInteractor::willResignActive() { requests_.reset(); }
 
 void EditCalendarEventInteractor::presentState() {
   const EventSchedule& s = schedule_;
@@ -63,9 +61,10 @@ void EditCalendarEventInteractor::setAllDay(bool allDay) {
 }
 
 void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
-  if (!isActive() || !found_ || !schedule_.hasDate() || !save_.begin()) return;
+  if (!isActive() || !found_ || !schedule_.hasDate() || !requests_.beginSave()) return;
+  presenter()->presentError(std::nullopt);
   auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);
-  activeScope().launch(save_.run(std::move(update), [this] { finishSave(); }));
+  activeScope().launch(requests_.runSave(std::move(update)));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -74,18 +73,12 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 
 // The confirmation is the view's business: the delete goes out whether or not it was shown.
 void EditCalendarEventInteractor::deleteEvent() {
-  if (!isActive() || !delete_.begin()) return;
-  activeScope().launch(delete_.run(calendarService_->deleteEvent(eventId_), [this] { finish(); }));
+  if (!isActive() || !requests_.beginDelete()) return;
+  presenter()->presentError(std::nullopt);
+  activeScope().launch(requests_.runDelete(calendarService_->deleteEvent(eventId_)));
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }
-
-// A save that lands while a confirmed delete still runs leaves the closing to the delete: closing
-// now would cancel it, and the user asked for the record to go.
-void EditCalendarEventInteractor::finishSave() {
-  if (delete_.running()) return;
-  finish();
-}
 
 void EditCalendarEventInteractor::finish() {
   forward(&EditCalendarEventListener::didFinishEditEvent,

@@ -2,7 +2,7 @@
 
 #include "features/planner/editcalendarevent/EditCalendarEventContracts.h"
 #include "features/planner/util/EventSchedule.h"
-#include "features/planner/util/SingleRequest.h"
+#include "features/planner/util/EditFormRequests.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
@@ -14,7 +14,7 @@
 namespace pelmora {
 
 // One existing event: loads it by id, saves with an update, deletes after the view's confirmation.
-// Failures leave the form open and silent.
+// A refused save or delete leaves the form open with the reason; a failed load opens it silently.
 class EditCalendarEventInteractor final
     : public PresentableInteractor<EditCalendarEventPresentable, EditCalendarEventListener>,
       public EditCalendarEventInteractable,
@@ -46,7 +46,6 @@ class EditCalendarEventInteractor final
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
   void finish();
-  void finishSave();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<EditCalendarEventRouting> router_;
@@ -57,9 +56,7 @@ class EditCalendarEventInteractor final
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
-  // One save and one delete may run side by side, each at most once at a time.
-  SingleRequest save_;
-  SingleRequest delete_;
+  EditFormRequests requests_;
 };
 
 }  // namespace pelmora

@@ -14,7 +14,14 @@ void EditCalendarEventPresenter::present(const std::string& title, const std::st
                                          bool allDay) {
   render(EditCalendarEventViewModel{title, notes, year, month, day, hour, minute, allDay,
                                     eventDateLabel(year, month, day), eventTimeLabel(allDay, hour, minute),
-                                    viewModel_.showDeleteConfirmation});
+                                    viewModel_.showDeleteConfirmation, std::nullopt});
+}
+
+void EditCalendarEventPresenter::presentError(const std::optional<std::string>& message) {
+  if (viewModel_.errorMessage == message) return;
+  EditCalendarEventViewModel next = viewModel_;
+  next.errorMessage = message;
+  render(std::move(next));
 }
 
 void EditCalendarEventPresenter::presentDeleteConfirmation(bool visible) {

@@ -16,6 +16,7 @@ class EditCalendarEventPresenter final
   void present(const std::string& title, const std::string& notes, std::int32_t year, std::int32_t month,
                std::int32_t day, std::int32_t hour, std::int32_t minute, bool allDay) override;
   void presentDeleteConfirmation(bool visible) override;
+  void presentError(const std::optional<std::string>& message) override;
 
   void setDate(std::int32_t year, std::int32_t month, std::int32_t day) override;
   void setTime(std::int32_t hour, std::int32_t minute) override;

@@ -8,6 +8,7 @@
 #include "services/values/Record.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -15,8 +16,10 @@ namespace pelmora {
 struct EditGroceryItemViewModel {
   std::string name;
   std::string quantity;
+  // The reason the service gave for refusing the last save or delete; nothing once it is answered.
+  std::optional<std::string> errorMessage = std::nullopt;
 
-  PELMORA_RECORD(EditGroceryItemViewModel, name, quantity)
+  PELMORA_RECORD(EditGroceryItemViewModel, name, quantity, errorMessage)
 };
 
 class EditGroceryItemViewDelegate {
@@ -65,6 +68,8 @@ class EditGroceryItemListener {
 class EditGroceryItemPresentable {
  public:
   virtual ~EditGroceryItemPresentable() = default;
+  // Shows a refusal, or takes the shown one away when `message` is empty.
+  virtual void presentError(const std::optional<std::string>& message) = 0;
   virtual void present(const std::string& name, const std::string& quantity) = 0;
 };
 

@@ -11,36 +11,28 @@ EditGroceryItemInteractor::EditGroceryItemInteractor(std::string itemId, std::st
       initialName_(std::move(initialName)),
       initialQuantity_(std::move(initialQuantity)),
       checked_(checked),
-      groceriesService_(std::move(groceriesService)) {}
+      groceriesService_(std::move(groceriesService)),
+      requests_([this] { finish(); }, [this](const std::string& reason) { this->presenter()->presentError(reason); }) {}
 
 void EditGroceryItemInteractor::didBecomeActive() { presenter()->present(initialName_, initialQuantity_); }
 
 // Deactivation cancels a running request; a later activation may send again.
-void EditGroceryItemInteractor::willResignActive() {
-  save_.reset();
-  delete_.reset();
-}
+void EditGroceryItemInteractor::willResignActive() { requests_.reset(); }
 
 void EditGroceryItemInteractor::save(const std::string& name, const std::string& quantity) {
-  if (!isActive() || !save_.begin()) return;
+  if (!isActive() || !requests_.beginSave()) return;
+  presenter()->presentError(std::nullopt);
   // The whole item goes out, with the mark the form was opened with, so saving never changes it.
-  auto update = groceriesService_->update(itemId_, name, quantity, checked_);
-  activeScope().launch(save_.run(std::move(update), [this] { finishSave(); }));
+  activeScope().launch(requests_.runSave(groceriesService_->update(itemId_, name, quantity, checked_)));
 }
 
 void EditGroceryItemInteractor::deleteItem() {
-  if (!isActive() || !delete_.begin()) return;
-  activeScope().launch(delete_.run(groceriesService_->deleteItem(itemId_), [this] { finish(); }));
+  if (!isActive() || !requests_.beginDelete()) return;
+  presenter()->presentError(std::nullopt);
+  activeScope().launch(requests_.runDelete(groceriesService_->deleteItem(itemId_)));
 }
 
 void EditGroceryItemInteractor::cancel() { finish(); }
-
-// A save that lands while a confirmed delete still runs leaves the closing to the delete: closing
-// now would cancel it, and the user asked for the record to go.
-void EditGroceryItemInteractor::finishSave() {
-  if (delete_.running()) return;
-  finish();
-}
 
 void EditGroceryItemInteractor::finish() {
   forward(&EditGroceryItemListener::didFinishEditItem,

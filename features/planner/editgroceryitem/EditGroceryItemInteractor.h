@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/planner/editgroceryitem/EditGroceryItemContracts.h"
-#include "features/planner/util/SingleRequest.h"
+#include "features/planner/util/EditFormRequests.h"
 #include "ribs/Interactor.h"
 
 #include <memory>
@@ -10,7 +10,7 @@
 namespace pelmora {
 
 // Edits one item from the snapshot it was opened with; it never reads the item from the server.
-// A refused save or delete leaves the form open and silent.
+// A refused save or delete leaves the form open, with the reason.
 class EditGroceryItemInteractor final
     : public PresentableInteractor<EditGroceryItemPresentable, EditGroceryItemListener>,
       public EditGroceryItemInteractable,
@@ -33,7 +33,6 @@ class EditGroceryItemInteractor final
 
  private:
   void finish();
-  void finishSave();
 
   const std::string itemId_;
   const std::string initialName_;
@@ -41,9 +40,7 @@ class EditGroceryItemInteractor final
   const bool checked_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<EditGroceryItemRouting> router_;
-  // One save and one delete may run side by side, each at most once at a time.
-  SingleRequest save_;
-  SingleRequest delete_;
+  EditFormRequests requests_;
 };
 
 }  // namespace pelmora

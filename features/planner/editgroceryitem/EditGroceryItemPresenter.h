@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-// Keeps no view model: every presentation builds a fresh one.
+// Keeps the view model last shown, so a refusal is added to it.
 class EditGroceryItemPresenter final : public Presenter<EditGroceryItemViewable, EditGroceryItemPresentableListener>,
                                        public EditGroceryItemPresentable,
                                        public EditGroceryItemViewDelegate {
@@ -13,10 +13,16 @@ class EditGroceryItemPresenter final : public Presenter<EditGroceryItemViewable,
   using Presenter::Presenter;
 
   void present(const std::string& name, const std::string& quantity) override;
+  void presentError(const std::optional<std::string>& message) override;
 
   void didTapSave(const std::string& name, const std::string& quantity) override;
   void didTapDelete() override;
   void didTapCancel() override;
+
+ private:
+  void render(EditGroceryItemViewModel next);
+
+  EditGroceryItemViewModel viewModel_;
 };
 
 }  // namespace pelmora

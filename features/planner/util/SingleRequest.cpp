@@ -1,5 +1,6 @@
 #include "features/planner/util/SingleRequest.h"
 
+#include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 
 namespace pelmora {
@@ -10,10 +11,14 @@ bool SingleRequest::begin() {
   return true;
 }
 
-Task<void> SingleRequest::run(Task<void> request, std::function<void()> onSuccess) {
+Task<void> SingleRequest::run(Task<void> request, std::function<void()> onSuccess, Refused onRefused) {
   Attempt<void> sent = co_await attempt(std::move(request));
   running_ = false;
-  if (sent.succeeded()) onSuccess();
+  if (sent.succeeded()) {
+    onSuccess();
+    co_return;
+  }
+  onRefused(failureText(sent.failure(), kRefusedText));
 }
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@ namespace pelmora {
 // How a planner tab with one list loads it: the first load and a retry behind the loading state, a
 // change sent and then the list loaded anew, and a pull to refresh that keeps the list on screen.
 // Any failure shows as the tab's error. Only standard exceptions count as failures here; a
-// cancellation, or anything else thrown, ends the task untouched.
+// cancellation, or anything else thrown, ends the task untouched. Loads may overlap (a change's
+// reload and a pull to refresh); only the answer of the newest one started is shown, so an older
+// answer that lands late never replaces a newer list.
 //
 // `Presentable` offers presentLoading(), hideLoading(), present(items), presentRefreshing(visible)
 // and presentError(message). Work runs in `owner`'s active scope and is dropped while it is inactive.
@@ -61,7 +64,9 @@ class TabListLoader {
  private:
   // A failed load after a change shows the change's `fallback`: the text speaks of what the user did.
   Task<void> reload(std::string fallback) {
+    const std::uint64_t ticket = ++started_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
+    if (ticket != started_) co_return;
     if (!fetched.succeeded()) {
       presenter_->presentError(failureText(fetched.failure(), fallback));
       co_return;
@@ -81,7 +86,13 @@ class TabListLoader {
   }
 
   Task<void> refreshTask() {
+    const std::uint64_t ticket = ++started_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
+    if (ticket != started_) {
+      // The newer load shows its own answer; this one only ends the refresh it started.
+      presenter_->presentRefreshing(false);
+      co_return;
+    }
     if (!fetched.succeeded()) {
       presenter_->presentError(failureText(fetched.failure(), refreshFailed_));
       co_return;
@@ -97,6 +108,8 @@ class TabListLoader {
   std::string loadFailed_;
   std::string refreshFailed_;
   std::vector<Item> items_;
+  // Loads started so far; an answer is shown only when its load is still the newest.
+  std::uint64_t started_ = 0;
 };
 
 }  // namespace pelmora

@@ -86,8 +86,11 @@ TEST_F(PlacesTest, EditsGoToTheServiceAndTheReloadBringsTheList) {
   EXPECT_EQ(locationTransport().request(1).method, HttpMethod::Post);
   EXPECT_EQ(locationTransport().request(1).body,
             R"({"name":"Home","address":"1 Main St","latitude":1.5,"longitude":2.5,"radiusMeters":120})");
-  EXPECT_EQ(view().renders.last(), page({kHome}));
-  EXPECT_EQ(view().renders.count(), before + 1);
+  // The new list, then word that the place was kept (the picker closes on it).
+  ManagePlacesViewModel saved = page({kHome});
+  saved.placeSavedSignal = 1;
+  EXPECT_EQ(view().renders.last(), saved);
+  EXPECT_EQ(view().renders.count(), before + 2);
 
   Place moved = kHome;
   moved.radiusMeters = 300;
@@ -96,23 +99,47 @@ TEST_F(PlacesTest, EditsGoToTheServiceAndTheReloadBringsTheList) {
   settle();
   EXPECT_EQ(locationTransport().request(3).method, HttpMethod::Patch);
   EXPECT_EQ(locationTransport().request(3).url, locationApi.url("/places/p1"));
-  EXPECT_EQ(view().renders.last(), page({moved}));
+  EXPECT_EQ(view().renders.last().places, page({moved}).places);
+  EXPECT_EQ(view().renders.last().errorMessage, std::nullopt);
 }
 
-TEST_F(PlacesTest, AFailedEditShowsNothingAndTheNextListStillArrives) {
+// A refused new place is never shown as saved: the picker is told why and stays. A refused change
+// or deletion is told on the page. Saving again takes the refusal away; the next list still comes.
+TEST_F(PlacesTest, ARefusedEditIsToldAndNeverShownAsSaved) {
   locationTransport().respond(200, placesAnswer({kHome}));
   mountPage();
-  const std::size_t before = view().renders.count();
   locationTransport().failTransport();
   view().create(kGym);
   settle();
-  EXPECT_EQ(view().renders.count(), before);
   EXPECT_EQ(locationTransport().requestCount(), 2u);
+  EXPECT_TRUE(view().renders.last().pickerErrorMessage.has_value());
+  EXPECT_EQ(view().renders.last().placeSavedSignal, 0);
 
-  locationTransport().respond(204).respond(200, "[]");
+  const std::string full = R"({"error":"A household can keep at most 1000 places. Delete one you no longer need."})";
+  locationTransport().respond(422, full).respond(200, placesAnswer({kHome}));
+  view().create(kGym);
+  settle();
+  EXPECT_EQ(view().renders.last().pickerErrorMessage,
+            "A household can keep at most 1000 places. Delete one you no longer need.");
+  EXPECT_EQ(view().renders.last().placeSavedSignal, 0);
+  EXPECT_EQ(view().renders.last().places, page({kHome}).places);
+
+  auto held = locationTransport().hold();
+  view().create(kGym);
+  settle();
+  EXPECT_EQ(view().renders.last().pickerErrorMessage, std::nullopt) << "saving again takes it away";
+  view().create(kGym);
+  EXPECT_EQ(locationTransport().requestCount(), 5u) << "one new place at a time";
+  locationTransport().respond(200, placesAnswer({kHome, kGym}));
+  held->resolve(HttpResponse(201));
+  settle();
+  EXPECT_EQ(view().renders.last().placeSavedSignal, 1);
+
+  locationTransport().respond(404, R"({"error":"That place no longer exists."})").respond(200, "[]");
   view().remove("p1");
   settle();
-  EXPECT_EQ(view().renders.last(), page({}));
+  EXPECT_EQ(view().renders.last().errorMessage, "Couldn't delete the place (404).");
+  EXPECT_EQ(view().renders.last().places, page({}).places);
 }
 
 TEST_F(PlacesTest, ADeletionIsSentOncePerPlaceAtATime) {

@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
@@ -25,6 +26,7 @@
 #include "tests/screens/home/HouseholdRecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -144,6 +146,38 @@ TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) 
   EXPECT_EQ(window.findVisible("household.leavefamily"), nullptr);
 }
 
+// The answer to a rename is the end of loading and then the name the service kept: the keyboard
+// moves to the field only once that name is in it.
+TEST(HouseholdPageTest, ARenameMovesTheKeyboardOnceTheSavedNameIsShown) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  holder->renderHousehold(household(true));
+  pumpEvents();
+  auto* name = window.findVisible<QLineEdit>("household.name");
+  name->clear();
+  window.type(name, "  Team Ana ");
+  window.click(window.findVisible("household.rename"));
+  ASSERT_FALSE(name->hasFocus());
+
+  // What the field held when the keyboard arrived in it.
+  std::optional<QString> textOnArrival;
+  QObject::connect(qApp, &QApplication::focusChanged, name, [&](QWidget*, QWidget* now) {
+    if (now == name) textOnArrival = name->text();
+  });
+  HouseholdViewModel model = household(true);
+  model.isLoading = true;
+  holder->renderHousehold(model);
+  model.isLoading = false;
+  holder->renderHousehold(model);
+  model.familyName = "Team Ana";
+  holder->renderHousehold(model);
+  ASSERT_TRUE(pumpEventsUntil([&] { return textOnArrival.has_value(); }));
+  EXPECT_EQ(*textOnArrival, "Team Ana");
+}
+
 TEST(JoinPageTest, ShowsAndHidesTheRefusalAndKeepsTheCodeAsTyped) {
   ScreenWindow window;
   auto holder = std::make_shared<JoinFamilyViewHolder>();
@@ -193,13 +227,53 @@ TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
   holder->renderManagePlaces(model);
   ASSERT_NE(holder->pickerPage(), nullptr);
 
+  // Save hands the place over; the picker stays until the service kept it. A refusal shows in the
+  // picker with what was entered, and goes when the user edits the form.
+  QLineEdit* name = holder->pickerPage()->findChild<QLineEdit*>("place.name");
+  ASSERT_NE(name, nullptr);
+  window.type(name, "Gym");
   window.click(window.findVisible("nav.save"));
-  EXPECT_EQ(holder->pickerPage(), nullptr);
-  ASSERT_EQ(delegate->count("didCreatePlace New place | - | 40.712800 -74.006000 | 250"), 1u)
+  ASSERT_EQ(delegate->count("didCreatePlace Gym | - | 40.712800 -74.006000 | 250"), 1u)
       << (delegate->calls.empty() ? "" : delegate->calls.back());
+  ASSERT_NE(holder->pickerPage(), nullptr);
+  model.pickerErrorMessage = "A household can keep at most 1000 places.";
+  holder->renderManagePlaces(model);
+  auto* refusal = window.findVisible<TamselLabel>("form.error");
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(refusal->text(), "A household can keep at most 1000 places.");
+  EXPECT_TRUE(refusal->isAnnounced());
+  EXPECT_EQ(name->text(), "Gym");
+  window.save("place-picker-refused");
+  window.type(name, "s");
+  EXPECT_EQ(window.findVisible("form.error"), nullptr);
+  model.pickerErrorMessage.reset();
+  model.placeSavedSignal = 1;
+  holder->renderManagePlaces(model);
+  EXPECT_EQ(holder->pickerPage(), nullptr);
+
+  // A refused deletion shows on the page.
+  model.errorMessage = "That place is in use.";
+  holder->renderManagePlaces(model);
+  ASSERT_NE(window.findVisible<TamselLabel>("form.error"), nullptr);
+  EXPECT_EQ(window.findVisible<TamselLabel>("form.error")->text(), "That place is in use.");
+  model.errorMessage.reset();
+  holder->renderManagePlaces(model);
+  EXPECT_EQ(window.findVisible("form.error"), nullptr);
 
   window.click(window.findVisible("places.delete.p2"));
   EXPECT_EQ(delegate->count("didDeletePlace p2"), 1u);
+
+  // The deletion is refused: the list stays as it was, and a later reload that shrinks it for
+  // another reason (another device removed "Home") moves the keyboard to no row.
+  model.errorMessage = "That place is in use.";
+  holder->renderManagePlaces(model);
+  model.places.erase(model.places.begin());
+  holder->renderManagePlaces(model);
+  auto* list = holder->pickerPage() == nullptr ? window.widget()->findChild<TamselList*>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_FALSE(list->rowWidget(0) != nullptr && list->rowWidget(0)->hasFocus())
+      << "the keyboard went to the row now where the refused one was";
 }
 
 TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {

@@ -5,6 +5,7 @@
 #include "services/session/SessionExpiryService.h"
 #include "services/session/SessionManager.h"
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/support/FakeApiClient.h"
 #include "tests/support/RecordingStores.h"
 #include "tests/support/ScriptedTransport.h"
 
@@ -44,6 +45,30 @@ TEST(ApiClientTest, FailureMapsStatusesToTexts) {
       {500, "Couldn't load your list", "Couldn't load your list (500)."},
   };
   for (const auto& [status, fallback, text] : cases) EXPECT_STREQ(failure(status, fallback).what(), text.c_str());
+}
+
+// A refusal the service explained is told in its words (tokens redacted); everything else keeps
+// the status rule.
+TEST(ApiClientTest, ARefusalWithAReasonIsToldInTheServiceWords) {
+  testing::ScriptedApiClient api;
+  api.setTokens({"tok-123"});
+  const std::string full = "A household can keep at most 1000 items on its list. Remove one you no longer need.";
+  const std::vector<std::tuple<int, std::string, std::string>> cases = {
+      {422, R"({"error":")" + full + R"("})", full},
+      {429, R"({"error":"Too many tries. Wait a minute."})", "Too many tries. Wait a minute."},
+      {507, R"({"error":"The household's store is full."})", "The household's store is full."},
+      {422, R"({"error":"bad tok-123 here"})", "bad <redacted> here"},
+      {422, R"({"error":"  "})", "Please check the details and try again."},
+      {422, R"({"message":"elsewhere"})", "Please check the details and try again."},
+      {422, "not json", "Please check the details and try again."},
+      {429, "", "Couldn't add the item (429)."},
+      {500, R"({"error":"database locked"})", "Couldn't add the item (500)."},
+      {401, R"({"error":"who are you"})", "Your session expired. Please sign in again."},
+  };
+  for (const auto& [status, body, text] : cases) {
+    EXPECT_STREQ(failure(api, HttpResponse(status, {}, body), "Couldn't add the item").what(), text.c_str())
+        << status << " " << body;
+  }
 }
 
 TEST(ApiClientTest, TheApiHostIsTheBareHostOfTheBaseUrl) {

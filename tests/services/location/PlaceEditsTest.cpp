@@ -1,6 +1,7 @@
 #include "platform/async/MainExecutor.h"
 #include "platform/http/HttpError.h"
 #include "platform/json/JsonError.h"
+#include "services/api/ServiceError.h"
 #include "services/location/RealLocationService.h"
 #include "tests/services/location/LocationFakes.h"
 #include "tests/support/AsyncTestSupport.h"
@@ -41,8 +42,18 @@ class PlaceEditsTest : public ::testing::Test {
   RealLocationService service;
 };
 
-TEST_F(PlaceEditsTest, EditsIgnoreTheStatusAndReloadThePlaces) {
-  transport().respond(422).respond(200, kNewPlaces);
+// A refused edit fails with the service's reason, after the places were reloaded.
+std::string refusal(Task<void> edit) {
+  try {
+    runMain(std::move(edit));
+  } catch (const ServiceError& error) {
+    return error.what();
+  }
+  return "no failure";
+}
+
+TEST_F(PlaceEditsTest, EditsReloadThePlacesAndARefusalFailsWithTheServiceText) {
+  transport().respond(201).respond(200, kNewPlaces);
   runMain(service.createPlace("Gym", "1 High St", 3, 4, 80));
   EXPECT_EQ(request(0),
             HttpRequest(HttpMethod::Post, url("/places"), {},
@@ -50,17 +61,22 @@ TEST_F(PlaceEditsTest, EditsIgnoreTheStatusAndReloadThePlaces) {
   EXPECT_EQ(request(1), HttpRequest(HttpMethod::Get, url("/places")));
   EXPECT_EQ(places(), kNew);
 
+  transport().respond(422, R"({"error":"A household can keep at most 1000 places."})").respond(200, kNewPlaces);
+  EXPECT_EQ(refusal(service.createPlace("Gym", "1 High St", 3, 4, 80)), "A household can keep at most 1000 places.");
+  EXPECT_EQ(request(3), HttpRequest(HttpMethod::Get, url("/places")));
+
   transport().respond(404).respond(200, kOldPlaces);
-  runMain(service.updatePlace("a/../b?c#d", "Home", std::nullopt, 1, 2, 150));
-  EXPECT_EQ(request(2), HttpRequest(HttpMethod::Patch, url("/places/a%2F..%2Fb%3Fc%23d"), {},
+  EXPECT_EQ(refusal(service.updatePlace("a/../b?c#d", "Home", std::nullopt, 1, 2, 150)),
+            "Couldn't save the place (404).");
+  EXPECT_EQ(request(4), HttpRequest(HttpMethod::Patch, url("/places/a%2F..%2Fb%3Fc%23d"), {},
                                     R"({"name":"Home","latitude":1.0,"longitude":2.0,"radiusMeters":150})"));
   EXPECT_EQ(places(), kOld);
 
   // A reload that fails is swallowed; the places stay as they were.
   transport().respond(204).respond(500);
   runMain(service.deletePlace(".."));
-  EXPECT_EQ(request(4), HttpRequest(HttpMethod::Delete, url("/places/%2E%2E")));
-  EXPECT_EQ(transport().requestCount(), 6u);
+  EXPECT_EQ(request(6), HttpRequest(HttpMethod::Delete, url("/places/%2E%2E")));
+  EXPECT_EQ(transport().requestCount(), 8u);
   EXPECT_EQ(places(), kOld);
 }
 

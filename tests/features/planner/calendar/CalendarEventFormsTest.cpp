@@ -74,7 +74,7 @@ TEST_F(EventFormTest, AddStartsOnTodayAtNine) {
             (std::vector<AddCalendarEventViewModel>{{2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM"}}));
   EXPECT_EQ(addView().renders.last().toString(),
             "AddCalendarEventViewModel(year=2024, month=3, day=5, hour=9, minute=0, allDay=false, "
-            "dateLabel=Tue, Mar 5 2024, timeLabel=9:00 AM)");
+            "dateLabel=Tue, Mar 5 2024, timeLabel=9:00 AM, errorMessage=null)");
 }
 
 TEST_F(EventFormTest, AddTakesTodayInTheMachinesZone) {
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddCase{"RefusedWith422",
                 [](auto& f) { f.didTapSave("Lunch", ""); },
                 answers(422),
-                kToday,
+                {2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM", "Please check the details and try again."},
                 {posted("Lunch", "2024-03-05", "09:00")},
                 {}},
         AddCase{"BlankTitleSentUnchanged",
@@ -478,6 +478,37 @@ TEST_F(EventFormTest, AFormDetachedWhileItsRequestRunsStaysSilent) {
       EXPECT_EQ(editView().renders.count(), 0u);
     }
   }
+}
+
+// A refusal shows the service's reason and keeps what the form holds; it goes when a field
+// changes or the form saves again.
+TEST_F(EventFormTest, ARefusalIsShownUntilAFieldChangesOrTheFormSavesAgain) {
+  const std::string tooLong = R"({"error":"The title can be at most 200 characters."})";
+  auto add = openAdd();
+  transport().respond(422, tooLong);
+  add->didTapSave("A very long title", "");
+  settle();
+  EXPECT_EQ(addView().renders.last().errorMessage, "The title can be at most 200 characters.");
+  EXPECT_EQ(addView().renders.last().dateLabel, "Tue, Mar 5 2024");
+  add->setAllDay(true);
+  EXPECT_EQ(addView().renders.last().errorMessage, std::nullopt);
+  EXPECT_TRUE(log->empty());
+  unmount(*router);
+
+  auto edit = openEdit(loads(kDentist));
+  transport().respond(422, tooLong);
+  edit->didTapSave("A very long title", "");
+  settle();
+  EditCalendarEventViewModel refused = kDentistShown;
+  refused.errorMessage = "The title can be at most 200 characters.";
+  EXPECT_EQ(editView().renders.last(), refused);
+  auto held = transport().hold();
+  edit->didTapSave("Dentist", "");
+  settle();
+  EXPECT_EQ(editView().renders.last(), kDentistShown);
+  held->resolve(HttpResponse(200));
+  settle();
+  EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,8 +62,22 @@ struct AddCase {
   std::function<void(ScriptedTransport&)> answers;
   std::vector<std::string> requests;
   std::vector<std::string> calls;
+  // The refusal the form shows at the end: nothing, or a text ("?" for any text at all).
+  std::optional<std::string> error = std::nullopt;
 };
 void PrintTo(const AddCase& c, std::ostream* out) { *out << c.name; }
+
+// The form shows `expected` as its refusal after its last render.
+template <class Model>
+void expectRefusal(const std::vector<Model>& renders, const std::optional<std::string>& expected) {
+  ASSERT_FALSE(renders.empty());
+  const std::optional<std::string>& shown = renders.back().errorMessage;
+  if (expected == "?") {
+    EXPECT_TRUE(shown && !shown->empty());
+    return;
+  }
+  EXPECT_EQ(shown, expected);
+}
 
 class AddGroceryItemForm : public GroceryItemFormTest, public ::testing::WithParamInterface<AddCase> {};
 
@@ -74,8 +89,8 @@ TEST_P(AddGroceryItemForm, SendsAndFinishesAsTheRowSays) {
   settle();
   EXPECT_EQ(requests(), c.requests);
   EXPECT_EQ(*log, c.calls);
-  // The form renders once, on activation, and never again: it has no error state.
-  EXPECT_EQ(addFactory->views.at(0)->renders.models, std::vector<AddGroceryItemViewModel>{AddGroceryItemViewModel{""}});
+  EXPECT_EQ(addFactory->views.at(0)->renders.models.front(), (AddGroceryItemViewModel{"", std::nullopt}));
+  expectRefusal(addFactory->views.at(0)->renders.models, c.error);
 }
 
 const std::string kPostMilk = R"(POST /groceries {"name":"Milk","quantity":""})";
@@ -96,12 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                               [](auto& f) { f.didTapSave("  ", " 1 "); },
                               [](auto& t) { t.respond(422); },
                               {R"(POST /groceries {"name":"  ","quantity":" 1 "})"},
-                              {}},
+                              {},
+                              "Please check the details and try again."},
+                      AddCase{
+                          "RefusedWithTheServiceReason",
+                          [](auto& f) { f.didTapSave("Milk", ""); },
+                          [](auto& t) { t.respond(422, R"({"error":"A household can keep at most 1000 items."})"); },
+                          {kPostMilk},
+                          {},
+                          "A household can keep at most 1000 items."},
                       AddCase{"ServerUnreachable",
                               [](auto& f) { f.didTapSave("Milk", ""); },
                               [](auto& t) { t.failTransport(); },
                               {kPostMilk},
-                              {}},
+                              {},
+                              "?"},
                       AddCase{"Cancelled", [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, {"didFinishAddItem"}}),
     testing::CaseName{});
 
@@ -112,6 +136,7 @@ struct EditCase {
   std::function<void(ScriptedTransport&)> answers;
   std::vector<std::string> requests;
   std::vector<std::string> calls;
+  std::optional<std::string> error = std::nullopt;
 };
 void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
@@ -125,8 +150,8 @@ TEST_P(EditGroceryItemForm, SendsAndFinishesAsTheRowSays) {
   settle();
   EXPECT_EQ(requests(), c.requests);
   EXPECT_EQ(*log, c.calls);
-  EXPECT_EQ(editFactory->views.at(0)->renders.models,
-            std::vector<EditGroceryItemViewModel>{(EditGroceryItemViewModel{"Milk", "2"})});
+  EXPECT_EQ(editFactory->views.at(0)->renders.models.front(), (EditGroceryItemViewModel{"Milk", "2", std::nullopt}));
+  expectRefusal(editFactory->views.at(0)->renders.models, c.error);
 }
 
 const std::string kPutUnchanged = R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":false})";
@@ -151,13 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& f) { f.didTapSave("Milk", "2"); },
                  [](auto& t) { t.respond(204); },
                  {kPutUnchanged},
-                 {}},
-        EditCase{"UpdateAnswered201",
+                 {},
+                 "Couldn't update the item (204)."},
+        EditCase{"UpdateRefusedWithTheServiceReason",
                  false,
                  [](auto& f) { f.didTapSave("Milk", "2"); },
-                 [](auto& t) { t.respond(201); },
+                 [](auto& t) { t.respond(422, R"({"error":"The name can be at most 200 characters."})"); },
                  {kPutUnchanged},
-                 {}},
+                 {},
+                 "The name can be at most 200 characters."},
         EditCase{"DeleteAnswered204",
                  false,
                  [](auto& f) { f.didTapDelete(); },
@@ -175,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& f) { f.didTapDelete(); },
                  [](auto& t) { t.respond(404); },
                  {"DELETE /groceries/g-1"},
-                 {}},
+                 {},
+                 "?"},
         EditCase{"Cancelled", false, [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, {"didFinishEditItem"}}),
     testing::CaseName{});
 
@@ -194,9 +222,14 @@ TEST_F(GroceryItemFormTest, AddSendsOneSaveAtATime) {
   first->resolve(HttpResponse(500));
   settle();
   EXPECT_TRUE(log->empty());
-  // Once the refused save is over, the user can try again.
-  transport().respond(201);
+  const auto& renders = addFactory->views.at(0)->renders;
+  EXPECT_EQ(renders.last().errorMessage, "Couldn't add the item (500).");
+  // Once the refused save is over, the user can try again; saving again takes the refusal away.
+  auto second = transport().hold();
   form->didTapSave("Milk", "");
+  settle();
+  EXPECT_EQ(renders.last().errorMessage, std::nullopt);
+  second->resolve(HttpResponse(201));
   settle();
   EXPECT_EQ(transport().requestCount(), 2u);
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishAddItem"});
@@ -223,6 +256,25 @@ TEST_F(GroceryItemFormTest, EditRunsOneSaveAndOneDeleteAtATime) {
   remove->resolve(HttpResponse(204));
   settle();
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditItem"});
+}
+
+// While a delete runs, a refused save says nothing: the delete decides. A refused delete is told.
+TEST_F(GroceryItemFormTest, ADeleteBeatsARefusedSaveAndItsOwnRefusalIsTold) {
+  auto form = openEdit();
+  auto save = transport().hold();
+  auto remove = transport().hold();
+  form->didTapSave("Milk", "3");
+  form->didTapDelete();
+  settle();
+  save->resolve(HttpResponse(422, {}, R"({"error":"No room left."})"));
+  settle();
+  const auto& renders = editFactory->views.at(0)->renders;
+  EXPECT_EQ(renders.last().errorMessage, std::nullopt);
+  remove->resolve(HttpResponse(422, {}, R"({"error":"That item is in use."})"));
+  settle();
+  EXPECT_EQ(renders.last().errorMessage, "That item is in use.");
+  EXPECT_EQ(renders.last().name, "Milk");
+  EXPECT_TRUE(log->empty());
 }
 
 TEST_F(GroceryItemFormTest, AFormDetachedWhileItsRequestRunsStaysSilent) {

@@ -1,0 +1,60 @@
+#include "desktop/screens/shared/FormErrorLine.h"
+
+#include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace pelmora {
+namespace {
+
+// Clears the text too, so the same refusal shown again is a new text and is announced again.
+void takeAway(TamselLabel* line) {
+  if (line == nullptr || line->isHidden()) return;
+  line->hide();
+  line->setText(QString());
+}
+
+}  // namespace
+
+TamselLabel* FormErrorLine::label() {
+  return label_.get([] {
+    auto* line = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true);
+    line->setObjectName(QStringLiteral("form.error"));
+    line->setAnnounced(true);
+    line->hide();
+    return line;
+  });
+}
+
+void FormErrorLine::render(const std::optional<std::string>& message) {
+  // A render for another reason (a date picked, a switch flipped) brings the same refusal again:
+  // it must not bring back a line the user's edit took away.
+  if (message == rendered_) return;
+  rendered_ = message;
+  TamselLabel* line = label();
+  line->setText(message ? QString::fromStdString(*message) : QString());
+  line->setVisible(message.has_value());
+}
+
+bool FormErrorLine::isShown() const {
+  const TamselLabel* line = label_.peek();
+  return line != nullptr && !line->isHidden();
+}
+
+void FormErrorLine::dismiss() { takeAway(label_.peek()); }
+
+// The connections live as long as the line, which may outlast this holder by a turn of the loop.
+void FormErrorLine::watch(QLineEdit* field) {
+  TamselLabel* line = label();
+  QObject::connect(field, &QLineEdit::textEdited, line, [line] { takeAway(line); });
+}
+
+void FormErrorLine::watch(QTextEdit* field) {
+  TamselLabel* line = label();
+  QObject::connect(field, &QTextEdit::textChanged, line, [line] { takeAway(line); });
+}
+
+}  // namespace pelmora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "desktop/screens/shared/ViewSlot.h"
+
+#include <optional>
+#include <string>
+
+class QLineEdit;
+class QTextEdit;
+
+namespace pelmora {
+
+class TamselLabel;
+
+// A form page's one error line: the reason the service gave for refusing a save or a delete, in
+// the kit's danger colour, announced to assistive technology when it appears. A render shows a
+// refusal the view model brings anew and hides the line when the model has none; the line also
+// goes as soon as the user changes a field it watches, and stays away until the next refusal. The
+// form keeps everything typed either way.
+class FormErrorLine final {
+ public:
+  // The line, hidden until a refusal; made on first use and owned here.
+  TamselLabel* label();
+  void render(const std::optional<std::string>& message);
+  // Whether the line shows a refusal now.
+  bool isShown() const;
+  // The line goes when the user edits `field`.
+  void watch(QLineEdit* field);
+  void watch(QTextEdit* field);
+  // Takes the shown refusal away, as an edit of a watched field does.
+  void dismiss();
+
+ private:
+  OwnedView<TamselLabel> label_;
+  std::optional<std::string> rendered_;
+};
+
+}  // namespace pelmora
