@@ -131,6 +131,7 @@ TEST(SchemaTest, AFileFromBeforeCountedIdsKeepsItsRowsAndNeverGivesAnIdAgain) {
   server::Database db((folder.path() / "household.db").string());
   server::migrate(db, 5);
   db.execute(R"sql(
+BEGIN;
 INSERT INTO households (id, name, owner_id) VALUES (2, 'Two', 3), (5, 'Five', NULL);
 INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
   VALUES (3, 'a@example.com', 'a@example.com', 'x', 'Ann', 2, 1), (6, 'b@example.com', 'b@example.com', 'x', 'Bo', 5, 2);
@@ -144,6 +145,7 @@ INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps
   VALUES (30, 3, 2, 38.7, -9.1, NULL, 1000);
 INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, occurred_ms)
   VALUES (8, 2, 3, 'Ann', 12, 'Gone', 'exit', 1000);
+COMMIT;
 )sql");
   const std::string before = rows(db);
   server::migrate(db);
