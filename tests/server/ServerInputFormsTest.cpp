@@ -45,7 +45,9 @@ TEST_F(ServerInputFormsTest, ATransactionIsAnExpenseOrIncomeAndNothingElse) {
         "POST", "/transactions", token,
         Json{{"amountCents", 100}, {"type", c.type}, {"category", "Food"}, {"occurredOn", "2024-03-05"}});
     EXPECT_EQ(answer.status, c.status);
-    if (c.status == 422) EXPECT_NE(answer.error().find("type"), std::string::npos) << answer.error();
+    if (c.status == 422) {
+      EXPECT_NE(answer.error().find("type"), std::string::npos) << answer.error();
+    }
   }
   Json summary = server.api().call("GET", "/budget/summary?month=2024-03", token).json();
   EXPECT_EQ(summary.at("spentCents"), 100);

@@ -2,6 +2,7 @@
 
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
+#include "server/api/WireIds.h"
 
 #include <gtest/gtest.h>
 
