@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,7 +27,8 @@ namespace {
 using namespace pelmora::server;
 
 constexpr std::string_view kUsage =
-    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--data FILE] [--seed demo] [--password TEXT]
+    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--data FILE] [--data-limit MIB] [--seed demo]
+                      [--password TEXT]
 
 Serves the Pelmora household service (REST and JSON under /api/v1) from one SQLite file.
 The first line printed on standard output is "listening on" and the API base URL; point the
@@ -37,6 +39,9 @@ app at it with PELMORA_API_BASE_URL.
                     on any other address keep it behind a TLS proxy and off untrusted networks
   --data FILE       the database (default $XDG_DATA_HOME/pelmora/household.db, or
                     ~/.local/share/pelmora/household.db); ":memory:" keeps nothing
+  --data-limit MIB  data the file may hold, in MiB (default 1024; 0: no limit). Past it, new
+                    accounts and records are refused with 507; reading, changing, deleting and
+                    signing in go on
   --seed demo       when the database has no accounts yet, fill it with a demo household;
                     its members sign in as demo@example.com, sam@example.com and
                     noor@example.com with the demo password
@@ -54,6 +59,7 @@ struct Settings {
   std::string dataPath;
   bool seedDemo = false;
   std::string demoPassword;
+  std::optional<std::int64_t> dataLimitBytes;
 };
 
 std::optional<int> parsePort(const std::string& text) {
@@ -108,7 +114,7 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       return std::nullopt;
     }
     bool takesValue = option == "--port" || option == "--listen" || option == "--data" || option == "--seed" ||
-                      option == "--password";
+                      option == "--password" || option == "--data-limit";
     if (!takesValue || i + 1 >= argc) {
       exitCode = usageError(std::string(takesValue ? "missing value for " : "unknown option ") + std::string(option));
       return std::nullopt;
@@ -125,6 +131,13 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       settings.address = value;
     } else if (option == "--data") {
       settings.dataPath = value;
+    } else if (option == "--data-limit") {
+      // Up to a mebibyte short of 8 EiB in bytes; nine digits are ample.
+      if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
+        exitCode = usageError("--data-limit takes a number of MiB (0 for no limit)");
+        return std::nullopt;
+      }
+      settings.dataLimitBytes = std::stoll(value) << 20;
     } else if (option == "--seed") {
       if (value != "demo") {
         exitCode = usageError("--seed takes demo");
@@ -216,6 +229,7 @@ int main(int argc, char** argv) {
     prepareDataFile(settings->dataPath);
     HouseholdApi::Options apiOptions;
     apiOptions.dataPath = settings->dataPath;
+    if (settings->dataLimitBytes) apiOptions.storageCeilingBytes = *settings->dataLimitBytes;
     HouseholdApi api(apiOptions);
     if (settings->seedDemo) seed(api, settings->demoPassword);
     settings->demoPassword.assign(settings->demoPassword.size(), '\0');

@@ -22,7 +22,6 @@ inline constexpr std::size_t kGroceryName = 200;
 inline constexpr std::size_t kGroceryQuantity = 100;
 inline constexpr std::size_t kEventTitle = 200;
 inline constexpr std::size_t kEventNotes = 500;
-inline constexpr std::size_t kTransactionType = 20;
 inline constexpr std::size_t kTransactionCategory = 50;
 inline constexpr std::size_t kTransactionMerchant = 80;
 inline constexpr std::size_t kTransactionNote = 150;

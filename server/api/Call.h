@@ -1,7 +1,10 @@
 #pragma once
 
-#include "server/api/HouseholdApi.h"
+#include "server/api/ApiRequest.h"
+#include "server/api/HouseholdStore.h"
+#include "server/api/Reply.h"
 #include "server/api/RequestBody.h"
+#include "server/api/WireIds.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +40,16 @@ struct Call {
       bodyRefusal_ = refusal;
     }
   }
+  // The household's record named by the path's id, found with `lookup`; a refusal (404) saying
+  // `gone` when the id is not one of that kind, or no such record is there (any more).
+  template <class Record>
+  Record record(const char* idPrefix, std::optional<Record> (HouseholdStore::*lookup)(std::int64_t, std::int64_t),
+                const char* gone) const {
+    auto id = parseWireId(idPrefix, params.at(0));
+    auto found = id ? (store->*lookup)(householdId, *id) : std::nullopt;
+    if (!found) throw Refusal(404, gone);
+    return std::move(*found);
+  }
   std::optional<std::string> query(const char* key) const {
     auto it = request.query.find(key);
     if (it == request.query.end()) return std::nullopt;
@@ -47,10 +60,5 @@ struct Call {
   std::optional<RequestBody> body_;
   std::optional<Refusal> bodyRefusal_;
 };
-
-// The token of an "Authorization: Bearer ..." header, or nothing for another scheme.
-std::optional<std::string> bearerToken(const ApiRequest& request);
-// What is stored of the request's bearer token, or nothing when it carries none of ours.
-std::optional<TokenHash> accessTokenHash(const ApiRequest& request);
 
 }  // namespace pelmora::server

@@ -1,5 +1,7 @@
 #include "server/api/Credentials.h"
 
+#include "server/api/ComposedForm.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -27,20 +29,30 @@ PasswordHashing PasswordHashing::cheapestForTests() { return {crypto_pwhash_OPSL
 
 void Credentials::initialise() {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+  loadComposedForm();
 }
 
+// A password is hashed in its composed form, so that it signs in however the keyboard composed its
+// accented letters.
 std::string Credentials::hashPassword(const std::string& password, const PasswordHashing& cost) {
+  std::string composed = composedForm(password);
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str_alg(hash, password.data(), password.size(), cost.opsLimit, cost.memLimit,
+  if (crypto_pwhash_str_alg(hash, composed.data(), composed.size(), cost.opsLimit, cost.memLimit,
                             crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw std::runtime_error("out of memory while hashing a password");
   }
   return hash;
 }
 
+// Hashes made before passwords were composed hold the bytes as typed then: a password whose form
+// differs is tried that way too.
 bool Credentials::verifyPassword(const std::string& storedHash, const std::string& password) {
   if (storedHash.size() >= crypto_pwhash_STRBYTES) return false;
-  return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
+  auto matches = [&](const std::string& form) {
+    return crypto_pwhash_str_verify(storedHash.c_str(), form.data(), form.size()) == 0;
+  };
+  std::string composed = composedForm(password);
+  return matches(composed) || (composed != password && matches(password));
 }
 
 std::string Credentials::newToken() {

@@ -30,12 +30,13 @@ struct TokenHash {
 // Password hashes and bearer tokens, all through libsodium.
 class Credentials final {
  public:
-  // Throws std::runtime_error when libsodium cannot start.
+  // Throws std::runtime_error when libsodium or the Unicode tables cannot be loaded.
   static void initialise();
 
-  // An Argon2id hash string with its own salt and cost.
+  // An Argon2id hash string with its own salt and cost, of the password's composed form (NFC).
   static std::string hashPassword(const std::string& password, const PasswordHashing& cost);
-  // Constant-time; false for a malformed stored hash too.
+  // Constant-time; false for a malformed stored hash too. A hash of the composed form or of the
+  // bytes as typed matches.
   static bool verifyPassword(const std::string& storedHash, const std::string& password);
 
   // 256 random bits as 64 hex digits.

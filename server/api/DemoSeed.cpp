@@ -1,7 +1,7 @@
 #include "server/api/DemoSeed.h"
 
 #include "server/api/HouseholdStore.h"
-#include "server/api/WireText.h"
+#include "server/api/WireDates.h"
 
 #include <optional>
 #include <string_view>

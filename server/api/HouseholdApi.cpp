@@ -2,6 +2,7 @@
 
 #include "server/api/Call.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/PercentDecoding.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 #include "server/storage/Schema.h"
@@ -47,26 +48,6 @@ bool matches(std::string_view pattern, const std::vector<std::string>& segments,
 }
 
 }  // namespace
-
-// "Bearer", in any case, then one or more blanks and the token; the field's own surrounding
-// blanks are gone already. Another scheme, or "Bearer" run into its token, is no bearer token.
-std::optional<std::string> bearerToken(const ApiRequest& request) {
-  if (!request.authorization) return std::nullopt;
-  std::string_view value = *request.authorization;
-  constexpr std::string_view kScheme = "bearer";
-  if (value.size() < kScheme.size() || lowercase(std::string(value.substr(0, kScheme.size()))) != kScheme)
-    return std::nullopt;
-  value.remove_prefix(kScheme.size());
-  if (!value.empty() && value.front() != ' ') return std::nullopt;
-  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  return std::string(value);
-}
-
-std::optional<TokenHash> accessTokenHash(const ApiRequest& request) {
-  auto token = bearerToken(request);
-  return token ? TokenHash::of(*token) : std::nullopt;
-}
 
 struct HouseholdApiRoute {
   enum class Access { Public, Member };
@@ -159,7 +140,8 @@ std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
     connection->db->execute("PRAGMA wal_autocheckpoint = 0");
     connection->db->limitLogSize(kLogLimitBytes);
   }
-  connection->store = std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens);
+  connection->store =
+      std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens, options_.storageCeilingBytes);
   return connection;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/api/ApiRequest.h"
 #include "server/api/Credentials.h"
 #include "server/api/GuessLimiter.h"
 #include "server/api/HouseholdStore.h"
@@ -21,16 +22,6 @@
 #include <vector>
 
 namespace pelmora::server {
-
-// One request as the HTTP layer hands it over.
-struct ApiRequest {
-  std::string method;
-  std::string path;                          // below the base path, percent-encoding as sent, without the query
-  std::map<std::string, std::string> query;  // decoded
-  std::optional<std::string> authorization;  // the "Authorization" header's value
-  std::string body;
-  std::string peerAddress;  // the client's IP address, as text
-};
 
 struct Call;
 struct HouseholdApiRoute;
@@ -65,6 +56,9 @@ class HouseholdApi final {
     TokenLifetimes tokens;
     // Password hashes computed at once; the other sign-ins wait their turn.
     int concurrentHashes = 2;
+    // Data in the file past which new records are refused with 507 (see HouseholdStore); zero for
+    // none. A household server's disk, not a data centre's.
+    std::int64_t storageCeilingBytes = std::int64_t{1} << 30;
     // Told the cause of every 500, whose answer only says that something went wrong; standard
     // error when empty.
     std::function<void(const std::string&)> reportFault;
@@ -175,9 +169,6 @@ class HouseholdApi final {
   Reply deletePlace(Call& call);
 
   static Json familyJson(HouseholdStore& store, std::int64_t householdId, std::int64_t viewerId);
-  GroceryRecord findGrocery(const Call& call);
-  EventRecord findEvent(const Call& call);
-  PlaceRecord findPlace(const Call& call);
 
   Options options_;
   bool inMemory_ = false;  // one private database: a single connection, taken in turns

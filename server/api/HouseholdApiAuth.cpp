@@ -1,6 +1,7 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 

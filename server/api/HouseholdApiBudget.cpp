@@ -1,6 +1,9 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/Cents.h"
+#include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/WireDates.h"
 #include "server/api/WireText.h"
 
 #include <algorithm>
@@ -19,6 +22,8 @@ constexpr int kMaxListLimit = 1000;
 // Amounts and every total of them travel as 32-bit numbers, which the app reads no larger.
 constexpr std::int64_t kMaxCents = std::numeric_limits<std::int32_t>::max();
 constexpr const char* kMaxCentsText = "$21,474,836.47";
+constexpr std::string_view kExpense = "expense";
+constexpr std::string_view kIncome = "income";
 
 std::optional<std::string> optionalBounded(const RequestBody& body, const char* key, std::size_t limit,
                                            std::string_view field) {
@@ -30,7 +35,7 @@ std::optional<std::string> optionalBounded(const RequestBody& body, const char* 
 TransactionRecord readTransaction(const RequestBody& body) {
   TransactionRecord transaction;
   transaction.amountCents = body.integer("amountCents");
-  transaction.type = boundedText(body.text("type"), bounds::kTransactionType, "type");
+  transaction.type = body.text("type");
   transaction.category = boundedText(trim(body.text("category")), bounds::kTransactionCategory, "category");
   transaction.merchant = optionalBounded(body, "merchant", bounds::kTransactionMerchant, "merchant");
   transaction.occurredOn = body.text("occurredOn");
@@ -38,7 +43,10 @@ TransactionRecord readTransaction(const RequestBody& body) {
   if (transaction.amountCents <= 0) throw Refusal(422, "Enter an amount greater than zero.");
   if (transaction.amountCents > kMaxCents)
     throw Refusal(422, std::string("Enter an amount of at most ") + kMaxCentsText + ".");
-  if (isBlank(transaction.type)) throw Refusal(422, "Say whether this is an expense or income.");
+  // Totals count anything but an expense as income, so a type the app never sends would be summed
+  // as money received.
+  if (transaction.type != kExpense && transaction.type != kIncome)
+    throw Refusal(422, "The type must be \"expense\" or \"income\".");
   if (transaction.category.empty()) throw Refusal(422, "Choose a category.");
   if (!parseDate(transaction.occurredOn)) throw Refusal(422, "Give the date like 2024-03-05.");
   return transaction;
@@ -98,7 +106,7 @@ Reply HouseholdApi::createTransaction(Call& call) {
   requireRoom(call.store->rowCount(HouseholdRows::Transactions, call.householdId), bounds::kTransactions,
               "transactions", "");
   MonthTotals totals = call.store->monthTotals(call.householdId, transaction.occurredOn.substr(0, 7));
-  const bool expense = transaction.type == "expense";
+  const bool expense = transaction.type == kExpense;
   if ((expense ? totals.spentCents : totals.incomeCents) + transaction.amountCents > kMaxCents) {
     throw Refusal(422, std::string("This would take the month's ") + (expense ? "spending" : "income") + " past " +
                            kMaxCentsText + ", more than the budget can show.");

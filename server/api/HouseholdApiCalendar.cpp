@@ -1,6 +1,9 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/WireDates.h"
+#include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 
 #include <string>
@@ -22,14 +25,11 @@ EventRecord readEvent(const RequestBody& body) {
   return event;
 }
 
-}  // namespace
-
-EventRecord HouseholdApi::findEvent(const Call& call) {
-  auto id = parseWireId(kIdPrefixEvent, call.params.at(0));
-  auto event = id ? call.store->event(call.householdId, *id) : std::nullopt;
-  if (!event) throw Refusal(404, "That event no longer exists.");
-  return *event;
+EventRecord findEvent(const Call& call) {
+  return call.record(kIdPrefixEvent, &HouseholdStore::event, "That event no longer exists.");
 }
+
+}  // namespace
 
 Reply HouseholdApi::listEvents(Call& call) {
   if (call.query("upcoming") == "1") {

@@ -1,6 +1,8 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 
 #include <string>
@@ -22,14 +24,11 @@ GroceryFields readGrocery(const RequestBody& body) {
   return fields;
 }
 
-}  // namespace
-
-GroceryRecord HouseholdApi::findGrocery(const Call& call) {
-  auto id = parseWireId(kIdPrefixGrocery, call.params.at(0));
-  auto item = id ? call.store->grocery(call.householdId, *id) : std::nullopt;
-  if (!item) throw Refusal(404, "That item is no longer on the list.");
-  return *item;
+GroceryRecord findGrocery(const Call& call) {
+  return call.record(kIdPrefixGrocery, &HouseholdStore::grocery, "That item is no longer on the list.");
 }
+
+}  // namespace
 
 Reply HouseholdApi::listGroceries(Call& call) { return jsonListReply(call.store->groceries(call.householdId)); }
 

@@ -1,6 +1,8 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 
 #include <string>
@@ -33,6 +35,10 @@ PlaceRecord readPlace(const RequestBody& body) {
   return place;
 }
 
+PlaceRecord findPlace(const Call& call) {
+  return call.record(kIdPrefixPlace, &HouseholdStore::place, "That place no longer exists.");
+}
+
 }  // namespace
 
 Reply HouseholdApi::uploadLocation(Call& call) {
@@ -45,13 +51,6 @@ Reply HouseholdApi::uploadLocation(Call& call) {
     throw Refusal(422, "The time of the position is not valid.");
   call.store->recordPosition(call.userId, position);
   return noContent();
-}
-
-PlaceRecord HouseholdApi::findPlace(const Call& call) {
-  auto id = parseWireId(kIdPrefixPlace, call.params.at(0));
-  auto place = id ? call.store->place(call.householdId, *id) : std::nullopt;
-  if (!place) throw Refusal(404, "That place no longer exists.");
-  return *place;
 }
 
 Reply HouseholdApi::listPlaces(Call& call) { return jsonListReply(call.store->places(call.householdId)); }

@@ -2,6 +2,8 @@
 
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/GeoDistance.h"
+#include "server/api/Reply.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
 
@@ -45,6 +47,18 @@ std::string sql(std::string_view first, std::string_view second, std::string_vie
   return text.append(first).append(second).append(third).append(fourth);
 }
 
+// An insert into `table` that gives its row the next id the table's counter holds: an id is never
+// given twice, even when the rows that held the highest ones are gone. The table's trigger moves
+// the counter on. Names and columns are ours, never a request's.
+std::string insertWithNewId(std::string_view table, std::string_view columns, std::string_view values) {
+  return sql("INSERT INTO ", table, " (id, ", columns)
+      .append(") VALUES ((SELECT last_id + 1 FROM id_counters WHERE name = '")
+      .append(table)
+      .append("'), ")
+      .append(values)
+      .append(")");
+}
+
 UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
 GroceryRecord readGrocery(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0}; }
@@ -81,8 +95,26 @@ std::optional<Record> readOne(Statement& rows, Read read) {
 
 }  // namespace
 
-HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes)
-    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes) {}
+HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
+                               std::int64_t storageCeilingBytes)
+    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), storageCeilingBytes_(storageCeilingBytes) {}
+
+// The pages in use, not the file's length: pages that deletes freed are written again before the
+// file grows, so deleting makes room.
+void HouseholdStore::requireSpace() {
+  if (storageCeilingBytes_ <= 0) return;
+  Statement& rows = db_.statement(
+                           "SELECT (page_count - freelist_count) * page_size "
+                           "FROM pragma_page_count, pragma_freelist_count, pragma_page_size")
+                        .with();
+  std::int64_t used = rows.next() ? rows.integer(0) : 0;
+  rows.done();
+  if (used >= storageCeilingBytes_) {
+    throw Refusal(507,
+                  "The household service is out of room for new data. Delete what you no longer need, or ask "
+                  "whoever runs the service to give it more room.");
+  }
+}
 
 std::int64_t HouseholdStore::now() const { return clock_->nowMillis(); }
 
@@ -112,14 +144,14 @@ std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
 
 std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash,
                                         const std::string& name) {
+  requireSpace();
   std::string displayName = displayNameFor(name, email);
-  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, NULL)")
+  db_.statement(insertWithNewId("households", "name, owner_id", "?1, NULL"))
       .with(defaultHouseholdName(displayName))
       .done();
   std::int64_t householdId = db_.lastInsertId();
-  db_.statement(
-         "INSERT INTO users (email, email_key, password_hash, name, household_id, member_since) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))")
+  db_.statement(insertWithNewId("users", "email, email_key, password_hash, name, household_id, member_since",
+                                "?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users)"))
       .with(email, EmailAddress::key(email), passwordHash, displayName, householdId)
       .done();
   std::int64_t userId = db_.lastInsertId();
@@ -185,7 +217,7 @@ void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
 void HouseholdStore::startHousehold(std::int64_t userId) {
   auto record = user(userId);
   if (!record) return;
-  db_.statement("INSERT INTO households (name, owner_id) VALUES (?1, ?2)")
+  db_.statement(insertWithNewId("households", "name, owner_id", "?1, ?2"))
       .with(defaultHouseholdName(record->name), userId)
       .done();
   moveInto(userId, db_.lastInsertId());
@@ -333,7 +365,8 @@ std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, s
 
 GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
                                          bool checked) {
-  db_.statement("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4)")
+  requireSpace();
+  db_.statement(insertWithNewId("groceries", "household_id, name, quantity, checked", "?1, ?2, ?3, ?4"))
       .with(householdId, name, quantity, checked)
       .done();
   return {db_.lastInsertId(), name, quantity, checked};
@@ -379,7 +412,8 @@ std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::
 }
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
-  db_.statement("INSERT INTO events (household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5)")
+  requireSpace();
+  db_.statement(insertWithNewId("events", "household_id, title, date, time, notes", "?1, ?2, ?3, ?4, ?5"))
       .with(householdId, event.title, event.date, event.time, event.notes)
       .done();
   event.id = db_.lastInsertId();
@@ -408,9 +442,10 @@ std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t househo
 }
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
-  db_.statement(
-         "INSERT INTO transactions (household_id, amount_cents, type, category, merchant, occurred_on, note) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+  requireSpace();
+  db_.statement(insertWithNewId("transactions",
+                                "household_id, amount_cents, type, category, merchant, occurred_on, note",
+                                "?1, ?2, ?3, ?4, ?5, ?6, ?7"))
       .with(householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant,
             transaction.occurredOn, transaction.note)
       .done();
@@ -454,9 +489,9 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 }
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
-  db_.statement(
-         "INSERT INTO places (household_id, name, address, latitude, longitude, radius_meters) VALUES (?1, ?2, ?3, ?4, "
-         "?5, ?6)")
+  requireSpace();
+  db_.statement(insertWithNewId("places", "household_id, name, address, latitude, longitude, radius_meters",
+                                "?1, ?2, ?3, ?4, ?5, ?6"))
       .with(householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters)
       .done();
   place.id = db_.lastInsertId();
@@ -479,6 +514,7 @@ void HouseholdStore::deletePlace(std::int64_t householdId, std::int64_t id) {
 // Positions, arrivals and departures
 
 void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& position) {
+  requireSpace();
   auto member = user(userId);
   if (!member) return;
   appendToHistory(*member, position);
@@ -487,9 +523,8 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
 }
 
 void HouseholdStore::appendToHistory(const UserRecord& member, const PositionRecord& position) {
-  db_.statement(
-         "INSERT INTO positions (user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+  db_.statement(insertWithNewId("positions", "user_id, household_id, latitude, longitude, speed_mps, timestamp_ms",
+                                "?1, ?2, ?3, ?4, ?5, ?6"))
       .with(member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
             position.timestampMs)
       .done();
@@ -527,9 +562,9 @@ std::vector<HouseholdStore::Crossing> HouseholdStore::crossings(const UserRecord
 }
 
 void HouseholdStore::recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs) {
-  db_.statement(
-         "INSERT INTO geofence_events (household_id, user_id, member_name, place_id, place_name, type, occurred_ms) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+  db_.statement(insertWithNewId("geofence_events",
+                                "household_id, user_id, member_name, place_id, place_name, type, occurred_ms",
+                                "?1, ?2, ?3, ?4, ?5, ?6, ?7"))
       .with(member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
             crossing.arriving ? "enter" : "exit", occurredMs)
       .done();

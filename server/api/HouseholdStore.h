@@ -121,11 +121,15 @@ enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
 // Every record of the household service, in one SQLite database. Each member is one or a few
 // prepared statements; the caller holds the database's lock and its transaction. Ids are row
-// numbers; every query of household content is scoped by the household's id, so no record of
-// one household is ever read or changed through another.
+// numbers, never given twice; every query of household content is scoped by the household's id,
+// so no record of one household is ever read or changed through another.
+// Past `storageCeilingBytes` of data in the file, what adds a record (an account, a grocery item,
+// an event, a transaction, a place, a position) is refused with 507; reads, changes, deletes and
+// sign-ins go on. Zero: no ceiling.
 class HouseholdStore final {
  public:
-  HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes);
+  HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
+                 std::int64_t storageCeilingBytes);
 
   std::int64_t now() const;
 
@@ -225,10 +229,13 @@ class HouseholdStore final {
   std::vector<Crossing> crossings(const UserRecord& member, const PositionRecord& position);
   void recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs);
   void trimFeed(std::int64_t householdId);
+  // Refuses (507) a write that would add data to a file at its ceiling.
+  void requireSpace();
 
   Database& db_;
   std::shared_ptr<const Clock> clock_;
   TokenLifetimes lifetimes_;
+  std::int64_t storageCeilingBytes_;
 };
 
 }  // namespace pelmora::server

@@ -1,6 +1,8 @@
 #include "server/api/RecordJson.h"
 
-#include "server/api/WireText.h"
+#include "server/api/Cents.h"
+#include "server/api/WireDates.h"
+#include "server/api/WireIds.h"
 
 namespace pelmora::server {
 

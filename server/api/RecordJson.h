@@ -2,21 +2,13 @@
 
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
+#include "server/api/WireIds.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace pelmora::server {
-
-// Record ids on the wire carry a prefix per kind, so an id of one kind never finds a record of another.
-inline constexpr const char* kIdPrefixUser = "u";
-inline constexpr const char* kIdPrefixHousehold = "h";
-inline constexpr const char* kIdPrefixGrocery = "g";
-inline constexpr const char* kIdPrefixEvent = "e";
-inline constexpr const char* kIdPrefixTransaction = "t";
-inline constexpr const char* kIdPrefixPlace = "p";
-inline constexpr const char* kIdPrefixGeofence = "ge";
 
 // The records as the answers carry them.
 Json toJson(const GroceryRecord& item);

@@ -1,5 +1,6 @@
 #include "server/http/RequestFraming.h"
 
+#include "server/api/PercentDecoding.h"
 #include "server/api/WireText.h"
 
 #include <algorithm>
@@ -10,21 +11,6 @@ namespace pelmora::server {
 
 namespace http = boost::beast::http;
 
-std::string decodeQueryText(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      decoded += ' ';
-    } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
 std::map<std::string, std::string> decodeQuery(std::string_view query) {
   std::map<std::string, std::string> values;
   while (!query.empty()) {
@@ -32,8 +18,8 @@ std::map<std::string, std::string> decodeQuery(std::string_view query) {
     query.remove_prefix(std::min(query.size(), pair.size() + 1));
     if (pair.empty()) continue;
     auto equals = pair.find('=');
-    std::string key = decodeQueryText(pair.substr(0, equals));
-    std::string value = equals == std::string_view::npos ? "" : decodeQueryText(pair.substr(equals + 1));
+    std::string key = percentDecode(pair.substr(0, equals), PlusSign::Blank);
+    std::string value = equals == std::string_view::npos ? "" : percentDecode(pair.substr(equals + 1), PlusSign::Blank);
     values.emplace(std::move(key), std::move(value));
   }
   return values;

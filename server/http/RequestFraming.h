@@ -11,10 +11,8 @@ namespace pelmora::server {
 // A request's head as the front end reads it, before any body.
 using RequestHead = boost::beast::http::request_header<>;
 
-// Form-style decoding of one query key or value: "+" is a blank, a broken escape stays as sent.
-std::string decodeQueryText(std::string_view text);
-
-// The keys and values of the text after "?", decoded; the first value of each key wins.
+// The keys and values of the text after "?", decoded form style ("+" is a blank) by the one
+// percent decoder; the first value of each key wins.
 std::map<std::string, std::string> decodeQuery(std::string_view query);
 
 // The status that refuses a request's framing, or 0 when its framing is sound. A body's length

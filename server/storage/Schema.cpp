@@ -165,11 +165,53 @@ CREATE INDEX tokens_by_user ON tokens(user_id, expires_ms);
 DROP INDEX invitations_by_household;
 CREATE INDEX invitations_by_household ON invitations(household_id, expires_ms);
 )sql",
+    // A record's id is never given twice: SQLite hands out the highest id again once its row is
+    // deleted, and a request from before the delete would then reach the newer record. Each table
+    // counts its own ids from here on; an insert takes the next one and its trigger moves the count
+    // on. The count starts above every id this file still names, in its own table or elsewhere.
+    R"sql(
+CREATE TABLE id_counters (
+  name TEXT PRIMARY KEY,
+  last_id INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO id_counters (name, last_id) VALUES
+  ('households', max(
+    (SELECT ifnull(max(id), 0) FROM households), (SELECT ifnull(max(household_id), 0) FROM users),
+    (SELECT ifnull(max(household_id), 0) FROM invitations))),
+  ('users', max(
+    (SELECT ifnull(max(id), 0) FROM users), (SELECT ifnull(max(owner_id), 0) FROM households),
+    (SELECT ifnull(max(user_id), 0) FROM tokens), (SELECT ifnull(max(user_id), 0) FROM positions),
+    (SELECT ifnull(max(user_id), 0) FROM geofence_events), (SELECT ifnull(max(user_id), 0) FROM inside_places))),
+  ('groceries', (SELECT ifnull(max(id), 0) FROM groceries)),
+  ('events', (SELECT ifnull(max(id), 0) FROM events)),
+  ('transactions', (SELECT ifnull(max(id), 0) FROM transactions)),
+  ('places', max(
+    (SELECT ifnull(max(id), 0) FROM places), (SELECT ifnull(max(place_id), 0) FROM geofence_events),
+    (SELECT ifnull(max(place_id), 0) FROM inside_places))),
+  ('positions', (SELECT ifnull(max(id), 0) FROM positions)),
+  ('geofence_events', (SELECT ifnull(max(id), 0) FROM geofence_events));
+CREATE TRIGGER households_count_ids AFTER INSERT ON households BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'households'; END;
+CREATE TRIGGER users_count_ids AFTER INSERT ON users BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'users'; END;
+CREATE TRIGGER groceries_count_ids AFTER INSERT ON groceries BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'groceries'; END;
+CREATE TRIGGER events_count_ids AFTER INSERT ON events BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'events'; END;
+CREATE TRIGGER transactions_count_ids AFTER INSERT ON transactions BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'transactions'; END;
+CREATE TRIGGER places_count_ids AFTER INSERT ON places BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'places'; END;
+CREATE TRIGGER positions_count_ids AFTER INSERT ON positions BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'positions'; END;
+CREATE TRIGGER geofence_events_count_ids AFTER INSERT ON geofence_events BEGIN
+  UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'geofence_events'; END;
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
 const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3",
-                                   "PRAGMA user_version = 4", "PRAGMA user_version = 5"};
+                                   "PRAGMA user_version = 4", "PRAGMA user_version = 5", "PRAGMA user_version = 6"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

@@ -1,11 +1,14 @@
 #include "tests/server/ServerHarness.h"
 
+#include "server/api/HouseholdStore.h"
 #include "server/storage/Database.h"
 #include "server/storage/Schema.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pelmora::testing {
 namespace {
@@ -99,6 +102,69 @@ INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, p
   db.execute("DELETE FROM users WHERE id = 2");
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM geofence_events"), 1);
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+}
+
+// Every row of every table, in a stable order.
+std::string rows(server::Database& db) {
+  std::vector<std::string> tables;
+  auto& names = db.statement("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name").with();
+  while (names.next()) tables.push_back(names.text(0));
+  std::string text;
+  for (const std::string& table : tables) {
+    if (table == "id_counters") continue;
+    // The names come from the schema itself.
+    auto& all = db.statement("SELECT * FROM \"" + table + "\" ORDER BY 1").with();
+    text += table + ":";
+    while (all.next()) {
+      for (int column = 0; column < all.columns(); ++column) text += all.text(column) + "|";
+      text += " ";
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A file from before ids were counted keeps every row, and each table goes on above every id the
+// file still names: its own rows' and, for places and accounts, those that other rows remember.
+TEST(SchemaTest, AFileFromBeforeCountedIdsKeepsItsRowsAndNeverGivesAnIdAgain) {
+  TempFolder folder;
+  server::Database db((folder.path() / "household.db").string());
+  server::migrate(db, 5);
+  db.execute(R"sql(
+BEGIN;
+INSERT INTO households (id, name, owner_id) VALUES (2, 'Two', 3), (5, 'Five', NULL);
+INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
+  VALUES (3, 'a@example.com', 'a@example.com', 'x', 'Ann', 2, 1), (6, 'b@example.com', 'b@example.com', 'x', 'Bo', 5, 2);
+INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (4, 2, 'Milk', '1', 0), (9, 2, 'Tea', '', 1);
+INSERT INTO events (id, household_id, title, date, time, notes) VALUES (7, 2, 'Dentist', '2024-03-05', '', '');
+INSERT INTO transactions (id, household_id, amount_cents, type, category, merchant, occurred_on, note)
+  VALUES (11, 2, 500, 'expense', 'Food', NULL, '2024-03-05', NULL);
+INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters)
+  VALUES (4, 2, 'Home', NULL, 38.7, -9.1, 100);
+INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms)
+  VALUES (30, 3, 2, 38.7, -9.1, NULL, 1000);
+INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, occurred_ms)
+  VALUES (8, 2, 3, 'Ann', 12, 'Gone', 'exit', 1000);
+COMMIT;
+)sql");
+  const std::string before = rows(db);
+  server::migrate(db);
+  EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
+  EXPECT_EQ(rows(db), before);
+
+  server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, 0);
+  db.transaction(true, [&] {
+    EXPECT_EQ(store.addGrocery(2, "Bread", "", false).id, 10);
+    EXPECT_EQ(store.addEvent(2, {0, "Party", "2024-03-06", "", ""}).id, 8);
+    EXPECT_EQ(store.addTransaction(2, {0, 100, "income", "Gift", std::nullopt, "2024-03-06", std::nullopt}).id, 12);
+    EXPECT_EQ(store.addPlace(2, {0, "Work", std::nullopt, 38.8, -9.2, 100}).id, 13);
+    std::int64_t user = store.createUser("c@example.com", "x", "Cy");
+    EXPECT_EQ(user, 7);
+    EXPECT_EQ(store.user(user)->householdId, 6);
+    // The newest row gone, its id stays given.
+    db.execute("DELETE FROM groceries WHERE id = 10");
+    EXPECT_EQ(store.addGrocery(2, "Jam", "", false).id, 11);
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "server/api/Bounds.h"
 #include "server/api/HouseholdStore.h"
+#include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
 
@@ -73,8 +74,6 @@ TEST_F(ServerBoundsTest, EveryStoredTextIsBounded) {
        "The event's title can be at most 200 characters."},
       {"event notes", "POST", "/events", "notes", bounds::kEventNotes, event,
        "The notes can be at most 500 characters."},
-      {"transaction type", "POST", "/transactions", "type", bounds::kTransactionType, transaction,
-       "The type can be at most 20 characters."},
       {"category", "POST", "/transactions", "category", bounds::kTransactionCategory, transaction,
        "The category can be at most 50 characters."},
       {"merchant", "POST", "/transactions", "merchant", bounds::kTransactionMerchant, transaction,
@@ -159,7 +158,7 @@ TEST_F(ServerBoundsTest, AHouseholdFilledToEveryBoundStaysBelow64MiB) {
     for (std::int64_t i = 0; i < bounds::kEvents; ++i)
       store.addEvent(home, {0, wide(bounds::kEventTitle), "2024-03-05", "09:30", wide(bounds::kEventNotes)});
     for (std::int64_t i = 0; i < bounds::kTransactions; ++i) {
-      store.addTransaction(home, {0, 1, wide(bounds::kTransactionType), wide(bounds::kTransactionCategory),
+      store.addTransaction(home, {0, 1, "expense", wide(bounds::kTransactionCategory),
                                   wide(bounds::kTransactionMerchant), "2024-03-05", wide(bounds::kTransactionNote)});
     }
     for (std::int64_t i = 0; i < bounds::kPlaces; ++i)

@@ -61,7 +61,8 @@ server::HttpFrontend::Options ServerHarness::defaultHttp() {
   return http;
 }
 
-ServerHarness::ServerHarness(server::HttpFrontend::Options http)
+ServerHarness::ServerHarness(server::HttpFrontend::Options http,
+                             const std::function<void(server::HouseholdApi::Options&)>& configure)
     : dataFile_(folder_.path() / "household.db"), clock_(std::make_shared<TestClock>(1'700'000'000'000)) {
   server::HouseholdApi::Options options;
   options.dataPath = dataFile_.string();
@@ -71,6 +72,7 @@ ServerHarness::ServerHarness(server::HttpFrontend::Options http)
     std::lock_guard lock(faultsMutex_);
     faults_.push_back(cause);
   };
+  if (configure) configure(options);
   routes_ = std::make_unique<server::HouseholdApi>(options);
   frontend_ = std::make_unique<server::HttpFrontend>(*routes_, http);
   caller_ = std::make_unique<ApiCaller>(frontend_->baseUrl());

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,7 +70,9 @@ class ServerHarness final {
   // Four serving threads and short connection bounds unless the test chooses.
   static server::HttpFrontend::Options defaultHttp();
 
-  explicit ServerHarness(server::HttpFrontend::Options http = defaultHttp());
+  // `configure` may change the routes' options before they start.
+  explicit ServerHarness(server::HttpFrontend::Options http = defaultHttp(),
+                         const std::function<void(server::HouseholdApi::Options&)>& configure = {});
   ~ServerHarness();
 
   ApiCaller& api() { return *caller_; }

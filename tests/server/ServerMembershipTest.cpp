@@ -2,7 +2,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include "server/api/HouseholdStore.h"
-#include "server/api/WireText.h"
+#include "server/api/WireIds.h"
 #include "server/storage/Database.h"
 
 #include <gtest/gtest.h>

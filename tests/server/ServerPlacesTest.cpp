@@ -1,7 +1,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include "server/api/HouseholdStore.h"
-#include "server/api/WireText.h"
+#include "server/api/WireIds.h"
 
 #include <gtest/gtest.h>
 

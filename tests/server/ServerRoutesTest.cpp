@@ -1,7 +1,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include "server/api/HouseholdStore.h"
-#include "server/api/WireText.h"
+#include "server/api/WireIds.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -223,7 +223,7 @@ TEST_F(ServerRoutesTest, UnknownPathsAndMethodsAreRefusedWithAText) {
   const Case cases[] = {
       {"unknown path", "GET", "/nothing", 404},
       {"known path, other method", "PATCH", "/groceries", 405},
-      {"broken escape", "GET", "/groceries/%zz", 400},
+      {"broken escape in an id", "DELETE", "/groceries/g%zz", 404},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "server/api/Credentials.h"
 #include "server/api/DemoSeed.h"
 #include "server/api/HouseholdApi.h"
+#include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 #include "server/http/HttpFrontend.h"
 
