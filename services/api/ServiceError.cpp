@@ -4,7 +4,7 @@
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonText.h"
 #include "services/api/ApiClients.h"
-#include "services/api/UnicodeWhitespace.h"
+#include "services/values/UnicodeWhitespace.h"
 
 #include <exception>
 #include <utility>
