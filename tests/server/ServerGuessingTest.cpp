@@ -54,8 +54,7 @@ TEST_F(ServerGuessingTest, WrongPasswordsAreLimitedPerAccountWhileItsOwnSourceGe
   ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
   ASSERT_EQ(signIn("robin@example.com", "correct horse", "127.0.0.1"), 200);
   for (int guess = 0; guess < limits.passwordsPerAccount; ++guess)
-    EXPECT_EQ(signIn("robin@example.com", "guess " + std::to_string(guess), "192.168.1." + std::to_string(guess)),
-              401);
+    EXPECT_EQ(signIn("robin@example.com", "guess " + std::to_string(guess), "192.168.1." + std::to_string(guess)), 401);
   server::Reply refused = post("/auth/login", {{"email", "ROBIN@example.com"}, {"password", "x"}}, "192.168.2.1");
   EXPECT_EQ(refused.status, 429);
   EXPECT_EQ(retryAfter(refused), "30");

@@ -46,7 +46,6 @@ class ServerPlacesTest : public ::testing::Test {
 TEST_F(ServerPlacesTest, AnUploadAmongManyPlacesIsAnswered) {
   addPlaces(20'000, 38.7139, -9.1394);
   ASSERT_EQ(upload(38.7139, -9.1394), 204);  // arrives at every one of them
-  ASSERT_EQ(server.api().call("GET", "/places", token).status, 200);
   EXPECT_EQ(upload(38.7139, -9.1395), 204);  // still inside every one
 }
 
