@@ -43,6 +43,8 @@ BenchService::BenchService(HttpFrontend::Options http) {
   folder = pattern;
   HouseholdApi::Options options;
   options.dataPath = (folder / "household.db").string();
+  // The benchmarks sign up many households from loopback at once.
+  options.limits.signUpsPerSource = 100000;
   api = std::make_unique<HouseholdApi>(options);
   frontend = std::make_unique<HttpFrontend>(*api, std::move(http));
 }

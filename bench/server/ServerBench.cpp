@@ -142,25 +142,30 @@ void BM_GroceryItemAddAndDelete(benchmark::State& state) {
 }
 
 // Another household's GET /household while state.range(0) clients read a grocery list of
-// state.range(1) items.
+// state.range(1) items, spread over state.range(2) households of such lists.
 void BM_OtherHouseholdBesideLongLists(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const int items = static_cast<int>(state.range(1));
-  std::string bigToken = service->bench.signUp("big@example.com");
+  const int households = std::max<int>(1, static_cast<int>(state.range(2)));
+  std::vector<std::string> bigTokens;
+  for (int h = 0; h < households; ++h) {
+    std::string email = "big" + std::to_string(h) + "@example.com";
+    bigTokens.push_back(service->bench.signUp(email));
+    service->bench.api->change([&](HouseholdStore& store) {
+      std::int64_t household = store.userByEmail(email)->householdId;
+      for (int i = 0; i < items; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
+    });
+  }
   std::string smallToken = service->bench.signUp("small@example.com");
-  service->bench.api->change([&](HouseholdStore& store) {
-    std::int64_t household = store.userByEmail("big@example.com")->householdId;
-    for (int i = 0; i < items; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
-  });
   std::atomic<bool> stopping = false;
   std::atomic<int> longReads = 0;
   std::vector<std::thread> readers;
   for (int i = 0; i < clients; ++i) {
-    readers.emplace_back([&] {
+    readers.emplace_back([&, i] {
       httplib::Client client("127.0.0.1", service->bench.frontend->port());
       client.set_keep_alive(true);
       client.set_read_timeout(60, 0);
-      httplib::Headers headers{{"Authorization", "Bearer " + bigToken}};
+      httplib::Headers headers{{"Authorization", "Bearer " + bigTokens[static_cast<std::size_t>(i % households)]}};
       while (!stopping) {
         if (auto answer = client.Get("/api/v1/groceries", headers); answer && answer->status == 200) ++longReads;
       }
@@ -322,14 +327,21 @@ BENCHMARK(BM_GroceryItemAddAndDelete)
     ->MinTime(2.0);
 
 BENCHMARK(BM_OtherHouseholdBesideLongLists)
-    ->Args({8, 100000})
+    ->Args({48, 1000, 12})
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OtherHouseholdBesideLongLists)
+    ->Args({8, 100000, 1})
     ->Setup(startService)
     ->Teardown(stopService)
     ->UseRealTime()
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OtherHouseholdBesideLongLists)
-    ->Args({48, 20000})
+    ->Args({48, 20000, 1})
     ->Setup(startService)
     ->Teardown(stopService)
     ->UseRealTime()

@@ -2,42 +2,89 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace pelmora::server {
 
-// Counts wrong guesses of a secret per key (an account, an address) in windows of fixed length:
-// `limit` wrong guesses in a window, and the key is refused until the window ends. Remembers at
-// most `maxKeys` keys; past that the key whose window began first is forgotten. Safe to call
-// from any thread.
+// The service's bounds on guessing secrets and on opening accounts; the defaults are the shipped
+// ones. Sources are counted as guessSource() tells.
+struct GuessLimits {
+  // Sign-ins checked per account, per account from one source, and wrong ones per source.
+  int passwordsPerAccount = 15;
+  int passwordsPerSource = 30;
+  std::int64_t passwordWindowMs = 30'000;
+  // Invitation codes checked per account, and wrong ones per source.
+  int codesPerAccount = 5;
+  int codesPerSource = 10;
+  std::int64_t codeWindowMs = 60'000;
+  // Sign-ups per source, "already exists" answers included.
+  int signUpsPerSource = 2;
+  std::int64_t signUpWindowMs = 60'000;
+  // How long a source that signed in to an account is remembered as that account's own.
+  std::int64_t knownSourceMs = 30LL * 24 * 60 * 60 * 1000;
+};
+
+// Counts guesses of a secret per key (an account, a source address, the two together) in windows
+// of fixed length, and refuses a guess by rules over those counts. A guess is checked against the
+// rules and counted in one step, so guesses made at once cannot pass a limit together; one that
+// turns out right is given back with forgive(). Remembers at most `maxKeys` keys: past that the
+// key whose window began first is forgotten, in constant time. Safe to call from any thread.
 class GuessLimiter final {
  public:
   struct Options {
-    int limit = 5;
     std::int64_t windowMs = 60'000;
     std::size_t maxKeys = 100'000;
   };
 
-  explicit GuessLimiter(Options options) : options_(options) {}
+  // A rule's part: the counter at `counter` (an index into the keys of the guess) has reached
+  // `count` guesses in its window.
+  struct Reached {
+    std::size_t counter = 0;
+    int count = 0;
+  };
+  // A guess is refused while every part of one of its rules holds.
+  using Rule = std::vector<Reached>;
 
-  // The milliseconds until the first of `keys` that is refused may guess again; 0 when none is.
-  std::int64_t waitMs(const std::vector<std::string>& keys, std::int64_t nowMs);
-  void recordWrongGuess(const std::vector<std::string>& keys, std::int64_t nowMs);
+  explicit GuessLimiter(Options options) : options_(options) {}
+  GuessLimiter(const GuessLimiter&) = delete;
+  GuessLimiter& operator=(const GuessLimiter&) = delete;
+
+  // Counts a guess on every one of `keys` and returns 0, or, when a rule refuses it, counts
+  // nothing and returns the milliseconds until no rule that refused it still would.
+  std::int64_t admit(const std::vector<std::string>& keys, const std::vector<Rule>& rules, std::int64_t nowMs);
+  // Takes back a guess admitted at `admittedMs` from the keys whose window has not begun again.
+  void forgive(const std::vector<std::string>& keys, std::int64_t admittedMs);
+  // Guesses counted on `key` in its current window.
+  int count(const std::string& key, std::int64_t nowMs);
 
  private:
   struct Window {
+    std::string key;
     std::int64_t startMs = 0;
-    int wrong = 0;
+    int count = 0;
   };
+  using Windows = std::list<Window>;  // by the time their windows began, oldest first
 
-  void forgetOne(std::int64_t nowMs);
+  bool ended(const Window& window, std::int64_t nowMs) const { return nowMs - window.startMs >= options_.windowMs; }
+  // The window of `key` running at `nowMs`, begun (and remembered) when none is.
+  Window& current(const std::string& key, std::int64_t nowMs);
+  int countLocked(const std::string& key, std::int64_t nowMs) const;
+  std::int64_t remainingMs(const std::string& key, std::int64_t nowMs) const;
 
-  Options options_;
+  const Options options_;
   std::mutex mutex_;
-  std::unordered_map<std::string, Window> windows_;
+  Windows windows_;
+  std::unordered_map<std::string, Windows::iterator> byKey_;
 };
+
+// The source that a client's guesses are counted under. An address is no identity: every loopback
+// address (127/8) is one machine, and one IPv6 host holds a whole /64, so each of those counts as
+// one source; any other address counts as itself. Text that is no address counts as itself.
+std::string guessSource(std::string_view peerAddress);
 
 }  // namespace pelmora::server

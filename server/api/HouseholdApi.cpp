@@ -110,7 +110,10 @@ bool RouteMatch::needsMember() const { return route && route->access == Househol
 HouseholdApi::HouseholdApi(Options options)
     : options_(std::move(options)),
       hashSlots_(std::max(1, options_.concurrentHashes)),
-      inviteGuesses_(GuessLimiter::Options{}) {
+      passwordGuesses_({options_.limits.passwordWindowMs}),
+      codeGuesses_({options_.limits.codeWindowMs}),
+      signUps_({options_.limits.signUpWindowMs}),
+      knownSources_({options_.limits.knownSourceMs}) {
   Credentials::initialise();
   EmailAddress::initialise();
   if (!options_.clock) options_.clock = SystemClock::shared();
@@ -272,10 +275,12 @@ std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, co
   return userId;
 }
 
-std::optional<Reply> HouseholdApi::guessesRefused(const std::vector<std::string>& guessers) {
-  std::int64_t waitMs = inviteGuesses_.waitMs(guessers, options_.clock->nowMillis());
+std::optional<Reply> HouseholdApi::guessRefused(GuessLimiter& limiter, const std::vector<std::string>& keys,
+                                                const std::vector<GuessLimiter::Rule>& rules, std::int64_t nowMs,
+                                                const char* message) {
+  std::int64_t waitMs = limiter.admit(keys, rules, nowMs);
   if (waitMs <= 0) return std::nullopt;
-  Reply reply = refusalReply(Refusal(429, "Too many wrong invite codes. Wait a minute, then try again."));
+  Reply reply = refusalReply(Refusal(429, message));
   reply.headers.emplace_back("Retry-After", std::to_string((waitMs + 999) / 1000));
   return reply;
 }

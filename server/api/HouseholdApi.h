@@ -59,6 +59,7 @@ class HouseholdApi final {
     // Data in the file past which new records are refused with 507 (see HouseholdStore); zero for
     // none. A household server's disk, not a data centre's.
     std::int64_t storageCeilingBytes = std::int64_t{1} << 30;
+    GuessLimits limits;
     // Told the cause of every 500, whose answer only says that something went wrong; standard
     // error when empty.
     std::function<void(const std::string&)> reportFault;
@@ -128,8 +129,11 @@ class HouseholdApi final {
 
   Reply run(const Route& route, Call& call);
   static std::optional<std::int64_t> authenticate(HouseholdStore& store, const TokenHash& token);
-  // Refuses a caller that guessed too many wrong invitation codes lately (429); nothing otherwise.
-  std::optional<Reply> guessesRefused(const std::vector<std::string>& guessers);
+  // Counts a guess on `keys` at `nowMs`, or refuses it with 429, `Retry-After` and `message` when
+  // one of `rules` holds.
+  static std::optional<Reply> guessRefused(GuessLimiter& limiter, const std::vector<std::string>& keys,
+                                           const std::vector<GuessLimiter::Rule>& rules, std::int64_t nowMs,
+                                           const char* message);
   const std::string& dummyHash();
   bool verifyPassword(const std::string& hash, const std::string& password);
   std::string hashPassword(const std::string& password);
@@ -177,7 +181,10 @@ class HouseholdApi final {
   std::vector<std::unique_ptr<Connection>> idle_;
   std::mutex writeMutex_;
   std::counting_semaphore<> hashSlots_;
-  GuessLimiter inviteGuesses_;
+  GuessLimiter passwordGuesses_;
+  GuessLimiter codeGuesses_;
+  GuessLimiter signUps_;
+  GuessLimiter knownSources_;                   // an account with a source it was signed in from
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

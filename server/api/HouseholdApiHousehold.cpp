@@ -73,30 +73,37 @@ Reply HouseholdApi::createInvite(Call& call) {
   return jsonReply(201, {{"code", invite.code}, {"expiresAt", instantText(invite.expiresAtMs)}});
 }
 
-// Wrong codes are counted per account and per address, and past a few a minute refused before
-// the code is even looked at. The code is checked by a read, so a guess never takes the write
-// lock; only a code that lets the caller in does.
+// Codes are counted per account and per source, and past a few a minute refused before the code
+// is even looked at. A source whose accounts guessed too many wrong codes is refused only for
+// accounts that guessed wrong themselves: one account's failures never refuse another account's
+// right code, while fresh accounts from one source get one check each. Each check is counted
+// before it is made, so guesses sent at once cannot pass the limit together; a right code is
+// given back. The code is checked by a read, so a guess never takes the write lock; only a code
+// that lets the caller in does.
 Reply HouseholdApi::acceptInvite(Call& call) {
   auto token = accessTokenHash(call.request);
   auto userId = token ? read([&](HouseholdStore& store) { return authenticate(store, *token); }) : std::nullopt;
   if (!userId) return challenge();
   std::string code = typedCode(call.body().text("code"));
-  std::vector<std::string> guessers{"account " + std::to_string(*userId)};
-  if (!call.request.peerAddress.empty()) guessers.push_back("address " + call.request.peerAddress);
-  if (auto refused = guessesRefused(guessers)) return *refused;
+  const GuessLimits& limits = options_.limits;
+  std::vector<std::string> guessers{"account " + std::to_string(*userId),
+                                    "source " + guessSource(call.request.peerAddress)};
+  std::vector<GuessLimiter::Rule> rules{{{0, limits.codesPerAccount}}, {{1, limits.codesPerSource}, {0, 1}}};
   std::int64_t nowMs = options_.clock->nowMillis();
+  if (auto refused = guessRefused(codeGuesses_, guessers, rules, nowMs,
+                                  "Too many wrong invite codes. Wait a minute, then try again."))
+    return *refused;
   std::optional<InviteRecord> invite = read([&](HouseholdStore& store) { return store.invite(code); });
-  if (auto refusal = codeRefusal(invite, nowMs)) {
-    inviteGuesses_.recordWrongGuess(guessers, nowMs);
-    throw *refusal;
-  }
-  return change([&](HouseholdStore& store) {
+  if (auto refusal = codeRefusal(invite, nowMs)) throw *refusal;
+  Reply joined = change([&](HouseholdStore& store) {
     // The sign-in, or the code, may have ended since they were read.
     if (!authenticate(store, *token)) return challenge();
     if (auto refusal = codeRefusal(store.invite(code), store.now())) throw *refusal;
     store.moveInto(*userId, invite->householdId);
     return jsonReply(200, familyJson(store, invite->householdId, *userId));
   });
+  if (joined.status == 200) codeGuesses_.forgive(guessers, nowMs);
+  return joined;
 }
 
 Reply HouseholdApi::leave(Call& call) {

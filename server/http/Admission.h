@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -16,12 +17,13 @@ class Admission final {
  public:
   struct Limits {
     std::size_t connections = 1000;
-    // Bodies being read, and a share of it that only small bodies may take: a few large bodies
-    // never keep an ordinary request out.
-    std::size_t bodyBytes = 64 << 20;
+    // Bodies being read (a chunked one counted at the most it may grow to), and a quarter of it
+    // that only small bodies may take: a few large bodies never keep an ordinary request out.
+    std::size_t bodyBytes = 32 << 20;
     std::size_t smallBodyReserve = 8 << 20;
     std::size_t smallBodyBytes = 64 * 1024;
-    // Answers made and not yet read by their clients: past it the oldest unread one is dropped.
+    // Answers made and not yet read by their clients: past it the one that has waited longest is
+    // dropped with its connection, so clients that never read cost memory up to here.
     std::size_t answerBytes = 64 << 20;
     // Sign-ins waiting whose clients are still there; past four times as many the queue is full
     // regardless, as each holds its request until its turn.
@@ -30,12 +32,21 @@ class Admission final {
 
   enum class Kind { Connection, Body, Answer, SignIn };
 
-  // Something held for one session; given back when destroyed, reset or assigned over.
+  // Something of one kind held for one session; given back when destroyed, reset or assigned over.
+  // Each kind is a type of its own, so a grant never fits a slot held for another kind.
+  template <Kind kind>
   class Grant final {
    public:
     Grant() = default;
     Grant(Grant&& other) noexcept { *this = std::move(other); }
-    Grant& operator=(Grant&& other) noexcept;
+    Grant& operator=(Grant&& other) noexcept {
+      if (this == &other) return *this;
+      reset();
+      owner_ = std::exchange(other.owner_, nullptr);
+      bytes_ = std::exchange(other.bytes_, 0);
+      ticket_ = std::exchange(other.ticket_, 0);
+      return *this;
+    }
     ~Grant() { reset(); }
     Grant(const Grant&) = delete;
     Grant& operator=(const Grant&) = delete;
@@ -43,18 +54,25 @@ class Admission final {
     explicit operator bool() const { return owner_ != nullptr; }
     std::size_t bytes() const { return bytes_; }
     std::uint64_t ticket() const { return ticket_; }
-    void reset();
+    void reset() {
+      if (!owner_) return;
+      std::exchange(owner_, nullptr)->giveBack(*this);
+      bytes_ = 0;
+      ticket_ = 0;
+    }
 
    private:
     friend class Admission;
-    Grant(Admission* owner, Kind kind, std::size_t bytes, std::uint64_t ticket)
-        : owner_(owner), kind_(kind), bytes_(bytes), ticket_(ticket) {}
+    Grant(Admission* owner, std::size_t bytes, std::uint64_t ticket) : owner_(owner), bytes_(bytes), ticket_(ticket) {}
 
     Admission* owner_ = nullptr;
-    Kind kind_ = Kind::Connection;
     std::size_t bytes_ = 0;
     std::uint64_t ticket_ = 0;
   };
+  using ConnectionGrant = Grant<Kind::Connection>;
+  using BodyGrant = Grant<Kind::Body>;
+  using AnswerGrant = Grant<Kind::Answer>;
+  using SignInGrant = Grant<Kind::SignIn>;
 
   explicit Admission(Limits limits) : limits_(limits) {}
   Admission(const Admission&) = delete;
@@ -63,30 +81,33 @@ class Admission final {
   const Limits& limits() const { return limits_; }
 
   // Nothing at the connection cap.
-  std::optional<Grant> connection();
+  std::optional<ConnectionGrant> connection();
   // A connection past the cap, held only while it is told that the service is busy: counted, so
   // that it is among those that make room for the next.
-  Grant connectionOverCap();
+  ConnectionGrant connectionOverCap();
   // Room for a body of `bytes` while it is read and served; nothing when bodies being read hold
   // too much already.
-  std::optional<Grant> body(std::size_t bytes);
+  std::optional<BodyGrant> body(std::size_t bytes);
   // An answer of `bytes` that has been made: always granted, as the work is done; answerExcess()
   // then tells how much the unread ones hold beyond their bound.
-  Grant answer(std::size_t bytes);
+  AnswerGrant answer(std::size_t bytes);
   std::size_t answerExcess() const;
   // A place in the sign-in queue, or nothing when it is full.
-  std::optional<Grant> queueSignIn();
+  std::optional<SignInGrant> queueSignIn();
   // The client of a queued sign-in has gone: it no longer keeps another out.
   void abandonSignIn(std::uint64_t ticket);
   // The sign-in's turn has come: leaves the queue, and false when its client has gone.
-  bool takeTurn(Grant& signIn);
+  bool takeTurn(SignInGrant& signIn);
 
   std::size_t connections() const;
   std::size_t bodyBytes() const;
   std::size_t answerBytes() const;
 
  private:
-  void giveBack(const Grant& grant);
+  void giveBack(const ConnectionGrant& grant);
+  void giveBack(const BodyGrant& grant);
+  void giveBack(const AnswerGrant& grant);
+  void giveBack(const SignInGrant& grant);
 
   const Limits limits_;
   mutable std::mutex mutex_;

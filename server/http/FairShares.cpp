@@ -4,28 +4,57 @@
 
 namespace pelmora::server {
 
-void FairShares::run(const std::string& key, std::function<void()> work) {
+void FairShares::submit(const std::string& key, std::function<void()> work) {
+  std::lock_guard lock(mutex_);
+  auto share = shares_.try_emplace(key).first;
+  share->second.waiting.push_back(std::move(work));
+  queueTurn(share);
+}
+
+void FairShares::runNext() {
+  Shares::iterator share;
+  std::function<void()> work;
   {
     std::lock_guard lock(mutex_);
-    Share& share = shares_[key];
-    if (share.running >= perKey_) {
-      share.waiting.push_back(std::move(work));
+    work = takeTurn(share);
+    if (!work) {
+      ++owed_;
       return;
     }
-    ++share.running;
   }
   for (;;) {
     work();
     work = nullptr;  // what it holds goes before the lock is taken
     std::lock_guard lock(mutex_);
-    auto share = shares_.find(key);
-    if (share->second.waiting.empty()) {
-      if (--share->second.running == 0) shares_.erase(share);
-      return;
-    }
-    work = std::move(share->second.waiting.front());
-    share->second.waiting.pop_front();
+    --share->second.running;
+    queueTurn(share);
+    if (share->second.running == 0 && share->second.waiting.empty()) shares_.erase(share);
+    // Work that waited for a share to come free has no thread of its own coming: this one runs it.
+    if (owed_ == 0) return;
+    work = takeTurn(share);
+    if (!work) return;
+    --owed_;
   }
+}
+
+std::function<void()> FairShares::takeTurn(Shares::iterator& taken) {
+  if (turns_.empty()) return nullptr;
+  taken = turns_.front();
+  turns_.pop_front();
+  Share& share = taken->second;
+  share.inTurn = false;
+  std::function<void()> work = std::move(share.waiting.front());
+  share.waiting.pop_front();
+  ++share.running;
+  queueTurn(taken);
+  return work;
+}
+
+void FairShares::queueTurn(Shares::iterator share) {
+  Share& entry = share->second;
+  if (entry.inTurn || entry.waiting.empty() || entry.running >= perKey_) return;
+  entry.inTurn = true;
+  turns_.push_back(share);
 }
 
 }  // namespace pelmora::server

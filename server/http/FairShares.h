@@ -3,25 +3,35 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <map>
 
 namespace pelmora::server {
 
-// Shares of the serving threads: at most `perKey` pieces of work of one key (a household, or a
-// client address when no household is known) run at once; the rest of that key wait in order
-// and run on the thread that finishes one of its work. So a key with many requests holds a few
-// threads, and another key's request never waits behind its queue. Safe to use from any thread.
+// Shares of the serving threads between keys (a household, or a client address when no household
+// is known). Work waits in its key's queue, in order; a free serving thread takes the next work of
+// the key whose turn it is, round robin between the keys with work waiting, so a key with one
+// request waits behind at most one turn of each busy key however many requests they have. At most
+// `perKey` pieces of work of one key run at once. Safe to use from any thread.
 class FairShares final {
  public:
   explicit FairShares(std::size_t perKey) : perKey_(perKey == 0 ? 1 : perKey) {}
   FairShares(const FairShares&) = delete;
   FairShares& operator=(const FairShares&) = delete;
 
-  // Called on a serving thread: runs `work` there now when its key has a share free, else keeps
-  // it for a thread that finishes work of the same key. Work must not throw.
-  void run(const std::string& key, std::function<void()> work);
+  // Keeps `work` in its key's queue. Each submit owes one call of runNext(), on a serving thread.
+  // Work must not throw.
+  void submit(const std::string& key, std::function<void()> work);
+  // Runs the work whose turn it is, if a key may run one; when none may, the next thread that
+  // finishes work of a key at its share runs it instead.
+  void runNext();
+  // submit() and runNext() on this thread.
+  void run(const std::string& key, std::function<void()> work) {
+    submit(key, std::move(work));
+    runNext();
+  }
 
   std::size_t perKey() const { return perKey_; }
 
@@ -29,11 +39,20 @@ class FairShares final {
   struct Share {
     std::size_t running = 0;
     std::deque<std::function<void()>> waiting;
+    bool inTurn = false;  // in turns_
   };
+  using Shares = std::map<std::string, Share>;  // iterators stay valid as keys come and go
+
+  // Under the lock: the key whose turn it is gives its next work, and goes to the back of the
+  // turns while it has more that may run. Nothing when no key may run work now.
+  std::function<void()> takeTurn(Shares::iterator& taken);
+  void queueTurn(Shares::iterator share);
 
   const std::size_t perKey_;
   std::mutex mutex_;
-  std::unordered_map<std::string, Share> shares_;
+  Shares shares_;
+  std::list<Shares::iterator> turns_;  // keys with work waiting and a share free, in turn
+  std::size_t owed_ = 0;               // calls of runNext() that found no work a key could run
 };
 
 }  // namespace pelmora::server

@@ -4,14 +4,19 @@
 
 namespace pelmora::server {
 
+std::optional<std::int64_t> HouseholdKeys::remembered(std::string_view authorization) {
+  std::size_t key = std::hash<std::string_view>{}(authorization);
+  std::lock_guard lock(mutex_);
+  auto entry = entries_.find(key);
+  if (entry != entries_.end() && entry->second.expires > std::chrono::steady_clock::now())
+    return entry->second.household;
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> HouseholdKeys::find(std::string_view authorization, const Lookup& lookup) {
+  if (auto household = remembered(authorization)) return household;
   std::size_t key = std::hash<std::string_view>{}(authorization);
   auto now = std::chrono::steady_clock::now();
-  {
-    std::lock_guard lock(mutex_);
-    auto entry = entries_.find(key);
-    if (entry != entries_.end() && entry->second.expires > now) return entry->second.household;
-  }
   std::optional<std::int64_t> household = lookup();
   if (!household) return std::nullopt;
   std::lock_guard lock(mutex_);

@@ -29,6 +29,8 @@ class HouseholdKeys final {
   // The household remembered for `authorization`, else what `lookup` finds (remembered when it
   // finds one).
   std::optional<std::int64_t> find(std::string_view authorization, const Lookup& lookup);
+  // The household remembered for `authorization`, without a lookup.
+  std::optional<std::int64_t> remembered(std::string_view authorization);
 
  private:
   struct Entry {

@@ -49,14 +49,7 @@ constexpr std::chrono::seconds kLingerTime{5};
 constexpr std::size_t kLingerBytes = 8 << 20;
 // A body this small is read before the token is checked: holding it costs nothing, and checking
 // first would cost every write a second trip to a serving thread.
-constexpr std::size_t kUnscreenedBodyBytes = 64 * 1024;
-// What bodies being read and served may hold in all; a chunked body is counted at the most it
-// may grow to. A quarter of the bound is kept for bodies of up to 64 KiB.
-constexpr std::size_t kBodyBytes = 32 << 20;
-constexpr std::size_t kSmallBodyReserve = 8 << 20;
-// What answers not yet read by their clients may hold in all. Past it the answer that has waited
-// longest is dropped with its connection, so clients that never read cost memory up to here.
-constexpr std::size_t kHeldAnswerBytes = 64 << 20;
+constexpr std::size_t kUnscreenedBodyBytes = Admission::Limits{}.smallBodyBytes;
 // Sign-ins waiting for a hashing slot, per slot; past them a sign-in is told to come back.
 constexpr int kQueuedHashesPerSlot = 8;
 constexpr std::chrono::minutes kNoticeInterval{1};
@@ -146,10 +139,6 @@ std::size_t threadsPerHousehold(int threads) { return static_cast<std::size_t>(s
 Admission::Limits admissionLimits(int threads, int hashes) {
   Admission::Limits limits;
   limits.connections = connectionCap(threads, hashes);
-  limits.bodyBytes = kBodyBytes;
-  limits.smallBodyReserve = kSmallBodyReserve;
-  limits.smallBodyBytes = kUnscreenedBodyBytes;
-  limits.answerBytes = kHeldAnswerBytes;
   limits.queuedSignIns = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, hashes));
   return limits;
 }
@@ -240,13 +229,13 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     impl_.sessions.erase(this);
   }
 
-  void start(Admission::Grant connection) {
+  void start(Admission::ConnectionGrant connection) {
     if (!open(std::move(connection))) return;
     awaitRequest();
   }
 
   // The service has no room for the connection: it is told so and closed.
-  void startBusy(Admission::Grant connection) {
+  void startBusy(Admission::ConnectionGrant connection) {
     if (!open(std::move(connection))) return;
     write(busyReply("The service is busy. Try again shortly."), {}, false, After::Linger);
   }
@@ -285,7 +274,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   enum class After { KeepOpen, Close, Linger };
 
   // False when the service is stopping and the connection is dropped at once.
-  bool open(Admission::Grant connection) {
+  bool open(Admission::ConnectionGrant connection) {
     {
       std::lock_guard lock(impl_.mutex);
       if (impl_.stopping) return false;
@@ -471,7 +460,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (!queued) return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
     // Watched before it is handed off: the hashing thread may take its turn at once.
     watchWhileQueued(queued->ticket());
-    auto ticket = std::make_shared<Admission::Grant>(std::move(*queued));
+    auto ticket = std::make_shared<Admission::SignInGrant>(std::move(*queued));
     handOff(*impl_.hashing, [self = shared_from_this(), ticket]() -> Outcome {
       bool clientThere = self->impl_.admission.takeTurn(*ticket);
       if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
@@ -497,28 +486,36 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // The share of the serving threads a request waits for: its household's, or its address's
-  // when it has no valid token.
-  std::string shareKey() const {
-    if (request_.authorization) {
-      auto household =
-          impl_.households.find(*request_.authorization, [this] { return impl_.api.householdOf(request_); });
-      if (household) return "household " + std::to_string(*household);
-    }
-    return "address " + request_.peerAddress;
+  // when it has no valid token. Found on the loop, so that the request takes its turn among the
+  // households at once: from the households remembered, else under its token until a serving
+  // thread has looked the household up (the second of the pair: the look-up is still owed).
+  std::pair<std::string, bool> shareKey() const {
+    if (!request_.authorization) return {"address " + request_.peerAddress, false};
+    if (auto household = impl_.households.remembered(*request_.authorization))
+      return {"household " + std::to_string(*household), false};
+    return {"token " + std::to_string(std::hash<std::string>{}(*request_.authorization)), true};
   }
 
-  // Runs `work` on a serving thread (within its household's share, with `shared`) and carries
-  // its outcome back to the loop. Nothing thrown there escapes: a failure, turning the answer
-  // into text included, is answered with a 500.
+  // Runs `work` on a serving thread (in its household's turn, with `shared`) and carries its
+  // outcome back to the loop. Nothing thrown there escapes: a failure, turning the answer into
+  // text included, is answered with a 500.
   template <class Work>
   void handOff(net::thread_pool& pool, Work work, bool shared = false) {
     enter(State::Serving);
     stream_.expires_never();
     impl_.begin();
-    net::post(pool, [self = shared_from_this(), work = std::move(work), shared]() mutable {
-      if (!shared) return self->complete(work);
-      self->impl_.shares.run(self->shareKey(), [self, work = std::move(work)]() mutable { self->complete(work); });
+    if (!shared) {
+      net::post(pool, [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); });
+      return;
+    }
+    auto [key, lookUp] = shareKey();
+    impl_.shares.submit(key, [self = shared_from_this(), work = std::move(work), lookUp]() mutable {
+      if (lookUp)
+        self->impl_.households.find(*self->request_.authorization,
+                                    [&] { return self->impl_.api.householdOf(self->request_); });
+      self->complete(work);
     });
+    net::post(pool, [&shares = impl_.shares] { shares.runNext(); });
   }
 
   // On a serving thread: the answer is made, turned into text and counted among the answers the
@@ -536,7 +533,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       body = takeBodyText(*outcome.reply);
     }
     if (outcome.reply) impl_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
-    auto made = std::make_shared<Admission::Grant>(impl_.admission.answer(body ? body->size() : 0));
+    auto made = std::make_shared<Admission::AnswerGrant>(impl_.admission.answer(body ? body->size() : 0));
     net::post(stream_.get_executor(), [self = shared_from_this(), outcome = std::move(outcome), body, made]() mutable {
       beast::error_code ignored;
       self->stream_.socket().cancel(ignored);  // a sign-in's watch for its client leaving
@@ -603,7 +600,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   // `counted`: the answer was counted as in flight when its request went to a serving thread.
   // `made`: what the answer's text was counted at where it was made.
-  void write(Reply reply, Admission::Grant made, bool counted, After after,
+  void write(Reply reply, Admission::AnswerGrant made, bool counted, After after,
              std::shared_ptr<std::string> body = nullptr) {
     if (!counted) impl_.begin();
     std::shared_ptr<http::response<http::string_body>> message;
@@ -670,9 +667,9 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   SteadyClock::time_point start_ = SteadyClock::now();
   SteadyClock::time_point deadline_;
   std::size_t skipped_ = 0;  // empty lines' bytes before the request line
-  Admission::Grant connection_;
-  Admission::Grant body_;    // the request's body while it is read and served
-  Admission::Grant answer_;  // the answer's bytes while it is written
+  Admission::ConnectionGrant connection_;
+  Admission::BodyGrant body_;      // the request's body while it is read and served
+  Admission::AnswerGrant answer_;  // the answer's bytes while it is written
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;
 };
@@ -698,7 +695,7 @@ void HttpFrontend::Impl::makeRoom(const Session* spared) {
     if (!shed) return;
     if (int count = answersShed.note())
       options.notice("closed " + std::to_string(count) + " connection(s) whose unread answers held over " +
-                     std::to_string(kHeldAnswerBytes >> 20) + " MiB");
+                     std::to_string(admission.limits().answerBytes >> 20) + " MiB");
   }
 }
 

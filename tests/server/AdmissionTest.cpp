@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace pelmora::testing {
@@ -21,6 +22,19 @@ Admission::Limits smallLimits() {
   return limits;
 }
 
+// A grant of one kind fits no slot held for another: what it gives back is decided by its type.
+static_assert(!std::is_assignable_v<Admission::BodyGrant&, Admission::AnswerGrant&&>);
+static_assert(!std::is_constructible_v<Admission::ConnectionGrant, Admission::SignInGrant&&>);
+
+// Built without limits of its own, the bounds are the ones the service runs with.
+TEST(AdmissionTest, TheDefaultLimitsAreTheShippedOnes) {
+  const Admission::Limits limits;
+  EXPECT_EQ(limits.bodyBytes, std::size_t{32} << 20);
+  EXPECT_EQ(limits.smallBodyReserve, std::size_t{8} << 20);
+  EXPECT_EQ(limits.smallBodyBytes, std::size_t{64} << 10);
+  EXPECT_EQ(limits.answerBytes, std::size_t{64} << 20);
+}
+
 TEST(AdmissionTest, ConnectionsStopAtTheCapAndComeBackWhenAGrantIsDropped) {
   Admission admission(smallLimits());
   auto first = admission.connection();
@@ -28,7 +42,7 @@ TEST(AdmissionTest, ConnectionsStopAtTheCapAndComeBackWhenAGrantIsDropped) {
   ASSERT_TRUE(first && second);
   EXPECT_FALSE(admission.connection()) << "past the cap";
 
-  Admission::Grant busy = admission.connectionOverCap();
+  Admission::ConnectionGrant busy = admission.connectionOverCap();
   EXPECT_EQ(admission.connections(), 3u) << "one told that the service is busy still counts";
   busy.reset();
   first.reset();
@@ -41,7 +55,7 @@ TEST(AdmissionTest, LargeBodiesLeaveRoomForSmallOnes) {
   auto larger = admission.body(30);
   ASSERT_TRUE(large && larger);
   EXPECT_FALSE(admission.body(11)) << "large bodies may take the bound less the reserve";
-  std::vector<Admission::Grant> small;
+  std::vector<Admission::BodyGrant> small;
   for (int i = 0; i < 2; ++i) {
     auto grant = admission.body(10);
     ASSERT_TRUE(grant) << i;
@@ -51,19 +65,19 @@ TEST(AdmissionTest, LargeBodiesLeaveRoomForSmallOnes) {
   EXPECT_EQ(admission.bodyBytes(), 100u);
 
   // Moving a grant keeps one count; dropping it gives back its bytes once.
-  Admission::Grant moved = std::move(*large);
+  Admission::BodyGrant moved = std::move(*large);
   large.reset();
   EXPECT_EQ(admission.bodyBytes(), 100u);
-  moved = Admission::Grant();
+  moved = Admission::BodyGrant();
   EXPECT_EQ(admission.bodyBytes(), 50u);
   EXPECT_TRUE(admission.body(30));
 }
 
 TEST(AdmissionTest, AnswersAreAlwaysGrantedAndTellWhatTheyHoldPastTheBound) {
   Admission admission(smallLimits());
-  Admission::Grant first = admission.answer(40);
+  Admission::AnswerGrant first = admission.answer(40);
   EXPECT_EQ(admission.answerExcess(), 0u);
-  Admission::Grant second = admission.answer(30);
+  Admission::AnswerGrant second = admission.answer(30);
   EXPECT_EQ(admission.answerExcess(), 20u);
   first.reset();
   EXPECT_EQ(admission.answerExcess(), 0u);
@@ -84,7 +98,7 @@ TEST(AdmissionTest, SignInsWhoseClientsHaveGoneNeverKeepALiveOneOut) {
   EXPECT_TRUE(admission.takeTurn(*second));
 
   // Abandoned ones still hold their requests: past four times the bound the queue is full.
-  std::vector<Admission::Grant> gone;
+  std::vector<Admission::SignInGrant> gone;
   for (int i = 0; i < 7; ++i) {
     auto grant = admission.queueSignIn();
     ASSERT_TRUE(grant) << i;

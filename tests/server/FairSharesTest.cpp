@@ -44,6 +44,36 @@ bool waitUntil(Condition condition) {
   return true;
 }
 
+// A free thread takes the work of the key whose turn it is, round robin between the keys with work
+// waiting, not the work that came first: the key with one request waits behind one turn of each
+// busy key, however much they have queued. One thread, no timing: the order is the schedule.
+TEST(FairSharesTest, FreeThreadsTakeTheKeysInTurn) {
+  struct Case {
+    const char* name;
+    std::size_t perKey;
+    std::vector<std::string> submitted;
+    std::vector<std::string> ran;
+  };
+  const std::vector<Case> cases = {
+      {"one key's backlog before another's one request",
+       1,
+       {"a1", "a2", "a3", "a4", "b1", "c1"},
+       {"a1", "b1", "c1", "a2", "a3", "a4"}},
+      {"two busy keys and a late one",
+       2,
+       {"a1", "a2", "a3", "b1", "b2", "b3", "c1"},
+       {"a1", "b1", "c1", "a2", "b2", "a3", "b3"}},
+      {"work of one key keeps its order", 3, {"a1", "a2", "a3"}, {"a1", "a2", "a3"}},
+  };
+  for (const Case& c : cases) {
+    server::FairShares shares(c.perKey);
+    std::vector<std::string> ran;
+    for (const std::string& work : c.submitted) shares.submit(work.substr(0, 1), [&ran, work] { ran.push_back(work); });
+    for (std::size_t i = 0; i < c.submitted.size(); ++i) shares.runNext();
+    EXPECT_EQ(ran, c.ran) << c.name;
+  }
+}
+
 TEST(FairSharesTest, AKeyRunsAtMostItsShareInOrderAndAnotherKeyRunsBesideIt) {
   server::FairShares shares(2);
   Gate gate;

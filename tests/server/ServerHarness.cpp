@@ -68,6 +68,9 @@ ServerHarness::ServerHarness(server::HttpFrontend::Options http,
   options.dataPath = dataFile_.string();
   options.clock = clock_;
   options.hashing = server::PasswordHashing::cheapestForTests();
+  // Tests sign up many accounts from one address while the clock stands still; the sign-up bound
+  // has tests of its own.
+  options.limits.signUpsPerSource = 1000;
   options.reportFault = [this](const std::string& cause) {
     std::lock_guard lock(faultsMutex_);
     faults_.push_back(cause);

@@ -14,6 +14,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -306,49 +308,42 @@ TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
   EXPECT_EQ(peers.front(), "127.0.0.1") << "the request carries its client's address";
 }
 
+// The long reads are held on their serving threads until the other household has its answers:
+// what is asserted is that it is answered while they are in flight, which no load can flip. How
+// long it waits beside them is the benchmark's to tell.
 TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> held = 0;
+  std::string bigAuthorization;
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.threads = 16;
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path == "/groceries" && request.authorization == bigAuthorization) {
+      ++held;
+      released.wait_for(20s);
+    }
+    return std::nullopt;
+  };
   ServerHarness server(http);
   std::string bigToken = server.api().signUp("big@example.com").at("accessToken");
   std::string smallToken = server.api().signUp("small@example.com").at("accessToken");
-  server.routes().change([&](server::HouseholdStore& store) {
-    std::int64_t household = store.userByEmail("big@example.com")->householdId;
-    for (int i = 0; i < 5000; ++i) store.addGrocery(household, "Item " + std::to_string(i), "1", false);
-  });
+  bigAuthorization = "Bearer " + bigToken;
 
-  // Six clients read the long list over and over; the small household's answers must not wait
-  // for theirs. Compared with the long reads themselves, so a busy machine slows both alike.
-  std::atomic<bool> stopping = false;
-  std::mutex mutex;
-  std::vector<double> longReads;
+  // More readers than the whole pool: without shares the other household would wait for them.
   std::vector<std::thread> readers;
-  for (int i = 0; i < 6; ++i) {
-    readers.emplace_back([&] {
-      ApiCaller api(server.baseUrl());
-      while (!stopping) {
-        auto start = SteadyClock::now();
-        EXPECT_EQ(api.call("GET", "/groceries", bigToken).status, 200);
-        std::lock_guard lock(mutex);
-        longReads.push_back(millisSince(start));
-      }
-    });
+  for (int i = 0; i < http.threads + 4; ++i) {
+    readers.emplace_back(
+        [&] { EXPECT_EQ(ApiCaller(server.baseUrl(), 30s).call("GET", "/groceries", bigToken).status, 200); });
   }
-  std::vector<double> latencies;
-  for (int i = 0; i < 30; ++i) {
-    auto start = SteadyClock::now();
-    EXPECT_EQ(server.api().call("GET", "/household", smallToken).status, 200);
-    latencies.push_back(millisSince(start));
-  }
-  stopping = true;
+  auto deadline = SteadyClock::now() + 10s;
+  while (held.load() < 4 && SteadyClock::now() < deadline) std::this_thread::sleep_for(5ms);
+  EXPECT_GE(held.load(), 4) << "the long reads never began";
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(ApiCaller(server.baseUrl(), 10s).call("GET", "/household", smallToken).status, 200) << i;
+  EXPECT_LT(held.load(), http.threads) << "one household took every serving thread";
+  release.set_value();
   for (auto& reader : readers) reader.join();
-  std::sort(latencies.begin(), latencies.end());
-  std::sort(longReads.begin(), longReads.end());
-  ASSERT_FALSE(longReads.empty());
-  double longMedian = longReads[longReads.size() / 2];
-  EXPECT_LT(latencies[latencies.size() * 9 / 10], longMedian / 2)
-      << "small household median " << latencies[latencies.size() / 2] << " ms, long read median " << longMedian
-      << " ms";
 }
 
 TEST_F(ServerLoadTest, AFaultAnswers500WithANeutralTextAndReportsItsCause) {

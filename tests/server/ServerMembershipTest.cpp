@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -47,8 +51,8 @@ class ServerMembershipTest : public ::testing::Test {
   Json robin = server.api().signUp("robin@example.com", "Robin");
 };
 
-// A wrong code costs an account, and the address it came from, one of five guesses a minute; past
-// them even the right code is refused until the minute is over, so guessing learns nothing.
+// A wrong code costs an account one of five guesses a minute; past them even the right code is
+// refused until the minute is over, so guessing learns nothing.
 TEST_F(ServerMembershipTest, WrongCodesAreLimitedPerAccountAndPerAddress) {
   const std::string code = newCode();
   Json kim = server.api().signUp("kim@example.com", "Kim");
@@ -62,15 +66,64 @@ TEST_F(ServerMembershipTest, WrongCodesAreLimitedPerAccountAndPerAddress) {
   EXPECT_EQ(retryAfter(accept(kim, code, "10.0.0.2")), "30");
   server.clock().advanceBy(kMinute / 2);
   EXPECT_EQ(accept(kim, code, "10.0.0.2").status, 200);
+}
 
-  // Two accounts behind one address share its guesses.
+// The fault this guards against: every local client is 127.0.0.1, and one account's wrong codes
+// locked all of them out. Another account's right code still goes through, even once the source
+// as a whole has guessed too often.
+TEST_F(ServerMembershipTest, OneAccountsWrongCodesNeverRefuseAnothersRightCode) {
+  const std::string code = newCode();
   Json lee = server.api().signUp("lee@example.com", "Lee");
   Json max = server.api().signUp("max@example.com", "Max");
-  for (int guess = 0; guess < 3; ++guess) EXPECT_EQ(accept(lee, "WRONG", "10.0.0.3").status, 404);
-  for (int guess = 0; guess < 2; ++guess) EXPECT_EQ(accept(max, "WRONG", "10.0.0.3").status, 404);
-  EXPECT_EQ(accept(max, code, "10.0.0.3").status, 429);
-  EXPECT_EQ(accept(max, code, "10.0.0.4").status, 200);
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  for (int guess = 0; guess < 5; ++guess) EXPECT_EQ(accept(lee, "WRONG", "127.0.0.1").status, 404);
+  EXPECT_EQ(accept(lee, code, "127.0.0.1").status, 429);
+  EXPECT_EQ(accept(max, code, "127.0.0.1").status, 200);
+  for (int guess = 0; guess < 5; ++guess) accept(max, "WRONG", "127.0.0.2");
+  EXPECT_EQ(accept(kim, code, "127.0.0.1").status, 200);
 }
+
+struct SourceCase {
+  const char* name;
+  std::string (*address)(int i);  // the i-th address of one source
+};
+void PrintTo(const SourceCase& source, std::ostream* out) { *out << source.name; }
+
+class ServerGuessSourceTest : public ServerMembershipTest, public ::testing::WithParamInterface<SourceCase> {};
+
+// An address is no identity: fresh accounts, each from an address of its own within one source,
+// share the source's wrong codes. Past them each account that has not guessed yet has its one
+// check, so the account that holds a right code still gets in.
+TEST_P(ServerGuessSourceTest, FreshAccountsFromOneSourceShareItsWrongCodes) {
+  constexpr int kAccounts = 12;
+  const server::GuessLimits limits;
+  int checked = 0;
+  for (int i = 0; i < kAccounts; ++i) {
+    Json account = server.api().signUp("guesser" + std::to_string(i) + "@example.com");
+    for (int guess = 0; guess < limits.codesPerAccount; ++guess) {
+      if (accept(account, "WRONG" + std::to_string(guess), GetParam().address(i)).status == 404) ++checked;
+    }
+  }
+  // One address each would have let every account make all its guesses: 60.
+  EXPECT_LE(checked, limits.codesPerSource + kAccounts);
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  EXPECT_EQ(accept(kim, newCode(), GetParam().address(kAccounts)).status, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ServerGuessSourceTest,
+    ::testing::Values(
+        SourceCase{"loopback addresses",
+                   [](int i) { return "127.0." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200); }},
+        SourceCase{"loopback addresses mapped into IPv6",
+                   [](int i) { return "::ffff:127.1.1." + std::to_string(1 + i); }},
+        SourceCase{"addresses of one IPv6 /64", [](int i) { return "2001:db8:0:7:" + std::to_string(i) + "::1"; }}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace_if(
+          name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+      return name;
+    });
 
 // A guess is checked by a read: a flood of them never waits for, or holds, the lock every
 // household's changes take. Only a right code writes.
