@@ -485,17 +485,6 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     return {Outcome::Answer, std::move(reply)};
   }
 
-  // The share of the serving threads a request waits for: its household's, or its address's
-  // when it has no valid token. Found on the loop, so that the request takes its turn among the
-  // households at once: from the households remembered, else under its token until a serving
-  // thread has looked the household up (the second of the pair: the look-up is still owed).
-  std::pair<std::string, bool> shareKey() const {
-    if (!request_.authorization) return {"address " + request_.peerAddress, false};
-    if (auto household = impl_.households.remembered(*request_.authorization))
-      return {"household " + std::to_string(*household), false};
-    return {"token " + std::to_string(std::hash<std::string>{}(*request_.authorization)), true};
-  }
-
   // Runs `work` on a serving thread (in its household's turn, with `shared`) and carries its
   // outcome back to the loop. Nothing thrown there escapes: a failure, turning the answer into
   // text included, is answered with a 500.
@@ -504,19 +493,37 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     enter(State::Serving);
     stream_.expires_never();
     impl_.begin();
+    auto serve = [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); };
     if (!shared) {
-      net::post(pool, [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); });
+      net::post(pool, std::move(serve));
       return;
     }
-    auto [key, lookUp] = shareKey();
-    impl_.shares.submit(key, [self = shared_from_this(), work = std::move(work), lookUp]() mutable {
-      if (lookUp)
-        self->impl_.households.find(*self->request_.authorization,
-                                    [&] { return self->impl_.api.householdOf(self->request_); });
-      self->complete(work);
+    // A request without a token shares its address's turn; one whose household is remembered,
+    // its household's.
+    if (!request_.authorization) return inTurn(pool, "address " + request_.peerAddress, std::move(serve));
+    if (auto household = impl_.households.remembered(*request_.authorization))
+      return inTurn(pool, householdKey(*household), std::move(serve));
+    // Otherwise the household is looked up first, in the token's turn, and the request then waits
+    // for its household's: it is never served under the token, so a household whose entry has
+    // run out cannot take its share twice while the look-ups are under way. A token that finds
+    // no household is answered in the token's turn (a refusal, most likely).
+    std::string tokenKey = "token " + std::to_string(std::hash<std::string>{}(*request_.authorization));
+    inTurn(pool, tokenKey, [self = shared_from_this(), &pool, serve = std::move(serve)]() mutable {
+      auto household = self->impl_.households.find(*self->request_.authorization,
+                                                   [&] { return self->impl_.api.householdOf(self->request_); });
+      if (!household) return serve();
+      self->inTurn(pool, householdKey(*household), std::move(serve));
     });
+  }
+
+  // Keeps `task` in `key`'s turn among the shares and owes the pool the thread that runs it.
+  template <class Task>
+  void inTurn(net::thread_pool& pool, const std::string& key, Task task) {
+    impl_.shares.submit(key, std::move(task));
     net::post(pool, [&shares = impl_.shares] { shares.runNext(); });
   }
+
+  static std::string householdKey(std::int64_t household) { return "household " + std::to_string(household); }
 
   // On a serving thread: the answer is made, turned into text and counted among the answers the
   // service holds, before it goes to the loop.
