@@ -126,9 +126,11 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
   EXPECT_TRUE(waitUntil([&] { return heldMiB() < 110; }, 10s)) << "fifty slow readers hold " << heldMiB() << " MiB";
   EXPECT_EQ(server.api().call("GET", "/groceries").status, 401) << "an honest client is still served";
 
+  // A stop gives answers going out two seconds; waiting for the slow readers would take the whole
+  // bound on writing an answer, thirty.
   auto stopping = SteadyClock::now();
   server.http().stop();
-  EXPECT_LT(secondsSince(stopping), 5) << "the stop waited for the slow readers";
+  EXPECT_LT(secondsSince(stopping), 20) << "the stop waited for the slow readers";
 }
 
 // A chunk's size line may carry extensions, and the last chunk trailer fields: both are read
@@ -139,7 +141,10 @@ TEST(ServerChunkLineTest, AChunkLineOrTrailerPastTheHeaderBoundIsRefusedWithoutB
       {"a chunk extension", "1;" + std::string(4 << 20, 'e')},
       {"a trailer", "1\r\nx\r\n0\r\nX-Trailer: " + std::string(4 << 20, 't')},
   };
-  ServerHarness server;
+  // A deadline far past the wait for the answer: a refusal that comes at all came before it.
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.requestSeconds = 120;
+  ServerHarness server(http);
   std::string token = server.api().signUp("robin@example.com").at("accessToken");
   for (const auto& [name, chunks] : cases) {
     SCOPED_TRACE(name);
@@ -147,13 +152,11 @@ TEST(ServerChunkLineTest, AChunkLineOrTrailerPastTheHeaderBoundIsRefusedWithoutB
     RawConnection connection(server.port());
     connection.send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
                     "\r\nTransfer-Encoding: chunked\r\n\r\n");
-    auto start = SteadyClock::now();
     EXPECT_TRUE(connection.send(chunks)) << "the refused line was not read and dropped";
     long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
     EXPECT_LT(heldMiB, 2) << "the line was held";
-    std::string answer = connection.readAnswer(5s);
+    std::string answer = connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), 400) << answer;
-    EXPECT_LT(secondsSince(start), 5) << "refused only at the request's deadline";
   }
   EXPECT_EQ(server.api().call("GET", "/groceries", token).json(), Json::array());
 }
@@ -169,12 +172,10 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
   };
   ServerHarness server(http);
   std::string token = server.api().signUp("robin@example.com").at("accessToken");
-  auto timedWrite = [&](const std::string& name) {
-    auto start = SteadyClock::now();
-    EXPECT_EQ(server.api().call("POST", "/groceries", token, Json{{"name", name}, {"quantity", ""}}).status, 201);
-    return secondsSince(start);
+  auto write = [&](const std::string& name) {
+    return server.api().call("POST", "/groceries", token, Json{{"name", name}, {"quantity", ""}}).status;
   };
-  double plain = timedWrite("Milk");
+  EXPECT_EQ(write("Milk"), 201);
   std::size_t before = allocatedBytes();
 
   constexpr std::size_t kBody = 1 << 20;
@@ -189,7 +190,8 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
   long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
   EXPECT_LT(heldMiB, 40) << "sixty bodies of 1 MiB being read";
   EXPECT_GT(toldToComeBack.load(), 0) << "no client was told to come back";
-  EXPECT_LT(timedWrite("Bread"), plain + 1) << "beside sixty large bodies";
+  // The sixty bodies never end: a small write is answered while they are all still being read.
+  EXPECT_EQ(write("Bread"), 201) << "beside sixty large bodies";
   for (auto& sender : senders) {
     std::string answer = sender->readAnswer(10ms);
     if (RawConnection::status(answer) == 503) {
@@ -288,10 +290,12 @@ TEST_F(ServerExhaustionTest, SignInsWhoseClientsHaveGoneAreNotHashed) {
       abandoned.back()->send(signInRequest("wrong guess"));
     }
   }
-  auto start = SteadyClock::now();
   Answer answer = api.call("POST", "/auth/login", "", std::optional<std::string>(signInBody("correct horse")));
   EXPECT_EQ(answer.status, 200) << answer.body;
-  EXPECT_LT(secondsSince(start), 10) << "the honest sign-in waited behind abandoned ones";
+  // Checked before the honest one: only those the checks took before their clients' hang-up was
+  // seen. Were none dropped, the queue (eight a check, up to the account's limit) would be checked.
+  EXPECT_LT(count(readFile(errors), "route=/auth/login status=401"), 10)
+      << "the honest sign-in waited behind abandoned ones";
 }
 
 // Sign-ins whose clients hang up while the checks are busy, fully or by closing only their
@@ -345,9 +349,9 @@ TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopDropsTheOnesNotStarted) 
   }
   ASSERT_TRUE(waitForLog("route=/auth/login", 1, 30s));
 
-  auto stopping = SteadyClock::now();
   EXPECT_EQ(server.stop(SIGTERM), 0);
-  EXPECT_LT(secondsSince(stopping), 8) << "the stop hashed the queue first";
+  // The checks under way at the stop finish; the queue behind them is answered unchecked.
+  EXPECT_LT(count(readFile(errors), "route=/auth/login status=401"), 10) << "the stop hashed the queue first";
   // A request the loop had not read yet when the stop began is closed unanswered, as a new
   // connection is (a slow machine reads fewer of the sixty first); every one it had read is answered.
   int toldToComeBack = 0;

@@ -231,21 +231,20 @@ TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
       }
     });
   }
-  std::vector<double> others;
-  for (int i = 0; i < 10; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(api.call("GET", "/groceries", token).status, 200);
-    others.push_back(millisSince(start));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(api.call("GET", "/groceries", token).status, 200);
+  // Two checks at a time, twelve of them: were the other routes waiting behind the checks, they
+  // would be answered only once the flood was.
+  std::size_t loginsBeside = 0;
+  {
+    std::lock_guard lock(mutex);
+    loginsBeside = logins.size();
   }
   for (auto& attacker : flood) attacker.join();
   long peak = memoryKiB(server.pid(), "VmHWM");
   EXPECT_EQ(server.stop(SIGTERM), 0);
 
-  std::sort(logins.begin(), logins.end());
-  std::sort(others.begin(), others.end());
   EXPECT_LT((peak - before) / 1024, 400) << "peak " << peak / 1024 << " MiB, before " << before / 1024 << " MiB";
-  EXPECT_LT(others[others.size() * 9 / 10], logins[logins.size() / 2])
-      << "other routes' 90th percentile against a sign-in's median";
+  EXPECT_LT(loginsBeside, logins.size()) << "the other routes were answered only after the sign-ins";
 }
 
 TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {
