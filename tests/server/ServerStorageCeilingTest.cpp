@@ -25,23 +25,26 @@ TEST(ServerStorageCeilingTest, PastTheCeilingAddingIsRefusedAndEverythingElseGoe
   const Json event{{"title", "Dentist"}, {"date", "2024-03-05"}, {"time", ""}, {"notes", ""}};
   std::string kept = server.api().call("POST", "/events", token, event).json().at("id");
 
-  // Filled straight in the store, a batch at a time, until the ceiling refuses one.
+  // Filled straight in the store, a batch at a time until the ceiling refuses one, then a record
+  // at a time: a refused batch is rolled back whole and leaves the file below the ceiling.
   const std::int64_t home = server.routes().read([&](HouseholdStore& store) {
     return store.user(*server::parseWireId("u", robin.at("userId").get<std::string>()))->householdId;
   });
   const std::string notes(500, 'n');
-  bool full = false;
-  for (int batch = 0; batch < 1000 && !full; ++batch) {
-    try {
-      server.routes().change([&](HouseholdStore& store) {
-        for (int i = 0; i < 50; ++i) store.addEvent(home, {0, "Filler", "2024-01-01", "", notes});
-      });
-    } catch (const server::Refusal& refusal) {
-      ASSERT_EQ(refusal.status(), 507);
-      full = true;
+  for (int batchSize : {50, 1}) {
+    bool full = false;
+    for (int batch = 0; batch < 5000 && !full; ++batch) {
+      try {
+        server.routes().change([&](HouseholdStore& store) {
+          for (int i = 0; i < batchSize; ++i) store.addEvent(home, {0, "Filler", "2024-01-01", "", notes});
+        });
+      } catch (const server::Refusal& refusal) {
+        ASSERT_EQ(refusal.status(), 507);
+        full = true;
+      }
     }
+    ASSERT_TRUE(full) << "batches of " << batchSize;
   }
-  ASSERT_TRUE(full);
 
   struct Adding {
     const char* path;
