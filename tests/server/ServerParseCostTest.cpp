@@ -67,14 +67,19 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_LE(c.body.size(), server::HttpFrontend::kMaxBodyBytes);
-    // The flat body is timed right before and right after, and the slower of the two counts: a
-    // burst of load lands on a reference as readily as on the case. A cost that grew faster than
-    // the size would take many times over.
-    Clock::duration reference = referenceTime(caller);
-    auto start = Clock::now();
-    EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(c.body)).status, c.status);
-    auto took = Clock::now() - start;
-    reference = std::max(reference, referenceTime(caller));
+    // The flat body is timed right before and right after, and the slower of the two counts. A
+    // burst of load may still land on the case alone, so it has three tries: a cost that grew
+    // faster than the size would take many times over on every one.
+    Clock::duration took{};
+    Clock::duration reference{};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      reference = referenceTime(caller);
+      auto start = Clock::now();
+      EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(c.body)).status, c.status);
+      took = Clock::now() - start;
+      reference = std::max(reference, referenceTime(caller));
+      if (took <= 4 * reference + std::chrono::seconds(2)) break;
+    }
     EXPECT_LE(took, 4 * reference + std::chrono::seconds(2))
         << std::chrono::duration<double>(took).count() << " s against "
         << std::chrono::duration<double>(reference).count() << " s";

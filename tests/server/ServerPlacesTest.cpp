@@ -26,7 +26,11 @@ class ServerPlacesTest : public ::testing::Test {
   }
 
   int upload(double latitude, double longitude) {
-    return server.api().call("POST", "/location", token, Json{{"latitude", latitude}, {"longitude", longitude}}).status;
+    // Weighing thousands of places takes a sanitised build on a busy machine past the usual wait:
+    // that it is answered is the check, how fast is the benchmark's.
+    return ApiCaller(server.baseUrl(), std::chrono::seconds(120))
+        .call("POST", "/location", token, Json{{"latitude", latitude}, {"longitude", longitude}})
+        .status;
   }
 
   ServerHarness server;
