@@ -62,7 +62,11 @@ TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
       {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), 400},
       {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 400},
   };
-  ServerHarness server;
+  // Building the flat body between calls can take a busy sanitised build past the usual idle
+  // bound, and a connection closed as the next call goes out would fail that call.
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.keepAliveSeconds = 120;
+  ServerHarness server(http);
   ApiCaller caller(server.baseUrl(), std::chrono::seconds(120));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
