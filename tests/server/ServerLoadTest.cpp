@@ -311,11 +311,18 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> held = 0;
+  // Set once the token is known; the serving threads see it only through the sockets, which a
+  // race detector cannot follow, so it is read under a lock.
+  std::mutex authorizationMutex;
   std::string bigAuthorization;
+  auto isBig = [&](const server::ApiRequest& request) {
+    std::lock_guard lock(authorizationMutex);
+    return request.authorization == bigAuthorization;
+  };
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.threads = 16;
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
-    if (request.path == "/groceries" && request.authorization == bigAuthorization) {
+    if (request.path == "/groceries" && isBig(request)) {
       ++held;
       released.wait_for(20s);
     }
@@ -324,7 +331,10 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   ServerHarness server(http);
   std::string bigToken = server.api().signUp("big@example.com").at("accessToken");
   std::string smallToken = server.api().signUp("small@example.com").at("accessToken");
-  bigAuthorization = "Bearer " + bigToken;
+  {
+    std::lock_guard lock(authorizationMutex);
+    bigAuthorization = "Bearer " + bigToken;
+  }
 
   // More readers than the whole pool: without shares the other household would wait for them.
   std::vector<std::thread> readers;
