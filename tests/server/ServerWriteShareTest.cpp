@@ -26,8 +26,10 @@ class ServerWriteShareTest : public ::testing::Test {
 // A sign-out that holds no token of ours needs no write at all, however long its body.
 TEST_F(ServerWriteShareTest, ASignOutWithoutATokenOfOursAnswersWhileTheWriteLockIsHeld) {
   const std::string padding(1000 * 1000, 'x');
+  // The lock is held until the end: an answer at all shows none waited for it, however slow the
+  // build reads a mebibyte.
   HeldWriteLock held(server.routes());
-  ApiCaller caller(server.baseUrl(), std::chrono::seconds(5));
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(60));
   EXPECT_EQ(caller.call("POST", "/auth/logout", "", Json{{"refreshToken", padding}}).status, 204);
   EXPECT_EQ(caller.call("POST", "/auth/logout", "not-a-token", Json{{"padding", padding}}).status, 204);
   EXPECT_EQ(caller.call("POST", "/auth/logout", "", std::optional<std::string>(padding)).status, 204);
