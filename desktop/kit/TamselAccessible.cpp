@@ -200,6 +200,21 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     return QAccessibleWidget::indexOfChild(child);
   }
 
+  // Among entries only those with a widget are on screen: found by the widget under the point,
+  // never by asking every entry (a list holds tens of thousands).
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const TamselAccessible* e = element();
+    if (e == nullptr || !e->accessibleEntryCount()) {
+      return QAccessibleWidget::childAt(x, y);
+    }
+    QWidget* under = widget()->childAt(widget()->mapFromGlobal(QPoint(x, y)));
+    while (under != nullptr && under->parentWidget() != widget()) {
+      under = under->parentWidget();
+    }
+    return under != nullptr && e->accessibleEntryIndex(under) >= 0 ? QAccessible::queryAccessibleInterface(under)
+                                                                   : nullptr;
+  }
+
   QAccessible::Role role() const override {
     const TamselAccessible* e = element();
     return e != nullptr ? e->accessibleRole() : QAccessibleWidget::role();
