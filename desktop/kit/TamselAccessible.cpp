@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -65,6 +65,9 @@ class TamselAccessiblePart final : public QAccessibleInterface, public QAccessib
     }
     result.selectable = true;
     result.selected = element()->accessiblePartSelected(index_);
+    // The chosen part holds the keyboard while its widget does: a reader stays on it.
+    result.focusable = widget_->focusPolicy() != Qt::NoFocus;
+    result.focused = result.selected && widget_->hasFocus();
     result.disabled = !widget_->isEnabled();
     result.invisible = !widget_->isVisible();
     return result;
@@ -92,6 +95,44 @@ class TamselAccessiblePart final : public QAccessibleInterface, public QAccessib
   int index_;
 };
 
+// An entry of a control that has no widget now (a list's row out of view): an empty list item in
+// its place, so a reader counts every entry and finds each at its position.
+class TamselAccessibleEntry final : public QAccessibleInterface {
+ public:
+  TamselAccessibleEntry(QAccessibleInterface* parent, std::shared_ptr<TamselAccessible*> handle, int index)
+      : parent_(parent), handle_(std::move(handle)), index_(index) {}
+
+  bool isValid() const override {
+    const TamselAccessible* e = *handle_;
+    return e != nullptr && index_ < e->accessibleEntryCount().value_or(0);
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return parent_->window(); }
+  QAccessibleInterface* parent() const override { return parent_; }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QString text(QAccessible::Text /*kind*/) const override { return {}; }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    QAccessible::State result;
+    result.invalid = !isValid();
+    result.invisible = true;
+    result.offscreen = true;
+    return result;
+  }
+  int index() const { return index_; }
+
+ private:
+  QAccessibleInterface* parent_;
+  std::shared_ptr<TamselAccessible*> handle_;
+  int index_;
+};
+
 class TamselAccessibleWidget final : public QAccessibleWidget {
  public:
   TamselAccessibleWidget(QWidget* widget, TamselAccessible* element)
@@ -101,6 +142,9 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     for (QAccessible::Id id : partIds_) {
       QAccessible::deleteAccessibleInterface(id);
     }
+    for (const auto& [index, id] : entryIds_) {
+      QAccessible::deleteAccessibleInterface(id);
+    }
   }
 
   TamselAccessibleWidget(const TamselAccessibleWidget&) = delete;
@@ -108,8 +152,8 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
 
   int childCount() const override {
     const TamselAccessible* e = element();
-    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
-      return static_cast<int>(widgets->size());
+    if (const auto entries = e != nullptr ? e->accessibleEntryCount() : std::nullopt) {
+      return *entries;
     }
     const int parts = e != nullptr ? e->accessiblePartCount() : 0;
     return parts > 0 ? parts : QAccessibleWidget::childCount();
@@ -117,9 +161,8 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
 
   QAccessibleInterface* child(int index) const override {
     const TamselAccessible* e = element();
-    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
-      const bool inside = index >= 0 && index < static_cast<int>(widgets->size());
-      return inside ? QAccessible::queryAccessibleInterface((*widgets)[static_cast<std::size_t>(index)]) : nullptr;
+    if (const auto entries = e != nullptr ? e->accessibleEntryCount() : std::nullopt) {
+      return entry(*e, index, *entries);
     }
     const int parts = e != nullptr ? e->accessiblePartCount() : 0;
     if (parts == 0) {
@@ -140,9 +183,14 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     const TamselAccessible* e = element();
-    if (const auto widgets = e != nullptr ? e->accessibleChildren() : std::nullopt) {
-      const auto found = std::find(widgets->begin(), widgets->end(), child != nullptr ? child->object() : nullptr);
-      return found != widgets->end() ? static_cast<int>(found - widgets->begin()) : -1;
+    if (e != nullptr && e->accessibleEntryCount()) {
+      if (child == nullptr) {
+        return -1;
+      }
+      if (const auto* empty = dynamic_cast<const TamselAccessibleEntry*>(child)) {
+        return empty->parent() == this && empty->isValid() ? empty->index() : -1;
+      }
+      return e->accessibleEntryIndex(qobject_cast<const QWidget*>(child->object()));
     }
     for (size_t i = 0; i < partIds_.size(); ++i) {
       if (QAccessible::accessibleInterface(partIds_[i]) == child) {
@@ -150,6 +198,21 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
       }
     }
     return QAccessibleWidget::indexOfChild(child);
+  }
+
+  // Among entries only those with a widget are on screen: found by the widget under the point,
+  // never by asking every entry (a list holds tens of thousands).
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const TamselAccessible* e = element();
+    if (e == nullptr || !e->accessibleEntryCount()) {
+      return QAccessibleWidget::childAt(x, y);
+    }
+    QWidget* under = widget()->childAt(widget()->mapFromGlobal(QPoint(x, y)));
+    while (under != nullptr && under->parentWidget() != widget()) {
+      under = under->parentWidget();
+    }
+    return under != nullptr && e->accessibleEntryIndex(under) >= 0 ? QAccessible::queryAccessibleInterface(under)
+                                                                   : nullptr;
   }
 
   QAccessible::Role role() const override {
@@ -211,8 +274,28 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
  private:
   TamselAccessible* element() const { return *handle_; }
 
+  // Entry `index`: its widget's interface, or the empty item that stands in for it. An empty item
+  // is made once per entry and kept in the registry, as a reader expects of what it was handed.
+  QAccessibleInterface* entry(const TamselAccessible& e, int index, int count) const {
+    if (index < 0 || index >= count) {
+      return nullptr;
+    }
+    if (QWidget* shown = e.accessibleEntryWidget(index)) {
+      return QAccessible::queryAccessibleInterface(shown);
+    }
+    const auto found = entryIds_.find(index);
+    if (found != entryIds_.end()) {
+      return QAccessible::accessibleInterface(found->second);
+    }
+    auto* empty = new TamselAccessibleEntry(const_cast<TamselAccessibleWidget*>(this), handle_, index);
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(empty);
+    entryIds_.emplace(index, id);
+    return empty;
+  }
+
   std::shared_ptr<TamselAccessible*> handle_;
   mutable std::vector<QAccessible::Id> partIds_;
+  mutable std::map<int, QAccessible::Id> entryIds_;
 };
 
 QAccessibleInterface* tamselFactory(const QString& /*className*/, QObject* object) {
@@ -255,7 +338,7 @@ void announce(QAccessibleEvent& event) {
 
 void TamselAccessible::setAnnouncementSink(AnnouncementSink sink) { ::pelmora::sink() = std::move(sink); }
 
-void TamselAccessible::alertShown(QWidget* widget) {
+void TamselAccessible::announcedShown(QWidget* widget) {
   if (sink()) {
     QAccessibleEvent event(widget, QAccessible::ObjectShow);
     sink()(event);
@@ -272,10 +355,25 @@ void TamselAccessible::announceShown(QWidget* widget) {
   announce(event);
 }
 
-void TamselAccessible::announceStateChange(QWidget* widget) {
+void TamselAccessible::announceStateChange(QWidget* widget, const QAccessible::State& changed) {
+  QAccessibleStateChangeEvent event(widget, changed);
+  announce(event);
+}
+
+void TamselAccessible::announceCheckedChange(QWidget* widget) {
   QAccessible::State changed;
   changed.checked = true;
-  QAccessibleStateChangeEvent event(widget, changed);
+  announceStateChange(widget, changed);
+}
+
+void TamselAccessible::announcePartFocus(QWidget* widget, int index) {
+  if (!widget->hasFocus()) {
+    return;
+  }
+  // As Qt's own tab bar does: the focus event names the part; the bridge sends it as the object
+  // that now has the keyboard.
+  QAccessibleEvent event(widget, QAccessible::Focus);
+  event.setChild(index);
   announce(event);
 }
 

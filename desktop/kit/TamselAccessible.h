@@ -38,9 +38,14 @@ class TamselAccessible {
   // Controls that act when pressed by assistive technology return true when they acted.
   virtual bool hasAccessiblePress() const { return false; }
   virtual bool accessiblePress() { return false; }
-  // The child widgets assistive technology sees, in reading order, for a control that shows only
-  // some of its children or not in the order they were made (a list's rows); unset, all of them.
-  virtual std::optional<std::vector<QWidget*>> accessibleChildren() const { return std::nullopt; }
+  // A control whose children stand for entries it holds, only some of which have a widget at a
+  // time (a list's rows): how many entries there are, the widget now showing entry `index` (null
+  // while it has none) and the entry a widget shows (-1 for none). Assistive technology sees every
+  // entry, in order, so a reader counts the entries and not the widgets; an entry without a
+  // widget is an empty list item. Unset, the children are the child widgets.
+  virtual std::optional<int> accessibleEntryCount() const { return std::nullopt; }
+  virtual QWidget* accessibleEntryWidget(int /*index*/) const { return nullptr; }
+  virtual int accessibleEntryIndex(const QWidget* /*widget*/) const { return -1; }
 
   // Parts the control draws that assistive technology sees as elements of their own (the
   // segments of a segmented control as tabs): each has a role, a label, a rectangle in the
@@ -53,16 +58,26 @@ class TamselAccessible {
   virtual bool accessiblePartSelected(int /*index*/) const { return false; }
   virtual bool accessiblePartPress(int /*index*/) { return false; }
 
-  // Tells a listening screen reader that the label or state changed.
+  // Tells a listening screen reader that the label changed.
   static void announceNameChange(QWidget* widget);
-  static void announceStateChange(QWidget* widget);
-  // Asks a screen reader to speak the widget now, as though it had just appeared. Readers speak
-  // what an alert-role object says when it is shown, and nothing else reaches them unasked: an
-  // alert event is dropped on its way, and a changed name or description carries no text.
+  // Tells a listening screen reader which states of the widget changed (checked, disabled, ...):
+  // only those set in `changed`. A reader speaks a change of the object it is on.
+  static void announceStateChange(QWidget* widget, const QAccessible::State& changed);
+  static void announceCheckedChange(QWidget* widget);
+  // Part `index` of a focused widget now holds the keyboard (the chosen segment): a reader moves
+  // to it and speaks it, as it speaks a tab of a tab bar.
+  static void announcePartFocus(QWidget* widget, int index);
+
+  // What a screen reader speaks unasked: a text that tells what just happened (an error, a result,
+  // the value a key led to). It takes this role, and a reader speaks it each time it is shown.
+  // Debian's reader speaks an object of this role as it appears wherever the keyboard is; it drops
+  // an alert's appearing and every change of a name or description away from the keyboard.
+  static constexpr QAccessible::Role kAnnouncedRole = QAccessible::Notification;
+  // Asks a screen reader to speak an announced widget now, as though it had just appeared.
   static void announceShown(QWidget* widget);
-  // Called by an alert-role kit view as it is shown. Qt tells the bridge of every widget shown; a
+  // Called by an announced kit view as it is shown. Qt tells the bridge of every widget shown; a
   // sink (below) hears of it from here.
-  static void alertShown(QWidget* widget);
+  static void announcedShown(QWidget* widget);
 
   // Where the announcements go: the platform's bridge while a screen reader listens. A sink set
   // here (a test's listener) takes every announcement instead; an empty one restores the bridge.

@@ -57,7 +57,7 @@ QString TamselBanner::accessibleLabel() const { return text_->text(); }
 void TamselBanner::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Spontaneous shows are the window coming back, not the banner appearing.
-  if (!event->spontaneous()) alertShown(this);
+  if (!event->spontaneous()) announcedShown(this);
 }
 
 void TamselBanner::paintEvent(QPaintEvent* /*event*/) {

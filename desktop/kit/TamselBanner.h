@@ -26,7 +26,7 @@ class TamselBanner : public QWidget, public TamselAccessible {
   SymbolView* symbolView() const { return symbol_; }
   TamselLabel* textView() const { return text_; }
 
-  QAccessible::Role accessibleRole() const override { return QAccessible::AlertMessage; }
+  QAccessible::Role accessibleRole() const override { return kAnnouncedRole; }
   QString accessibleLabel() const override;
 
  protected:

@@ -46,12 +46,14 @@ bool TamselChoiceMark::click() {
   if (!next) {
     return false;
   }
-  isOn_ = *next;
-  update();
-  announceStateChange(this);
+  if (!ownerSetsValue_) {
+    isOn_ = *next;
+    update();
+    announceCheckedChange(this);
+  }
   if (onChange_) {
     const auto handler = onChange_;
-    handler(isOn_);
+    handler(*next);
   }
   return true;
 }

@@ -22,6 +22,9 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
   bool isOn() const { return isOn_; }
   // Does not redraw by itself; the owner asks for it when it wants.
   void setOn(bool on) { isOn_ = on; }
+  // A mark whose value lives elsewhere (an item's check in a list the core keeps): a click only
+  // asks for the new value through the change callback, and the mark shows what its owner sets.
+  void leaveValueToOwner() { ownerSetsValue_ = true; }
   const std::optional<QString>& label() const { return label_; }
   void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
   static TamselTextFont labelFont();
@@ -50,6 +53,7 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
 
  private:
   bool isOn_;
+  bool ownerSetsValue_ = false;
   std::optional<QString> label_;
   std::function<void(bool)> onChange_;
   TamselPress* press_;

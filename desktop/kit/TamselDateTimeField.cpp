@@ -7,6 +7,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QAccessibleWidget>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace pelmora {
 
@@ -48,10 +50,74 @@ const QDate& lastDate() {
   return last;
 }
 
+// What a screen reader finds in the field: a spin button whose text is what the field shows and
+// whose value is the moment it holds, as a number. A reader speaks a step when that number changes;
+// the stock spin box reports a date or time as no number at all, the same after every step, so a
+// reader fell silent after the first one.
+class DateTimeAccessible final : public QAccessibleWidget,
+                                 public QAccessibleValueInterface,
+                                 public QAccessibleTextInterface {
+ public:
+  explicit DateTimeAccessible(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+  }
+
+  // The value: seconds from the first moment the field can hold, exact as a double.
+  QVariant currentValue() const override { return secondsOf(field()->dateTime()); }
+  void setCurrentValue(const QVariant& /*value*/) override {}
+  QVariant maximumValue() const override { return secondsOf(field()->maximumDateTime()); }
+  QVariant minimumValue() const override { return 0.0; }
+  QVariant minimumStepSize() const override { return 1.0; }
+
+  // The text, read only: what the field shows.
+  void selection(int /*index*/, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int /*start*/, int /*end*/) override {}
+  void removeSelection(int /*index*/) override {}
+  void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
+  int cursorPosition() const override {
+    const auto* edit = field()->findChild<QLineEdit*>();
+    return edit != nullptr ? edit->cursorPosition() : 0;
+  }
+  void setCursorPosition(int /*position*/) override {}
+  QString text(int start, int end) const override { return shown().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(shown().size()); }
+  QRect characterRect(int /*offset*/) const override { return {}; }
+  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+  void scrollToSubstring(int /*start*/, int /*end*/) override {}
+  QString attributes(int /*offset*/, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  QDateTimeEdit* field() const { return static_cast<QDateTimeEdit*>(widget()); }
+  QString shown() const { return field()->text(); }
+  static double secondsOf(const QDateTime& moment) {
+    return static_cast<double>(QDateTime(firstDate(), QTime(0, 0)).secsTo(moment));
+  }
+};
+
+QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* object) {
+  auto* field = qobject_cast<TamselDateTimeField*>(object);
+  return field != nullptr ? new DateTimeAccessible(field) : nullptr;
+}
+
 }  // namespace
 
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
     : QDateTimeEdit(parent), kind_(kind) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { QAccessible::installFactory(&dateTimeFactory); });
   // The stock edit starts far later than year 1 and would clamp an older date without a word.
   setDateTimeRange(QDateTime(firstDate(), QTime(0, 0)), QDateTime(lastDate(), QTime(23, 59, 59, 999)));
   setDisplayFormat(kind == TamselDateTimeKind::date ? QStringLiteral("MMM d, yyyy") : QStringLiteral("h:mm AP"));

@@ -110,7 +110,7 @@ void TamselLabel::setAnnounced(bool announced) { announced_ = announced; }
 void TamselLabel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (announced_ && !text_.isEmpty() && !event->spontaneous()) {
-    alertShown(this);
+    announcedShown(this);
   }
 }
 

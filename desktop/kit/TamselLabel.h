@@ -29,9 +29,9 @@ class TamselLabel : public QWidget, public TamselAccessible {
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
-  // An announced label tells what just happened (an error, the result of a key): it is an alert
-  // to assistive technology, so a screen reader speaks it when it appears and again each time it
-  // shows a new text. Setting the same text again says nothing.
+  // An announced label tells what just happened (an error, the result of a key): a screen reader
+  // speaks it when it appears and again each time it shows a new text, wherever the keyboard is.
+  // Setting the same text again says nothing.
   void setAnnounced(bool announced);
   bool isAnnounced() const { return announced_; }
   const TamselTextFont& textFont() const { return font_; }
@@ -60,7 +60,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
 
   // Empty, an announced label has nothing to say.
   QAccessible::Role accessibleRole() const override {
-    return announced_ && !text_.isEmpty() ? QAccessible::AlertMessage : QAccessible::StaticText;
+    return announced_ && !text_.isEmpty() ? kAnnouncedRole : QAccessible::StaticText;
   }
   QString accessibleLabel() const override { return text_; }
 

@@ -184,6 +184,15 @@ int TamselList::indexOf(const QWidget* row) const {
   return -1;
 }
 
+int TamselList::accessibleEntryIndex(const QWidget* widget) const {
+  for (const auto& [index, shown] : shown_) {
+    if (shown.widget == widget) {
+      return index;
+    }
+  }
+  return -1;
+}
+
 TamselList* TamselList::keep(QPointer<TamselList>& list, Source source, QWidget* owner) {
   if (list == nullptr) {
     list = new TamselList(std::move(source), owner);

@@ -29,7 +29,8 @@ namespace pelmora {
 //
 // From the keyboard the list is one stop (see TamselListFocus): Tab enters on its current row and
 // leaves on the next stop after the list, the arrows and page keys move between rows. A screen
-// reader finds a list whose items are the row widgets, in row order.
+// reader finds a list of all the rows in row order, the row widgets where they are and an empty
+// item for each row out of view, so it tells how many rows there are and where the keyboard is.
 class TamselList : public QWidget, public TamselAccessible, public TamselListFocus::Rows {
   Q_OBJECT
 
@@ -121,7 +122,10 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
 
   QAccessible::Role accessibleRole() const override { return QAccessible::List; }
   QString accessibleLabel() const override { return {}; }
-  std::optional<std::vector<QWidget*>> accessibleChildren() const override { return rowWidgets(); }
+  // A reader sees every row, in view or not: it counts the list's rows and finds a row's position.
+  std::optional<int> accessibleEntryCount() const override { return count(); }
+  QWidget* accessibleEntryWidget(int index) const override { return rowWidget(index); }
+  int accessibleEntryIndex(const QWidget* widget) const override;
 
  protected:
   bool event(QEvent* event) override;

@@ -123,7 +123,9 @@ void NavBarTextButton::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::EnabledChange) {
     applyAlpha();
-    announceStateChange(this);
+    QAccessible::State changed;
+    changed.disabled = true;
+    announceStateChange(this, changed);
   }
 }
 

@@ -76,12 +76,21 @@ bool TamselSegmentedControl::choose(int index) {
   }
   selection_ = index;
   update();
-  announceStateChange(this);
+  // With the keyboard on the control, a reader moves to the segment now chosen and speaks it.
+  announcePartFocus(this, index);
   if (onChange_) {
     const auto handler = onChange_;
     handler(index);
   }
   return true;
+}
+
+void TamselSegmentedControl::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The keyboard is on the chosen segment, as on a tab bar's current tab.
+  if (selection_ >= 0 && selection_ < segments_.size()) {
+    announcePartFocus(this, selection_);
+  }
 }
 
 void TamselSegmentedControl::keyPressEvent(QKeyEvent* event) {

@@ -13,7 +13,8 @@ class TamselPress;
 
 // Labelled segments of equal width, one of them selected. Selects on mouse-down; with the keyboard
 // focus the arrow keys move the selection one segment (stopping at the ends). Assistive technology
-// sees a tab list whose segments are tabs it can choose.
+// sees a tab list whose segments are tabs it can choose; the chosen one holds the keyboard while
+// the control does, so a reader speaks each segment the arrows choose.
 class TamselSegmentedControl : public QWidget, public TamselAccessible {
   Q_OBJECT
 
@@ -46,6 +47,7 @@ class TamselSegmentedControl : public QWidget, public TamselAccessible {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   // The one path clicks, keys and assistive presses take: selects the segment and reports it,

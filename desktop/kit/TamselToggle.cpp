@@ -24,7 +24,7 @@ TamselToggle::TamselToggle(bool isOn, std::function<void(bool)> onChange, QStrin
 void TamselToggle::flip() {
   isOn_ = !isOn_;
   update();
-  announceStateChange(this);
+  announceCheckedChange(this);
   if (onChange_) {
     const auto handler = onChange_;
     handler(isOn_);

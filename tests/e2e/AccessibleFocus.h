@@ -37,7 +37,7 @@ struct AccessibleObject {
 class AccessibleTree {
  public:
   // The AT-SPI role numbers the tests look for.
-  static constexpr quint32 kAlertRole = 2;
+  static constexpr quint32 kNotificationRole = 101;
   static constexpr quint32 kPageTabRole = 37;
   static constexpr quint32 kPageTabListRole = 38;
 

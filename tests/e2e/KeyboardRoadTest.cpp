@@ -105,9 +105,9 @@ QImage settled(const QString& windowIdFile, const QString& name) {
   return last;
 }
 
-// Whether an alert with `text` is shown: what a reader speaks of an error or result.
-bool alertShown(AccessibleTree& tree, const QString& text) {
-  const auto alerts = tree.shownWithRole(AccessibleTree::kAlertRole);
+// Whether a notification with `text` is shown: what a reader speaks of an error or result.
+bool announcedShown(AccessibleTree& tree, const QString& text) {
+  const auto alerts = tree.shownWithRole(AccessibleTree::kNotificationRole);
   return std::any_of(alerts.begin(), alerts.end(), [&](const AccessibleObject& alert) { return alert.name == text; });
 }
 
@@ -137,11 +137,12 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   settled(windowIdFile, QStringLiteral("2-login"));
   ASSERT_TRUE(keys.type(QStringLiteral("demo@example.com")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
-  // A wrong password first: the error the page shows reaches a reader as an alert being shown,
+  // A wrong password first: the error the page shows reaches a reader as a notification shown,
   // while the keyboard stays in the password field, which Ctrl+A and the right one then replace.
   ASSERT_TRUE(keys.type(QStringLiteral("not-the-password")));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return alertShown(tree, QStringLiteral("Invalid email or password.")); }, 10000))
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return announcedShown(tree, QStringLiteral("Invalid email or password.")); }, 10000))
       << server.log().toStdString();
   settled(windowIdFile, QStringLiteral("2-login-refused"));
   ASSERT_TRUE(keys.press({QStringLiteral("ctrl+a")}));

@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselCheckbox.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselListRow.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselProgressBar.h"
 #include "desktop/kit/TamselRadio.h"
 #include "desktop/kit/TamselSegmentedControl.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return new TamselListRow(QStringLiteral("Food"), std::nullopt, QStringLiteral("$120.00")); },
                  QAccessible::ListItem, "Food", "$120.00"},
         RoleCase{"banner", [] { return new TamselBanner(TamselBanner::Status::danger, QStringLiteral("Failed")); },
-                 QAccessible::AlertMessage, "Failed"},
+                 TamselAccessible::kAnnouncedRole, "Failed"},
         RoleCase{"progress", [] { return new TamselProgressBar(0.25, QStringLiteral("Budget used")); },
                  QAccessible::ProgressBar, "Budget used"},
         RoleCase{"barChart",
@@ -170,8 +173,9 @@ TEST(KitAccessibilityTest, BannerIsSpokenEachTimeItIsShown) {
   EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Couldn't save.", "Couldn't save."}));
 }
 
-// An announced label is what a reader speaks of an error or a result: it is an alert, heard when it
-// appears and at each new text while shown; a plain label is never spoken unasked.
+// An announced label is what a reader speaks of an error or a result: it takes the role a reader
+// speaks as it appears, wherever the keyboard is, and is heard when it appears and at each new text
+// while shown; a plain label is never spoken unasked.
 TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) {
   QWidget page;
   testing::settle(page, QSize(300, 100));
@@ -194,9 +198,73 @@ TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) 
   EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Invalid email or password.", "Email already in use."}));
 
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
-  EXPECT_EQ(face->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(face->role(), QAccessible::Notification);
   EXPECT_EQ(face->text(QAccessible::Name), "Email already in use.");
   EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->role(), QAccessible::StaticText);
+}
+
+// A state change names only the states that changed: a reader speaks "checked" for a check, and
+// nothing about a check for a button that was enabled.
+TEST(KitAccessibilityTest, StateChangesNameWhatChanged) {
+  QWidget page;
+  auto* toggle = new TamselToggle(false, {}, QStringLiteral("All day"), &page);
+  auto* box = new TamselCheckbox(false, QStringLiteral("Done"), {}, &page);
+  auto* save = new NavBarTextButton(
+      QStringLiteral("Save"), true, [] {}, &page);
+  testing::settle(page, QSize(300, 100));
+  testing::ListeningReader reader;
+
+  QAccessible::queryAccessibleInterface(toggle)->actionInterface()->doAction(
+      QAccessibleActionInterface::toggleAction());
+  QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  save->setEnabled(false);
+
+  std::vector<std::pair<QObject*, std::string>> changes;
+  for (const auto& heard : reader.all()) {
+    if (heard.type != QAccessible::StateChanged) continue;
+    std::string flags =
+        std::string(heard.changed.checked ? "checked " : "") + (heard.changed.disabled ? "disabled" : "");
+    changes.emplace_back(heard.object.data(), flags);
+  }
+  EXPECT_EQ(changes, (std::vector<std::pair<QObject*, std::string>>{
+                         {toggle, "checked "}, {box, "checked "}, {save, "disabled"}}));
+}
+
+// The arrows choose a segment with the keyboard on the control: a reader is told that the chosen
+// segment holds the keyboard now, as a tab bar's tab does, and hears it as a tab, not a check.
+TEST(KitAccessibilityTest, AChosenSegmentTakesTheReadersFocus) {
+  TamselSegmentedControl control({QStringLiteral("Outflow"), QStringLiteral("Inflow")}, 0);
+  testing::settle(control, QSize(200, 32));
+  control.activateWindow();
+  control.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
+  testing::ListeningReader reader;
+
+  QTest::keyClick(&control, Qt::Key_Right);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+  ASSERT_EQ(reader.all().size(), 1U);
+  EXPECT_EQ(reader.all()[0].type, QAccessible::Focus);
+  EXPECT_EQ(reader.all()[0].child, 1);
+  EXPECT_TRUE(face->child(1)->state().focused);
+  EXPECT_FALSE(face->child(0)->state().focused);
+
+  reader.forget();
+  QTest::keyClick(&control, Qt::Key_Right);
+  EXPECT_TRUE(reader.all().empty()) << "at the end nothing changes and nothing is said";
+}
+
+// A box whose value lives with its owner asks for the new value and shows what it is given.
+TEST(KitAccessibilityTest, ABoxLeftToItsOwnerShowsOnlyWhatItIsGiven) {
+  std::vector<bool> asked;
+  TamselCheckbox box(false, std::nullopt, [&asked](bool on) { asked.push_back(on); });
+  box.leaveValueToOwner();
+  testing::ListeningReader reader;
+  ASSERT_TRUE(box.accessiblePress());
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_FALSE(box.isOn()) << "the owner has not said so yet";
+  EXPECT_TRUE(reader.all().empty()) << "nothing changed that a reader could be told";
+  ASSERT_TRUE(box.accessiblePress());
+  EXPECT_EQ(asked, (std::vector<bool>{true, true}));
 }
 
 TEST(KitAccessibilityTest, ChartsDescribeTheirValuesInWords) {

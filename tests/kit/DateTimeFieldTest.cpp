@@ -3,6 +3,7 @@
 #include "desktop/kit/TamselFont.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -34,6 +35,28 @@ TEST(TamselDateTimeFieldTest, HoldsEveryDateFromYearOneToYear9999) {
   field.setDate(QDate(1, 1, 1));
   field.stepBy(-1);
   EXPECT_EQ(field.date(), QDate(1, 1, 1)) << "no year 0";
+}
+
+// A reader speaks a step when the field's value changes: every step of a date or a time gives a
+// new number, and the field's text is what it shows.
+TEST(TamselDateTimeFieldTest, EachStepIsANewValueForAReader) {
+  for (const TamselDateTimeKind kind : {TamselDateTimeKind::date, TamselDateTimeKind::time}) {
+    TamselDateTimeField field(kind);
+    field.setDateTime(QDateTime(QDate(2026, 5, 4), QTime(9, 30)));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(face->valueInterface(), nullptr);
+    ASSERT_NE(face->textInterface(), nullptr);
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
+    std::vector<double> values{face->valueInterface()->currentValue().toDouble()};
+    for (int step : {1, 1, -1}) {
+      field.stepBy(step);
+      values.push_back(face->valueInterface()->currentValue().toDouble());
+      EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()), field.text());
+    }
+    EXPECT_LT(values[0], values[1]);
+    EXPECT_LT(values[1], values[2]);
+    EXPECT_EQ(values[3], values[1]) << "a step back is the value before";
+  }
 }
 
 TEST(TamselDateTimeFieldTest, LooksLikeTheKitsTextField) {

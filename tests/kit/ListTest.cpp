@@ -159,6 +159,33 @@ TEST(TamselListTest, HoldsWidgetsOnlyForTheRowsInViewAndShowsTheRightOnes) {
   EXPECT_EQ(view.list->height(), view.list->heightForWidth(view.list->width()));
 }
 
+// A reader counts a list's rows and tells where a row stands from the list's children: every row is
+// one, in row order, whether it has a widget now or not.
+TEST(TamselListTest, AReaderFindsEveryRowAtItsPlaceNotOnlyThoseInView) {
+  LongList view(200);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view.list);
+  ASSERT_EQ(face->childCount(), 200);
+  for (QWidget* row : view.list->rowWidgets()) {
+    const int index = view.list->indexOf(row);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(row);
+    EXPECT_EQ(face->child(index), shown);
+    EXPECT_EQ(face->indexOfChild(shown), index);
+  }
+  ASSERT_EQ(view.list->rowWidget(150), nullptr) << "row 150 is out of view";
+  QAccessibleInterface* away = face->child(150);
+  ASSERT_NE(away, nullptr);
+  EXPECT_EQ(away->role(), QAccessible::ListItem);
+  EXPECT_EQ(away->parent(), face);
+  EXPECT_EQ(face->indexOfChild(away), 150);
+  EXPECT_EQ(face->child(150), away) << "made once and kept";
+  EXPECT_EQ(face->child(200), nullptr);
+
+  view.list->setSource(view.source(10, QStringLiteral("New")));
+  QApplication::processEvents();
+  EXPECT_EQ(face->childCount(), 10);
+  EXPECT_FALSE(away->isValid()) << "a row gone from the list is gone for a reader too";
+}
+
 TEST(TamselListTest, TabEntersOnOneRowTheArrowsMoveAndTabLeaves) {
   LongList view(200);
   view.before->setFocus(Qt::TabFocusReason);

@@ -168,7 +168,8 @@ std::function<bool()> householdPage(ScreenTree& tree, const char* button, const 
 }
 
 // Where an error or a result shows, what brings it, and the label that shows it. The keyboard
-// stays where it was (or goes to a page's first control), so only an alert shown tells a reader.
+// stays where it was (or goes to a page's first control), so only an announced text shown tells a
+// reader.
 struct Announcement {
   const char* name;
   bool signedIn;
@@ -183,7 +184,7 @@ void PrintTo(const Announcement& a, std::ostream* out) { *out << a.name; }
 
 class AnnouncementTest : public ::testing::TestWithParam<Announcement> {};
 
-TEST_P(AnnouncementTest, TheTextShownReachesAReaderAsAnAlert) {
+TEST_P(AnnouncementTest, TheTextShownReachesAReaderAsAnnounced) {
   const Announcement& c = GetParam();
   ScreenTree tree;
   tree.launch();
@@ -202,7 +203,7 @@ TEST_P(AnnouncementTest, TheTextShownReachesAReaderAsAnAlert) {
     return std::find(spoken.begin(), spoken.end(), label->text()) != spoken.end();
   })) << ::testing::PrintToString(reader.spoken());
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
-  EXPECT_EQ(face->role(), QAccessible::AlertMessage);
+  EXPECT_EQ(face->role(), TamselAccessible::kAnnouncedRole);
   EXPECT_EQ(face->text(QAccessible::Name), label->text());
   EXPECT_FALSE(face->state().invisible);
 }

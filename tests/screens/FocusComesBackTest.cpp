@@ -109,11 +109,16 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
   tree.window.key(Qt::Key_Return);
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() != nullptr; })) << "Return opens the row";
 
-  // Every control the keyboard visits from here on: a reader speaks each.
+  // Every control the keyboard visits from here on: a reader speaks each. And whether it was in
+  // the list: once back on a row, the keyboard stays among the rows.
   std::vector<std::string> visited;
-  const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&visited](QWidget*, QWidget* now) {
-    if (now != nullptr) visited.push_back(now->objectName().toStdString());
-  });
+  std::vector<bool> inList;
+  const auto watch =
+      QObject::connect(qApp, &QApplication::focusChanged, [&visited, &inList, guard](QWidget*, QWidget* now) {
+        if (now == nullptr) return;
+        visited.push_back(now->objectName().toStdString());
+        inList.push_back(guard != nullptr && listAround(now) == guard);
+      });
   test.close();
   ASSERT_TRUE(pumpEventsUntil([&] {
     return tree.page() == nullptr && guard != nullptr && guard->isVisible() && guard->count() == test.expected;
@@ -132,16 +137,28 @@ TEST_P(RowFocusCases, TheKeyboardIsOnTheRowOrTheRowInItsPlace) {
   QObject::disconnect(watch);
   EXPECT_EQ(std::count(visited.begin(), visited.end(), "nav.plus"), 0)
       << "the list loading again leaves the keyboard on its way to the row: " << ::testing::PrintToString(visited);
+  const auto back = std::find(inList.begin(), inList.end(), true);
+  EXPECT_TRUE(std::all_of(back, inList.end(), [](bool in) { return in; }))
+      << "the keyboard left the rows while the list loaded again: " << ::testing::PrintToString(visited);
 }
 
-void saveByReturn() {
-  // The page opens in its title field, filled once the event is in.
+// The page opens in its name or title field, filled once the record is in.
+void waitForTheFilledField() {
   ASSERT_TRUE(pumpEventsUntil([] {
     auto* title = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     return title != nullptr && !title->text().isEmpty();
   }));
+}
+
+void saveByReturn() {
+  waitForTheFilledField();
   QTest::keyClicks(QApplication::focusWidget(), " again");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void closeByEscape() {
+  waitForTheFilledField();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 void pressOnPage(const QString& title) {
@@ -168,17 +185,19 @@ void answerTheQuestion(const char* name, const char* answer) {
   question->button(answer)->accessiblePress();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, RowFocusCases,
-                         ::testing::Values(RowCase{"EventSaved", Qt::Key_2, "calendar", 1, saveByReturn, 3},
-                                           RowCase{"EventDeletedAfterTheQuestion", Qt::Key_2, "calendar", 2,
-                                                   [] {
-                                                     pressOnPage("Delete event");
-                                                     answerTheQuestion("confirm.deleteEvent", "Delete");
-                                                   },
-                                                   2},
-                                           RowCase{"GroceryItemDeleted", Qt::Key_3, "groceries", 1,
-                                                   [] { pressOnPage("Delete item"); }, 2}),
-                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RowFocusCases,
+    ::testing::Values(RowCase{"EventSaved", Qt::Key_2, "calendar", 1, saveByReturn, 3},
+                      RowCase{"EventDeletedAfterTheQuestion", Qt::Key_2, "calendar", 2,
+                              [] {
+                                pressOnPage("Delete event");
+                                answerTheQuestion("confirm.deleteEvent", "Delete");
+                              },
+                              2},
+                      RowCase{"GroceryItemDeleted", Qt::Key_3, "groceries", 1, [] { pressOnPage("Delete item"); }, 2},
+                      RowCase{"EventLeftByEscape", Qt::Key_2, "calendar", 1, closeByEscape, 3},
+                      RowCase{"GroceryItemLeftByEscape", Qt::Key_3, "groceries", 2, closeByEscape, 3}),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 // Places: the page of places closes nothing when one is saved or deleted, yet the keyboard stays on
 // "Add a place" after the picker saved, and on the row now in the deleted one's place.

@@ -12,25 +12,33 @@
 namespace pelmora::testing {
 
 // Stands in for a screen reader while it lives: every announcement the kit makes reaches this
-// listener instead of the platform's bridge, alerts shown included.
+// listener instead of the platform's bridge, announced views shown included.
 class ListeningReader {
  public:
   struct Heard {
     QAccessible::Event type;
     QPointer<QObject> object;
-    // For an alert shown, what it said then.
+    // For an announced view shown, what it said then.
     QString alert;
+    // For a state change, the states that changed.
+    QAccessible::State changed;
+    // For an event about a part of the object (the segment that took the keyboard), its index.
+    int child = -1;
   };
 
   ListeningReader() {
     heard().clear();
     TamselAccessible::setAnnouncementSink([](QAccessibleEvent& event) {
-      QString alert;
+      Heard h{event.type(), event.object(), {}, {}, event.child()};
       QAccessibleInterface* face = event.accessibleInterface();
-      if (event.type() == QAccessible::ObjectShow && face != nullptr && face->role() == QAccessible::AlertMessage) {
-        alert = face->text(QAccessible::Name);
+      if (event.type() == QAccessible::ObjectShow && face != nullptr &&
+          face->role() == TamselAccessible::kAnnouncedRole) {
+        h.alert = face->text(QAccessible::Name);
       }
-      heard().push_back({event.type(), event.object(), alert});
+      if (event.type() == QAccessible::StateChanged) {
+        h.changed = static_cast<QAccessibleStateChangeEvent&>(event).changedStates();
+      }
+      heard().push_back(h);
     });
   }
   ~ListeningReader() { TamselAccessible::setAnnouncementSink({}); }
@@ -42,7 +50,10 @@ class ListeningReader {
                                           [&](const Heard& h) { return h.type == type && h.object == object; }));
   }
 
-  // What a reader speaks unasked: the names of alerts shown, in order.
+  // Everything heard, in order.
+  const std::vector<Heard>& all() const { return heard(); }
+
+  // What a reader speaks unasked: the names of announced views shown, in order.
   std::vector<QString> spoken() const {
     std::vector<QString> texts;
     for (const Heard& h : heard()) {

@@ -40,7 +40,9 @@ CalendarScreen::CalendarScreen(std::function<void()> onAdd, std::function<void()
 }
 
 void CalendarScreen::render(const CalendarViewModel& viewModel) {
-  if (viewModel.isLoading) {
+  // A reload keeps the rows on screen, and the keyboard on its row, until the answer comes.
+  const bool reload = rows_.showingList() && !viewModel.errorMessage && !viewModel.events.empty();
+  if (viewModel.isLoading && !reload) {
     rows_.replace({new TamselSpinner}, false);
   } else if (viewModel.errorMessage) {
     rows_.replace(TabStates::errorRows(*viewModel.errorMessage, onRetry_), false);

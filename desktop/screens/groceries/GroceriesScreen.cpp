@@ -42,7 +42,9 @@ GroceriesScreen::GroceriesScreen(std::function<void()> onAdd, IdAction onToggle,
 }
 
 void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
-  if (!viewModel.isLoading && !viewModel.errorMessage && !viewModel.items.empty()) {
+  // A reload keeps the rows on screen, and the keyboard on its row, until the answer comes.
+  const bool reload = viewModel.isLoading && listShown_;
+  if ((!viewModel.isLoading || reload) && !viewModel.errorMessage && !viewModel.items.empty()) {
     showItems(viewModel.items);
     return;
   }

@@ -31,7 +31,8 @@ GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemA
       onTapRow_(std::move(onTapRow)) {
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  // The new value is the row's own business: the core answers the toggle with the item's mark.
+  // The mark is the core's: a click asks it to check or clear the item, and the box shows what the
+  // row is given next (setRow), never a value of its own.
   checkbox_ = new TamselCheckbox(
       row.checked, std::nullopt,
       [this](bool) {
@@ -43,6 +44,7 @@ GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemA
         }
       },
       this);
+  checkbox_->leaveValueToOwner();
   checkbox_->setAccessibleName(name_);
   // Space is the check box's key on the row too; Return opens the item.
   press_ = new TamselPress(this,
@@ -71,11 +73,18 @@ void GroceryRowView::setRow(const GroceryRow& row) {
     press_->cancel();
   }
   const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
+  const bool checkChanged = row.checked != row_.checked;
   row_ = row;
   if (checkbox_ != nullptr && checkbox_->isOn() != row.checked) {
     checkbox_->setOn(row.checked);
     checkbox_->update();
-    TamselAccessible::announceStateChange(checkbox_);
+  }
+  if (checkChanged) {
+    // Told by whichever of the two has the keyboard: the row (Space) or its box.
+    TamselAccessible::announceCheckedChange(this);
+    if (checkbox_ != nullptr) {
+      TamselAccessible::announceCheckedChange(checkbox_);
+    }
   }
   name_ = QString::fromStdString(row.name);
   quantity_ = QString::fromStdString(row.quantityLabel);

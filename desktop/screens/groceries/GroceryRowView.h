@@ -15,9 +15,10 @@ namespace pelmora {
 class TamselPress;
 
 // One item of the grocery list: a check box, the name (struck through and muted once checked) and
-// the quantity at the right. The check box takes its own clicks and flips at once; a click anywhere
-// else on the row, except a margin of 8 px around the check box, opens the item. The texts are
-// drawn by the row itself, so each row costs two widgets, not four; the list recycles them.
+// the quantity at the right. The check box takes its own clicks and shows the item's mark as the
+// row is given it (the core answers a click at once); a click anywhere else on the row, except a
+// margin of 8 px around the check box, opens the item. The texts are drawn by the row itself, so
+// each row costs two widgets, not four; the list recycles them.
 // From the keyboard the row is a Tab stop: Space checks or clears the item, Return opens it; the
 // check box, named by the item for a screen reader, is the next stop. Left and Right move between
 // the two and never leave the row.

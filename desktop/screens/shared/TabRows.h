@@ -17,6 +17,7 @@ class TabRows final {
 
   // `showsList` says whether the new rows are the screen's content list.
   void replace(const std::vector<QWidget*>& rows, bool showsList);
+  bool showingList() const { return showingList_; }
 
  private:
   int position() const;

@@ -15,12 +15,16 @@
 #include "desktop/screens/shared/TamselFormField.h"
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelmora::testing {
 namespace {
@@ -114,7 +118,7 @@ TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach) {
   const QRect mark = row->checkbox()->geometry();
 
   userClick(row, mark.center());
-  EXPECT_TRUE(row->checkbox()->isOn()) << "the mark flips on mouse-down, before the core answers";
+  EXPECT_FALSE(row->checkbox()->isOn()) << "the mark is the core's: the box shows what the row is given";
   userClick(row, QPoint(row->width() / 2, row->height() / 2));
   userClick(row, QPoint(mark.right() + 5, mark.center().y()));
 
@@ -130,6 +134,31 @@ TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark) {
   EXPECT_EQ(QApplication::focusWidget(), row->checkbox());
   window.key(Qt::Key_Space);
   EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapItem(g0)", "didToggleItem(g0)"}));
+}
+
+// Space on a row asks the core to check the item; the render that answers sets the box, and the
+// row, which has the keyboard, tells a reader its new state.
+TEST_F(GroceriesViewTest, SpaceOnARowChecksTheItemAndTheFocusedRowReportsIt) {
+  render(listOf(2));
+  GroceryRowView* row = screen()->rowViews()[0];
+  row->setFocus(Qt::TabFocusReason);
+  ListeningReader reader;
+  window.key(Qt::Key_Space);
+  EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didToggleItem(g0)"});
+  EXPECT_FALSE(row->checkbox()->isOn());
+
+  GroceriesViewModel checked = listOf(2);
+  checked.items[0].checked = true;
+  render(checked);
+  EXPECT_TRUE(row->checkbox()->isOn());
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+  EXPECT_TRUE(face->state().checkable);
+  EXPECT_TRUE(face->state().checked);
+  const auto& heard = reader.all();
+  const bool rowTold = std::any_of(heard.begin(), heard.end(), [row](const ListeningReader::Heard& h) {
+    return h.type == QAccessible::StateChanged && h.object == row && h.changed.checked;
+  });
+  EXPECT_TRUE(rowTold);
 }
 
 TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition) {
