@@ -67,7 +67,7 @@ bench_start_app() {
   "${bench_pin[@]}" env PELMORA_API_BASE_URL="$url" "$@" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
   app_pid=$!
   for _ in $(seq 1 2000); do
-    grep -q " ${bench_wait:-painted-with-data}$" "$work/trace" 2>/dev/null && break
+    grep -Eq " ${bench_wait:-painted-with-data}( |$)" "$work/trace" 2>/dev/null && break
     sleep 0.005
   done
 }

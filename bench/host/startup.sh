@@ -112,7 +112,8 @@ run() {
   start=$(now_us)
   bench_start_app "$@"
   settle "$variant" "$scenario" "$start" "$png"
-  awk -v start="$start" -v v="$variant" -v s="$scenario" '{print v, s, $2, $1 - start}' "$work/trace" >>"$work/milestones"
+  awk -v start="$start" -v v="$variant" -v s="$scenario" \
+    '{print v, s, $2, $1 - start, NF >= 4 ? $3 : "-", NF >= 4 ? $4 : "-"}' "$work/trace" >>"$work/milestones"
 }
 
 stop() {
@@ -179,7 +180,11 @@ done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 ms() { awk -v us="$1" 'BEGIN { if (us == "-" || us == "") print "-"; else printf "%.1f", us / 1000 }'; }
-of() { awk -v v="$1" -v s="$2" -v m="$3" '$1 == v && $2 == s && $3 == m {print $4}' "$work/milestones" | median; }
+# Column 4 wall clock from exec, 5 the main thread's CPU, 6 the process's CPU (a program that reports it).
+of() {
+  awk -v v="$1" -v s="$2" -v m="$3" -v c="${4:-4}" '$1 == v && $2 == s && $3 == m && $c != "-" {print $c}' \
+    "$work/milestones" | median
+}
 # Column $3 of the screen figures: 3 pictures, 4 first, 5 settled.
 screen_of() { awk -v v="$1" -v s="$2" -v c="$3" '$1 == v && $2 == s && $c != "-" {print $c}' "$work/screens" | median; }
 unsettled() { awk -v v="$1" -v s="$2" '$1 == v && $2 == s && $5 == "-" {n++} END {print n + 0}' "$work/screens"; }
@@ -214,6 +219,14 @@ for milestone in main qt-application platform unit-tree launched window-held win
   values=()
   for variant in $variants; do values+=("$(ms "$(of "$variant" data "$milestone")")"); done
   row "$milestone (ms)" "${values[@]}"
+done
+for column in 5 6; do
+  [ "$column" = 5 ] && echo "  CPU used by then (ms), main thread:" || echo "  CPU used by then (ms), whole process:"
+  for milestone in main qt-application platform unit-tree launched window-shown first-paint; do
+    values=()
+    for variant in $variants; do values+=("$(ms "$(of "$variant" data "$milestone" "$column")")"); done
+    row "  $milestone" "${values[@]}"
+  done
 done
 for line in "first picture on screen (ms)|4" "settled picture (ms)|5"; do
   values=()
