@@ -113,7 +113,7 @@ run() {
   bench_start_app "$@"
   settle "$variant" "$scenario" "$start" "$png"
   awk -v start="$start" -v v="$variant" -v s="$scenario" \
-    '{print v, s, $2, $1 - start, NF >= 4 ? $3 : "-", NF >= 4 ? $4 : "-"}' "$work/trace" >>"$work/milestones"
+    '{print v, s, $2, $1 - start, (NF >= 4 ? $3 : "-"), (NF >= 4 ? $4 : "-")}' "$work/trace" >>"$work/milestones"
 }
 
 stop() {
