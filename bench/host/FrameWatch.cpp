@@ -1,41 +1,36 @@
-// Watches the X server's picture, for figures the program cannot report itself: it grabs the whole
-// screen again and again and prints, each time the picture changes, the wall-clock time in
-// microseconds and a hash of the new picture. It runs until it is killed. A grab of a 1280x1024
-// screen takes a few milliseconds, which bounds the figures' resolution. With --save FILE it writes
-// the screen once as a PNG instead.
+// Watches the X server's picture, for figures the program cannot report itself: each time the screen
+// changes it prints the wall-clock time in microseconds and a hash of the new picture, until it is
+// killed. It sleeps while the screen stands still and copies the screen only when the X server
+// reports a change (see ScreenChanges), so it takes nothing from the program it watches.
+//
+//   bench_frame_watch              one line "<microseconds> <hash>" per distinct picture, the
+//                                  screen as it is first
+//   bench_frame_watch --dump DIR   the same, and each picture as DIR/<microseconds>.png
+//   bench_frame_watch --save FILE  the screen once as a PNG, then ends
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
+#include "tests/e2e/ScreenChanges.h"
 
-#include <chrono>
+#include <QString>
+
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <string_view>
 
-namespace {
-
-long long epochMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (argc == 3 && std::string_view(argv[1]) == "--save") return screen->grabWindow(0).save(argv[2]) ? 0 : 1;
-  std::size_t last = 0;
-  for (;;) {
-    QImage frame = screen->grabWindow(0).toImage();
-    auto bytes = std::string_view(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
-    std::size_t hash = std::hash<std::string_view>{}(bytes);
-    if (hash == last) continue;
-    last = hash;
-    // Stamped once the grab is done: a figure is late by at most one grab, never early.
-    std::printf("%lld %zx\n", epochMicroseconds(), hash);
-    std::fflush(stdout);
+  const std::string_view mode = argc == 3 ? argv[1] : "";
+  pelmora::testing::ScreenChanges screen;
+  if (!screen.usable()) {
+    std::fprintf(stderr, "no X server with shared memory (MIT-SHM) and change reports (DAMAGE)\n");
+    return 1;
   }
+  std::optional<pelmora::testing::ScreenChanges::Picture> picture = screen.current();
+  if (mode == "--save") return picture && screen.image().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+  const QString dumpFolder = mode == "--dump" ? QString::fromLocal8Bit(argv[2]) : QString();
+  while (picture) {
+    std::printf("%lld %zx\n", picture->microseconds, picture->hash);
+    std::fflush(stdout);
+    if (!dumpFolder.isEmpty()) screen.image().save(dumpFolder + QStringLiteral("/%1.png").arg(picture->microseconds));
+    picture = screen.next(-1);
+  }
+  return 1;
 }

@@ -11,14 +11,16 @@
 #   bench_stop_app
 #   median                        of the numbers on standard input, one a line
 #   bench_require BINARY...       stops the script with a hint when a binary of the build is missing
-# Expects root, build and program to be set. A helper process of the script's own goes in
-# $extra_pid, so that it is stopped at exit too.
+# Expects root, build and program to be set. Helper processes of the script's own go in $extra_pid
+# (pids separated by spaces), so that they are stopped at exit too. With PELMORA_BENCH_CPUS set (a
+# taskset list such as "2,3") every program the benchmark starts runs on those cores alone, so a
+# machine busy elsewhere weighs on each start alike.
 
 server_pid=
 app_pid=
 extra_pid=
 bench_cleanup() {
-  for pid in "$extra_pid" "$app_pid" "$server_pid"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null; done
+  for pid in $extra_pid $app_pid $server_pid; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -32,6 +34,10 @@ bench_enter() {
 }
 
 now_us() { date +%s%6N; }
+
+# Prefixed to every start of a measured program.
+bench_pin=()
+[ -n "${PELMORA_BENCH_CPUS:-}" ] && bench_pin=(taskset -c "$PELMORA_BENCH_CPUS")
 
 bench_require() {
   local binary names=()
@@ -58,10 +64,10 @@ bench_stop_server() {
 
 bench_start_app() {
   rm -f "$work/trace"
-  env PELMORA_API_BASE_URL="$url" "$@" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
+  "${bench_pin[@]}" env PELMORA_API_BASE_URL="$url" "$@" PELMORA_STARTUP_TRACE="$work/trace" "$program" 2>/dev/null &
   app_pid=$!
   for _ in $(seq 1 2000); do
-    grep -q " ${bench_wait:-painted-with-data}$" "$work/trace" 2>/dev/null && break
+    grep -Eq " ${bench_wait:-painted-with-data}( |$)" "$work/trace" 2>/dev/null && break
     sleep 0.005
   done
 }

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace pelmora {
 
@@ -19,6 +20,12 @@ std::FILE* traceFile = nullptr;
 long long epochMicroseconds() {
   using namespace std::chrono;
   return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+long long cpuMicroseconds(clockid_t clock) {
+  timespec time{};
+  if (clock_gettime(clock, &time) != 0) return 0;
+  return static_cast<long long>(time.tv_sec) * 1000000 + time.tv_nsec / 1000;
 }
 
 // Whether the dashboard's first load has been drawn into the widgets: until it answers, the budget
@@ -78,7 +85,10 @@ void StartupTrace::open(const std::optional<std::string>& path) {
 
 void StartupTrace::mark(const char* milestone) {
   if (traceFile == nullptr) return;
-  std::fprintf(traceFile, "%lld %s\n", epochMicroseconds(), milestone);
+  // Beside the wall clock, the CPU time of the calling thread and of the whole process: where the
+  // start waited, and what its other threads (the keyring's, the transport's) took meanwhile.
+  std::fprintf(traceFile, "%lld %s %lld %lld\n", epochMicroseconds(), milestone,
+               cpuMicroseconds(CLOCK_THREAD_CPUTIME_ID), cpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID));
   std::fflush(traceFile);
 }
 

@@ -6,8 +6,9 @@
 namespace pelmora {
 
 // The start's milestones for bench/host/startup.sh, written under the developer variable
-// "PELMORA_STARTUP_TRACE" (a path) as lines "<wall-clock microseconds> <milestone>", so the
-// benchmark can measure each from before exec. Without it every call does nothing.
+// "PELMORA_STARTUP_TRACE" (a path) as lines "<wall-clock microseconds> <milestone> <thread CPU
+// microseconds> <process CPU microseconds>", so the benchmark can measure each from before exec and
+// tell waiting from working. Without it every call does nothing.
 //
 // Milestones from painting: "first-paint" once any frame went to the window system, "frame" for
 // each frame up to the first that held the dashboard's loaded budget line, and "painted-with-data"

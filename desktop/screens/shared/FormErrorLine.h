@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/kit/TamselLabel.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
 #include <optional>
@@ -10,7 +11,6 @@ class QTextEdit;
 
 namespace pelmora {
 
-class TamselLabel;
 
 // A form page's one error line: the reason the service gave for refusing a save or a delete, in
 // the kit's danger colour, announced to assistive technology when it appears. A render shows a

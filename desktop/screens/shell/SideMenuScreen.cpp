@@ -78,6 +78,7 @@ void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::opt
     tab->show();
     tabs_.push_back(tab);
   }
+  fitColumnToTabs();
   if (focused && !tabs_.empty()) {
     SideMenuTab* next = newSelection ? entryTab() : tabs_[std::min(*focused, tabs_.size() - 1)];
     next->setFocusPolicy(Qt::TabFocus);
@@ -89,6 +90,15 @@ void SideMenuScreen::render(const std::vector<MenuItemVm>& items, const std::opt
     entryTab()->setFocus(Qt::OtherFocusReason);
   }
   updateStop();
+}
+
+// The menu is rendered before the window shows, into a column that measured the list while it was
+// still empty. Left alone, Qt hands the list's new height to the column only once the list is shown,
+// in a layout pass after the window's first frame: that frame would show the rail without its tabs.
+// Told here, the window's first layout already makes room for them.
+void SideMenuScreen::fitColumnToTabs() {
+  tabList_->updateGeometry();
+  layout()->invalidate();
 }
 
 SideMenuTab* SideMenuScreen::entryTab() const {

@@ -44,6 +44,8 @@ class SideMenuScreen final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Has the column around the list measure it again, now that its tabs changed.
+  void fitColumnToTabs();
   // Makes the tab with the keyboard, else the entry tab, the list's one Tab stop.
   void updateStop();
 

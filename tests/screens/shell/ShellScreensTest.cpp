@@ -16,6 +16,7 @@
 #include "desktop/screens/shell/MainViewHolder.h"
 #include "desktop/screens/shell/SideMenuScreen.h"
 #include "desktop/screens/shell/SideMenuTab.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/shell/SideMenuViewHolder.h"
 #include "tests/screens/RecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
@@ -241,6 +242,27 @@ TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders)
   EXPECT_EQ(QApplication::focusWidget(), menu.tab("tab.calendar")) << "the new tab takes the focus over";
   menu.window.key(Qt::Key_Return);
   EXPECT_EQ(menu.delegate->count("didSelect calendar"), 2u);
+}
+
+// The program renders the menu (plain, then with Home) into a window not yet shown: the window's first
+// layout, done as it shows and before any event is served, must already hold the four tabs, or the
+// first frame shows an empty rail.
+TEST(SideMenuScreenTest, TabsRenderedBeforeTheWindowShowsAreInPlaceWhenItShows) {
+  auto holder = std::make_shared<SideMenuViewHolder>();
+  QWidget frame;
+  frame.resize(172, 760);
+  mountFilling(holder->makeNSView(), &frame);
+  holder->renderMenu(SideMenuViewModel(menuItems(), std::nullopt));
+  holder->renderMenu(SideMenuViewModel(menuItems(), "home"));
+  frame.show();
+
+  const QWidget* list = holder->screen()->tabList();
+  ASSERT_EQ(holder->screen()->tabs().size(), 4u);
+  for (const SideMenuTab* tab : holder->screen()->tabs()) {
+    EXPECT_TRUE(tab->isVisible()) << tab->objectName().toStdString();
+    EXPECT_TRUE(list->rect().contains(tab->geometry()))
+        << tab->objectName().toStdString() << " lies outside the list's " << list->height() << " pixels";
+  }
 }
 
 // Under AddressSanitizer a choice reaching the freed delegate fails it too.
