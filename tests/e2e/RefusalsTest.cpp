@@ -105,7 +105,7 @@ bool press(const QStringList& keys) {
 bool type(const QString& text) { return xdotool({"type", "--delay", "8", text}); }
 
 bool alertShown(AccessibleTree& tree, const QString& text) {
-  const auto alerts = tree.shownWithRole(AccessibleTree::kAlertRole);
+  const auto alerts = tree.shownWithRole(AccessibleTree::kNotificationRole);
   return std::any_of(alerts.begin(), alerts.end(), [&](const AccessibleObject& alert) { return alert.name == text; });
 }
 
@@ -206,7 +206,7 @@ TEST(RefusalsTest, EachRefusalIsToldOnItsFormWithTheServiceTextAndNothingIsAdded
   server.clearLog();
 
   // Each form: opened by keys, filled, saved with Return; the refusal must be shown (a screen
-  // reader finds it as an alert with the service's text), then Escape leaves the form.
+  // reader is told it as a notification with the service's text), then Escape leaves the form.
   auto expectRefused = [&](const QString& text, const QString& name) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return alertShown(tree, text); }, 15000))
         << name.toStdString() << ": no '" << text.toStdString() << "' on screen; " << server.log().toStdString();

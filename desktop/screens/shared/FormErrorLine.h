@@ -11,7 +11,6 @@ class QTextEdit;
 
 namespace pelmora {
 
-
 // A form page's one error line: the reason the service gave for refusing a save or a delete, in
 // the kit's danger colour, announced to assistive technology when it appears. A render shows a
 // refusal the view model brings anew and hides the line when the model has none; the line also
