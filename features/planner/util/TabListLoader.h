@@ -66,7 +66,11 @@ class TabListLoader {
   Task<void> reload(std::string fallback) {
     const std::uint64_t ticket = ++started_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
-    if (ticket != started_) co_return;
+    if (ticket != started_) {
+      // A newer load answers for the list, its failure included.
+      std::move(fetched).ignoreFailure();
+      co_return;
+    }
     if (!fetched.succeeded()) {
       presenter_->presentError(failureText(fetched.failure(), fallback));
       co_return;
@@ -90,6 +94,7 @@ class TabListLoader {
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
     if (ticket != started_) {
       // The newer load shows its own answer; this one only ends the refresh it started.
+      std::move(fetched).ignoreFailure();
       presenter_->presentRefreshing(false);
       co_return;
     }
