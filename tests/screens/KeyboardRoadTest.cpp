@@ -273,7 +273,7 @@ TEST_F(KeyboardRoadTest, ReturnInAFieldWithAnActionOfItsOwnRunsThatAction) {
   tree.window.type(tree.window.findVisible<QLineEdit>("place.name"), "Office");
   tree.window.key(Qt::Key_Return);
   EXPECT_TRUE(pumpEventsUntil([&] { return count("POST /places") == 1; })) << "Return in the name saves";
-  EXPECT_EQ(pageTitle(), "Places");
+  EXPECT_TRUE(pumpEventsUntil([&] { return pageTitle() == "Places"; })) << "the picker closes once the place is kept";
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   // so a later reload never moves the keyboard to whatever row is then at that place.
   if (viewModel.errorMessage) deletedRow_ = -1;
   error_.render(viewModel.errorMessage);
+  const bool errorShown = error_.isShown();
   QWidget* first = nullptr;
   if (!viewModel.places.empty()) {
     auto places = std::make_shared<const std::vector<PlaceRow>>(viewModel.places);
@@ -101,6 +102,8 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   }
   QWidget* add = addButton();
   scroll_->setRows({errorLabel(), first, add});
+  // The column shows every row it is given; the line keeps what the render decided.
+  errorLabel()->setVisible(errorShown);
   placesShown_ = viewModel.places.size();
   focusAfterDelete();
 }

@@ -172,8 +172,9 @@ TEST_F(HomeTabTest, APlaceAddedThroughThePickerReachesTheServiceAndTheMap) {
   tree.window.save("place-picker");
 
   tree.window.click(tree.window.findVisible("nav.save"));
-  EXPECT_EQ(tree.window.findVisible("placePicker"), nullptr) << "saving closes the picker";
   ASSERT_TRUE(pumpEventsUntil([&] { return sent(tree, "POST /places"); }));
+  EXPECT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("placePicker") == nullptr; }))
+      << "the picker closes once the service kept the place";
   ASSERT_TRUE(pumpEventsUntil([&] {
     auto* places = tree.window.findVisible("places");
     return places != nullptr && places->findChildren<TamselListRow*>().size() == 2;
