@@ -253,13 +253,14 @@ for scenario in sign-in silent refused; do
     silent) title="service never answers" ;;
     refused) title="nothing listens" ;;
   esac
-  for line in "first-paint milestone|m" "first picture|4" "settled picture|5"; do
+  for line in "launched milestone|launched" "window-shown milestone|window-shown" "first-paint milestone|first-paint" \
+    "first picture|4" "settled picture|5"; do
     values=()
     for variant in $variants; do
-      if [ "${line#*|}" = m ]; then
-        values+=("$(ms "$(of "$variant" "$scenario" first-paint)")")
-      else
+      if [ "${line#*|}" -gt 0 ] 2>/dev/null; then
         values+=("$(ms "$(screen_of "$variant" "$scenario" "${line#*|}")")")
+      else
+        values+=("$(ms "$(of "$variant" "$scenario" "${line#*|}")")")
       fi
     done
     row "$title: ${line%|*} (ms)" "${values[@]}"

@@ -5,6 +5,7 @@
 #include "desktop/host/DeveloperModes.h"
 #include "desktop/host/HostEnvironment.h"
 #include "desktop/host/KeychainSecureStore.h"
+#include "desktop/host/SessionSeeding.h"
 #include "desktop/host/StartupTrace.h"
 #include "desktop/screens/QtMainQueue.h"
 #include "platform/async/MainExecutor.h"
@@ -54,9 +55,9 @@ int runPelmora(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", baseUrl.error.c_str());
     return 1;
   }
-  // The stored sign-in is read from the keyring before the first window; connecting to it meanwhile
-  // takes that wait off the start.
-  KeychainSecureStore::connectEarly();
+  // The stored sign-in is read from the keyring before the first window; connecting to it and
+  // reading the tokens meanwhile takes that wait off the start.
+  KeychainSecureStore::connectEarly(kApplicationId, {kSessionAccessTokenKey, kSessionRefreshTokenKey});
 
   QApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
   QApplication::setApplicationName(QString::fromLatin1(kApplicationName));

@@ -3,9 +3,11 @@
 #include <libsecret/secret.h>
 
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -45,6 +47,7 @@ using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
 
 struct ItemList {
   GList* items = nullptr;
+  bool failed = false;  // the search itself failed: the service may be gone
   ~ItemList() { g_list_free_full(items, g_object_unref); }
 };
 
@@ -63,8 +66,51 @@ SecretService* connect() {
   return service;
 }
 
-// The one connection to the Secret Service. A connection that failed is not kept, so a service
-// that starts later is still found; one whose collection lookup fails is dropped and made anew.
+// The default collection, when the service has one. Looking it up by alias never prompts;
+// unlocking or creating one would, so neither is tried. `failed` tells an error (the service may
+// have gone away) from a service that simply has no default collection.
+GOwned<SecretCollection> lookUpDefault(SecretService* service, bool& failed) {
+  GError* error = nullptr;
+  GOwned<SecretCollection> collection(
+      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+  failed = error != nullptr;
+  g_clear_error(&error);
+  return failed ? nullptr : std::move(collection);
+}
+
+// The service and its default collection, as one connection.
+struct Connection {
+  GOwned<SecretService> service;
+  GOwned<SecretCollection> collection;
+
+  static Connection open() {
+    Connection made;
+    made.service.reset(connect());
+    if (made.service != nullptr) made.findCollection();
+    return made;
+  }
+
+  void findCollection() {
+    bool failed = false;
+    collection = lookUpDefault(service.get(), failed);
+    if (failed) service.reset();
+  }
+};
+
+// What the early connection read: values by service and key (nothing for a key that has none).
+using EarlyValues = std::map<std::pair<std::string, std::string>, std::optional<std::string>>;
+
+std::optional<std::string> readValue(SecretCollection* collection, const std::string& service, const std::string& key,
+                                     bool& failed);
+
+// The one connection to the Secret Service and its default collection, both looked up once: each
+// lookup is a D-Bus round trip, and the start's reads wait for them. A connection that failed is
+// not kept, so a service that starts later is still found; a service without a default collection
+// is asked again at the next call; an error drops the whole connection, made anew at the next call.
+//
+// The early connection may also read the start's keys. Each value so read is handed out once, to
+// the first read of its key, unless a write or removal of that key came first; every other read
+// goes to the service.
 class ServiceConnection {
  public:
   static ServiceConnection& shared() {
@@ -72,54 +118,89 @@ class ServiceConnection {
     return connection;
   }
 
-  void connectEarly() {
+  void connectEarly(std::string service, std::vector<std::string> keys) {
     std::lock_guard lock(mutex_);
-    if (kept_ || pending_.valid()) return;
-    pending_ = std::async(std::launch::async, &connect);
+    if (kept_.service != nullptr || pending_.valid()) return;
+    // The thread never takes the lock: the first call holds it while waiting for the thread.
+    pending_ = std::async(std::launch::async, [service = std::move(service), keys = std::move(keys)] {
+      Early early{Connection::open(), {}};
+      SecretCollection* collection = early.connection.collection.get();
+      if (collection == nullptr || secret_collection_get_locked(collection)) return early;
+      for (const std::string& key : keys) {
+        bool failed = false;
+        std::optional<std::string> value = readValue(collection, service, key, failed);
+        if (failed) return Early{};
+        early.values[{service, key}] = std::move(value);
+      }
+      return early;
+    });
   }
 
-  // A reference of the caller's own, or nothing when no service answers.
-  GOwned<SecretService> service() {
+  // The value the early connection read for this key, taken out; nothing when it read none.
+  std::optional<std::optional<std::string>> takeEarly(const std::string& service, const std::string& key) {
     std::lock_guard lock(mutex_);
-    if (pending_.valid()) kept_.reset(pending_.get());
-    if (!kept_) kept_.reset(connect());
-    if (!kept_) return nullptr;
-    return GOwned<SecretService>(static_cast<SecretService*>(g_object_ref(kept_.get())));
+    settle();
+    auto found = early_.find({service, key});
+    if (found == early_.end()) return std::nullopt;
+    std::optional<std::string> value = std::move(found->second);
+    early_.erase(found);
+    return value;
   }
 
-  void drop(SecretService* service) {
+  // A reference of the caller's own to the default collection, or nothing when no service answers
+  // or it has no default collection.
+  GOwned<SecretCollection> defaultCollection() {
     std::lock_guard lock(mutex_);
-    if (kept_.get() == service) kept_.reset();
+    settle();
+    if (kept_.service == nullptr) {
+      kept_ = Connection::open();
+    } else if (kept_.collection == nullptr) {
+      kept_.findCollection();
+    }
+    if (kept_.collection == nullptr) return nullptr;
+    return GOwned<SecretCollection>(static_cast<SecretCollection*>(g_object_ref(kept_.collection.get())));
+  }
+
+  void drop() {
+    std::lock_guard lock(mutex_);
+    settle();
+    kept_ = Connection();
   }
 
  private:
+  struct Early {
+    Connection connection;
+    EarlyValues values;
+  };
+
+  // Takes over what the early connection made, once it is done.
+  void settle() {
+    if (!pending_.valid()) return;
+    Early early = pending_.get();
+    kept_ = std::move(early.connection);
+    early_ = std::move(early.values);
+  }
+
   std::mutex mutex_;
-  std::future<SecretService*> pending_;
-  GOwned<SecretService> kept_;
+  std::future<Early> pending_;
+  Connection kept_;
+  EarlyValues early_;
 };
 
-// The default collection, only when it exists and is unlocked. Looking it up by alias never
-// prompts; unlocking or creating one would, so neither is tried.
+// The default collection, only when it exists and is unlocked.
 GOwned<SecretCollection> openDefaultCollection() {
-  GOwned<SecretService> service = ServiceConnection::shared().service();
-  if (service == nullptr) {
-    return nullptr;
-  }
-  GError* error = nullptr;
-  GOwned<SecretCollection> collection(secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT,
-                                                                       SECRET_COLLECTION_NONE, nullptr, &error));
-  if (error != nullptr) {
-    // The service may have gone away meanwhile; the next call connects anew.
-    ServiceConnection::shared().drop(service.get());
-    g_clear_error(&error);
-  }
-  if (collection == nullptr) {
-    return nullptr;
-  }
-  if (secret_collection_get_locked(collection.get())) {
+  GOwned<SecretCollection> collection = ServiceConnection::shared().defaultCollection();
+  if (collection == nullptr || secret_collection_get_locked(collection.get())) {
     return nullptr;
   }
   return collection;
+}
+
+// After a call that failed the service may be gone: the next call connects anew.
+void dropConnectionOn(GError*& error) {
+  if (error == nullptr) return;
+  ServiceConnection::shared().drop();
+  g_clear_error(&error);
 }
 
 // This store's items for the key in the collection, their secrets loaded; no unlocking.
@@ -130,22 +211,16 @@ ItemList findItems(SecretCollection* collection, const std::string& service, con
   found.items = secret_collection_search_sync(
       collection, schema(), attributes.get(),
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error);
+  found.failed = error != nullptr;
   g_clear_error(&error);
   return found;
 }
 
-}  // namespace
-
-KeychainSecureStore::KeychainSecureStore(std::string service) : service_(std::move(service)) {}
-
-void KeychainSecureStore::connectEarly() { ServiceConnection::shared().connectEarly(); }
-
-std::optional<std::string> KeychainSecureStore::get(const std::string& key) const {
-  GOwned<SecretCollection> collection = openDefaultCollection();
-  if (collection == nullptr) {
-    return std::nullopt;
-  }
-  ItemList found = findItems(collection.get(), service_, key);
+// The text of the first unlocked item for the key; nothing when there is none or it is not UTF-8.
+std::optional<std::string> readValue(SecretCollection* collection, const std::string& service, const std::string& key,
+                                     bool& failed) {
+  ItemList found = findItems(collection, service, key);
+  failed = found.failed;
   for (GList* node = found.items; node != nullptr; node = node->next) {
     auto* item = static_cast<SecretItem*>(node->data);
     if (secret_item_get_locked(item)) {
@@ -167,7 +242,30 @@ std::optional<std::string> KeychainSecureStore::get(const std::string& key) cons
   return std::nullopt;
 }
 
+}  // namespace
+
+KeychainSecureStore::KeychainSecureStore(std::string service) : service_(std::move(service)) {}
+
+void KeychainSecureStore::connectEarly(std::string service, std::vector<std::string> keys) {
+  ServiceConnection::shared().connectEarly(std::move(service), std::move(keys));
+}
+
+std::optional<std::string> KeychainSecureStore::get(const std::string& key) const {
+  if (std::optional<std::optional<std::string>> early = ServiceConnection::shared().takeEarly(service_, key)) {
+    return *early;
+  }
+  GOwned<SecretCollection> collection = openDefaultCollection();
+  if (collection == nullptr) {
+    return std::nullopt;
+  }
+  bool failed = false;
+  std::optional<std::string> value = readValue(collection.get(), service_, key, failed);
+  if (failed) ServiceConnection::shared().drop();
+  return value;
+}
+
 void KeychainSecureStore::put(const std::string& key, const std::string& value) {
+  ServiceConnection::shared().takeEarly(service_, key);
   GOwned<SecretCollection> collection = openDefaultCollection();
   if (collection == nullptr) {
     return;
@@ -180,15 +278,17 @@ void KeychainSecureStore::put(const std::string& key, const std::string& value) 
   GOwned<SecretItem> item(secret_item_create_sync(collection.get(), schema(), attributes.get(), label.c_str(), secret,
                                                   SECRET_ITEM_CREATE_REPLACE, nullptr, &error));
   secret_value_unref(secret);
-  g_clear_error(&error);
+  dropConnectionOn(error);
 }
 
 void KeychainSecureStore::remove(const std::string& key) {
+  ServiceConnection::shared().takeEarly(service_, key);
   GOwned<SecretCollection> collection = openDefaultCollection();
   if (collection == nullptr) {
     return;
   }
   ItemList found = findItems(collection.get(), service_, key);
+  if (found.failed) ServiceConnection::shared().drop();
   for (GList* node = found.items; node != nullptr; node = node->next) {
     GError* error = nullptr;
     secret_item_delete_sync(static_cast<SecretItem*>(node->data), nullptr, &error);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -14,17 +15,22 @@ namespace pelmora {
 // Fails closed: when no Secret Service answers, or the default collection is missing or locked,
 // reads give nothing and writes keep nothing. It never asks the user to unlock or create a
 // keyring from inside a call, and never falls back to a plain file; the user simply signs in
-// again. No cache of secrets: every call goes to the service. Calls block for the D-Bus round trip.
+// again. No cache of secrets: every call goes to the service, but for the start's early read
+// (connectEarly). Calls block for the D-Bus round trip.
 //
-// The connection to the service (a D-Bus handshake and a session key exchange) is made once and
-// shared by every store: it is the costly part of the first read, which the start waits for.
+// The connection to the service (a D-Bus handshake and a session key exchange) and the lookup of
+// its default collection are made once and shared by every store: they are the costly part of the
+// first read, which the start waits for.
 class KeychainSecureStore final : public SecureStore {
  public:
   explicit KeychainSecureStore(std::string service);
 
-  // Begins connecting on a thread of its own, so the sign-in read at start finds the connection
-  // made; the first call waits for it. Harmless when no service answers: calls then try again.
-  static void connectEarly();
+  // Begins connecting and finding the default collection on a thread of its own, and then reads
+  // `keys` of the store named `service`, so the sign-in read at start finds all of it ready; the
+  // first call waits for it. Each value read so is handed to the first get of its key, unless a
+  // put or remove of that key came first; every other call goes to the service. Harmless when no
+  // service answers: calls then try again.
+  static void connectEarly(std::string service = {}, std::vector<std::string> keys = {});
 
   std::optional<std::string> get(const std::string& key) const override;
   // Replaces the value of an existing item in place, else adds one.

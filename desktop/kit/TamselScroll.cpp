@@ -29,7 +29,7 @@ TamselScroll::TamselScroll(int padding, int spacing, QWidget* parent)
     }
   });
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setVerticalScrollBar(new TamselScrollBar(Qt::Vertical));
   // The column sizes the document itself: as wide as the visible area, as tall as its rows.
   scroll_->setWidgetResizable(false);
@@ -147,8 +147,20 @@ bool TamselScroll::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TamselScroll::fitDocument() {
+  // Whether the rows need the bar is decided here, at once. Left to the scroll area, the bar
+  // comes and goes in a queued call after the range changed: a column laid out while its window
+  // was still hidden and small would keep room for a bar it no longer needs through the first
+  // frame the window shows.
+  const int fullWidth = scroll_->width();
+  const int fullHeight = stack_->heightForWidth(fullWidth);
+  const Qt::ScrollBarPolicy bar =
+      fullHeight > scroll_->viewport()->height() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (scroll_->verticalScrollBarPolicy() != bar) {
+    scroll_->setVerticalScrollBarPolicy(bar);
+  }
   const int width = scroll_->viewport()->width();
-  const int height = std::max(stack_->heightForWidth(width), scroll_->viewport()->height());
+  const int rowsHeight = width == fullWidth ? fullHeight : stack_->heightForWidth(width);
+  const int height = std::max(rowsHeight, scroll_->viewport()->height());
   if (doc_->size() != QSize(width, height)) {
     doc_->resize(width, height);
   }

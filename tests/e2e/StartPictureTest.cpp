@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -77,6 +83,37 @@ class ScreenRecorder {
   std::thread thread_;
 };
 
+// The pictures the screen showed from the `before`-th on, once the last has stood for a second.
+// Each is saved under `name`: the settled one, and any before it as "-earlier-N".
+std::vector<ScreenRecorder::Shown> settledPictures(const ScreenRecorder& screen, std::size_t before,
+                                                   const QString& name) {
+  if (!QTest::qWaitFor([&] { return screen.stillFor(std::chrono::seconds(1)); }, 20000)) return {};
+  std::vector<ScreenRecorder::Shown> shown = screen.shown();
+  shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(std::min(before, shown.size())));
+  if (shown.empty()) return shown;
+  shown.back().image.save(outputPath(name + QStringLiteral("-settled")));
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    shown[i].image.save(outputPath(name + QStringLiteral("-earlier-%1").arg(i + 1)));
+  }
+  return shown;
+}
+
+// A port of this machine where nothing listens: one the kernel handed out and took back.
+int portWhereNothingListens() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 9;
+  if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  if (probe >= 0) ::close(probe);
+  return port;
+}
+
 TEST(StartPictureTest, ASignedInStartShowsTheFinishedWindowInItsFirstPicture) {
   Server server;
   ASSERT_FALSE(server.url().isEmpty()) << server.log().toStdString();
@@ -129,17 +166,27 @@ TEST(StartPictureTest, ASignedInStartShowsTheFinishedWindowInItsFirstPicture) {
       },
       10000))
       << "the keyboard is " << (focused ? "on '" + focused->name.toStdString() + "'" : std::string("nowhere"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.stillFor(std::chrono::seconds(1)); }, 20000)) << "never settled";
-
-  std::vector<ScreenRecorder::Shown> shown = screen.shown();
-  shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(before));
-  ASSERT_FALSE(shown.empty()) << "the window never showed";
-  shown.back().image.save(outputPath(QStringLiteral("start-settled")));
-  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
-    shown[i].image.save(outputPath(QStringLiteral("start-earlier-%1").arg(i + 1)));
-  }
+  std::vector<ScreenRecorder::Shown> shown = settledPictures(screen, before, QStringLiteral("start"));
+  ASSERT_FALSE(shown.empty()) << "the window never showed or never settled";
   EXPECT_EQ(shown.size(), 1u) << "the window showed " << shown.size()
                               << " different pictures before it settled (e2e-start-earlier-*.png)";
+  program.process().terminate();
+  ASSERT_TRUE(program.finish(10000));
+
+  // Signed in while nothing answers at the service's address: the dashboard shows what it has at
+  // once, in one picture too. First the screen is empty again, as it was before either start.
+  const std::size_t empty = screen.shown()[before - 1].picture.hash;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shown().back().picture.hash == empty; }, 10000));
+  const std::size_t beforeRefused = screen.shown().size();
+  QFile::remove(windowIdFile);
+  const QString nowhere = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(portWhereNothingListens());
+  Program refused(
+      {{QStringLiteral("PELMORA_API_BASE_URL"), nowhere}, {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return windowIdFrom(windowIdFile) != 0; }, 20000)) << "no window";
+  shown = settledPictures(screen, beforeRefused, QStringLiteral("start-refused"));
+  ASSERT_FALSE(shown.empty()) << "the window never showed or never settled";
+  EXPECT_EQ(shown.size(), 1u) << "the window showed " << shown.size()
+                              << " different pictures before it settled (e2e-start-refused-earlier-*.png)";
 }
 
 }  // namespace

@@ -78,6 +78,31 @@ TEST(KeychainSecureStoreTest, KeepsReplacesAndRemovesTextByKey) {
   store.remove("ribs.session.accessToken");  // a missing key is harmless
 }
 
+// At start the tokens are read on the connecting thread. What it read is handed to the first read
+// of each key, and a write or removal of the key before that read wins over it.
+TEST(KeychainSecureStoreTest, TheEarlyReadNeverWinsOverALaterWrite) {
+  KeychainSecureStore seed(kService);
+  seed.put("early.kept", "kept-1");
+  seed.put("early.changed", "old");
+  seed.put("early.removed", "gone");
+  // In a process of its own, where nothing has connected yet, as at start.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        KeychainSecureStore::connectEarly(kService, {"early.kept", "early.changed", "early.removed", "early.none"});
+        KeychainSecureStore store(kService);
+        store.put("early.changed", "new");
+        store.remove("early.removed");
+        const bool sound = store.get("early.kept") == "kept-1" && store.get("early.changed") == "new" &&
+                           store.get("early.removed") == std::nullopt && store.get("early.none") == std::nullopt &&
+                           store.get("early.kept") == "kept-1";
+        std::exit(sound ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(seed.get("early.changed"), "new");
+  EXPECT_EQ(itemCount(kService, "early.removed"), 0);
+}
+
 TEST(KeychainSecureStoreTest, KeepsEmptyAndNonAsciiTextExactly) {
   KeychainSecureStore store(kService);
   store.put("empty", "");
