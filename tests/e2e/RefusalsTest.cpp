@@ -296,6 +296,7 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
   // The transaction form opens on its type switch; digits reach the amount from anywhere on it,
   // and Category is two stops on, after the keypad.
   ASSERT_TRUE(press({"ctrl+4", "Tab", "Return"}));
+  ASSERT_TRUE(focusOn(*tree_, "Outflow"));
   ASSERT_TRUE(type("100"));
   ASSERT_TRUE(press({"Tab", "Tab"}));
   ASSERT_TRUE(focusOn(*tree_, "Category"));
@@ -303,7 +304,8 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
   expectRefused({"transaction", "/transactions", monthFull, "Category", "Rent"});
   if (HasFatalFailure()) return;
 
-  // Places: Home's account button, then "Places" on the account page, then "Add a place".
+  // Places: Home's account button, then "Places" on the account page, then "Add a place", whose
+  // picker opens in its address search, one stop above the name.
   ASSERT_TRUE(press({"ctrl+1", "Tab", "Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Household"));
   ASSERT_TRUE(press({"Tab"}));
@@ -311,6 +313,7 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
   ASSERT_TRUE(press({"Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Add a place"));
   ASSERT_TRUE(press({"Return"}));
+  ASSERT_TRUE(focusOn(*tree_, "Search an address"));
   ASSERT_TRUE(press({"Tab"}));
   ASSERT_TRUE(focusOn(*tree_, "Name"));
   ASSERT_TRUE(type("Gym"));
