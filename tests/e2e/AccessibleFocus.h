@@ -100,6 +100,14 @@ class AccessibleTree {
     return found;
   }
 
+  // The text an object holds, as a reader reads a field's value; empty when it holds none.
+  QString textOf(const AccessibleObject& object) const {
+    const QDBusMessage reply =
+        call(object.path, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return reply.arguments().front().toString();
+  }
+
  private:
   static constexpr int kFocused = 12;
   static constexpr int kShowing = 25;

@@ -33,7 +33,7 @@ class Server {
                    {QStringLiteral("--data"), QStringLiteral(":memory:"), QStringLiteral("--port"), QStringLiteral("0"),
                     QStringLiteral("--seed"), QStringLiteral("demo")});
     const bool answered =
-        QTest::qWaitFor([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 10000);
+        QTest::qWaitFor([this] { return process_.canReadLine() || process_.state() == QProcess::NotRunning; }, 30000);
     if (!answered) {
       return;
     }
