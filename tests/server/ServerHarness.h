@@ -67,7 +67,8 @@ class ApiCaller final {
 // the cheapest password hashing and a clock the test moves.
 class ServerHarness final {
  public:
-  // Four serving threads and short connection bounds unless the test chooses.
+  // Four serving threads, a short bound on a request's arrival and a long one on idle connections,
+  // unless the test chooses.
   static server::HttpFrontend::Options defaultHttp();
 
   // `configure` may change the routes' options before they start.
