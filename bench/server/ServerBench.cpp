@@ -2,7 +2,8 @@
 // concurrent clients, each on its own kept-alive connection, against a database file; another
 // household's latency while clients read a 100,000-item list or while a household of 20,000
 // places uploads positions, and an honest client's beside 200 connections that sent half a
-// header; the memory a flood of wrong sign-ins takes with the real password hashing.
+// header; what a body at the size limit costs by its shape; the memory a flood of wrong sign-ins
+// takes with the real password hashing.
 #include "bench/server/BenchService.h"
 #include "server/api/Bounds.h"
 #include "server/api/Credentials.h"
@@ -307,6 +308,62 @@ void BM_LoginFlood(benchmark::State& state) {
   }
 }
 
+// Short distinct keys, so that one body at the size limit holds 131,000 of them.
+std::string wideObject(std::size_t keys) {
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string body = "{";
+  for (std::size_t key = 0; key < keys; ++key) {
+    if (key > 0) body += ',';
+    body += '"';
+    for (std::size_t rest = key, place = 0; place < 3; ++place, rest /= letters.size())
+      body += letters[rest % letters.size()];
+    body += "\":0";
+  }
+  return body + "}";
+}
+
+std::string repeated(const std::string& open, const std::string& middle, const std::string& close, std::size_t times) {
+  std::string body;
+  body.reserve((open.size() + close.size()) * times + middle.size());
+  for (std::size_t i = 0; i < times; ++i) body += open;
+  body += middle;
+  for (std::size_t i = 0; i < times; ++i) body += close;
+  return body;
+}
+
+// The time one body of about 1 MiB, the size limit, takes to be answered on a route that needs no
+// account: 0 a flat array of 524,000 numbers, read whole; 1 an object of 131,000 keys; 2 arrays
+// nested 524,000 deep; 3 objects nested 174,000 deep. Each is read in time linear in its size, so
+// the last three cost about what the first does.
+void BM_BodyAtTheSizeLimit(benchmark::State& state) {
+  std::string body;
+  switch (state.range(0)) {
+    case 0:
+      body = "[" + repeated("0,", "0", "", 524'000).substr(2) + "]";
+      break;
+    case 1:
+      body = wideObject(131'000);
+      break;
+    case 2:
+      body = repeated("[", "", "]", 524'000);
+      break;
+    default:
+      body = repeated(R"({"a":)", "0", "}", 174'000);
+      break;
+  }
+  httplib::Client client("127.0.0.1", service->bench.frontend->port());
+  client.set_keep_alive(true);
+  client.set_read_timeout(120, 0);
+  std::vector<double> latenciesMs;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto answer = client.Post("/api/v1/auth/refresh", body, "application/json");
+    latenciesMs.push_back(millisSince(start));
+    if (!answer || answer->status != 400) state.SkipWithError("the body was not refused");
+  }
+  reportLatencies(state, std::move(latenciesMs));
+}
+
 BENCHMARK(BM_GroceryListRead)
     ->Setup(startService)
     ->Teardown(stopService)
@@ -328,6 +385,7 @@ BENCHMARK(BM_GroceryItemAddAndDelete)
 
 BENCHMARK(BM_OtherHouseholdBesideLongLists)
     ->Args({48, 1000, 12})
+    ->Args({48, 1000, 1})
     ->Setup(startService)
     ->Teardown(stopService)
     ->UseRealTime()
@@ -358,6 +416,13 @@ BENCHMARK(BM_HonestBesideSlowHeaders)
     ->Teardown(stopService)
     ->UseRealTime()
     ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodyAtTheSizeLimit)
+    ->DenseRange(0, 3)
+    ->Setup(startService)
+    ->Teardown(stopService)
+    ->UseRealTime()
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoginFlood)
     ->Setup(startService)

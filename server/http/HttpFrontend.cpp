@@ -38,8 +38,6 @@ using SteadyClock = std::chrono::steady_clock;
 // Headers, and the lines around a chunk of a body (sizes, extensions, trailers), are read into
 // a buffer of this size: past it a request is refused rather than held.
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
-// How long a finished answer may take to leave: a client that reads it slower than this is cut off.
-constexpr std::chrono::seconds kWriteSeconds{30};
 // How long answers still going out may take once the service stops, counted from the stop; an
 // answer finished after that gets a moment of its own.
 constexpr std::chrono::seconds kStopWriteGrace{2};
@@ -126,6 +124,7 @@ HttpFrontend::Options normalized(HttpFrontend::Options options) {
   if (!base.empty() && base.front() != '/') base = std::string(1, '/') + base;
   options.keepAliveSeconds = std::max(1, options.keepAliveSeconds);
   options.requestSeconds = std::max(1, options.requestSeconds);
+  options.writeSeconds = std::max(1, options.writeSeconds);
   options.threads = std::max(1, options.threads);
   if (!options.notice) {
     options.notice = [](const std::string& text) { std::fprintf(stderr, "pelmora-server: %s\n", text.c_str()); };
@@ -623,7 +622,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     answer_ = impl_.admission.answer(message->body().size());
     made.reset();
     impl_.makeRoom(this);
-    stream_.expires_after(kWriteSeconds);
+    stream_.expires_after(std::chrono::seconds(impl_.options.writeSeconds));
     if (impl_.stopping) closeOnStop();
     http::async_write(stream_, *message,
                       [self = shared_from_this(), message, after](beast::error_code error, std::size_t) {

@@ -47,6 +47,8 @@ class HttpFrontend final {
     // How long a request's headers and body may take to arrive, from its first byte; the
     // connection is closed after it.
     int requestSeconds = 10;
+    // How long a finished answer may take to leave: a client that reads it slower is cut off.
+    int writeSeconds = 30;
     // Asked before the routes; a reply it gives answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
     // Told about every request before its answer goes out; called from the serving threads, and

@@ -25,7 +25,7 @@ class Gate final {
   }
   void pass() {
     std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 20s, [&] { return open_; });
+    changed_.wait_for(lock, 120s, [&] { return open_; });
   }
 
  private:
@@ -36,7 +36,7 @@ class Gate final {
 
 template <class Condition>
 bool waitUntil(Condition condition) {
-  auto deadline = std::chrono::steady_clock::now() + 10s;
+  auto deadline = std::chrono::steady_clock::now() + 60s;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(5ms);
@@ -54,7 +54,7 @@ TEST(FairSharesTest, FreeThreadsTakeTheKeysInTurn) {
     std::vector<std::string> submitted;
     std::vector<std::string> ran;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"one key's backlog before another's one request",
        1,
        {"a1", "a2", "a3", "a4", "b1", "c1"},
@@ -65,6 +65,18 @@ TEST(FairSharesTest, FreeThreadsTakeTheKeysInTurn) {
        {"a1", "b1", "c1", "a2", "b2", "a3", "b3"}},
       {"work of one key keeps its order", 3, {"a1", "a2", "a3"}, {"a1", "a2", "a3"}},
   };
+  // Twelve fresh households with four requests each, then one more household's one request: it
+  // runs after one turn of each, not after all 48.
+  Case twelve{"twelve busy keys and a late one", 2, {}, {}};
+  for (char key = 'a'; key < 'a' + 12; ++key) {
+    for (int i = 1; i <= 4; ++i) twelve.submitted.push_back(std::string(1, key) + std::to_string(i));
+  }
+  twelve.submitted.push_back("z1");
+  for (int i = 1; i <= 4; ++i) {
+    for (char key = 'a'; key < 'a' + 12; ++key) twelve.ran.push_back(std::string(1, key) + std::to_string(i));
+    if (i == 1) twelve.ran.push_back("z1");
+  }
+  cases.push_back(twelve);
   for (const Case& c : cases) {
     server::FairShares shares(c.perKey);
     std::vector<std::string> ran;

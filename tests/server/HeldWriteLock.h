@@ -11,6 +11,8 @@ namespace pelmora::testing {
 
 // Holds the service's write lock from a thread of its own, inside an open write transaction, until
 // it goes out of scope: what must not wait for a write answers meanwhile, and what must waits.
+// Bounded, so that a failing test cannot hang, by far more than any caller in the tests waits:
+// a call that waited for the lock is never answered in its caller's time.
 class HeldWriteLock final {
  public:
   explicit HeldWriteLock(server::HouseholdApi& api)
@@ -19,7 +21,7 @@ class HeldWriteLock final {
             std::unique_lock lock(mutex_);
             holding_ = true;
             changed_.notify_all();
-            changed_.wait_for(lock, std::chrono::seconds(60), [this] { return release_; });
+            changed_.wait_for(lock, std::chrono::seconds(300), [this] { return release_; });
           });
         }) {
     std::unique_lock lock(mutex_);

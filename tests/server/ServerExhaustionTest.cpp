@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,10 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
-
-double secondsSince(SteadyClock::time_point start) {
-  return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
 
 int count(const std::string& text, const std::string& needle) {
   int found = 0;
@@ -68,6 +66,34 @@ std::size_t allocatedBytes() {
 
 int portOf(const std::string& baseUrl) { return std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1)); }
 
+// Stops a process for its lifetime: meanwhile the system still takes connections and what their
+// clients send, so that the process, once it goes on, finds all of it already there. Returns once
+// every thread of the process has stopped.
+class HeldProcess final {
+ public:
+  explicit HeldProcess(pid_t pid) : pid_(pid) {
+    kill(pid_, SIGSTOP);
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    auto allStopped = [&] {
+      std::error_code error;
+      for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        // "PID (NAME) STATE ...": the state follows the last parenthesis.
+        std::string stat = readFile(task.path() / "stat");
+        auto close = stat.rfind(')');
+        if (close == std::string::npos || stat.size() < close + 3 || stat[close + 2] != 'T') return false;
+      }
+      return !error;
+    };
+    waitUntil(allStopped, 60s);
+  }
+  ~HeldProcess() { kill(pid_, SIGCONT); }
+  HeldProcess(const HeldProcess&) = delete;
+  HeldProcess& operator=(const HeldProcess&) = delete;
+
+ private:
+  pid_t pid_;
+};
+
 std::string signInBody(const std::string& password) {
   return Json{{"email", "robin@example.com"}, {"password", password}}.dump();
 }
@@ -103,6 +129,8 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
   const std::string longAnswer = "[\"" + std::string(3 << 20, 'x') + "\"]";
   std::atomic<int> made = 0;
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  // A stop that waited for the slow readers would wait this long: far past the wait below.
+  http.writeSeconds = 3600;
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
     if (request.path != "/long") return std::nullopt;
     server::Reply reply;
@@ -120,17 +148,20 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
     readers.push_back(std::make_unique<RawConnection>(server.port(), 4096));
     readers.back()->send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   }
-  ASSERT_TRUE(waitUntil([&] { return made == 50; }, 20s)) << made << " answers made";
+  ASSERT_TRUE(waitUntil([&] { return made == 50; }, 60s)) << made << " answers made";
   auto heldMiB = [&] { return (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20; };
   // The bound, the answers the four serving threads may be making, and some room.
-  EXPECT_TRUE(waitUntil([&] { return heldMiB() < 110; }, 10s)) << "fifty slow readers hold " << heldMiB() << " MiB";
+  EXPECT_TRUE(waitUntil([&] { return heldMiB() < 110; }, 60s)) << "fifty slow readers hold " << heldMiB() << " MiB";
   EXPECT_EQ(server.api().call("GET", "/groceries").status, 401) << "an honest client is still served";
 
-  // A stop gives answers going out two seconds; waiting for the slow readers would take the whole
-  // bound on writing an answer, thirty.
-  auto stopping = SteadyClock::now();
-  server.http().stop();
-  EXPECT_LT(secondsSince(stopping), 20) << "the stop waited for the slow readers";
+  // A stop gives answers going out a grace of seconds, then cuts their readers off; one that
+  // waited for the readers would wait out the hour-long bound on writing an answer.
+  auto stopping = std::async(std::launch::async, [&] { server.http().stop(); });
+  if (stopping.wait_for(300s) != std::future_status::ready) {
+    ADD_FAILURE() << "the stop waited for the slow readers";
+    std::abort();  // the stuck stop would otherwise hang the suite until its timeout
+  }
+  for (auto& reader : readers) EXPECT_TRUE(reader->closedWithin(60s)) << "a slow reader outlived the stop";
 }
 
 // A chunk's size line may carry extensions, and the last chunk trailer fields: both are read
@@ -187,9 +218,11 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
                          "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n" +
                          body);
   }
+  // The bodies sit in the sockets until the loop reads them, which a busy machine may not have
+  // done yet when the last is sent: the refusal is waited for, what is held checked after it.
+  EXPECT_TRUE(waitUntil([&] { return toldToComeBack > 0; }, 60s)) << "no client was told to come back";
   long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
   EXPECT_LT(heldMiB, 40) << "sixty bodies of 1 MiB being read";
-  EXPECT_GT(toldToComeBack.load(), 0) << "no client was told to come back";
   // The sixty bodies never end: a small write is answered while they are all still being read.
   EXPECT_EQ(write("Bread"), 201) << "beside sixty large bodies";
   for (auto& sender : senders) {
@@ -265,37 +298,44 @@ TEST_F(ServerExhaustionTest, ConnectionsStayBelowTheDescriptorLimitAndAnHonestRe
 
   ServerProcess server(arguments(), errors, {}, {"/usr/bin/prlimit", "--nofile=512:512"});
   ApiCaller(server.baseUrl()).signUp("robin@example.com");
+  auto flooding = SteadyClock::now();
   {
     ConnectionFlood flood(portOf(server.baseUrl()), kFlood);
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE(round);
-      Answer answer = ApiCaller(server.baseUrl(), 15s).call("POST", "/auth/refresh", "", Json{{"refreshToken", "x"}});
+      Answer answer = ApiCaller(server.baseUrl(), 60s).call("POST", "/auth/refresh", "", Json{{"refreshToken", "x"}});
       // Answered at all, within the client's wait: how fast is the benchmark's to tell.
       EXPECT_TRUE(answer.status == 401 || answer.status == 503)
           << answer.status << " beside " << flood.connected() << " open sockets";
     }
   }
   EXPECT_EQ(server.stop(SIGTERM), 0);
-  EXPECT_EQ(count(readFile(errors), "at the cap of"), 1) << "told once a minute while it lasts\n" << readFile(errors);
+  // Told once a minute while it lasts: a busy machine may stretch the flood past a minute.
+  auto minutes = std::chrono::duration_cast<std::chrono::minutes>(SteadyClock::now() - flooding).count();
+  int told = count(readFile(errors), "at the cap of");
+  EXPECT_GE(told, 1) << readFile(errors);
+  EXPECT_LE(told, 1 + minutes) << "told more than once a minute\n" << readFile(errors);
 }
 
 TEST_F(ServerExhaustionTest, SignInsWhoseClientsHaveGoneAreNotHashed) {
   ServerProcess server(arguments(), errors);
-  ApiCaller api(server.baseUrl(), 15s);
-  api.signUp("robin@example.com", "Robin", "correct horse");
+  ApiCaller(server.baseUrl(), 60s).signUp("robin@example.com", "Robin", "correct horse");
   {
+    // The program is held while the clients send and hang up, so that it finds each request with
+    // its client already gone: what it checks does not depend on who ran first.
+    HeldProcess held(server.pid());
     std::vector<std::unique_ptr<RawConnection>> abandoned;
     for (int i = 0; i < 120; ++i) {
       abandoned.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
       abandoned.back()->send(signInRequest("wrong guess"));
     }
   }
-  Answer answer = api.call("POST", "/auth/login", "", std::optional<std::string>(signInBody("correct horse")));
+  // On a connection of its own: one kept from before the hold may have been idle past its bound.
+  Answer answer = ApiCaller(server.baseUrl(), 60s)
+                      .call("POST", "/auth/login", "", std::optional<std::string>(signInBody("correct horse")));
   EXPECT_EQ(answer.status, 200) << answer.body;
-  // Checked before the honest one: only those the checks took before their clients' hang-up was
-  // seen. Were none dropped, the queue (eight a check, up to the account's limit) would be checked.
-  EXPECT_LT(count(readFile(errors), "route=/auth/login status=401"), 10)
-      << "the honest sign-in waited behind abandoned ones";
+  EXPECT_EQ(count(readFile(errors), "route=/auth/login status=401"), 0)
+      << "sign-ins whose clients had gone were checked";
 }
 
 // Sign-ins whose clients hang up while the checks are busy, fully or by closing only their
@@ -311,13 +351,15 @@ TEST(ServerSignInQueueTest, SignInsWhoseClientsHangUpWhileQueuedAreNeverChecked)
     return std::nullopt;
   };
   ServerHarness server(http);
-  server.api().signUp("robin@example.com", "Robin", "correct horse");
+  std::string token = server.api().signUp("robin@example.com", "Robin", "correct horse").at("accessToken");
   std::vector<std::unique_ptr<RawConnection>> holders;
   for (int i = 0; i < 2; ++i) {
     holders.push_back(std::make_unique<RawConnection>(server.port()));
     holders.back()->send(signInRequest("wrong guess"));
   }
-  ASSERT_TRUE(waitUntil([&] { return checked == 2; }, 10s));
+  ASSERT_TRUE(waitUntil([&] { return checked == 2; }, 60s));
+  // Checks have threads of their own: with both held, the other routes are still served.
+  EXPECT_EQ(server.api().call("GET", "/household", token).status, 200);
 
   // Twice the queue's bound (eight per check): half hang up, half close their sending side.
   std::vector<std::unique_ptr<RawConnection>> gone;
@@ -330,33 +372,37 @@ TEST(ServerSignInQueueTest, SignInsWhoseClientsHangUpWhileQueuedAreNeverChecked)
   RawConnection honest(server.port());
   honest.send(signInRequest("correct horse"));
   release.set_value();
-  std::string answer = honest.readAnswer(10s);
+  std::string answer = honest.readAnswer(60s);
   EXPECT_EQ(RawConnection::status(answer), 200) << answer;
-  for (auto& holder : holders) EXPECT_EQ(RawConnection::status(holder->readAnswer(10s)), 401);
+  for (auto& holder : holders) EXPECT_EQ(RawConnection::status(holder->readAnswer(60s)), 401);
   // A hang-up the loop has not read yet when a check comes free may still be checked; one it has
   // read never is. Were none dropped, the sixteen queued places would all be checked, and the
   // honest sign-in refused.
   EXPECT_LT(checked.load(), 2 + 16 + 1) << "sign-ins whose clients had gone were checked";
 }
 
-TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopDropsTheOnesNotStarted) {
+// That a stop leaves the queue unchecked is shown with the checks held, beside the stop of the
+// serving threads; here the program under a real queue ends well and answers what it read.
+TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopAnswersTheOnesItRead) {
   ServerProcess server(arguments(), errors);
-  ApiCaller(server.baseUrl()).signUp("robin@example.com", "Robin", "correct horse");
+  ApiCaller(server.baseUrl(), 60s).signUp("robin@example.com", "Robin", "correct horse");
   std::vector<std::unique_ptr<RawConnection>> waiting;
-  for (int i = 0; i < 60; ++i) {
-    waiting.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
-    waiting.back()->send(signInRequest("wrong guess"));
+  {
+    // Held while the sixty are sent, so that it finds them all at once and fills its queue.
+    HeldProcess held(server.pid());
+    for (int i = 0; i < 60; ++i) {
+      waiting.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
+      waiting.back()->send(signInRequest("wrong guess"));
+    }
   }
-  ASSERT_TRUE(waitForLog("route=/auth/login", 1, 30s));
+  ASSERT_TRUE(waitForLog(" status=503", 1, 120s)) << "the queue never filled\n" << readFile(errors);
 
   EXPECT_EQ(server.stop(SIGTERM), 0);
-  // The checks under way at the stop finish; the queue behind them is answered unchecked.
-  EXPECT_LT(count(readFile(errors), "route=/auth/login status=401"), 10) << "the stop hashed the queue first";
   // A request the loop had not read yet when the stop began is closed unanswered, as a new
-  // connection is (a slow machine reads fewer of the sixty first); every one it had read is answered.
+  // connection is; every one it had read is answered.
   int toldToComeBack = 0;
   for (auto& client : waiting) {
-    std::string answer = client->readAnswer(5s);
+    std::string answer = client->readAnswer(60s);
     if (answer.empty()) continue;
     int status = RawConnection::status(answer);
     EXPECT_TRUE(status == 401 || status == 429 || status == 503) << answer;

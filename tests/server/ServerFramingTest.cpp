@@ -60,10 +60,10 @@ TEST_F(ServerFramingTest, ATransferCodingNotEndingInChunkedIsRefusedAndNothingBe
     std::snprintf(headers, sizeof headers, c.headers, smuggled.size());
     RawConnection connection(server.port());
     connection.send(authorized("DELETE /api/v1/groceries/completed HTTP/1.1", headers) + smuggled);
-    std::string answer = connection.readAnswer(5s);
+    std::string answer = connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), c.status) << answer;
     EXPECT_NE(answer.find("\"error\""), std::string::npos) << answer;
-    EXPECT_TRUE(connection.closedWithin(10s)) << "the connection stays open after a framing it cannot trust";
+    EXPECT_TRUE(connection.closedWithin(60s)) << "the connection stays open after a framing it cannot trust";
   }
   EXPECT_EQ(server.fingerprint(), before) << "the completed item was cleared or the hidden request stored";
 }
@@ -82,9 +82,9 @@ TEST_F(ServerFramingTest, AClientThatSendsItsWholeBodyBeforeReadingIsToldWhyItWa
     RawConnection connection(server.port());
     EXPECT_TRUE(connection.send(authorized("POST /api/v1/groceries HTTP/1.1", framing) + body))
         << "the connection was reset under the body";
-    std::string answer = connection.readAnswer(5s);
+    std::string answer = connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), status) << answer;
-    EXPECT_TRUE(connection.closedWithin(10s));
+    EXPECT_TRUE(connection.closedWithin(60s));
   }
 }
 
@@ -111,7 +111,7 @@ TEST_F(ServerFramingTest, TheEdgesOfHttpAreAnsweredAsTheProtocolSays) {
     SCOPED_TRACE(c.name);
     RawConnection connection(server.port());
     connection.send(c.request);
-    std::string answer = connection.readAnswer(5s);
+    std::string answer = connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), c.status) << answer;
     if (*c.header) {
       EXPECT_EQ(RawConnection::header(answer, c.header), c.value) << answer;
@@ -122,17 +122,17 @@ TEST_F(ServerFramingTest, TheEdgesOfHttpAreAnsweredAsTheProtocolSays) {
 TEST_F(ServerFramingTest, HeadIsServedAsGetWithoutItsBody) {
   RawConnection connection(server.port());
   connection.send(authorized("GET /api/v1/groceries HTTP/1.1"));
-  std::string get = connection.readAnswer(5s);
+  std::string get = connection.readAnswer(60s);
   ASSERT_EQ(RawConnection::status(get), 200) << get;
 
   connection.send(authorized("HEAD /api/v1/groceries HTTP/1.1"));
-  std::string head = connection.readHead(5s);
+  std::string head = connection.readHead(60s);
   EXPECT_EQ(RawConnection::status(head), 200) << head;
   EXPECT_EQ(RawConnection::header(head, "Content-Length"), RawConnection::header(get, "Content-Length"));
   EXPECT_EQ(head.size(), head.find("\r\n\r\n") + 4) << "a body came with the head";
   // A body sent after all would now stand where the next answer should begin.
   connection.send(authorized("GET /api/v1/groceries HTTP/1.1"));
-  EXPECT_EQ(connection.readAnswer(5s), get);
+  EXPECT_EQ(connection.readAnswer(60s), get);
 }
 
 // A reply that cannot be turned into text (here: a name that is not UTF-8) is a 500 with a
@@ -149,7 +149,7 @@ TEST(ServerAnswerFailureTest, AnAnswerThatCannotBeWrittenIsA500AndTheServiceGoes
     RawConnection connection(server.port());
     connection.send(method + " /api/v1/broken HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     bool head = method == "HEAD";
-    std::string answer = head ? connection.readHead(5s) : connection.readAnswer(5s);
+    std::string answer = head ? connection.readHead(60s) : connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), 500) << answer;
     EXPECT_EQ(answer.find("{\"error\":") != std::string::npos, !head) << answer;
   }

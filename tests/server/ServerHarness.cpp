@@ -55,7 +55,9 @@ Json ApiCaller::signUp(const std::string& email, const std::string& name, const 
 
 server::HttpFrontend::Options ServerHarness::defaultHttp() {
   server::HttpFrontend::Options http;
-  http.keepAliveSeconds = 1;
+  // Longer than any pause between a test's calls: a kept connection closed by its idle bound just
+  // as the next call goes out on it would fail that call.
+  http.keepAliveSeconds = 60;
   http.requestSeconds = 10;
   http.threads = 4;
   return http;

@@ -46,7 +46,9 @@ struct Answer {
 // A plain HTTP/1.1 client for one base URL ("http://127.0.0.1:PORT/api/v1").
 class ApiCaller final {
  public:
-  explicit ApiCaller(const std::string& baseUrl, std::chrono::seconds readTimeout = std::chrono::seconds(10));
+  // The wait is long enough for the real password hashing on a busy machine: an answer at all is
+  // what the tests ask of it, how fast is the benchmarks'.
+  explicit ApiCaller(const std::string& baseUrl, std::chrono::seconds readTimeout = std::chrono::seconds(120));
 
   Answer call(const std::string& method, const std::string& path, const std::string& token = "",
               const std::optional<std::string>& body = std::nullopt);
@@ -67,7 +69,8 @@ class ApiCaller final {
 // the cheapest password hashing and a clock the test moves.
 class ServerHarness final {
  public:
-  // Four serving threads and short connection bounds unless the test chooses.
+  // Four serving threads, a short bound on a request's arrival and a long one on idle connections,
+  // unless the test chooses.
   static server::HttpFrontend::Options defaultHttp();
 
   // `configure` may change the routes' options before they start.

@@ -63,7 +63,7 @@ TEST_F(ServerLoadTest, BodiesOverOneMebibyteAreRefusedChunkedOrNot) {
     connection.send(header("POST /api/v1/groceries HTTP/1.1", token,
                            "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n"));
     connection.send(chunked(Json{{"name", std::string(2 << 20, 'x')}, {"quantity", ""}}.dump()));
-    std::string answer = connection.readAnswer(20s);
+    std::string answer = connection.readAnswer(60s);
     EXPECT_EQ(RawConnection::status(answer), 413) << answer.substr(0, 200);
     EXPECT_NE(answer.find("\"error\""), std::string::npos);
   }
@@ -71,7 +71,7 @@ TEST_F(ServerLoadTest, BodiesOverOneMebibyteAreRefusedChunkedOrNot) {
     SCOPED_TRACE("a declared length of 64 MiB: refused before a byte of it is sent");
     RawConnection connection(server.port());
     connection.send(header("POST /api/v1/groceries HTTP/1.1", token, "Content-Length: 67108864\r\n"));
-    EXPECT_EQ(RawConnection::status(connection.readAnswer(5s)), 413);
+    EXPECT_EQ(RawConnection::status(connection.readAnswer(60s)), 413);
   }
   EXPECT_EQ(server.fingerprint(), before);
   EXPECT_EQ(server.api().call("GET", "/groceries", token).json(), Json::array());
@@ -88,11 +88,17 @@ TEST_F(ServerLoadTest, TheAddressAndTheTokenAreCheckedBeforeTheBodyIsRead) {
     SCOPED_TRACE(request);
     RawConnection connection(server.port());
     connection.send(request);  // and never the body
-    EXPECT_EQ(RawConnection::status(connection.readAnswer(5s)), status);
+    EXPECT_EQ(RawConnection::status(connection.readAnswer(60s)), status);
   }
 }
 
-TEST_F(ServerLoadTest, SlowAndIdleClientsHoldNoServingThread) {
+TEST(ServerSlowClientTest, SlowAndIdleClientsHoldNoServingThread) {
+  // A deadline no busy machine reaches: the slow clients still hold their connections when the
+  // honest one is answered, so their deadline cannot have freed the threads they would hold.
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.requestSeconds = 3600;
+  ServerHarness server(http);
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
   // Four serving threads, and fifty times as many clients that send half a header and stop.
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 200; ++i) {
@@ -100,14 +106,13 @@ TEST_F(ServerLoadTest, SlowAndIdleClientsHoldNoServingThread) {
     slow.back()->send("GET /api/v1/groceries HTTP/1.1\r\nHost: 127.");
   }
   for (int round = 0; round < 5; ++round) EXPECT_EQ(server.api().call("GET", "/household", token).status, 200);
-  // Answered while the slow clients still hold their connections, not once their deadline freed
-  // the threads they held.
   EXPECT_FALSE(slow.back()->closedWithin(0ms)) << "the slow clients were cut off first";
 }
 
 TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.requestSeconds = 2;
+  http.keepAliveSeconds = 1;
   ServerHarness server(http);
   // A byte every 200 ms never lets a single read wait long, yet the request as a whole runs out
   // of its two seconds.
@@ -125,7 +130,7 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
   EXPECT_TRUE(closed) << "still open after " << millisSince(start) << " ms";
 
   RawConnection idle(server.port());
-  EXPECT_TRUE(idle.closedWithin(10s)) << "an idle connection outlived its bound";
+  EXPECT_TRUE(idle.closedWithin(60s)) << "an idle connection outlived its bound";
 }
 
 // A request that arrives just as its connection's idle bound runs out, while the loop is busy, is
@@ -133,39 +138,52 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
 // under it. (It did: the request was carried out and its answer dropped, and a client that sent it
 // again on a fresh connection had the write made twice.)
 TEST(ServerDeadlineTest, ARequestArrivingAsTheIdleBoundRunsOutIsAnswered) {
-  std::atomic<int> served{0};
-  std::promise<void> holding;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
-  http.keepAliveSeconds = 1;
-  http.observe = [&](const server::Exchange& exchange) {
-    // A path outside the base is answered on the loop itself: this holds the loop up until the
-    // test lets it go (bounded, so that a failing test cannot hang).
-    if (exchange.path == "/hold") {
-      holding.set_value();
-      released.wait_for(20s);
-      return;
-    }
-    if (exchange.path == "/groceries") ++served;
-  };
-  ServerHarness server(http);
-  const std::string request = header("GET /api/v1/groceries HTTP/1.1", "", "");
-  RawConnection kept(server.port());
-  ASSERT_TRUE(kept.send(request));
-  ASSERT_EQ(RawConnection::status(kept.readAnswer(5s)), 401);
-  auto idleSince = SteadyClock::now();
+  // The loop must be held before the bound runs out, which a busy machine may not manage in time:
+  // such a try shows nothing and is made again.
+  bool arranged = false;
+  for (int attempt = 0; attempt < 5 && !arranged; ++attempt) {
+    SCOPED_TRACE(attempt);
+    std::atomic<int> served{0};
+    std::promise<SteadyClock::time_point> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+    http.keepAliveSeconds = 2;
+    http.observe = [&](const server::Exchange& exchange) {
+      // A path outside the base is answered on the loop itself: this holds the loop up until the
+      // test lets it go (bounded, so that a failing test cannot hang).
+      if (exchange.path == "/hold") {
+        holding.set_value(SteadyClock::now());
+        released.wait_for(120s);
+        return;
+      }
+      if (exchange.path == "/groceries") ++served;
+    };
+    ServerHarness server(http);
+    const std::string request = header("GET /api/v1/groceries HTTP/1.1", "", "");
+    RawConnection kept(server.port());
+    auto sent = SteadyClock::now();  // the bound starts once the answer is out, after this
+    ASSERT_TRUE(kept.send(request));
+    ASSERT_EQ(RawConnection::status(kept.readAnswer(60s)), 401);
+    auto idleSince = SteadyClock::now();
 
-  RawConnection holder(server.port());
-  ASSERT_TRUE(holder.send(header("GET /hold HTTP/1.1", "", "")));
-  ASSERT_EQ(holding.get_future().wait_for(10s), std::future_status::ready);
-  // The kept connection's bound runs out while the loop is held; its request arrives after it.
-  std::this_thread::sleep_until(idleSince + std::chrono::seconds(http.keepAliveSeconds) + 200ms);
-  ASSERT_TRUE(kept.send(request));
-  release.set_value();
-  EXPECT_EQ(RawConnection::status(kept.readAnswer(5s)), 401) << "the answer was dropped";
-  EXPECT_EQ(RawConnection::status(holder.readAnswer(5s)), 404);
-  EXPECT_EQ(served.load(), 2);
+    RawConnection holder(server.port());
+    ASSERT_TRUE(holder.send(header("GET /hold HTTP/1.1", "", "")));
+    auto held = holding.get_future();
+    ASSERT_EQ(held.wait_for(60s), std::future_status::ready);
+    arranged = held.get() < sent + std::chrono::seconds(http.keepAliveSeconds);
+    // The kept connection's bound runs out while the loop is held; its request arrives after it.
+    std::this_thread::sleep_until(idleSince + std::chrono::seconds(http.keepAliveSeconds) + 200ms);
+    bool resent = kept.send(request);
+    release.set_value();
+    std::string answer = kept.readAnswer(60s);
+    EXPECT_EQ(RawConnection::status(holder.readAnswer(60s)), 404);
+    if (!arranged) continue;
+    EXPECT_TRUE(resent);
+    EXPECT_EQ(RawConnection::status(answer), 401) << "the answer was dropped";
+    EXPECT_EQ(served.load(), 2);
+  }
+  EXPECT_TRUE(arranged) << "the loop was never held before the bound ran out";
 }
 
 // The listener closes first; a request already on a serving thread still gets its answer, and
@@ -184,80 +202,97 @@ TEST(ServerStopTest, StoppingWaitsForTheAnswerBeingServedAndSendsIt) {
   ServerHarness server(http);
   RawConnection connection(server.port());
   connection.send(header("GET /api/v1/slow HTTP/1.1", "", ""));
-  ASSERT_EQ(entered.get_future().wait_for(5s), std::future_status::ready);
+  ASSERT_EQ(entered.get_future().wait_for(60s), std::future_status::ready);
 
   auto stopping = std::async(std::launch::async, [&] { server.http().stop(); });
   EXPECT_EQ(stopping.wait_for(200ms), std::future_status::timeout) << "stop waits for the answer";
   release.set_value();
-  if (stopping.wait_for(10s) != std::future_status::ready) {
+  if (stopping.wait_for(60s) != std::future_status::ready) {
     ADD_FAILURE() << "stop() never returned";
     std::abort();  // the stuck thread would otherwise hang the suite until its timeout
   }
-  EXPECT_EQ(RawConnection::status(connection.readAnswer(2s)), 204);
+  EXPECT_EQ(RawConnection::status(connection.readAnswer(60s)), 204);
 }
 
-// Requests still waiting for a serving thread when the service stops are told so at once rather
-// than made: a stop beside many slow readers waits only for the answers already being made.
+// Requests still waiting for a thread when the service stops are told so at once rather than
+// made: a stop beside many slow readers, or beside a queue of sign-ins, waits only for the answers
+// already being made. The first two are held until the stop is under way, so what is made does not
+// depend on how fast anything ran.
 TEST(ServerStopTest, RequestsNotStartedWhenTheServiceStopsAreAnsweredAtOnce) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> made = 0;
-  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
-  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
-    if (request.path != "/slow") return std::nullopt;
-    ++made;
-    released.wait_for(20s);
-    return server::noContent();
+  const std::string signIn = Json{{"email", "robin@example.com"}, {"password", "wrong guess"}}.dump();
+  const std::pair<const char*, std::string> cases[] = {
+      {"/slow", header("GET /api/v1/slow HTTP/1.1", "", "")},
+      {"/auth/login",
+       header("POST /api/v1/auth/login HTTP/1.1", "",
+              "Content-Type: application/json\r\nContent-Length: " + std::to_string(signIn.size()) + "\r\n") +
+           signIn},
   };
-  ServerHarness server(http);
-  std::vector<std::unique_ptr<RawConnection>> readers;
-  for (int i = 0; i < 10; ++i) {
-    readers.push_back(std::make_unique<RawConnection>(server.port()));
-    readers.back()->send(header("GET /api/v1/slow HTTP/1.1", "", ""));
-  }
-  auto waitUntil = [](auto condition) {
-    auto deadline = SteadyClock::now() + 10s;
-    while (!condition() && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
-    return condition();
-  };
-  ASSERT_TRUE(waitUntil([&] { return made >= 2; }));
-  int started = made;
+  for (const auto& [path, request] : cases) {
+    SCOPED_TRACE(path);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> made = 0;
+    server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+    http.intercept = [&, path = std::string(path)](const server::ApiRequest& served) -> std::optional<server::Reply> {
+      if (served.path != path) return std::nullopt;
+      ++made;
+      released.wait_for(60s);
+      return server::noContent();
+    };
+    ServerHarness server(http);
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 10; ++i) {
+      clients.push_back(std::make_unique<RawConnection>(server.port()));
+      clients.back()->send(request);
+    }
+    auto waitUntil = [](auto condition) {
+      auto deadline = SteadyClock::now() + 60s;
+      while (!condition() && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
+      return condition();
+    };
+    // Two at a time: the address's share of the serving threads, or the checks that may run.
+    ASSERT_TRUE(waitUntil([&] { return made >= 2; }));
+    int started = made;
 
-  auto stopped = std::async(std::launch::async, [&] { server.http().stop(); });
-  // Stopping: a new connection is no longer served.
-  ASSERT_TRUE(waitUntil([&] {
-    try {
-      RawConnection probe(server.port());
-      return !probe.send(header("GET /api/v1/groceries HTTP/1.1", "", "")) || probe.closedWithin(100ms);
-    } catch (const std::exception&) {
-      return true;
+    auto stopped = std::async(std::launch::async, [&] { server.http().stop(); });
+    // Stopping: a new connection is no longer served.
+    ASSERT_TRUE(waitUntil([&] {
+      try {
+        RawConnection probe(server.port());
+        return !probe.send(header("GET /api/v1/groceries HTTP/1.1", "", "")) || probe.closedWithin(100ms);
+      } catch (const std::exception&) {
+        return true;
+      }
+    }));
+    release.set_value();
+    if (stopped.wait_for(60s) != std::future_status::ready) {
+      ADD_FAILURE() << "stop() never returned";
+      std::abort();
     }
-  }));
-  release.set_value();
-  if (stopped.wait_for(10s) != std::future_status::ready) {
-    ADD_FAILURE() << "stop() never returned";
-    std::abort();
-  }
-  EXPECT_EQ(made.load(), started) << "requests queued at the stop were made after it";
-  // A request the loop had not read yet when the stop began is closed unanswered, as a new
-  // connection is; every one it had read is answered.
-  int toldToComeBack = 0;
-  int unread = 0;
-  for (auto& reader : readers) {
-    std::string answer = reader->readAnswer(2s);
-    if (answer.empty()) {
-      ++unread;
-      continue;
+    EXPECT_EQ(made.load(), started) << "requests queued at the stop were made after it";
+    // A request the loop had not read yet when the stop began is closed unanswered, as a new
+    // connection is; every one it had read is answered.
+    int toldToComeBack = 0;
+    int unread = 0;
+    for (auto& client : clients) {
+      std::string answer = client->readAnswer(10s);
+      if (answer.empty()) {
+        ++unread;
+        continue;
+      }
+      int status = RawConnection::status(answer);
+      EXPECT_TRUE(status == 204 || status == 503) << answer;
+      if (status == 503 && !RawConnection::header(answer, "Retry-After").empty()) ++toldToComeBack;
     }
-    int status = RawConnection::status(answer);
-    EXPECT_TRUE(status == 204 || status == 503) << answer;
-    if (status == 503 && !RawConnection::header(answer, "Retry-After").empty()) ++toldToComeBack;
+    EXPECT_EQ(toldToComeBack + unread, 10 - started);
   }
-  EXPECT_EQ(toldToComeBack + unread, 10 - started);
 }
 
 // One household's requests take at most their share of the serving threads (a quarter, two at
-// the least): with every one of its requests stuck, another household is still served.
+// the least): with every one of its requests stuck, another household is still served. Its
+// requests come with two tokens that no request has used yet, so each is looked up first: a
+// request served under its token's key while that went on took a share of its own beside the
+// household's.
 TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -277,28 +312,34 @@ TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
       std::lock_guard lock(mutex);
       peers.push_back(request.peerAddress);
     }
-    released.wait_for(20s);
+    released.wait_for(120s);
     --running;
     ++served;
     return std::nullopt;
   };
   ServerHarness server(http);
-  std::string busyToken = server.api().signUp("busy@example.com").at("accessToken");
+  const std::string busyTokens[] = {
+      server.api().signUp("busy@example.com").at("accessToken"),
+      server.api()
+          .call("POST", "/auth/login", "", Json{{"email", "busy@example.com"}, {"password", "correct horse"}})
+          .json()
+          .at("accessToken")};
   std::string otherToken = server.api().signUp("other@example.com").at("accessToken");
   std::vector<std::unique_ptr<RawConnection>> readers;
   for (int i = 0; i < 20; ++i) {
     readers.push_back(std::make_unique<RawConnection>(server.port()));
-    readers.back()->send(header("GET /api/v1/groceries HTTP/1.1", busyToken, ""));
+    readers.back()->send(header("GET /api/v1/groceries HTTP/1.1", busyTokens[i % 2], ""));
   }
-  auto deadline = SteadyClock::now() + 10s;
+  auto deadline = SteadyClock::now() + 60s;
   while (running < 2 && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(running.load(), 2) << "the busy household's requests never began";
 
   // The busy household's requests are held until it is answered: answered at all is the check.
-  Answer other = ApiCaller(server.baseUrl(), 15s).call("GET", "/household", otherToken);
+  Answer other = ApiCaller(server.baseUrl(), 60s).call("GET", "/household", otherToken);
   EXPECT_EQ(other.status, 200) << "the other household waited behind the busy one";
   EXPECT_EQ(mostAtOnce.load(), 2) << "threads one household took at once";
   release.set_value();
-  for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(10s)), 200);
+  for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(60s)), 200);
   EXPECT_EQ(served.load(), 20);
   std::lock_guard lock(mutex);
   EXPECT_EQ(peers.front(), "127.0.0.1") << "the request carries its client's address";
@@ -324,7 +365,7 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
     if (request.path == "/groceries" && isBig(request)) {
       ++held;
-      released.wait_for(20s);
+      released.wait_for(120s);
     }
     return std::nullopt;
   };
@@ -340,13 +381,13 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
   std::vector<std::thread> readers;
   for (int i = 0; i < http.threads + 4; ++i) {
     readers.emplace_back(
-        [&] { EXPECT_EQ(ApiCaller(server.baseUrl(), 30s).call("GET", "/groceries", bigToken).status, 200); });
+        [&] { EXPECT_EQ(ApiCaller(server.baseUrl(), 120s).call("GET", "/groceries", bigToken).status, 200); });
   }
-  auto deadline = SteadyClock::now() + 10s;
+  auto deadline = SteadyClock::now() + 60s;
   while (held.load() < 4 && SteadyClock::now() < deadline) std::this_thread::sleep_for(5ms);
   EXPECT_GE(held.load(), 4) << "the long reads never began";
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(ApiCaller(server.baseUrl(), 10s).call("GET", "/household", smallToken).status, 200) << i;
+    EXPECT_EQ(ApiCaller(server.baseUrl(), 60s).call("GET", "/household", smallToken).status, 200) << i;
   EXPECT_LT(held.load(), http.threads) << "one household took every serving thread";
   release.set_value();
   for (auto& reader : readers) reader.join();

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
 // household's changes take. Only a right code writes.
 TEST_F(ServerMembershipTest, AWrongCodeIsRefusedWithoutWaitingForTheWriteLock) {
   Json kim = server.api().signUp("kim@example.com", "Kim");
-  ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
+  // The lock is held until the end of the block: an answer at all shows none waited for it.
+  ApiCaller caller(server.baseUrl(), std::chrono::seconds(60));
   {
     HeldWriteLock held(server.routes());
     for (const char* guess : {"WRONG123", "", "expired?"}) {

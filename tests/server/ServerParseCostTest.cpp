@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -40,53 +39,30 @@ std::string repeated(const std::string& open, const std::string& middle, const s
   return body;
 }
 
-// The time a body of the same size takes whose reading cost has always grown with its size.
-Clock::duration referenceTime(ApiCaller& caller) {
-  const std::string numbers = "[" + repeated("0,", "0", "", 524'000).substr(2) + "]";
-  auto start = Clock::now();
-  EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(numbers)).status, 400);
-  return Clock::now() - start;
-}
-
-// Any body the size limit admits is read in time linear in its size, so one that takes no
-// account to send cannot hold a serving thread for long. Each is timed against a flat array of
-// the same size, so that a loaded machine slows both alike.
-TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsCostsAboutWhatAFlatOneDoes) {
+// A body the size limit admits is read in one pass over its text before anything is built from
+// it: one whose shape no request has (a hundred thousand keys, half a million levels) is refused
+// from that pass, so one that takes no account to send cannot hold a serving thread for long. How
+// long the pass takes beside reading a flat body is the benchmark's to tell.
+TEST(ServerParseCostTest, ABodyTheSizeLimitAdmitsIsRefusedFromItsShapeBeforeItIsBuilt) {
   struct Case {
     const char* name;
     std::string body;
-    int status;
+    const char* refusal;
   };
   const Case cases[] = {
-      {"an object of 131,000 keys", wideObject(131'000), 400},
-      {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), 400},
-      {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000), 400},
+      {"an object of 131,000 keys", wideObject(131'000), "The request body has too many keys."},
+      {"arrays nested 524,000 deep", repeated("[", "", "]", 524'000), "The request body is nested too deeply."},
+      {"objects nested 174,000 deep", repeated(R"({"a":)", "0", "}", 174'000),
+       "The request body is nested too deeply."},
   };
-  // Building the flat body between calls can take a busy sanitised build past the usual idle
-  // bound, and a connection closed as the next call goes out would fail that call.
-  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
-  http.keepAliveSeconds = 120;
-  ServerHarness server(http);
+  ServerHarness server;
   ApiCaller caller(server.baseUrl(), std::chrono::seconds(120));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_LE(c.body.size(), server::HttpFrontend::kMaxBodyBytes);
-    // The flat body is timed right before and right after, and the slower of the two counts. A
-    // burst of load may still land on the case alone, so it has three tries: a cost that grew
-    // faster than the size would take many times over on every one.
-    Clock::duration took{};
-    Clock::duration reference{};
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      reference = referenceTime(caller);
-      auto start = Clock::now();
-      EXPECT_EQ(caller.call("POST", "/auth/refresh", "", std::optional<std::string>(c.body)).status, c.status);
-      took = Clock::now() - start;
-      reference = std::max(reference, referenceTime(caller));
-      if (took <= 4 * reference + std::chrono::seconds(2)) break;
-    }
-    EXPECT_LE(took, 4 * reference + std::chrono::seconds(2))
-        << std::chrono::duration<double>(took).count() << " s against "
-        << std::chrono::duration<double>(reference).count() << " s";
+    Answer answer = caller.call("POST", "/auth/refresh", "", std::optional<std::string>(c.body));
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(answer.error(), c.refusal);
   }
 }
 
@@ -143,7 +119,7 @@ TEST(ServerParseCostTest, AnHonestRequestIsAnsweredBesideAFloodOfWideBodies) {
       sender.call("POST", "/auth/refresh", "", std::optional<std::string>(wide));
     });
   }
-  auto deadline = Clock::now() + std::chrono::seconds(20);
+  auto deadline = Clock::now() + std::chrono::seconds(120);
   while (wideBodiesTaken < http.threads && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(wideBodiesTaken, http.threads) << "the wide bodies never reached the serving threads";

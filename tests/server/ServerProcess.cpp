@@ -18,7 +18,8 @@ namespace pelmora::testing {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 20000;
+// A start that failed ends the output at once; a busy machine may take long over one that works.
+constexpr int kStartTimeoutMs = 120000;
 
 std::string readLine(int fd) {
   std::string line;

@@ -137,7 +137,8 @@ TEST_F(ServerTokenTest, AnAccountKeepsItsTwentyLatestSignInsAndEachItsTwoLatestA
 TEST_F(ServerTokenTest, AWrongRefreshTokenIsRefusedWithoutWaitingForTheWriteLock) {
   {
     HeldWriteLock held(server.routes());
-    ApiCaller caller(server.baseUrl(), std::chrono::seconds(3));
+    // The lock is held until the end of the block: an answer at all shows none waited for it.
+    ApiCaller caller(server.baseUrl(), std::chrono::seconds(60));
     const std::string guesses[] = {"", "not-a-token", std::string(64, '0'), std::string(64, 'f'),
                                    account.at("accessToken")};
     for (const std::string& guess : guesses) {

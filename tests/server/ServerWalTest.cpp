@@ -68,7 +68,7 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   watcher.join();
   EXPECT_LE(largest, 64 * kMiB);
 
-  auto deadline = Clock::now() + std::chrono::seconds(15);
+  auto deadline = Clock::now() + std::chrono::seconds(120);
   while (logBytes(server) > 8 * kMiB && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_LE(logBytes(server), 8 * kMiB) << "largest while writing: " << largest / kMiB << " MiB";
