@@ -95,8 +95,10 @@ class TamselAccessiblePart final : public QAccessibleInterface, public QAccessib
   int index_;
 };
 
-// An entry of a control that has no widget now (a list's row out of view): an empty list item in
-// its place, so a reader counts every entry and finds each at its position.
+// A list item standing for one entry of a control (a list's row). While the entry has no widget (a
+// row out of view) it is empty, so a reader counts every entry and finds each at its position; an
+// entry whose widget is not a list item itself (a row that is a check box) holds that widget, so a
+// reader still counts it among the list's items.
 class TamselAccessibleEntry final : public QAccessibleInterface {
  public:
   TamselAccessibleEntry(QAccessibleInterface* parent, std::shared_ptr<TamselAccessible*> handle, int index)
@@ -109,29 +111,62 @@ class TamselAccessibleEntry final : public QAccessibleInterface {
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return parent_->window(); }
   QAccessibleInterface* parent() const override { return parent_; }
-  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-  QAccessibleInterface* focusChild() const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QAccessibleInterface* child(int index) const override {
+    QWidget* held = widget();
+    return index == 0 && held != nullptr ? QAccessible::queryAccessibleInterface(held) : nullptr;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAccessibleInterface* held = child(0);
+    return held != nullptr && held->rect().contains(x, y) ? held : nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    QWidget* held = widget();
+    return held != nullptr && held->hasFocus() ? child(0) : nullptr;
+  }
+  int childCount() const override { return widget() != nullptr ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QWidget* held = widget();
+    return held != nullptr && child != nullptr && child->object() == held ? 0 : -1;
+  }
   QString text(QAccessible::Text /*kind*/) const override { return {}; }
   void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
-  QRect rect() const override { return {}; }
+  QRect rect() const override {
+    QWidget* held = widget();
+    return held != nullptr ? QRect(held->mapToGlobal(QPoint(0, 0)), held->size()) : QRect();
+  }
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override {
     QAccessible::State result;
     result.invalid = !isValid();
-    result.invisible = true;
-    result.offscreen = true;
+    QWidget* held = widget();
+    result.invisible = held == nullptr || !held->isVisible();
+    result.offscreen = held == nullptr;
     return result;
   }
   int index() const { return index_; }
 
  private:
+  // The widget showing the entry now, when it stands inside this item.
+  QWidget* widget() const;
+
   QAccessibleInterface* parent_;
   std::shared_ptr<TamselAccessible*> handle_;
   int index_;
 };
+
+// Whether a control's entry widget stands inside an item of its own: a kit view that is not a list
+// item itself (whose interface, below, names that item as its parent).
+bool standsInItem(const QWidget* widget) {
+  const auto* element = dynamic_cast<const TamselAccessible*>(widget);
+  return element != nullptr && element->accessibleRole() != QAccessible::ListItem;
+}
+
+QWidget* TamselAccessibleEntry::widget() const {
+  const TamselAccessible* e = *handle_;
+  if (e == nullptr || !isValid()) return nullptr;
+  QWidget* shown = e->accessibleEntryWidget(index_);
+  return shown != nullptr && standsInItem(shown) ? shown : nullptr;
+}
 
 class TamselAccessibleWidget final : public QAccessibleWidget {
  public:
@@ -190,7 +225,8 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
       if (const auto* empty = dynamic_cast<const TamselAccessibleEntry*>(child)) {
         return empty->parent() == this && empty->isValid() ? empty->index() : -1;
       }
-      return e->accessibleEntryIndex(qobject_cast<const QWidget*>(child->object()));
+      const auto* shown = qobject_cast<const QWidget*>(child->object());
+      return shown != nullptr && !standsInItem(shown) ? e->accessibleEntryIndex(shown) : -1;
     }
     for (size_t i = 0; i < partIds_.size(); ++i) {
       if (QAccessible::accessibleInterface(partIds_[i]) == child) {
@@ -211,8 +247,19 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     while (under != nullptr && under->parentWidget() != widget()) {
       under = under->parentWidget();
     }
-    return under != nullptr && e->accessibleEntryIndex(under) >= 0 ? QAccessible::queryAccessibleInterface(under)
-                                                                   : nullptr;
+    const int index = under != nullptr ? e->accessibleEntryIndex(under) : -1;
+    return index >= 0 ? entry(*e, index, *e->accessibleEntryCount()) : nullptr;
+  }
+
+  // An entry widget that is not a list item stands inside the item for its entry.
+  QAccessibleInterface* parent() const override {
+    QWidget* up = widget()->parentWidget();
+    if (up != nullptr && element() != nullptr && standsInItem(widget())) {
+      if (const auto* holder = dynamic_cast<const TamselAccessibleWidget*>(QAccessible::queryAccessibleInterface(up))) {
+        if (QAccessibleInterface* item = holder->itemHolding(widget())) return item;
+      }
+    }
+    return QAccessibleWidget::parent();
   }
 
   QAccessible::Role role() const override {
@@ -256,14 +303,21 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
 
   QStringList actionNames() const override {
     const TamselAccessible* e = element();
-    if (e == nullptr || !e->hasAccessiblePress()) {
+    if (e == nullptr || (!e->hasAccessiblePress() && !e->hasAccessibleToggle())) {
       return QAccessibleWidget::actionNames();
+    }
+    if (e->hasAccessibleToggle()) {
+      return e->hasAccessiblePress() ? QStringList{toggleAction(), pressAction()} : QStringList{toggleAction()};
     }
     return {e->accessibleChecked().has_value() ? toggleAction() : pressAction()};
   }
 
   void doAction(const QString& name) override {
     TamselAccessible* e = element();
+    if (e != nullptr && e->hasAccessibleToggle() && name == toggleAction()) {
+      e->accessibleToggle();
+      return;
+    }
     if (e != nullptr && e->hasAccessiblePress() && (name == pressAction() || name == toggleAction())) {
       e->accessiblePress();
       return;
@@ -271,16 +325,25 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     QAccessibleWidget::doAction(name);
   }
 
+  // The item entry `widget` stands in, when the widget shows an entry and is not an item itself.
+  QAccessibleInterface* itemHolding(const QWidget* widget) const {
+    const TamselAccessible* e = element();
+    const auto count = e != nullptr ? e->accessibleEntryCount() : std::nullopt;
+    const int index = count ? e->accessibleEntryIndex(widget) : -1;
+    return index >= 0 ? entry(*e, index, *count) : nullptr;
+  }
+
  private:
   TamselAccessible* element() const { return *handle_; }
 
-  // Entry `index`: its widget's interface, or the empty item that stands in for it. An empty item
-  // is made once per entry and kept in the registry, as a reader expects of what it was handed.
+  // Entry `index`: its widget's interface when that is a list item, else the item that stands for
+  // the entry (empty, or holding the widget). An item is made once per entry and kept in the
+  // registry, as a reader expects of what it was handed.
   QAccessibleInterface* entry(const TamselAccessible& e, int index, int count) const {
     if (index < 0 || index >= count) {
       return nullptr;
     }
-    if (QWidget* shown = e.accessibleEntryWidget(index)) {
+    if (QWidget* shown = e.accessibleEntryWidget(index); shown != nullptr && !standsInItem(shown)) {
       return QAccessible::queryAccessibleInterface(shown);
     }
     const auto found = entryIds_.find(index);

@@ -38,11 +38,16 @@ class TamselAccessible {
   // Controls that act when pressed by assistive technology return true when they acted.
   virtual bool hasAccessiblePress() const { return false; }
   virtual bool accessiblePress() { return false; }
+  // A control with an on/off state whose press does something else (a row that checks its item
+  // and opens it) flips the state by this one; assistive technology then offers both.
+  virtual bool hasAccessibleToggle() const { return false; }
+  virtual bool accessibleToggle() { return false; }
   // A control whose children stand for entries it holds, only some of which have a widget at a
   // time (a list's rows): how many entries there are, the widget now showing entry `index` (null
   // while it has none) and the entry a widget shows (-1 for none). Assistive technology sees every
   // entry, in order, so a reader counts the entries and not the widgets; an entry without a
-  // widget is an empty list item. Unset, the children are the child widgets.
+  // widget is an empty list item, and one whose widget is not a list item itself (a row that is a
+  // check box) is a list item holding it. Unset, the children are the child widgets.
   virtual std::optional<int> accessibleEntryCount() const { return std::nullopt; }
   virtual QWidget* accessibleEntryWidget(int /*index*/) const { return nullptr; }
   virtual int accessibleEntryIndex(const QWidget* /*widget*/) const { return -1; }

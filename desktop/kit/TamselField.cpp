@@ -1,15 +1,18 @@
 #include "desktop/kit/TamselField.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFieldAccessible.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselPaint.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 namespace pelmora {
 
@@ -20,6 +23,7 @@ constexpr int kFieldHeight = 42;
 // A line edit that draws only its text on the box its owner paints.
 QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* owner) {
   auto* edit = new QLineEdit(owner);
+  makeFieldAccessible(edit);
   edit->setFrame(false);
   edit->setFont(TamselFont::system(pixelSize).font);
   edit->setPlaceholderText(placeholder);
@@ -42,6 +46,42 @@ bool isFocusChange(QEvent* event) { return event->type() == QEvent::FocusIn || e
 
 void noteMouseFocus(QLineEdit* edit, QEvent* event) {
   if (event->type() == QEvent::FocusIn) TamselFocus::noteFocusIn(*edit, static_cast<QFocusEvent*>(event)->reason());
+}
+
+bool byKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+// Qt tells a reader that a widget has the keyboard only once the widget has taken it, and a line
+// edit that Tab brings the keyboard to selects its text as it takes it, moving its caret. Debian's
+// reader then makes the field its object quietly on that move and drops the news of the focus as
+// old: Tab into a field said nothing. So the edit takes the keyboard as though a program gave it
+// (which moves nothing) and selects its text a moment later, once Qt has told of the focus. Left
+// by Tab, it keeps its selection until the keyboard is elsewhere, or a reader still on it speaks
+// the text unselected. True when the change was handed on so.
+bool changeFocusQuietly(QLineEdit* edit, QEvent* event) {
+  if (!byKeyboard(static_cast<QFocusEvent*>(event)->reason())) return false;
+  QPointer<QLineEdit> live(edit);
+  if (event->type() == QEvent::FocusIn) {
+    QFocusEvent quiet(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(edit, &quiet);
+    QMetaObject::invokeMethod(
+        edit,
+        [live] {
+          if (live != nullptr && live->hasFocus() && !live->hasSelectedText()) live->selectAll();
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+  QFocusEvent quiet(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(edit, &quiet);
+  QMetaObject::invokeMethod(
+      edit,
+      [live] {
+        if (live != nullptr && !live->hasFocus()) live->deselect();
+      },
+      Qt::QueuedConnection);
+  return true;
 }
 
 }  // namespace
@@ -73,6 +113,7 @@ bool TamselField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_ && isFocusChange(event)) {
     noteMouseFocus(field_, event);
     update();
+    if (changeFocusQuietly(field_, event)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -98,6 +139,7 @@ bool TamselSearchField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_ && isFocusChange(event)) {
     noteMouseFocus(field_, event);
     update();
+    if (changeFocusQuietly(field_, event)) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

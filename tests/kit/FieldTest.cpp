@@ -2,7 +2,11 @@
 #include "desktop/kit/TamselField.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,88 @@ TEST(TamselFieldTest, TextSitsTwelveInsideAndLongTextKeepsTheBoxSize) {
 TEST(TamselFieldTest, PasswordFieldMasksWhatIsTyped) {
   EXPECT_EQ(TamselField(QStringLiteral("Email"), false).field()->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(TamselField(QStringLiteral("Password"), false, true).field()->echoMode(), QLineEdit::Password);
+}
+
+// A reader speaks a field's line as the runs of attributes it is made of: the whole text is one
+// run, so the last character is spoken too ("Orca check-up", not "Orca check-u").
+TEST(TamselFieldTest, AReaderReadsTheWholeTextAsOneRun) {
+  TamselField field(QStringLiteral("Title"), false);
+  TamselSearchField search(QStringLiteral("Search"));
+  for (QLineEdit* edit : {field.field(), search.field()}) {
+    edit->setText(QStringLiteral("Orca check-up"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(face->editableTextInterface(), nullptr);
+    EXPECT_EQ(face->role(), QAccessible::EditableText);
+    EXPECT_TRUE(face->state().editable);
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Orca check-up"));
+    ASSERT_EQ(text->characterCount(), 13);
+    for (int offset : {0, 6, 12}) {
+      int start = -1;
+      int end = -1;
+      text->attributes(offset, &start, &end);
+      EXPECT_EQ(start, 0) << offset;
+      EXPECT_EQ(end, 13) << offset;
+    }
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end), QStringLiteral("Orca check-up"));
+    EXPECT_EQ(text->text(0, 13), QStringLiteral("Orca check-up"));
+
+    edit->setCursorPosition(5);
+    EXPECT_EQ(text->cursorPosition(), 5);
+    text->setSelection(0, 0, 4);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("Orca"));
+    EXPECT_EQ(text->selectionCount(), 1);
+    face->editableTextInterface()->replaceText(0, 4, QStringLiteral("Dentist"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Dentist check-up"));
+  }
+}
+
+// A password's text never reaches assistive technology: only as many mask characters as it has.
+TEST(TamselFieldTest, APasswordFieldGivesAReaderOnlyItsLength) {
+  TamselField field(QStringLiteral("Password"), false, true);
+  field.field()->setText(QStringLiteral("secret"));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field.field());
+  ASSERT_NE(face, nullptr);
+  EXPECT_TRUE(face->state().passwordEdit);
+  EXPECT_EQ(face->text(QAccessible::Value), field.field()->displayText());
+  EXPECT_FALSE(face->text(QAccessible::Value).contains(QStringLiteral("secret")));
+  EXPECT_EQ(face->textInterface()->text(0, 6), QString());
+  int start = -1;
+  int end = -1;
+  EXPECT_EQ(face->textInterface()->textAtOffset(3, QAccessible::LineBoundary, &start, &end), QString());
+}
+
+// Qt tells a reader of the focus once the field has taken the keyboard; a field that Tab reaches
+// selects its text, and one that Tab leaves drops its selection. Told of either first, a reader
+// speaks "unselected" for the field left and nothing for the field reached. Both wait until the
+// focus is told.
+TEST(TamselFieldTest, TabChangesTheSelectionsOnlyOnceTheKeyboardHasMoved) {
+  QWidget page;
+  auto* column = new QVBoxLayout(&page);
+  auto* first = new TamselField(QStringLiteral("Title"), false);
+  auto* second = new TamselField(QStringLiteral("Notes"), false);
+  column->addWidget(first);
+  column->addWidget(second);
+  first->field()->setText(QStringLiteral("Dentist"));
+  second->field()->setText(QStringLiteral("Bring the forms"));
+  second->field()->setCursorPosition(0);
+  testing::settle(page, QSize(300, 120));
+  QApplication::setActiveWindow(&page);
+  first->field()->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->field()->hasFocus(); }));
+  first->field()->selectAll();
+
+  QTest::keyClick(first->field(), Qt::Key_Tab);
+  ASSERT_TRUE(second->field()->hasFocus());
+  EXPECT_FALSE(second->field()->hasSelectedText()) << "not while the keyboard arrives";
+  EXPECT_TRUE(first->field()->hasSelectedText()) << "nor is the selection dropped while it leaves";
+  QApplication::processEvents();
+  EXPECT_TRUE(second->field()->hasSelectedText()) << "Tab still selects the field's text";
+  EXPECT_FALSE(first->field()->hasSelectedText()) << "and the field left drops its selection";
 }
 
 TEST(TamselSearchFieldTest, IsAPillAtAnyHeight) {

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -314,6 +315,52 @@ TEST(TamselListTest, AReaderFindsAListWhoseItemsAreTheRowsInOrder) {
     EXPECT_EQ(item->parent(), face);
     EXPECT_EQ(face->indexOfChild(item), i);
   }
+}
+
+// A row that is a check box to a reader (a reader speaks the change of a check box it is on, and of
+// a list item nothing).
+class CheckRow final : public QWidget, public TamselAccessible {
+ public:
+  CheckRow() { setFixedHeight(30); }
+  QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+  QString accessibleLabel() const override { return title; }
+  std::optional<bool> accessibleChecked() const override { return false; }
+  QString title;
+};
+
+// Such rows stand each in a list item of its own, so a reader still counts every row as an item
+// of the list, and finds a row's item where the row is, in view or not.
+TEST(TamselListTest, RowsThatAreNotItemsStandInItemsAReaderCounts) {
+  TamselScroll column{0, 0};
+  auto* list = new TamselList(TamselList::rows<CheckRow>(
+      100, [](int) { return 30; }, [] { return new CheckRow; },
+      [](CheckRow& row, int index) { row.title = QStringLiteral("Item %1").arg(index); }));
+  column.setRows({list});
+  testing::settle(column, QSize(300, 200));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+  ASSERT_EQ(face->childCount(), 100);
+  for (int index = 0; index < 100; ++index) {
+    EXPECT_EQ(face->child(index)->role(), QAccessible::ListItem) << index;
+  }
+  const std::vector<QWidget*> shown = list->rowWidgets();
+  ASSERT_FALSE(shown.empty());
+  for (QWidget* row : shown) {
+    const int index = list->indexOf(row);
+    QAccessibleInterface* rowFace = QAccessible::queryAccessibleInterface(row);
+    QAccessibleInterface* item = face->child(index);
+    EXPECT_EQ(rowFace->role(), QAccessible::CheckBox);
+    EXPECT_EQ(rowFace->text(QAccessible::Name), QStringLiteral("Item %1").arg(index));
+    EXPECT_EQ(rowFace->parent(), item) << "a row's parent is its item";
+    ASSERT_EQ(item->childCount(), 1);
+    EXPECT_EQ(item->child(0), rowFace);
+    EXPECT_EQ(item->indexOfChild(rowFace), 0);
+    EXPECT_EQ(face->indexOfChild(item), index);
+    EXPECT_EQ(face->indexOfChild(rowFace), -1) << "the row is its item's child, not the list's";
+    EXPECT_EQ(item->rect(), rowFace->rect());
+  }
+  ASSERT_EQ(list->rowWidget(90), nullptr) << "row 90 is out of view";
+  EXPECT_EQ(face->child(90)->childCount(), 0);
+  EXPECT_EQ(face->child(90), face->child(90)) << "made once and kept";
 }
 
 // Two kinds of row widget under one kind number: a new source never gets the other's widgets.

@@ -169,12 +169,14 @@ QString GroceryRowView::accessibleValue() const { return quantity_; }
 
 bool GroceryRowView::accessiblePress() { return press_->tap(); }
 
+bool GroceryRowView::accessibleToggle() {
+  return checkbox_ != nullptr && checkbox_->isEnabled() && checkbox_->accessiblePress();
+}
+
 void GroceryRowView::keyPressEvent(QKeyEvent* event) {
   // Keys the check box passes on arrive here too.
   if (TamselFocus::isSpace(event) && hasFocus()) {
-    if (!event->isAutoRepeat() && checkbox_ != nullptr && checkbox_->isEnabled()) {
-      checkbox_->accessiblePress();
-    }
+    if (!event->isAutoRepeat()) accessibleToggle();
     return;
   }
   const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;

@@ -47,13 +47,18 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-  QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+  // A check box to a screen reader: the row has the keyboard when Space checks the item, and a
+  // reader speaks the change of a check box it is on (of a list item, nothing). The list shows it
+  // inside an item of its own, so the reader still counts every row.
+  QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
   QString accessibleLabel() const override;
   QString accessibleValue() const override;
   QString accessibleDescription() const override { return accessibleValue(); }
   std::optional<bool> accessibleChecked() const override { return row_.checked; }
   bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
   bool accessiblePress() override;
+  bool hasAccessibleToggle() const override { return true; }
+  bool accessibleToggle() override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

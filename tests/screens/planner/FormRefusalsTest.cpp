@@ -7,6 +7,7 @@
 #include "desktop/screens/groceryforms/EditGroceryItemViewHolder.h"
 #include "desktop/screens/shared/TamselFormField.h"
 #include "tests/screens/ScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
 #include <QLineEdit>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace pelmora::testing {
 namespace {
@@ -113,11 +115,13 @@ TEST_P(FormRefusal, ShowsTheReasonKeepsTheTypedTextAndGoesOnAnEdit) {
       "A household can keep at most 1000 items on its list. Remove one you no longer need "
       "to add another.";
 
+  ListeningReader reader;
   form.render(reason);
   auto* line = window.findVisible<TamselLabel>("form.error");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text().toStdString(), reason);
   EXPECT_TRUE(line->isAnnounced());
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(reason)}) << "a reader speaks it as it shows";
   EXPECT_EQ(form.field->text(), typed);
   window.save(QString("form-refused-") + c.name);
 
@@ -129,8 +133,10 @@ TEST_P(FormRefusal, ShowsTheReasonKeepsTheTypedTextAndGoesOnAnEdit) {
   }
   form.render(std::nullopt);
   EXPECT_EQ(window.findVisible("form.error"), nullptr);
+  reader.forget();
   form.render(reason);
   EXPECT_NE(window.findVisible("form.error"), nullptr) << "a new refusal shows again";
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(reason)}) << "and is spoken again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormRefusal, ::testing::ValuesIn(kForms),

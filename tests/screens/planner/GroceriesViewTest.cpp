@@ -152,6 +152,11 @@ TEST_F(GroceriesViewTest, SpaceOnARowChecksTheItemAndTheFocusedRowReportsIt) {
   render(checked);
   EXPECT_TRUE(row->checkbox()->isOn());
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+  // A reader speaks the change of a check box it is on, and of a list item nothing; the row stands
+  // in an item of the list, which a reader counts.
+  EXPECT_EQ(face->role(), QAccessible::CheckBox);
+  ASSERT_NE(face->parent(), nullptr);
+  EXPECT_EQ(face->parent()->role(), QAccessible::ListItem);
   EXPECT_TRUE(face->state().checkable);
   EXPECT_TRUE(face->state().checked);
   const auto& heard = reader.all();
@@ -159,6 +164,19 @@ TEST_F(GroceriesViewTest, SpaceOnARowChecksTheItemAndTheFocusedRowReportsIt) {
     return h.type == QAccessible::StateChanged && h.object == row && h.changed.checked;
   });
   EXPECT_TRUE(rowTold);
+}
+
+// Assistive technology's actions on a row: toggle checks the item, press opens it.
+TEST_F(GroceriesViewTest, ARowsToggleActionChecksAndItsPressOpens) {
+  render(listOf(2));
+  QAccessibleActionInterface* actions =
+      QAccessible::queryAccessibleInterface(screen()->rowViews()[1])->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ(actions->actionNames(),
+            (QStringList{QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}));
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didToggleItem(g1)", "didTapItem(g1)"}));
 }
 
 TEST_F(GroceriesViewTest, ARenderOfTheSameItemsUpdatesRowsInPlaceAndKeepsTheScrollPosition) {
