@@ -8,6 +8,7 @@
 #include "server/api/Bounds.h"
 #include "server/api/Credentials.h"
 #include "server/http/AccessLog.h"
+#include "tests/server/LargeBodies.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -29,6 +30,8 @@ namespace {
 
 using namespace pelmora::server;
 using namespace pelmora::server::bench;
+using pelmora::testing::repeated;
+using pelmora::testing::wideObject;
 
 constexpr int kClients = 16;
 
@@ -306,29 +309,6 @@ void BM_LoginFlood(benchmark::State& state) {
     state.counters["peak_rss_mb"] = static_cast<double>(statusKiB("VmHWM")) / 1024;
     reportLatencies(state, std::move(latenciesMs));
   }
-}
-
-// Short distinct keys, so that one body at the size limit holds 131,000 of them.
-std::string wideObject(std::size_t keys) {
-  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string body = "{";
-  for (std::size_t key = 0; key < keys; ++key) {
-    if (key > 0) body += ',';
-    body += '"';
-    for (std::size_t rest = key, place = 0; place < 3; ++place, rest /= letters.size())
-      body += letters[rest % letters.size()];
-    body += "\":0";
-  }
-  return body + "}";
-}
-
-std::string repeated(const std::string& open, const std::string& middle, const std::string& close, std::size_t times) {
-  std::string body;
-  body.reserve((open.size() + close.size()) * times + middle.size());
-  for (std::size_t i = 0; i < times; ++i) body += open;
-  body += middle;
-  for (std::size_t i = 0; i < times; ++i) body += close;
-  return body;
 }
 
 // The time one body of about 1 MiB, the size limit, takes to be answered on a route that needs no

@@ -1,3 +1,4 @@
+#include "tests/server/LargeBodies.h"
 #include "tests/server/ServerHarness.h"
 
 #include "server/http/HttpFrontend.h"
@@ -15,29 +16,6 @@ namespace pelmora::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Short distinct keys, so that one body the size limit admits holds 131,000 of them.
-std::string wideObject(std::size_t keys) {
-  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string body = "{";
-  for (std::size_t key = 0; key < keys; ++key) {
-    if (key > 0) body += ',';
-    body += '"';
-    for (std::size_t rest = key, place = 0; place < 3; ++place, rest /= letters.size())
-      body += letters[rest % letters.size()];
-    body += "\":0";
-  }
-  return body + "}";
-}
-
-std::string repeated(const std::string& open, const std::string& middle, const std::string& close, std::size_t times) {
-  std::string body;
-  body.reserve((open.size() + close.size()) * times + middle.size());
-  for (std::size_t i = 0; i < times; ++i) body += open;
-  body += middle;
-  for (std::size_t i = 0; i < times; ++i) body += close;
-  return body;
-}
 
 // A body the size limit admits is read in one pass over its text before anything is built from
 // it: one whose shape no request has (a hundred thousand keys, half a million levels) is refused
