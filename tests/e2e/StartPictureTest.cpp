@@ -87,8 +87,15 @@ class ScreenRecorder {
 // Each is saved under `name`: the settled one, and any before it as "-earlier-N".
 std::vector<ScreenRecorder::Shown> settledPictures(const ScreenRecorder& screen, std::size_t before,
                                                    const QString& name) {
-  if (!QTest::qWaitFor([&] { return screen.stillFor(std::chrono::seconds(1)); }, 20000)) return {};
+  // The window's id is written as it is shown, maybe before its first picture reaches the screen.
+  const bool drawn = QTest::qWaitFor([&] { return screen.shown().size() > before; }, 20000);
+  const bool settled = drawn && QTest::qWaitFor([&] { return screen.stillFor(std::chrono::seconds(1)); }, 60000);
   std::vector<ScreenRecorder::Shown> shown = screen.shown();
+  if (!settled) {
+    // What kept changing, for the one who reads the failure.
+    if (!shown.empty()) shown.back().image.save(outputPath(name + QStringLiteral("-unsettled")));
+    return {};
+  }
   shown.erase(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(std::min(before, shown.size())));
   if (shown.empty()) return shown;
   shown.back().image.save(outputPath(name + QStringLiteral("-settled")));
@@ -184,7 +191,7 @@ TEST(StartPictureTest, ASignedInStartShowsTheFinishedWindowInItsFirstPicture) {
       {{QStringLiteral("PELMORA_API_BASE_URL"), nowhere}, {QStringLiteral("PELMORA_WINDOW_ID_FILE"), windowIdFile}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return windowIdFrom(windowIdFile) != 0; }, 20000)) << "no window";
   shown = settledPictures(screen, beforeRefused, QStringLiteral("start-refused"));
-  ASSERT_FALSE(shown.empty()) << "the window never showed or never settled";
+  ASSERT_FALSE(shown.empty()) << "the window never showed or never settled (e2e-start-refused-unsettled.png)";
   EXPECT_EQ(shown.size(), 1u) << "the window showed " << shown.size()
                               << " different pictures before it settled (e2e-start-refused-earlier-*.png)";
 }
