@@ -247,8 +247,7 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     while (under != nullptr && under->parentWidget() != widget()) {
       under = under->parentWidget();
     }
-    const int index = under != nullptr ? e->accessibleEntryIndex(under) : -1;
-    return index >= 0 ? entry(*e, index, *e->accessibleEntryCount()) : nullptr;
+    return under != nullptr ? itemHolding(under) : nullptr;
   }
 
   // An entry widget that is not a list item stands inside the item for its entry.
@@ -325,7 +324,8 @@ class TamselAccessibleWidget final : public QAccessibleWidget {
     QAccessibleWidget::doAction(name);
   }
 
-  // The item entry `widget` stands in, when the widget shows an entry and is not an item itself.
+  // The child standing for the entry `widget` shows: the widget's own interface when it is a list
+  // item, else the item holding it; nothing when it shows no entry.
   QAccessibleInterface* itemHolding(const QWidget* widget) const {
     const TamselAccessible* e = element();
     const auto count = e != nullptr ? e->accessibleEntryCount() : std::nullopt;

@@ -6,17 +6,14 @@
 #include "tests/e2e/EndToEndSupport.h"
 #include "tests/e2e/ScreenChanges.h"
 
+#include <QHostAddress>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -106,19 +103,9 @@ std::vector<ScreenRecorder::Shown> settledPictures(const ScreenRecorder& screen,
 }
 
 // A port of this machine where nothing listens: one the kernel handed out and took back.
-int portWhereNothingListens() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 9;
-  if (probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  if (probe >= 0) ::close(probe);
-  return port;
+quint16 portWhereNothingListens() {
+  QTcpServer probe;
+  return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 9;
 }
 
 TEST(StartPictureTest, ASignedInStartShowsTheFinishedWindowInItsFirstPicture) {
