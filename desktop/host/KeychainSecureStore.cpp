@@ -1,6 +1,6 @@
 #include "desktop/host/KeychainSecureStore.h"
 
-#include <libsecret/secret.h>
+#include "desktop/host/SecretLibrary.h"
 
 #include <future>
 #include <map>
@@ -34,8 +34,11 @@ const SecretSchema* schema() {
   return &kSchema;
 }
 
+// The library, once something of it is held: only a connection that opened it makes one.
+const SecretLibrary& secret() { return *SecretLibrary::get(); }
+
 struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+  void operator()(gpointer object) const { secret().object_unref(object); }
 };
 template <typename T>
 using GOwned = std::unique_ptr<T, GObjectUnref>;
@@ -48,7 +51,9 @@ using Attributes = std::unique_ptr<GHashTable, HashTableUnref>;
 struct ItemList {
   GList* items = nullptr;
   bool failed = false;  // the search itself failed: the service may be gone
-  ~ItemList() { g_list_free_full(items, g_object_unref); }
+  ~ItemList() {
+    if (items != nullptr) g_list_free_full(items, secret().object_unref);
+  }
 };
 
 Attributes attributesFor(const std::string& service, const std::string& key) {
@@ -60,8 +65,9 @@ Attributes attributesFor(const std::string& service, const std::string& key) {
 }
 
 SecretService* connect() {
+  if (SecretLibrary::get() == nullptr) return nullptr;
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+  SecretService* service = secret().service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
   g_clear_error(&error);
   return service;
 }
@@ -72,7 +78,7 @@ SecretService* connect() {
 GOwned<SecretCollection> lookUpDefault(SecretService* service, bool& failed) {
   GError* error = nullptr;
   GOwned<SecretCollection> collection(
-      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
+      secret().collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
   failed = error != nullptr;
   g_clear_error(&error);
   return failed ? nullptr : std::move(collection);
@@ -125,7 +131,7 @@ class ServiceConnection {
     pending_ = std::async(std::launch::async, [service = std::move(service), keys = std::move(keys)] {
       Early early{Connection::open(), {}};
       SecretCollection* collection = early.connection.collection.get();
-      if (collection == nullptr || secret_collection_get_locked(collection)) return early;
+      if (collection == nullptr || secret().collection_get_locked(collection)) return early;
       for (const std::string& key : keys) {
         bool failed = false;
         std::optional<std::string> value = readValue(collection, service, key, failed);
@@ -158,7 +164,7 @@ class ServiceConnection {
       kept_.findCollection();
     }
     if (kept_.collection == nullptr) return nullptr;
-    return GOwned<SecretCollection>(static_cast<SecretCollection*>(g_object_ref(kept_.collection.get())));
+    return GOwned<SecretCollection>(static_cast<SecretCollection*>(secret().object_ref(kept_.collection.get())));
   }
 
   void drop() {
@@ -190,7 +196,7 @@ class ServiceConnection {
 // The default collection, only when it exists and is unlocked.
 GOwned<SecretCollection> openDefaultCollection() {
   GOwned<SecretCollection> collection = ServiceConnection::shared().defaultCollection();
-  if (collection == nullptr || secret_collection_get_locked(collection.get())) {
+  if (collection == nullptr || secret().collection_get_locked(collection.get())) {
     return nullptr;
   }
   return collection;
@@ -208,7 +214,7 @@ ItemList findItems(SecretCollection* collection, const std::string& service, con
   Attributes attributes = attributesFor(service, key);
   GError* error = nullptr;
   ItemList found;
-  found.items = secret_collection_search_sync(
+  found.items = secret().collection_search_sync(
       collection, schema(), attributes.get(),
       static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error);
   found.failed = error != nullptr;
@@ -223,21 +229,21 @@ std::optional<std::string> readValue(SecretCollection* collection, const std::st
   failed = found.failed;
   for (GList* node = found.items; node != nullptr; node = node->next) {
     auto* item = static_cast<SecretItem*>(node->data);
-    if (secret_item_get_locked(item)) {
+    if (secret().item_get_locked(item)) {
       continue;
     }
-    SecretValue* secret = secret_item_get_secret(item);
-    if (secret == nullptr) {
+    SecretValue* value = secret().item_get_secret(item);
+    if (value == nullptr) {
       continue;
     }
     gsize length = 0;
-    const gchar* bytes = secret_value_get(secret, &length);
-    std::string value(bytes, length);
-    secret_value_unref(secret);
-    if (!g_utf8_validate(value.data(), static_cast<gssize>(value.size()), nullptr)) {
+    const gchar* bytes = secret().value_get(value, &length);
+    std::string text(bytes, length);
+    secret().value_unref(value);
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
       return std::nullopt;
     }
-    return value;
+    return text;
   }
   return std::nullopt;
 }
@@ -271,13 +277,13 @@ void KeychainSecureStore::put(const std::string& key, const std::string& value) 
     return;
   }
   Attributes attributes = attributesFor(service_, key);
-  SecretValue* secret = secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
+  SecretValue* secretValue = secret().value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
   const std::string label = "Pelmora: " + key;
   GError* error = nullptr;
   // REPLACE updates the one item with these attributes in place, or adds it when there is none.
-  GOwned<SecretItem> item(secret_item_create_sync(collection.get(), schema(), attributes.get(), label.c_str(), secret,
-                                                  SECRET_ITEM_CREATE_REPLACE, nullptr, &error));
-  secret_value_unref(secret);
+  GOwned<SecretItem> item(secret().item_create_sync(collection.get(), schema(), attributes.get(), label.c_str(),
+                                                    secretValue, SECRET_ITEM_CREATE_REPLACE, nullptr, &error));
+  secret().value_unref(secretValue);
   dropConnectionOn(error);
 }
 
@@ -291,7 +297,7 @@ void KeychainSecureStore::remove(const std::string& key) {
   if (found.failed) ServiceConnection::shared().drop();
   for (GList* node = found.items; node != nullptr; node = node->next) {
     GError* error = nullptr;
-    secret_item_delete_sync(static_cast<SecretItem*>(node->data), nullptr, &error);
+    secret().item_delete_sync(static_cast<SecretItem*>(node->data), nullptr, &error);
     g_clear_error(&error);
   }
 }

@@ -4,9 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -63,7 +60,9 @@ AddressSearch::AddressSearch(const QString& serviceUrl, QObject* parent) : QObje
   configured_ = service_.isValid() && !service_.host().isEmpty() &&
                 (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
   if (configured_) {
-    network_ = new QNetworkAccessManager(this);
+    // No disk cache: every search asks the service.
+    network_ = MapNetwork::open({}, 0, this);
+    configured_ = network_ != nullptr;
   } else if (!serviceUrl.isEmpty()) {
     qWarning("address search: the geocoding address is not an http or https address; search is off");
   }
@@ -109,19 +108,14 @@ void AddressSearch::search(const QString& text, const GeoRegion& near) {
     deliverLater({AddressSearchAnswer::Status::NotSetUp, {}, notSetUpMessage()});
     return;
   }
-  QNetworkRequest request(requestUrl(trimmed, near));
-  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pelmora address search"));
-  request.setRawHeader("Accept", "application/json");
-  request.setTransferTimeout(kTimeoutMs);
-  QNetworkReply* reply = network_->get(request);
-  reply_ = reply;
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-    if (received > kMaxAnswerBytes || total > kMaxAnswerBytes) {
-      reply->setProperty("tooLarge", true);
-      reply->abort();
-    }
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+  MapRequest request;
+  request.url = requestUrl(trimmed, near);
+  request.userAgent = "Pelmora address search";
+  request.accept = "application/json";
+  request.timeoutMs = kTimeoutMs;
+  request.maxBytes = kMaxAnswerBytes;
+  // The network goes with this search and its answers with it.
+  request_ = network_->get(request, [this](const MapAnswer& answer) { answeredBy(answer); });
 }
 
 QUrl AddressSearch::requestUrl(const QString& text, const GeoRegion& near) const {
@@ -142,11 +136,9 @@ QUrl AddressSearch::requestUrl(const QString& text, const GeoRegion& near) const
 void AddressSearch::cancel() {
   ++generation_;
   localPending_ = false;
-  if (QNetworkReply* reply = reply_) {
-    reply_ = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+  if (request_ != 0) {
+    network_->cancel(request_);
+    request_ = 0;
   }
 }
 
@@ -162,20 +154,15 @@ void AddressSearch::deliverLater(AddressSearchAnswer answer) {
   });
 }
 
-void AddressSearch::replyFinished(QNetworkReply* reply) {
-  reply->deleteLater();
-  if (reply != reply_) {
-    return;
-  }
-  reply_ = nullptr;
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+void AddressSearch::answeredBy(const MapAnswer& reply) {
+  request_ = 0;
   AddressSearchAnswer answer;
   answer.status = AddressSearchAnswer::Status::Failed;
-  if (reply->property("tooLarge").toBool()) {
+  if (reply.outcome == MapAnswer::Outcome::TooLarge) {
     answer.message = tr("The address search sent an answer too large to read.");
-  } else if (reply->error() != QNetworkReply::NoError || status != 200) {
+  } else if (!reply.ok()) {
     answer.message = tr("The address search could not be reached. Try again later.");
-  } else if (const auto results = parseAddressResults(reply->read(kMaxAnswerBytes + 1)); !results) {
+  } else if (const auto results = parseAddressResults(reply.body); !results) {
     answer.message = tr("The address search sent an answer that could not be read.");
   } else if (results->empty()) {
     answer.status = AddressSearchAnswer::Status::NothingFound;

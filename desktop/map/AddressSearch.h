@@ -1,17 +1,15 @@
 #pragma once
 
 #include "desktop/map/GeoCoordinate.h"
+#include "desktop/map/MapNetwork.h"
 
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <vector>
-
-class QNetworkAccessManager;
 
 namespace pelmora {
 
@@ -56,7 +54,7 @@ class AddressSearch final : public QObject {
   ~AddressSearch() override;
 
   bool isConfigured() const { return configured_; }
-  bool isSearching() const { return reply_ != nullptr || localPending_; }
+  bool isSearching() const { return request_ != 0 || localPending_; }
 
   // Starts a search; text that is empty after trimming is ignored. `near` biases the service.
   void search(const QString& text, const GeoRegion& near);
@@ -79,13 +77,13 @@ class AddressSearch final : public QObject {
 
  private:
   void deliverLater(AddressSearchAnswer answer);
-  void replyFinished(QNetworkReply* reply);
+  void answeredBy(const MapAnswer& reply);
   QUrl requestUrl(const QString& text, const GeoRegion& near) const;
 
   QUrl service_;
   bool configured_ = false;
-  QNetworkAccessManager* network_ = nullptr;
-  QPointer<QNetworkReply> reply_;
+  std::unique_ptr<MapNetwork> network_;
+  quint64 request_ = 0;  // the service's search running, 0 when none
   bool localPending_ = false;
   quint64 generation_ = 0;
 };

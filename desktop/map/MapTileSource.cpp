@@ -2,10 +2,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -74,13 +70,8 @@ MapTileSource::MapTileSource(MapTileSettings settings, QObject* parent)
     }
     return;
   }
-  network_ = new QNetworkAccessManager(this);
-  if (!settings_.cacheDirectory.isEmpty()) {
-    auto* cache = new QNetworkDiskCache(network_);
-    cache->setCacheDirectory(settings_.cacheDirectory);
-    cache->setMaximumCacheSize(kDiskBytes);
-    network_->setCache(cache);
-  }
+  network_ = MapNetwork::open(settings_.cacheDirectory, kDiskBytes, this);
+  configured_ = network_ != nullptr;
 }
 
 MapTileSource::~MapTileSource() = default;
@@ -141,29 +132,22 @@ QUrl MapTileSource::urlFor(quint64 key) const {
 }
 
 void MapTileSource::send(quint64 key, bool cacheOnly) {
-  QNetworkRequest request(urlFor(key));
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                       cacheOnly ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Pelmora map"));
-  request.setTransferTimeout(kTransferTimeoutMs);
-  QNetworkReply* reply = network_->get(request);
+  MapRequest request;
+  request.url = urlFor(key);
+  request.userAgent = "Pelmora map";
+  request.storedCopyOnly = cacheOnly;
+  request.timeoutMs = kTransferTimeoutMs;
+  request.maxBytes = kMaxTileBytes;
   ++inFlight_;
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-    if (received > kMaxTileBytes || total > kMaxTileBytes) {
-      reply->abort();
-    }
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, key, cacheOnly] { finished(reply, key, cacheOnly); });
+  // The network goes with this source and its answers with it.
+  network_->get(request, [this, key, cacheOnly](const MapAnswer& answer) { finished(answer, key, cacheOnly); });
 }
 
-void MapTileSource::finished(QNetworkReply* reply, quint64 key, bool cacheOnly) {
-  reply->deleteLater();
+void MapTileSource::finished(const MapAnswer& answer, quint64 key, bool cacheOnly) {
   --inFlight_;
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
-  const bool unreachable = reply->error() != QNetworkReply::NoError && status == 0;
-  const QByteArray bytes = ok && reply->bytesAvailable() <= kMaxTileBytes ? reply->readAll() : QByteArray();
-  if (!ok && unreachable && !cacheOnly && network_->cache() != nullptr) {
+  const bool unreachable = answer.outcome == MapAnswer::Outcome::Unreachable;
+  const QByteArray& bytes = answer.body;
+  if (unreachable && !cacheOnly && network_->keepsCopies()) {
     // Offline: any stored copy, however old, is better than no tile.
     send(key, true);
     return;

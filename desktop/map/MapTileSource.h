@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/map/MapNetwork.h"
+
 #include <QCache>
 #include <QElapsedTimer>
 #include <QHash>
@@ -10,9 +12,6 @@
 
 #include <memory>
 #include <vector>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace pelmora {
 
@@ -63,12 +62,12 @@ class MapTileSource final : public QObject {
  private:
   void dispatch();
   void send(quint64 key, bool cacheOnly);
-  void finished(QNetworkReply* reply, quint64 key, bool cacheOnly);
+  void finished(const MapAnswer& answer, quint64 key, bool cacheOnly);
   QUrl urlFor(quint64 key) const;
 
   MapTileSettings settings_;
   bool configured_ = false;
-  QNetworkAccessManager* network_ = nullptr;
+  std::unique_ptr<MapNetwork> network_;
   QCache<quint64, QImage> images_;
   std::vector<quint64> waiting_;
   QSet<quint64> asked_;
