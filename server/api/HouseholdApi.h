@@ -185,6 +185,7 @@ class HouseholdApi final {
   GuessLimiter codeGuesses_;
   GuessLimiter signUps_;
   GuessLimiter knownSources_;                   // an account with a source it was signed in from
+  std::shared_ptr<StoreLedger> ledger_;         // what the stores on every connection share
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

@@ -194,6 +194,11 @@ void Database::limitLogSize(std::uintmax_t bytes) {
   execute(("PRAGMA journal_size_limit = " + std::to_string(bytes)).c_str());
 }
 
+void Database::skipTriggers() {
+  int result = sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  if (result != SQLITE_OK) fail(db_, result);
+}
+
 Statement& Database::statement(std::string_view sql) {
   auto it = statements_.find(sql);
   if (it == statements_.end()) it = statements_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
