@@ -110,10 +110,13 @@ bool RouteMatch::needsMember() const { return route && route->access == Househol
 HouseholdApi::HouseholdApi(Options options)
     : options_(std::move(options)),
       hashSlots_(std::max(1, options_.concurrentHashes)),
-      passwordGuesses_({options_.limits.passwordWindowMs}),
-      codeGuesses_({options_.limits.codeWindowMs}),
-      signUps_({options_.limits.signUpWindowMs}),
-      knownSources_({options_.limits.knownSourceMs}),
+      passwordGuesses_(
+          {.windowMs = options_.limits.passwordWindowMs,
+           .checksPerKey = std::max(options_.limits.passwordsPerAccount, options_.limits.passwordsPerSource)}),
+      codeGuesses_({.windowMs = options_.limits.codeWindowMs,
+                    .checksPerKey = std::max(options_.limits.codesPerAccount, options_.limits.codesPerSource)}),
+      signUps_({.windowMs = options_.limits.signUpWindowMs, .checksPerKey = options_.limits.signUpsPerSource}),
+      knownSources_({.windowMs = options_.limits.knownSourceMs, .checksPerKey = 1}),
       ledger_(std::make_shared<StoreLedger>(options_.storageCeilingBytes)) {
   Credentials::initialise();
   EmailAddress::initialise();
