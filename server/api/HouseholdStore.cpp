@@ -110,20 +110,35 @@ std::int64_t HouseholdStore::bytesInUse() {
 // counts its ids in the file, a block at a time (see IdBlocks). Table names are ours, never a
 // request's.
 std::int64_t HouseholdStore::newId(std::string_view table) {
-  Statement& counter = db_.statement(sql("SELECT last_id, (SELECT ifnull(max(id), 0) FROM ", table,
-                                         ") FROM id_counters WHERE name = ?1"))
-                           .with(table);
-  std::int64_t counted = 0, highest = 0;
-  if (counter.next()) {
-    counted = counter.integer(0);
-    highest = counter.integer(1);
+  if (auto id = ledger_->ids.take(table)) return *id;
+  Statement& file = db_.statement(sql("SELECT last_id, (SELECT ifnull(max(id), 0) FROM ", table,
+                                      ") FROM id_counters WHERE name = ?1"))
+                        .with(table);
+  std::int64_t counter = 0, highest = 0;
+  if (file.next()) {
+    counter = file.integer(0);
+    highest = file.integer(1);
   }
-  counter.done();
-  IdBlocks::Taken taken = ledger_->ids.take(table, counted, highest);
-  if (taken.counterTo) {
-    db_.statement("UPDATE id_counters SET last_id = ?2 WHERE name = ?1").with(table, *taken.counterTo).done();
+  file.done();
+  IdBlocks::Started started = ledger_->ids.start(table, counter, highest);
+  db_.statement("UPDATE id_counters SET last_id = ?2 WHERE name = ?1").with(table, started.counterTo).done();
+  return started.id;
+}
+
+// A row that another program numbered by itself may hold the id: its block is given up, and the
+// row goes in once more under an id above every one in use.
+template <class... Args>
+std::int64_t HouseholdStore::insertCounted(std::string_view table, std::string_view insert, const Args&... args) {
+  std::int64_t id = newId(table);
+  try {
+    db_.statement(insert).with(id, args...).done();
+  } catch (const DatabaseError& error) {
+    if (!error.isPrimaryKeyConflict()) throw;
+    ledger_->ids.forget(table);
+    id = newId(table);
+    db_.statement(insert).with(id, args...).done();
   }
-  return taken.id;
+  return id;
 }
 
 std::int64_t HouseholdStore::now() const { return clock_->nowMillis(); }
@@ -156,16 +171,14 @@ std::int64_t HouseholdStore::createUser(const std::string& email, const std::str
                                         const std::string& name) {
   requireSpace();
   std::string displayName = displayNameFor(name, email);
-  std::int64_t householdId = newId("households");
-  db_.statement("INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, NULL)")
-      .with(householdId, defaultHouseholdName(displayName))
-      .done();
-  std::int64_t userId = newId("users");
-  db_.statement(
-         "INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))")
-      .with(userId, email, EmailAddress::key(email), passwordHash, displayName, householdId)
-      .done();
+  std::int64_t householdId =
+      insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, NULL)",
+                    defaultHouseholdName(displayName));
+  std::int64_t userId =
+      insertCounted("users",
+                    "INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))",
+                    email, EmailAddress::key(email), passwordHash, displayName, householdId);
   db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2").with(userId, householdId).done();
   return userId;
 }
@@ -227,10 +240,9 @@ void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
 void HouseholdStore::startHousehold(std::int64_t userId) {
   auto record = user(userId);
   if (!record) return;
-  std::int64_t householdId = newId("households");
-  db_.statement("INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, ?3)")
-      .with(householdId, defaultHouseholdName(record->name), userId)
-      .done();
+  std::int64_t householdId =
+      insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, ?3)",
+                    defaultHouseholdName(record->name), userId);
   moveInto(userId, householdId);
 }
 
@@ -377,10 +389,9 @@ std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, s
 GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
                                          bool checked) {
   requireSpace();
-  std::int64_t id = newId("groceries");
-  db_.statement("INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4, ?5)")
-      .with(id, householdId, name, quantity, checked)
-      .done();
+  std::int64_t id = insertCounted(
+      "groceries", "INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4, ?5)",
+      householdId, name, quantity, checked);
   return {id, name, quantity, checked};
 }
 
@@ -425,10 +436,9 @@ std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
   requireSpace();
-  event.id = newId("events");
-  db_.statement("INSERT INTO events (id, household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-      .with(event.id, householdId, event.title, event.date, event.time, event.notes)
-      .done();
+  event.id = insertCounted(
+      "events", "INSERT INTO events (id, household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      householdId, event.title, event.date, event.time, event.notes);
   return event;
 }
 
@@ -455,13 +465,12 @@ std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t househo
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
   requireSpace();
-  transaction.id = newId("transactions");
-  db_.statement(
-         "INSERT INTO transactions (id, household_id, amount_cents, type, category, merchant, occurred_on, note) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-      .with(transaction.id, householdId, transaction.amountCents, transaction.type, transaction.category,
-            transaction.merchant, transaction.occurredOn, transaction.note)
-      .done();
+  transaction.id = insertCounted(
+      "transactions",
+      "INSERT INTO transactions (id, household_id, amount_cents, type, category, merchant, occurred_on, note) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant,
+      transaction.occurredOn, transaction.note);
   return transaction;
 }
 
@@ -502,12 +511,10 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
   requireSpace();
-  place.id = newId("places");
-  db_.statement(
-         "INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-      .with(place.id, householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters)
-      .done();
+  place.id = insertCounted("places",
+                           "INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                           householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
   return place;
 }
 
@@ -536,13 +543,11 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
 }
 
 void HouseholdStore::appendToHistory(const UserRecord& member, const PositionRecord& position) {
-  std::int64_t id = newId("positions");
-  db_.statement(
-         "INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-      .with(id, member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
-            position.timestampMs)
-      .done();
+  insertCounted("positions",
+                "INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
+                position.timestampMs);
   db_.statement(
          "DELETE FROM positions WHERE user_id = ?1 AND id <= "
          "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
@@ -577,13 +582,11 @@ std::vector<HouseholdStore::Crossing> HouseholdStore::crossings(const UserRecord
 }
 
 void HouseholdStore::recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs) {
-  std::int64_t id = newId("geofence_events");
-  db_.statement(
-         "INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, "
-         "occurred_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
-      .with(id, member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
-            crossing.arriving ? "enter" : "exit", occurredMs)
-      .done();
+  insertCounted("geofence_events",
+                "INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, "
+                "occurred_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
+                crossing.arriving ? "enter" : "exit", occurredMs);
   if (crossing.arriving) {
     db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
         .with(member.id, crossing.placeId)

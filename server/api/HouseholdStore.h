@@ -123,7 +123,8 @@ struct TokenLifetimes {
 enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
 // What the stores on every connection to one data file share: the ids handed out ahead of the
-// file's counters, and the room it was last measured to have.
+// file's counters, and the room it was last measured to have. Whoever rolls back a write
+// transaction on a store forgets the blocks of ids (ids.forget()).
 struct StoreLedger {
   // Zero or below: no ceiling.
   explicit StoreLedger(std::int64_t storageCeilingBytes) : room(storageCeilingBytes) {}
@@ -246,8 +247,12 @@ class HouseholdStore final {
   void requireSpace();
   // The bytes of the file's pages in use.
   std::int64_t bytesInUse();
-  // The next id of a table that counts its ids; the caller inserts its row under it.
+  // The next id of a table that counts its ids.
   std::int64_t newId(std::string_view table);
+  // Inserts a row of a table that counts its ids with `insert`, which takes the new id as ?1 and
+  // `args` after it; returns the id.
+  template <class... Args>
+  std::int64_t insertCounted(std::string_view table, std::string_view insert, const Args&... args);
 
   Database& db_;
   std::shared_ptr<const Clock> clock_;

@@ -4,19 +4,35 @@
 
 namespace pelmora::server {
 
-IdBlocks::Taken IdBlocks::take(std::string_view table, std::int64_t counter, std::int64_t highest) {
+std::optional<std::int64_t> IdBlocks::take(std::string_view table) {
   std::lock_guard lock(mutex_);
   auto found = blocks_.find(table);
-  if (found == blocks_.end()) found = blocks_.emplace(std::string(table), Block{}).first;
-  Block& block = found->second;
-  if (block.end != counter || block.next <= highest) block = {std::max(counter, highest) + 1, counter};
-  Taken taken;
-  if (block.next > block.end) {
-    block.end = block.next + kBlockSize - 1;
-    taken.counterTo = block.end;
+  if (found == blocks_.end() || found->second.next > found->second.end) return std::nullopt;
+  return found->second.next++;
+}
+
+IdBlocks::Started IdBlocks::start(std::string_view table, std::int64_t counter, std::int64_t highest) {
+  std::lock_guard lock(mutex_);
+  std::int64_t first = std::max(counter, highest) + 1;
+  Block block{first + 1, first + kBlockSize - 1};
+  auto found = blocks_.find(table);
+  if (found == blocks_.end()) {
+    blocks_.emplace(std::string(table), block);
+  } else {
+    found->second = block;
   }
-  taken.id = block.next++;
-  return taken;
+  return {first, block.end};
+}
+
+void IdBlocks::forget(std::string_view table) {
+  std::lock_guard lock(mutex_);
+  auto found = blocks_.find(table);
+  if (found != blocks_.end()) blocks_.erase(found);
+}
+
+void IdBlocks::forget() {
+  std::lock_guard lock(mutex_);
+  blocks_.clear();
 }
 
 }  // namespace pelmora::server

@@ -7,6 +7,7 @@
 namespace pelmora::server {
 
 bool DatabaseError::isConstraint() const { return (code_ & 0xFF) == SQLITE_CONSTRAINT; }
+bool DatabaseError::isPrimaryKeyConflict() const { return code_ == SQLITE_CONSTRAINT_PRIMARYKEY; }
 
 namespace {
 

@@ -20,6 +20,8 @@ class DatabaseError final : public std::runtime_error {
   // The SQLite result code (the extended one where SQLite gives it).
   int code() const { return code_; }
   bool isConstraint() const;
+  // A row's key was already taken.
+  bool isPrimaryKeyConflict() const;
 
  private:
   int code_;
