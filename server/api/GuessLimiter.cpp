@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace pelmora::server {
@@ -22,8 +23,8 @@ std::int64_t GuessLimiter::admit(const std::vector<std::string>& keys, const std
         holds = false;
         break;
       }
-      // The rule lets go once the first of its counters starts over.
-      ruleWaitMs = std::min(ruleWaitMs, remainingMs(key, nowMs));
+      // The rule lets go once the first of its parts does.
+      ruleWaitMs = std::min(ruleWaitMs, untilBelowMs(key, part.count, nowMs));
     }
     if (holds) waitMs = std::max(waitMs, std::max<std::int64_t>(ruleWaitMs, 1));
   }
@@ -31,7 +32,7 @@ std::int64_t GuessLimiter::admit(const std::vector<std::string>& keys, const std
   for (std::size_t i = 0; i < keys.size(); ++i) {
     // A key named twice counts once.
     if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) != keys.begin() + i) continue;
-    ++current(keys[i], nowMs).count;
+    record(keys[i], nowMs);
   }
   return 0;
 }
@@ -41,8 +42,9 @@ void GuessLimiter::forgive(const std::vector<std::string>& keys, std::int64_t ad
   for (const std::string& key : keys) {
     auto found = byKey_.find(key);
     if (found == byKey_.end()) continue;
-    Window& window = *found->second;
-    if (window.startMs <= admittedMs && window.count > 0) --window.count;
+    std::vector<std::int64_t>& times = found->second->times;
+    auto admitted = std::find(times.rbegin(), times.rend(), admittedMs);
+    if (admitted != times.rend()) times.erase(std::next(admitted).base());
   }
 }
 
@@ -53,37 +55,43 @@ int GuessLimiter::count(const std::string& key, std::int64_t nowMs) {
 
 int GuessLimiter::countLocked(const std::string& key, std::int64_t nowMs) const {
   auto found = byKey_.find(key);
-  if (found == byKey_.end() || ended(*found->second, nowMs)) return 0;
-  return found->second->count;
-}
-
-std::int64_t GuessLimiter::remainingMs(const std::string& key, std::int64_t nowMs) const {
-  auto found = byKey_.find(key);
   if (found == byKey_.end()) return 0;
-  return found->second->startMs + options_.windowMs - nowMs;
+  const std::vector<std::int64_t>& times = found->second->times;
+  return static_cast<int>(
+      std::count_if(times.begin(), times.end(), [&](std::int64_t guessMs) { return counts(guessMs, nowMs); }));
 }
 
-// A window that begins again goes to the back of the list, so the list stays ordered by start and
-// the front is always the one to forget: windows that ended first, then the oldest running one.
-GuessLimiter::Window& GuessLimiter::current(const std::string& key, std::int64_t nowMs) {
-  while (!windows_.empty() && ended(windows_.front(), nowMs)) {
-    byKey_.erase(windows_.front().key);
-    windows_.pop_front();
+// The times are in order, so the `count`th newest guess leaving the window takes the count below it.
+std::int64_t GuessLimiter::untilBelowMs(const std::string& key, int count, std::int64_t nowMs) const {
+  if (count <= 0) return 0;
+  const std::vector<std::int64_t>& times = byKey_.at(key)->times;
+  std::int64_t leaving = times[times.size() - static_cast<std::size_t>(count)];
+  return leaving + options_.windowMs - nowMs;
+}
+
+// A key guessed on goes to the back of the list, so the front is always the one to forget: keys
+// whose guesses have all left the window first, then the one guessed on least recently.
+void GuessLimiter::record(const std::string& key, std::int64_t nowMs) {
+  while (!logs_.empty() && (logs_.front().times.empty() || !counts(logs_.front().times.back(), nowMs))) {
+    byKey_.erase(logs_.front().key);
+    logs_.pop_front();
   }
   auto found = byKey_.find(key);
-  if (found != byKey_.end()) {
-    if (!ended(*found->second, nowMs)) return *found->second;
-    windows_.splice(windows_.end(), windows_, found->second);
-    *found->second = Window{key, nowMs, 0};
-    return *found->second;
+  if (found == byKey_.end()) {
+    if (!logs_.empty() && logs_.size() >= std::max<std::size_t>(options_.maxKeys, 1)) {
+      byKey_.erase(logs_.front().key);
+      logs_.pop_front();
+    }
+    logs_.push_back(Log{key, {}});
+    found = byKey_.emplace(key, std::prev(logs_.end())).first;
+  } else {
+    logs_.splice(logs_.end(), logs_, found->second);
   }
-  if (!windows_.empty() && windows_.size() >= std::max<std::size_t>(options_.maxKeys, 1)) {
-    byKey_.erase(windows_.front().key);
-    windows_.pop_front();
-  }
-  windows_.push_back(Window{key, nowMs, 0});
-  byKey_.emplace(key, std::prev(windows_.end()));
-  return windows_.back();
+  std::vector<std::int64_t>& times = found->second->times;
+  // A clock set back leaves a guess out of order: it goes where its time puts it.
+  times.insert(std::upper_bound(times.begin(), times.end(), nowMs), nowMs);
+  const auto kept = static_cast<std::size_t>(std::max(options_.checksPerKey, 1));
+  if (times.size() > kept) times.erase(times.begin(), times.end() - static_cast<std::ptrdiff_t>(kept));
 }
 
 namespace {

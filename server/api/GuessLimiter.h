@@ -29,20 +29,25 @@ struct GuessLimits {
   std::int64_t knownSourceMs = 30LL * 24 * 60 * 60 * 1000;
 };
 
-// Counts guesses of a secret per key (an account, a source address, the two together) in windows
-// of fixed length, and refuses a guess by rules over those counts. A guess is checked against the
-// rules and counted in one step, so guesses made at once cannot pass a limit together; one that
-// turns out right is given back with forgive(). Remembers at most `maxKeys` keys: past that the
-// key whose window began first is forgotten, in constant time. Safe to call from any thread.
+// Counts guesses of a secret per key (an account, a source address, the two together) over a
+// window that slides: a guess counts for `windowMs` from when it was made, so no span of that
+// length ever holds more guesses than a rule lets through. Each key keeps the times of its newest
+// `checksPerKey` guesses, the most any rule counts, so its memory stays bounded. A guess is checked
+// against the rules and counted in one step, so guesses made at once cannot pass a limit together;
+// one that turns out right is given back with forgive(). Remembers at most `maxKeys` keys: past
+// that the key guessed on least recently is forgotten, in constant time. Safe to call from any
+// thread.
 class GuessLimiter final {
  public:
   struct Options {
     std::int64_t windowMs = 60'000;
+    // The largest count any rule asks of one key; a rule asking more never holds.
+    int checksPerKey = 1;
     std::size_t maxKeys = 100'000;
   };
 
   // A rule's part: the counter at `counter` (an index into the keys of the guess) has reached
-  // `count` guesses in its window.
+  // `count` guesses in the window.
   struct Reached {
     std::size_t counter = 0;
     int count = 0;
@@ -57,29 +62,28 @@ class GuessLimiter final {
   // Counts a guess on every one of `keys` and returns 0, or, when a rule refuses it, counts
   // nothing and returns the milliseconds until no rule that refused it still would.
   std::int64_t admit(const std::vector<std::string>& keys, const std::vector<Rule>& rules, std::int64_t nowMs);
-  // Takes back a guess admitted at `admittedMs` from the keys whose window has not begun again.
+  // Takes back a guess admitted at `admittedMs` from the keys that still count it.
   void forgive(const std::vector<std::string>& keys, std::int64_t admittedMs);
-  // Guesses counted on `key` in its current window.
+  // Guesses counted on `key` in the window that ends at `nowMs`, at most `checksPerKey`.
   int count(const std::string& key, std::int64_t nowMs);
 
  private:
-  struct Window {
+  struct Log {
     std::string key;
-    std::int64_t startMs = 0;
-    int count = 0;
+    std::vector<std::int64_t> times;  // of its newest guesses, oldest first
   };
-  using Windows = std::list<Window>;  // by the time their windows began, oldest first
+  using Logs = std::list<Log>;  // by when a guess was last counted on them, least recent first
 
-  bool ended(const Window& window, std::int64_t nowMs) const { return nowMs - window.startMs >= options_.windowMs; }
-  // The window of `key` running at `nowMs`, begun (and remembered) when none is.
-  Window& current(const std::string& key, std::int64_t nowMs);
+  bool counts(std::int64_t guessMs, std::int64_t nowMs) const { return nowMs - guessMs < options_.windowMs; }
   int countLocked(const std::string& key, std::int64_t nowMs) const;
-  std::int64_t remainingMs(const std::string& key, std::int64_t nowMs) const;
+  // How long until fewer than `count` guesses of `key` are in the window; the key has that many.
+  std::int64_t untilBelowMs(const std::string& key, int count, std::int64_t nowMs) const;
+  void record(const std::string& key, std::int64_t nowMs);
 
   const Options options_;
   std::mutex mutex_;
-  Windows windows_;
-  std::unordered_map<std::string, Windows::iterator> byKey_;
+  Logs logs_;
+  std::unordered_map<std::string, Logs::iterator> byKey_;
 };
 
 // The source that a client's guesses are counted under. An address is no identity: every loopback

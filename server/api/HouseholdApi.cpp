@@ -110,10 +110,14 @@ bool RouteMatch::needsMember() const { return route && route->access == Househol
 HouseholdApi::HouseholdApi(Options options)
     : options_(std::move(options)),
       hashSlots_(std::max(1, options_.concurrentHashes)),
-      passwordGuesses_({options_.limits.passwordWindowMs}),
-      codeGuesses_({options_.limits.codeWindowMs}),
-      signUps_({options_.limits.signUpWindowMs}),
-      knownSources_({options_.limits.knownSourceMs}) {
+      passwordGuesses_(
+          {.windowMs = options_.limits.passwordWindowMs,
+           .checksPerKey = std::max(options_.limits.passwordsPerAccount, options_.limits.passwordsPerSource)}),
+      codeGuesses_({.windowMs = options_.limits.codeWindowMs,
+                    .checksPerKey = std::max(options_.limits.codesPerAccount, options_.limits.codesPerSource)}),
+      signUps_({.windowMs = options_.limits.signUpWindowMs, .checksPerKey = options_.limits.signUpsPerSource}),
+      knownSources_({.windowMs = options_.limits.knownSourceMs, .checksPerKey = 1}),
+      ledger_(std::make_shared<StoreLedger>(options_.storageCeilingBytes)) {
   Credentials::initialise();
   EmailAddress::initialise();
   if (!options_.clock) options_.clock = SystemClock::shared();
@@ -137,14 +141,16 @@ HouseholdApi::~HouseholdApi() = default;
 std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
   auto connection = std::make_unique<Connection>();
   connection->db = std::make_unique<Database>(options_.dataPath);
+  // The store keeps the id counters itself, a block of ids at a time (see IdBlocks), where the
+  // file's triggers would write them on every insert. They stay in the file for other programs.
+  connection->db->skipTriggers();
   // The checkpointer copies the log back from a thread of its own. A writer that starts the log
   // over after a burst cuts the file back to the limit.
   if (connection->db->isFile()) {
     connection->db->execute("PRAGMA wal_autocheckpoint = 0");
     connection->db->limitLogSize(kLogLimitBytes);
   }
-  connection->store =
-      std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens, options_.storageCeilingBytes);
+  connection->store = std::make_unique<HouseholdStore>(*connection->db, options_.clock, options_.tokens, ledger_);
   return connection;
 }
 

@@ -86,12 +86,18 @@ class HouseholdApi final {
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }
 
-  // Runs `work` on the store in one write transaction; writes take turns.
+  // Runs `work` on the store in one write transaction; writes take turns. A transaction rolled
+  // back may have started blocks of ids that the file does not keep: they are forgotten.
   template <class Work>
   decltype(auto) change(Work&& work) {
     Lease lease(*this);
     std::lock_guard lock(writeMutex_);
-    return lease->db->transaction(true, [&]() -> decltype(auto) { return work(*lease->store); });
+    try {
+      return lease->db->transaction(true, [&]() -> decltype(auto) { return work(*lease->store); });
+    } catch (...) {
+      ledger_->ids.forget();
+      throw;
+    }
   }
 
   // Runs `work` on the store in one read transaction, beside other reads and the writer.
@@ -185,6 +191,7 @@ class HouseholdApi final {
   GuessLimiter codeGuesses_;
   GuessLimiter signUps_;
   GuessLimiter knownSources_;                   // an account with a source it was signed in from
+  std::shared_ptr<StoreLedger> ledger_;         // what the stores on every connection share
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

@@ -47,18 +47,6 @@ std::string sql(std::string_view first, std::string_view second, std::string_vie
   return text.append(first).append(second).append(third).append(fourth);
 }
 
-// An insert into `table` that gives its row the next id the table's counter holds: an id is never
-// given twice, even when the rows that held the highest ones are gone. The table's trigger moves
-// the counter on. Names and columns are ours, never a request's.
-std::string insertWithNewId(std::string_view table, std::string_view columns, std::string_view values) {
-  return sql("INSERT INTO ", table, " (id, ", columns)
-      .append(") VALUES ((SELECT last_id + 1 FROM id_counters WHERE name = '")
-      .append(table)
-      .append("'), ")
-      .append(values)
-      .append(")");
-}
-
 UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
 GroceryRecord readGrocery(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0}; }
@@ -96,24 +84,61 @@ std::optional<Record> readOne(Statement& rows, Read read) {
 }  // namespace
 
 HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
-                               std::int64_t storageCeilingBytes)
-    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), storageCeilingBytes_(storageCeilingBytes) {}
+                               std::shared_ptr<StoreLedger> ledger)
+    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), ledger_(std::move(ledger)) {}
+
+void HouseholdStore::requireSpace() {
+  if (ledger_->room.hasRoom([this] { return bytesInUse(); })) return;
+  throw Refusal(507,
+                "The household service is out of room for new data. Delete what you no longer need, or ask "
+                "whoever runs the service to give it more room.");
+}
 
 // The pages in use, not the file's length: pages that deletes freed are written again before the
 // file grows, so deleting makes room.
-void HouseholdStore::requireSpace() {
-  if (storageCeilingBytes_ <= 0) return;
+std::int64_t HouseholdStore::bytesInUse() {
   Statement& rows = db_.statement(
                            "SELECT (page_count - freelist_count) * page_size "
                            "FROM pragma_page_count, pragma_freelist_count, pragma_page_size")
                         .with();
   std::int64_t used = rows.next() ? rows.integer(0) : 0;
   rows.done();
-  if (used >= storageCeilingBytes_) {
-    throw Refusal(507,
-                  "The household service is out of room for new data. Delete what you no longer need, or ask "
-                  "whoever runs the service to give it more room.");
+  return used;
+}
+
+// An id is never given twice, even when the rows that held the highest ones are gone: each table
+// counts its ids in the file, a block at a time (see IdBlocks). Table names are ours, never a
+// request's.
+std::int64_t HouseholdStore::newId(std::string_view table) {
+  if (auto id = ledger_->ids.take(table)) return *id;
+  Statement& file = db_.statement(sql("SELECT last_id, (SELECT ifnull(max(id), 0) FROM ", table,
+                                      ") FROM id_counters WHERE name = ?1"))
+                        .with(table);
+  std::int64_t counter = 0, highest = 0;
+  if (file.next()) {
+    counter = file.integer(0);
+    highest = file.integer(1);
   }
+  file.done();
+  IdBlocks::Started started = ledger_->ids.start(table, counter, highest);
+  db_.statement("UPDATE id_counters SET last_id = ?2 WHERE name = ?1").with(table, started.counterTo).done();
+  return started.id;
+}
+
+// A row that another program numbered by itself may hold the id: its block is given up, and the
+// row goes in once more under an id above every one in use.
+template <class... Args>
+std::int64_t HouseholdStore::insertCounted(std::string_view table, std::string_view insert, const Args&... args) {
+  std::int64_t id = newId(table);
+  try {
+    db_.statement(insert).with(id, args...).done();
+  } catch (const DatabaseError& error) {
+    if (!error.isPrimaryKeyConflict()) throw;
+    ledger_->ids.forget(table);
+    id = newId(table);
+    db_.statement(insert).with(id, args...).done();
+  }
+  return id;
 }
 
 std::int64_t HouseholdStore::now() const { return clock_->nowMillis(); }
@@ -146,15 +171,14 @@ std::int64_t HouseholdStore::createUser(const std::string& email, const std::str
                                         const std::string& name) {
   requireSpace();
   std::string displayName = displayNameFor(name, email);
-  db_.statement(insertWithNewId("households", "name, owner_id", "?1, NULL"))
-      .with(defaultHouseholdName(displayName))
-      .done();
-  std::int64_t householdId = db_.lastInsertId();
-  db_.statement(insertWithNewId("users", "email, email_key, password_hash, name, household_id, member_since",
-                                "?1, ?2, ?3, ?4, ?5, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users)"))
-      .with(email, EmailAddress::key(email), passwordHash, displayName, householdId)
-      .done();
-  std::int64_t userId = db_.lastInsertId();
+  std::int64_t householdId =
+      insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, NULL)",
+                    defaultHouseholdName(displayName));
+  std::int64_t userId =
+      insertCounted("users",
+                    "INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))",
+                    email, EmailAddress::key(email), passwordHash, displayName, householdId);
   db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2").with(userId, householdId).done();
   return userId;
 }
@@ -193,8 +217,7 @@ void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdI
   db_.statement("DELETE FROM invitations WHERE household_id = ?1").with(householdId).done();
   auto remaining = members(householdId);
   if (remaining.empty()) {
-    // Its contents, positions included, go with it: row numbers of households may be given
-    // again, and nothing of this one may show in a later one.
+    // Its contents, positions included, go with it.
     db_.statement("DELETE FROM households WHERE id = ?1").with(householdId).done();
     return;
   }
@@ -217,10 +240,10 @@ void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
 void HouseholdStore::startHousehold(std::int64_t userId) {
   auto record = user(userId);
   if (!record) return;
-  db_.statement(insertWithNewId("households", "name, owner_id", "?1, ?2"))
-      .with(defaultHouseholdName(record->name), userId)
-      .done();
-  moveInto(userId, db_.lastInsertId());
+  std::int64_t householdId =
+      insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, ?3)",
+                    defaultHouseholdName(record->name), userId);
+  moveInto(userId, householdId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -366,10 +389,10 @@ std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, s
 GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
                                          bool checked) {
   requireSpace();
-  db_.statement(insertWithNewId("groceries", "household_id, name, quantity, checked", "?1, ?2, ?3, ?4"))
-      .with(householdId, name, quantity, checked)
-      .done();
-  return {db_.lastInsertId(), name, quantity, checked};
+  std::int64_t id = insertCounted(
+      "groceries", "INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4, ?5)",
+      householdId, name, quantity, checked);
+  return {id, name, quantity, checked};
 }
 
 void HouseholdStore::updateGrocery(std::int64_t householdId, const GroceryRecord& item) {
@@ -413,10 +436,9 @@ std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
   requireSpace();
-  db_.statement(insertWithNewId("events", "household_id, title, date, time, notes", "?1, ?2, ?3, ?4, ?5"))
-      .with(householdId, event.title, event.date, event.time, event.notes)
-      .done();
-  event.id = db_.lastInsertId();
+  event.id = insertCounted(
+      "events", "INSERT INTO events (id, household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+      householdId, event.title, event.date, event.time, event.notes);
   return event;
 }
 
@@ -443,13 +465,12 @@ std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t househo
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
   requireSpace();
-  db_.statement(insertWithNewId("transactions",
-                                "household_id, amount_cents, type, category, merchant, occurred_on, note",
-                                "?1, ?2, ?3, ?4, ?5, ?6, ?7"))
-      .with(householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant,
-            transaction.occurredOn, transaction.note)
-      .done();
-  transaction.id = db_.lastInsertId();
+  transaction.id = insertCounted(
+      "transactions",
+      "INSERT INTO transactions (id, household_id, amount_cents, type, category, merchant, occurred_on, note) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      householdId, transaction.amountCents, transaction.type, transaction.category, transaction.merchant,
+      transaction.occurredOn, transaction.note);
   return transaction;
 }
 
@@ -490,11 +511,10 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
   requireSpace();
-  db_.statement(insertWithNewId("places", "household_id, name, address, latitude, longitude, radius_meters",
-                                "?1, ?2, ?3, ?4, ?5, ?6"))
-      .with(householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters)
-      .done();
-  place.id = db_.lastInsertId();
+  place.id = insertCounted("places",
+                           "INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                           householdId, place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
   return place;
 }
 
@@ -523,11 +543,11 @@ void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& p
 }
 
 void HouseholdStore::appendToHistory(const UserRecord& member, const PositionRecord& position) {
-  db_.statement(insertWithNewId("positions", "user_id, household_id, latitude, longitude, speed_mps, timestamp_ms",
-                                "?1, ?2, ?3, ?4, ?5, ?6"))
-      .with(member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
-            position.timestampMs)
-      .done();
+  insertCounted("positions",
+                "INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps, timestamp_ms) "
+                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                member.id, member.householdId, position.latitude, position.longitude, position.speedMps,
+                position.timestampMs);
   db_.statement(
          "DELETE FROM positions WHERE user_id = ?1 AND id <= "
          "(SELECT id FROM positions WHERE user_id = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
@@ -562,12 +582,11 @@ std::vector<HouseholdStore::Crossing> HouseholdStore::crossings(const UserRecord
 }
 
 void HouseholdStore::recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs) {
-  db_.statement(insertWithNewId("geofence_events",
-                                "household_id, user_id, member_name, place_id, place_name, type, occurred_ms",
-                                "?1, ?2, ?3, ?4, ?5, ?6, ?7"))
-      .with(member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
-            crossing.arriving ? "enter" : "exit", occurredMs)
-      .done();
+  insertCounted("geofence_events",
+                "INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, place_name, type, "
+                "occurred_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
+                crossing.arriving ? "enter" : "exit", occurredMs);
   if (crossing.arriving) {
     db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
         .with(member.id, crossing.placeId)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "server/api/Credentials.h"
+#include "server/api/IdBlocks.h"
+#include "server/api/StorageGauge.h"
 
 #include "platform/time/Clock.h"
 
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelmora::server {
@@ -119,17 +122,28 @@ struct TokenLifetimes {
 // The kinds of rows a household keeps a bounded number of.
 enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
+// What the stores on every connection to one data file share: the ids handed out ahead of the
+// file's counters, and the room it was last measured to have. Whoever rolls back a write
+// transaction on a store forgets the blocks of ids (ids.forget()).
+struct StoreLedger {
+  // Zero or below: no ceiling.
+  explicit StoreLedger(std::int64_t storageCeilingBytes) : room(storageCeilingBytes) {}
+
+  IdBlocks ids;
+  StorageGauge room;
+};
+
 // Every record of the household service, in one SQLite database. Each member is one or a few
 // prepared statements; the caller holds the database's lock and its transaction. Ids are row
 // numbers, never given twice; every query of household content is scoped by the household's id,
 // so no record of one household is ever read or changed through another.
-// Past `storageCeilingBytes` of data in the file, what adds a record (an account, a grocery item,
+// Past the ledger's ceiling of data in the file, what adds a record (an account, a grocery item,
 // an event, a transaction, a place, a position) is refused with 507; reads, changes, deletes and
-// sign-ins go on. Zero: no ceiling.
+// sign-ins go on.
 class HouseholdStore final {
  public:
   HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
-                 std::int64_t storageCeilingBytes);
+                 std::shared_ptr<StoreLedger> ledger);
 
   std::int64_t now() const;
 
@@ -231,11 +245,19 @@ class HouseholdStore final {
   void trimFeed(std::int64_t householdId);
   // Refuses (507) a write that would add data to a file at its ceiling.
   void requireSpace();
+  // The bytes of the file's pages in use.
+  std::int64_t bytesInUse();
+  // The next id of a table that counts its ids.
+  std::int64_t newId(std::string_view table);
+  // Inserts a row of a table that counts its ids with `insert`, which takes the new id as ?1 and
+  // `args` after it; returns the id.
+  template <class... Args>
+  std::int64_t insertCounted(std::string_view table, std::string_view insert, const Args&... args);
 
   Database& db_;
   std::shared_ptr<const Clock> clock_;
   TokenLifetimes lifetimes_;
-  std::int64_t storageCeilingBytes_;
+  std::shared_ptr<StoreLedger> ledger_;
 };
 
 }  // namespace pelmora::server

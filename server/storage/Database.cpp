@@ -7,6 +7,7 @@
 namespace pelmora::server {
 
 bool DatabaseError::isConstraint() const { return (code_ & 0xFF) == SQLITE_CONSTRAINT; }
+bool DatabaseError::isPrimaryKeyConflict() const { return code_ == SQLITE_CONSTRAINT_PRIMARYKEY; }
 
 namespace {
 
@@ -192,6 +193,11 @@ void Database::busyTimeout(std::chrono::milliseconds wait) {
 
 void Database::limitLogSize(std::uintmax_t bytes) {
   execute(("PRAGMA journal_size_limit = " + std::to_string(bytes)).c_str());
+}
+
+void Database::skipTriggers() {
+  int result = sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  if (result != SQLITE_OK) fail(db_, result);
 }
 
 Statement& Database::statement(std::string_view sql) {

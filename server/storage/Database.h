@@ -20,6 +20,8 @@ class DatabaseError final : public std::runtime_error {
   // The SQLite result code (the extended one where SQLite gives it).
   int code() const { return code_; }
   bool isConstraint() const;
+  // A row's key was already taken.
+  bool isPrimaryKeyConflict() const;
 
  private:
   int code_;
@@ -95,6 +97,11 @@ class Database final {
 
   // The size a write-ahead log is cut back to when a writer starts it over.
   void limitLogSize(std::uintmax_t bytes);
+
+  // The file's triggers do not run for this connection's statements, for a writer that keeps by
+  // itself what they keep; foreign keys still hold and cascade. Before the first statement it
+  // should hold for: a statement is compiled with its triggers or without them.
+  void skipTriggers();
 
   // A statement prepared once per connection for this SQL text.
   Statement& statement(std::string_view sql);

@@ -152,7 +152,7 @@ COMMIT;
   EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
   EXPECT_EQ(rows(db), before);
 
-  server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, 0);
+  server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, std::make_shared<server::StoreLedger>(0));
   db.transaction(true, [&] {
     EXPECT_EQ(store.addGrocery(2, "Bread", "", false).id, 10);
     EXPECT_EQ(store.addEvent(2, {0, "Party", "2024-03-06", "", ""}).id, 8);

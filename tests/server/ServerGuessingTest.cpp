@@ -64,6 +64,28 @@ TEST_F(ServerGuessingTest, WrongPasswordsAreLimitedPerAccountWhileItsOwnSourceGe
   EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.9.9.9"), 200);
 }
 
+// A check counts for 30 s from when it was made, so no 30 s hold more than 15 checks of an account,
+// across any edge: the 14 checks made first leave room for 14 more when they are 30 s old, and
+// the one made later holds its place until it is.
+TEST_F(ServerGuessingTest, NoThirtySecondsCheckMoreThanFifteenPasswordsOfAnAccount) {
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
+  auto guess = [&](int n) {
+    return post("/auth/login", {{"email", "robin@example.com"}, {"password", "x"}}, "192.168.3." + std::to_string(n));
+  };
+  for (int n = 0; n < limits.passwordsPerAccount - 1; ++n) EXPECT_EQ(guess(n).status, 401);
+  clock->advanceBy(20 * kSecond);
+  EXPECT_EQ(guess(100).status, 401);
+  server::Reply refused = guess(101);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(retryAfter(refused), "10");
+
+  clock->advanceBy(10 * kSecond);
+  for (int n = 0; n < limits.passwordsPerAccount - 1; ++n) EXPECT_EQ(guess(n).status, 401);
+  refused = guess(102);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(retryAfter(refused), "20");
+}
+
 // Even from Robin's own source, guesses stop at 15 in 30 s; an unknown address is limited alike,
 // so a refusal tells nothing about which addresses have accounts.
 TEST_F(ServerGuessingTest, OneSourceGuessesNoAccountMoreThanTheLimit) {

@@ -1,7 +1,12 @@
 #include "tests/server/ServerHarness.h"
 
-#include <gtest/gtest.h>
+#include "server/api/HouseholdStore.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace pelmora::testing {
@@ -75,6 +80,75 @@ TEST_F(ServerIdsTest, ADeletedAccountsIdsAreNotGivenToTheNextSignUp) {
 
   EXPECT_EQ(call("DELETE", "/household/members/" + sam.at("userId").get<std::string>(), owner).status, 404);
   EXPECT_EQ(call("GET", "/household", owner).json().at("members").size(), 2u);
+}
+
+// Ids are counted in the file a block at a time. Whatever a restart leaves of a block, a rolled-back
+// change took, or another program inserted by SQLite's own numbering, each new id is above every
+// id given before it.
+TEST(ServerIdsFileTest, EachNewIdIsAboveEveryIdGivenAcrossRestartsRollbacksAndOtherPrograms) {
+  TempFolder folder;
+  server::HouseholdApi::Options options;
+  options.dataPath = (folder.path() / "household.db").string();
+  options.hashing = server::PasswordHashing::cheapestForTests();
+  auto api = std::make_unique<server::HouseholdApi>(options);
+  const std::int64_t home = api->change([](server::HouseholdStore& store) {
+    return store.user(store.createUser("robin@example.com", "x", "Robin"))->householdId;
+  });
+  std::int64_t highestGrocery = 0, highestEvent = 0;
+  auto addGrocery = [&] {
+    std::int64_t id =
+        api->change([&](server::HouseholdStore& store) { return store.addGrocery(home, "Milk", "1", false).id; });
+    EXPECT_GT(id, highestGrocery);
+    highestGrocery = id;
+  };
+  auto addEvent = [&] {
+    std::int64_t id = api->change([&](server::HouseholdStore& store) {
+      return store.addEvent(home, {0, "Dentist", "2024-03-05", "", ""}).id;
+    });
+    EXPECT_GT(id, highestEvent);
+    highestEvent = id;
+  };
+  auto restart = [&] {
+    api.reset();
+    api = std::make_unique<server::HouseholdApi>(options);
+  };
+
+  for (int i = 0; i < 3; ++i) addGrocery();
+  // Another program adds an item, numbered by SQLite after the highest row.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(options.dataPath.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    ASSERT_EQ(sqlite3_exec(db,
+                           ("INSERT INTO groceries (household_id, name, quantity, checked) VALUES (" +
+                            std::to_string(home) + ", 'Tea', '', 0)")
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_GT(sqlite3_last_insert_rowid(db), highestGrocery);
+    highestGrocery = sqlite3_last_insert_rowid(db);
+    sqlite3_close(db);
+  }
+  addGrocery();
+  // The first event's change is rolled back, with the block of ids it took.
+  EXPECT_THROW(api->change([&](server::HouseholdStore& store) {
+    store.addEvent(home, {0, "Dentist", "2024-03-05", "", ""});
+    throw std::runtime_error("rolled back");
+  }),
+               std::runtime_error);
+  addEvent();
+
+  // The newest rows go before each restart: only the counters remember their ids.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    api->change([&](server::HouseholdStore& store) {
+      store.deleteGrocery(home, highestGrocery);
+      store.deleteEvent(home, highestEvent);
+    });
+    restart();
+    addGrocery();
+    addEvent();
+  }
 }
 
 }  // namespace
