@@ -9,6 +9,7 @@
 
 #include "desktop/host/TabShortcuts.h"
 #include "desktop/kit/PinEdges.h"
+#include "desktop/screens/shared/ViewSlot.h"
 #include "tests/screens/LayoutCheck.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pelmora::testing {
 
@@ -53,6 +55,21 @@ inline bool pumpEventsUntil(const std::function<bool()>& done,
     if (timer.elapsed() > timeout.count()) return false;
     QTest::qWait(5);
   }
+}
+
+// The widgets of type T under `root` that are in use: neither released nor inside a released view
+// (a released view stays a moment, hidden, before it goes; see releaseLater).
+template <class T>
+std::vector<T*> inUse(QWidget* root, const QString& name = {}) {
+  std::vector<T*> found;
+  for (T* widget : root->findChildren<T*>(name)) {
+    bool released = false;
+    for (QWidget* up = widget; up != nullptr && up != root && !released; up = up->parentWidget()) {
+      released = isReleased(up);
+    }
+    if (!released) found.push_back(widget);
+  }
+  return found;
 }
 
 // The test's top-level window: 960×760, shown and active. The view put into it fills it.

@@ -26,16 +26,6 @@
 #include <QTimer>
 
 namespace pelmora {
-namespace {
-
-TamselButton* pageButton(const QString& title, TamselButtonVariant variant, TamselSize size, bool fullWidth,
-                         std::function<void()> action) {
-  auto* button = new TamselButton(title, variant, size, fullWidth, std::move(action));
-  button->setObjectName("household." + QString(title).remove(' ').toLower());
-  return button;
-}
-
-}  // namespace
 
 QWidget* HouseholdViewHolder::root() {
   return root_.get([this] { return makeScrollPage("household", scroll_); });
@@ -69,7 +59,7 @@ QWidget* HouseholdViewHolder::makeNSView() {
   return view;
 }
 
-ButtonRow HouseholdViewHolder::memberRow(const HouseholdMemberRow& member, bool amOwner) {
+ButtonRow HouseholdViewHolder::memberRow(const HouseholdMemberRow& member, int index, bool amOwner) {
   QString subtitle = text(member.roleLabel);
   if (member.isYou) subtitle += QString::fromUtf8(" \u00B7 You");
   ButtonRow row{text(member.name),
@@ -78,10 +68,28 @@ ButtonRow HouseholdViewHolder::memberRow(const HouseholdMemberRow& member, bool 
                 "household.remove." + text(member.userId),
                 {}};
   if (amOwner && !member.isYou) {
-    row.action = delegateAction(shared_from_this(),
-                                [userId = member.userId](HouseholdViewDelegate& d) { d.didRemoveMember(userId); });
+    std::weak_ptr<HouseholdViewHolder> weak = weak_from_this();
+    row.action = [weak, userId = member.userId, index] {
+      auto live = weak.lock();
+      if (!live) return;
+      live->deletion_.asked(index);
+      live->delegate_.forward(&HouseholdViewDelegate::didRemoveMember, userId);
+    };
   }
   return row;
+}
+
+QWidget* HouseholdViewHolder::pageButton(QPointer<TamselButton>& kept, const QString& title,
+                                         TamselButtonVariant variant,
+                                         std::function<void(HouseholdViewDelegate&)> call) {
+  if (kept == nullptr) {
+    // Owned by the page, lent to the column on each render: the keyboard stays on it across them.
+    kept = new TamselButton(title, variant, TamselSize::large, true,
+                            delegateAction(shared_from_this(), std::move(call)), root());
+    kept->setObjectName("household." + QString(title).remove(' ').toLower());
+    kept->hide();
+  }
+  return kept.data();
 }
 
 void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
@@ -95,34 +103,46 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
   std::vector<QWidget*> rows{name};
   if (viewModel.amOwner && renameRow_ == nullptr) {
     std::weak_ptr<HouseholdViewHolder> weak = self;
-    rename_ = pageButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
+    rename_ = new TamselButton("Rename", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
       auto live = weak.lock();
       if (!live || !live->nameField_) return;
       const std::string typed = live->nameField_->input()->field()->text().toStdString();
       live->renameAsked_ = true;
       live->delegate_.forward(&HouseholdViewDelegate::didRename, typed);
     });
+    rename_->setObjectName("household.rename");
     renameRow_ = leadingRow(rename_);
     renameRow_->setParent(root());
   }
   if (viewModel.amOwner) rows.push_back(renameRow_);
-  rows.push_back(new SectionLabel("Members"));
+  if (membersLabel_ == nullptr) {
+    membersLabel_ = new SectionLabel("Members");
+    membersLabel_->setParent(root());
+    membersLabel_->hide();
+  }
+  rows.push_back(membersLabel_);
+  if (viewModel.errorMessage) deletion_.refused();
   if (!viewModel.members.empty()) {
     auto members = std::make_shared<const std::vector<HouseholdMemberRow>>(viewModel.members);
     std::weak_ptr<HouseholdViewHolder> weak = self;
-    rows.push_back(new TamselList(buttonRows(
-        static_cast<int>(members->size()), "Remove", [weak, members, amOwner = viewModel.amOwner](int index) {
-          const auto live = weak.lock();
-          return live ? live->memberRow((*members)[static_cast<std::size_t>(index)], amOwner) : ButtonRow{};
-        })));
+    rows.push_back(TamselList::keep(
+        members_,
+        buttonRows(static_cast<int>(members->size()), "Remove",
+                   [weak, members, amOwner = viewModel.amOwner](int index) {
+                     const auto live = weak.lock();
+                     return live ? live->memberRow((*members)[static_cast<std::size_t>(index)], index, amOwner)
+                                 : ButtonRow{};
+                   }),
+        root()));
   }
-  rows.push_back(pageButton("Invite someone", TamselButtonVariant::primary, TamselSize::large, true,
-                            delegateAction(self, [](HouseholdViewDelegate& d) { d.didTapInvite(); })));
-  rows.push_back(pageButton("Join a family", TamselButtonVariant::secondary, TamselSize::large, true,
-                            delegateAction(self, [](HouseholdViewDelegate& d) { d.didTapJoin(); })));
+  QWidget* invite = pageButton(invite_, "Invite someone", TamselButtonVariant::primary,
+                               [](HouseholdViewDelegate& d) { d.didTapInvite(); });
+  rows.push_back(invite);
+  rows.push_back(pageButton(join_, "Join a family", TamselButtonVariant::secondary,
+                            [](HouseholdViewDelegate& d) { d.didTapJoin(); }));
   if (viewModel.canLeave) {
-    rows.push_back(pageButton("Leave family", TamselButtonVariant::destructive, TamselSize::large, true,
-                              delegateAction(self, [](HouseholdViewDelegate& d) { d.didTapLeave(); })));
+    rows.push_back(pageButton(leave_, "Leave family", TamselButtonVariant::destructive,
+                              [](HouseholdViewDelegate& d) { d.didTapLeave(); }));
   }
   if (viewModel.errorMessage) {
     auto* banner = new TamselBanner(TamselBanner::Status::danger, text(*viewModel.errorMessage));
@@ -130,6 +150,7 @@ void HouseholdViewHolder::renderHousehold(const HouseholdViewModel& viewModel) {
     rows.push_back(banner);
   }
   scroll()->setRows(rows);
+  deletion_.rendered(members_.data(), viewModel.members.size(), invite);
   if (renameAsked_ && !viewModel.isLoading) {
     renameAsked_ = false;
     // A refusal is spoken by its banner.

@@ -4,21 +4,16 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
-#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/shared/FilledView.h"
-#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/home/PlacePickerView.h"
 #include "desktop/screens/shared/RowButton.h"
+#include "desktop/screens/shared/RowDeletion.h"
 #include "desktop/screens/shared/ScrollPage.h"
-
-#include <QApplication>
-
-#include <algorithm>
 
 namespace pelmora {
 
@@ -42,33 +37,9 @@ ButtonRow ManagePlacesViewHolder::placeRow(const PlaceRow& place, int index) {
       "places.place." + id, "places.delete." + id, [weak, id = place.id, index] {
         auto live = weak.lock();
         if (!live) return;
-        live->deletedRow_ = index;
-        live->placesAtDelete_ = live->placesShown_;
+        live->deletion_.asked(index);
         if (auto delegate = live->delegate()) delegate->didDeletePlace(id);
       }};
-}
-
-void ManagePlacesViewHolder::focusAfterDelete() {
-  if (deletedRow_ < 0 || placesShown_ >= placesAtDelete_) return;
-  const int row = deletedRow_;
-  deletedRow_ = -1;
-  QWidget* focus = QApplication::focusWidget();
-  // Only when the keyboard is still in the list, or was left nowhere by the row that went (the
-  // page around the list holds it then).
-  const bool inList = list_ != nullptr && list_->isAncestorOf(focus);
-  const bool around = focus != nullptr && list_ != nullptr && focus->isAncestorOf(list_);
-  if (!inList && !around && !focusIsNowhere(focus)) return;
-  QWidget* target = add_.data();
-  if (list_ != nullptr && list_->isVisible() && list_->count() > 0) {
-    QWidget* rowWidget = list_->rowWidget(std::min(row, list_->count() - 1));
-    const std::vector<QWidget*> stops = TamselFocus::tabStops(list_.data());
-    if (rowWidget != nullptr) {
-      target = rowWidget;
-    } else if (!stops.empty()) {
-      target = stops.front();
-    }
-  }
-  if (target != nullptr && target->isVisible()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& viewModel) {
@@ -83,7 +54,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   if (picker_ != nullptr) picker_->errorLine().render(viewModel.pickerErrorMessage);
   // A refused deletion left the list as it was: the row it was asked from is no longer waited for,
   // so a later reload never moves the keyboard to whatever row is then at that place.
-  if (viewModel.errorMessage) deletedRow_ = -1;
+  if (viewModel.errorMessage) deletion_.refused();
   error_.render(viewModel.errorMessage);
   const bool errorShown = error_.isShown();
   QWidget* first = nullptr;
@@ -104,8 +75,7 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
   scroll_->setRows({errorLabel(), first, add});
   // The column shows every row it is given; the line keeps what the render decided.
   errorLabel()->setVisible(errorShown);
-  placesShown_ = viewModel.places.size();
-  focusAfterDelete();
+  deletion_.rendered(list_.data(), viewModel.places.size(), add_.data());
 }
 
 QWidget* ManagePlacesViewHolder::errorLabel() {

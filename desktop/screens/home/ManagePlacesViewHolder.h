@@ -5,6 +5,7 @@
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/RowButton.h"
+#include "desktop/screens/shared/RowDeletion.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "features/household/places/ManagePlacesContracts.h"
 
@@ -43,7 +44,6 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
  private:
   QWidget* root();
   ButtonRow placeRow(const PlaceRow& place, int index);
-  void focusAfterDelete();
   TamselList* placesList(TamselList::Source source);
   QWidget* errorLabel();
   QWidget* addButton();
@@ -59,10 +59,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   FormErrorLine error_;
   std::int64_t lastBeginSignal_ = 0;
   std::int64_t lastSavedSignal_ = 0;
-  // A deletion asked for and not yet rendered: the row it was asked from and the places then.
-  int deletedRow_ = -1;
-  std::size_t placesAtDelete_ = 0;
-  std::size_t placesShown_ = 0;
+  RowDeletion deletion_;
 };
 
 }  // namespace pelmora

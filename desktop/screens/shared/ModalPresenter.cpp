@@ -94,7 +94,8 @@ class ContentFocusWatch final : public QObject {
  private:
   void check() {
     scheduled_ = false;
-    if (QApplication::focusWidget() != placed_) {
+    // A closed page stays a moment, hidden (see releaseLater): it takes the keyboard no more.
+    if (QApplication::focusWidget() != placed_ || isReleased(page_)) {
       stop();
       return;
     }

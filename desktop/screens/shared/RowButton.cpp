@@ -57,6 +57,9 @@ class ButtonListRow final : public TamselListRow {
     button_->setObjectName(row.buttonName);
     // Every row's button has the same title; a reader hears which row it acts on.
     button_->setAccessibleName(button_->title() + " " + row.title);
+    // The row and its button are one entry: a button that goes while it has the keyboard (the
+    // entry now shown here has none) hands it to its row, not to whatever Tab reaches next.
+    if (!row.action && button_->hasFocus()) setFocus(Qt::OtherFocusReason);
     button_->setVisible(static_cast<bool>(row.action));
     action_ = std::move(row.action);
   }

@@ -9,8 +9,10 @@ namespace pelmora {
 // Safe inside the widget's own event handlers.
 void removeFromSuperview(QWidget* view);
 
-// Hides the widget at once and destroys it once control is back in the event loop, so a widget
-// may go away from inside its own click handler.
+// Hides the widget at once and destroys it later, so a widget may go away from inside its own
+// click handler. One in a window leaves its place for a hidden corner of the window and goes a
+// moment later (a screen reader may still ask about the control in it that last had the keyboard);
+// one in none goes once control is back in the event loop.
 void releaseLater(QWidget* view);
 // Whether releaseLater was called on the widget: it is on its way out and is never shown again.
 bool isReleased(const QWidget* view);

@@ -26,6 +26,7 @@
 #include "tests/screens/home/HouseholdRecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -165,7 +166,9 @@ TEST(HouseholdPageTest, ARenameMovesTheKeyboardOnceTheSavedNameIsShown) {
 
   // What the field held when the keyboard arrived in it.
   std::optional<QString> textOnArrival;
-  QObject::connect(qApp, &QApplication::focusChanged, name, [&](QWidget*, QWidget* now) {
+  // Heard for as long as the test runs: the field outlives it a moment (it is released hidden).
+  QObject listening;
+  QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
     if (now == name) textOnArrival = name->text();
   });
   HouseholdViewModel model = household(true);
@@ -177,6 +180,108 @@ TEST(HouseholdPageTest, ARenameMovesTheKeyboardOnceTheSavedNameIsShown) {
   holder->renderHousehold(model);
   ASSERT_TRUE(pumpEventsUntil([&] { return textOnArrival.has_value(); }));
   EXPECT_EQ(*textOnArrival, "Team Ana");
+}
+
+// The page renders again while the user is on it (the loading render before every answer): the
+// keyboard stays on the control it was on, which is still there and still named.
+TEST(HouseholdPageTest, TheKeyboardKeepsItsPlaceAcrossRenders) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  window.show(holder->makeNSView());
+  holder->renderHousehold(household(true));
+  pumpEvents();
+  for (const char* name : {"household.invitesomeone", "household.member.u2", "household.remove.u2"}) {
+    QPointer<QWidget> control = window.findVisible(name);
+    ASSERT_NE(control, nullptr) << name;
+    control->setFocus(Qt::TabFocusReason);
+    HouseholdViewModel loading = household(true);
+    loading.isLoading = true;
+    holder->renderHousehold(loading);
+    holder->renderHousehold(household(true));
+    pumpEvents();
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(QApplication::focusWidget(), control.data()) << name;
+    EXPECT_TRUE(control->isVisible()) << name;
+  }
+}
+
+struct RemovalCase {
+  const char* name;
+  std::vector<HouseholdMemberRow> members;
+  std::string removed;
+  // The row the keyboard is on once the shorter household is shown.
+  const char* lands;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* out) { *out << c.name; }
+
+class HouseholdRemovalTest : public ::testing::TestWithParam<RemovalCase> {};
+
+// A member removed from the keyboard: after the loading render and the household without them, the
+// keyboard is on the row now in their place, never on its Remove (a second Return would remove a
+// second member), and never nowhere.
+TEST_P(HouseholdRemovalTest, LeavesTheKeyboardOnTheRowNowInItsPlace) {
+  const RemovalCase& c = GetParam();
+  ScreenWindow window;
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  HouseholdViewModel model = household(true);
+  model.members = c.members;
+  holder->renderHousehold(model);
+  pumpEvents();
+
+  QWidget* remove = window.findVisible(QString::fromStdString("household.remove." + c.removed));
+  ASSERT_NE(remove, nullptr);
+  remove->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Space);
+  ASSERT_EQ(delegate->count("didRemoveMember " + c.removed), 1u);
+  model.isLoading = true;
+  holder->renderHousehold(model);
+  model.isLoading = false;
+  std::erase_if(model.members, [&](const HouseholdMemberRow& member) { return member.userId == c.removed; });
+  holder->renderHousehold(model);
+  pumpEvents();
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->objectName().toStdString(), c.lands);
+  EXPECT_TRUE(focus->isVisible());
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
+}
+
+const HouseholdMemberRow kAna{"u1", "Ana", "Owner", true, true};
+const HouseholdMemberRow kSam{"u2", "Sam", "Member", false, false};
+const HouseholdMemberRow kLee{"u3", "Lee", "Member", false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HouseholdRemovalTest,
+    ::testing::Values(RemovalCase{"the_next_member_moves_up", {kAna, kSam, kLee}, "u2", "household.member.u3"},
+                      RemovalCase{"the_next_row_has_no_remove", {kSam, kAna, kLee}, "u2", "household.member.u1"},
+                      RemovalCase{"the_last_row_goes", {kAna, kSam, kLee}, "u3", "household.member.u2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A refused removal leaves the rows as they were; a later shorter household (another device
+// removed someone) does not move the keyboard.
+TEST(HouseholdPageTest, ARefusedRemovalMovesTheKeyboardNowhereLater) {
+  ScreenWindow window;
+  auto holder = std::make_shared<HouseholdViewHolder>();
+  window.show(holder->makeNSView());
+  HouseholdViewModel model = household(true);
+  model.members.push_back(kLee);
+  holder->renderHousehold(model);
+  pumpEvents();
+  window.findVisible("household.remove.u2")->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Space);
+  model.errorMessage = "Only the owner can remove members.";
+  holder->renderHousehold(model);
+  model.errorMessage.reset();
+  QWidget* invite = window.findVisible("household.invitesomeone");
+  invite->setFocus(Qt::TabFocusReason);
+  model.members.erase(model.members.begin() + 1);
+  holder->renderHousehold(model);
+  pumpEvents();
+  EXPECT_EQ(QApplication::focusWidget(), invite);
 }
 
 TEST(JoinPageTest, ShowsAndHidesTheRefusalAndKeepsTheCodeAsTyped) {

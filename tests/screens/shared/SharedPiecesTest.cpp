@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -147,7 +148,7 @@ TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
       new QLineEdit(), "New item", "Cancel", [&] { ++backs; }, new NavBarTextButton("Save", true, [] {}));
   pumpEvents();
   ASSERT_NE(presenter.page(), nullptr);
-  EXPECT_EQ(first, nullptr) << "the first page is gone";
+  EXPECT_TRUE(first == nullptr || !first->isVisible()) << "the first page is gone";
   EXPECT_EQ(presenter.page()->parentWidget(), window.widget()) << "the page lies over the window's content";
   EXPECT_EQ(presenter.page()->geometry(), window.widget()->rect());
   EXPECT_EQ(QApplication::focusWidget(), presenter.page()->findChild<QLineEdit*>()) << "its field takes the keyboard";
@@ -160,7 +161,40 @@ TEST(ModalPresenterTest, APageCoversTheWholeWindowOneAtATime) {
   presenter.dismiss();
   pumpEvents();
   EXPECT_EQ(presenter.page(), nullptr);
-  EXPECT_EQ(window.widget()->findChildren<TamselNavScreen*>().size(), 0);
+  EXPECT_TRUE(pumpEventsUntil([&] { return window.widget()->findChildren<TamselNavScreen*>().empty(); }));
+}
+
+// A page that closes while one of its fields has the keyboard: the keyboard goes back at once and
+// the page is hidden at once, but the field stays a moment, in the page, in the window. A screen
+// reader speaks the control that has the keyboard now by comparing it with the one it spoke last,
+// whose parent it asks for; a field already gone would leave it silent.
+TEST(ModalPresenterTest, AClosedPagesFieldOutlivesTheMoveOfTheKeyboardForAMoment) {
+  ScreenWindow window;
+  auto* host = new QWidget();
+  auto* opener = new TamselButton("Open", TamselButtonVariant::secondary, TamselSize::regular, false, {}, host);
+  window.adopt(host);
+  opener->setFocus(Qt::TabFocusReason);
+  ModalPresenter presenter;
+  presenter.setHost(host);
+  presenter.present(
+      new QLineEdit(), "Item", "Cancel", [] {}, nullptr);
+  QPointer<QLineEdit> field = presenter.page()->findChild<QLineEdit*>();
+  ASSERT_TRUE(field != nullptr && field->hasFocus());
+  QPointer<QWidget> page = presenter.page();
+
+  presenter.dismiss();
+  EXPECT_TRUE(pumpEventsUntil([&] { return opener->hasFocus(); })) << "the keyboard is back on what opened the page";
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->isVisible());
+  EXPECT_EQ(field->window(), window.widget());
+  QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field.data());
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(read->parent(), nullptr);
+  EXPECT_GE(read->parent()->indexOfChild(read), 0) << "the field is still in the window's tree";
+  // Yet out of the place it had: nothing the window shows counts the page among its parts.
+  QAccessibleInterface* content = QAccessible::queryAccessibleInterface(window.widget());
+  for (int i = 0; i < content->childCount(); ++i) EXPECT_NE(content->child(i)->object(), page.data());
+  EXPECT_TRUE(pumpEventsUntil([&] { return field == nullptr; })) << "and goes a moment later";
 }
 
 TEST(ModalPresenterTest, AHostInNoWindowTakesThePageItself) {
@@ -191,8 +225,7 @@ TEST(ModalPresenterTest, ThePageGoesWithItsPresenter) {
     ASSERT_TRUE(page->isVisible());
   }
   EXPECT_TRUE(page.isNull() || !page->isVisible()) << "hidden at once";
-  pumpEvents();
-  EXPECT_TRUE(page.isNull());
+  EXPECT_TRUE(pumpEventsUntil([&] { return page.isNull(); }));
 }
 
 TEST(SharedViewsTest, ModalFormStretchesRowsButNotButtons) {
