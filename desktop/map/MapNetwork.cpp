@@ -22,7 +22,8 @@ using OpenNetwork = MapNetwork* (*)(const QString& cacheDirectory, qint64 cacheB
 void* openModule() {
   const QDir programs(QCoreApplication::applicationDirPath());
   const QString beside = programs.filePath(QString::fromLatin1(kModule));
-  const QString installed = programs.filePath(QStringLiteral("../" PELMORA_MODULE_FOLDER "/") + QString::fromLatin1(kModule));
+  const QString installed =
+      programs.filePath(QStringLiteral("../" PELMORA_MODULE_FOLDER "/") + QString::fromLatin1(kModule));
   for (const QString& path : {beside, installed}) {
     if (!QFileInfo::exists(path)) continue;
     if (void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL)) return handle;
