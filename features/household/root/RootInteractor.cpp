@@ -110,7 +110,10 @@ Task<void> RootInteractor::deleteAccount(Session session) {
   auto service = userAccountServiceFactory_();
   Attempt<Unit> deleted = co_await attempt(service->deleteAccount().first());
   // A failed deletion leaves the user signed in where they were.
-  if (!deleted.succeeded()) co_return;
+  if (!deleted.succeeded()) {
+    std::move(deleted).ignoreFailure();
+    co_return;
+  }
   // Someone else may have signed in while the request ran; their sign-in stays.
   if (!sameUser(sessionManager_->currentSession(), session)) co_return;
   sessionManager_->clearSession();
