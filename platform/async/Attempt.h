@@ -36,11 +36,11 @@ class AttemptReadCheck {
   }
   ~AttemptReadCheck() { stopIfUnread(); }
 
-  // Asked whether it succeeded: the value may be read now, and a failure counts as read.
+  // Asked whether it succeeded: the value may be read now. A failure still waits to be read:
+  // `if (!x.succeeded()) return;` would drop it with nobody having looked at it.
   void markAsked() const noexcept {
 #ifndef NDEBUG
     asked_ = true;
-    unreadFailure_ = false;
 #endif
   }
   // The failure was taken, replaced by a fallback or dropped on purpose.
@@ -65,8 +65,8 @@ class AttemptReadCheck {
   void stopIfUnread() const noexcept {
 #ifndef NDEBUG
     assert(!unreadFailure_ &&
-           "an attempt holding a failure is destroyed unread: ask succeeded(), take failure(), or "
-           "call ignoreFailure() where dropping it is meant");
+           "an attempt holding a failure is destroyed unread: take failure(), say what stands in "
+           "for it (valueOr, toOptional), or call ignoreFailure() where dropping it is meant");
 #endif
   }
 
@@ -81,9 +81,10 @@ class AttemptReadCheck {
 // The outcome of one call that may fail: its value, or the failure it ended with. The value is only
 // read once `succeeded()` said yes; a checking build (assertions on) stops on a read that did not ask
 // first, on reading the value of a failure, and when an attempt holding a failure is destroyed with
-// nobody having read it. Asking `succeeded()`, taking `failure()`, `valueOr` and `toOptional` (which
-// say what stands in for a failure) all read it; `ignoreFailure()` drops it on purpose, and each
-// caller says why. `failed(nullptr)` is a failure all the same, whose `failure()` is empty.
+// nobody having read it. Taking `failure()`, `valueOr` and `toOptional` (which say what stands in
+// for a failure) read it; `ignoreFailure()` drops it on purpose, and each caller says why. Asking
+// `succeeded()` is not reading: a failure only asked about still stops a checking build.
+// `failed(nullptr)` is a failure all the same, whose `failure()` is empty.
 template <class T>
 class [[nodiscard]] Attempt {
  public:

@@ -14,7 +14,11 @@ namespace {
 Task<bool> told(Task<void> edit, const PlaceEditor::Refused& refused) {
   Attempt<void> done = co_await attempt(std::move(edit));
   if (done.succeeded()) co_return true;
-  if (refused) refused(failureText(done.failure(), PlaceEditor::kRefusedText));
+  if (!refused) {
+    std::move(done).ignoreFailure();
+    co_return false;
+  }
+  refused(failureText(done.failure(), PlaceEditor::kRefusedText));
   co_return false;
 }
 

@@ -70,7 +70,8 @@ TEST(Attempt, CatchesEverythingButACancellationUnlessToldOtherwise) {
   EXPECT_EQ(message(caught.failure()), "not a std::exception");
 
   // Told to catch standard exceptions only, it lets another failure pass as a catch clause would.
-  EXPECT_FALSE(testing::runMain(attempt<std::exception>(failingVoid())).succeeded());
+  Attempt<void> standard = testing::runMain(attempt<std::exception>(failingVoid()));
+  EXPECT_EQ(message(standard.failure()), "refused");
   EXPECT_THROW(testing::runMain(attempt<std::exception>(throwingNumber())), int);
 
   // A cancellation is never kept, whatever is caught.
@@ -88,11 +89,12 @@ TEST(Attempt, AnUncheckedOrFailedValueStopsADebugBuild) {
   Attempt<int> failed = Attempt<int>::failed(std::make_exception_ptr(std::runtime_error("no")));
   EXPECT_FALSE(failed.succeeded());
   EXPECT_DEATH((void)failed.value(), "value of a failed attempt");
+  std::move(failed).ignoreFailure();
 #endif
 }
 
-// Reading a failure or dropping it on purpose clears it; moving hands the duty on; only a failure
-// nobody read stops a checking build, in both forms.
+// Reading a failure or dropping it on purpose clears it; moving hands the duty on; a failure nobody
+// read stops a checking build, in both forms, even when someone asked whether it succeeded.
 TEST(Attempt, AFailureDestroyedUnreadStopsACheckingBuild) {
 #ifdef NDEBUG
   GTEST_SKIP() << "checked where assertions are on";
@@ -110,9 +112,20 @@ TEST(Attempt, AFailureDestroyedUnreadStopsACheckingBuild) {
       },
       "failure is destroyed unread");
   EXPECT_DEATH({ Attempt<void> dropped = Attempt<void>::failed(nullptr); }, "failure is destroyed unread");
+  EXPECT_DEATH(
+      {
+        Attempt<int> asked = Attempt<int>::failed(refused());
+        EXPECT_FALSE(asked.succeeded());
+      },
+      "failure is destroyed unread");
+  EXPECT_DEATH(
+      {
+        Attempt<void> asked = Attempt<void>::failed(refused());
+        EXPECT_FALSE(asked.succeeded());
+      },
+      "failure is destroyed unread");
 
   std::vector<std::function<void(Attempt<int>)> > reads = {
-      [](Attempt<int> a) { (void)a.succeeded(); },
       [](Attempt<int> a) { (void)a.failure(); },
       [](Attempt<int> a) { (void)std::move(a).valueOr(0); },
       [](Attempt<int> a) { (void)std::move(a).toOptional(); },
@@ -124,7 +137,6 @@ TEST(Attempt, AFailureDestroyedUnreadStopsACheckingBuild) {
   };
   for (const auto& read : reads) read(Attempt<int>::failed(refused()));
   std::vector<std::function<void(Attempt<void>)> > voidReads = {
-      [](Attempt<void> a) { (void)a.succeeded(); },
       [](Attempt<void> a) { (void)a.failure(); },
       [](Attempt<void> a) { std::move(a).ignoreFailure(); },
   };
