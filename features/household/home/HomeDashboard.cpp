@@ -1,13 +1,11 @@
 #include "features/household/home/HomeDashboard.h"
 
+#include "features/support/Formatting.h"
 #include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace pelmora {
@@ -18,45 +16,6 @@ constexpr const char* kMinus = "\u2212";
 constexpr const char* kDot = " \u00B7 ";
 constexpr std::size_t kCalendarRows = 3;
 constexpr std::size_t kTransactionRows = 4;
-constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = text.find(separator, start);
-    if (end == std::string::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
-// A whole 32-bit decimal number with an optional sign, and nothing else.
-std::optional<std::int32_t> parseInt(const std::string& text) {
-  std::string_view digits = text;
-  const bool plus = !digits.empty() && digits.front() == '+';
-  if (plus) digits.remove_prefix(1);
-  if (digits.empty() || (plus && digits.front() == '-')) return std::nullopt;
-  std::int32_t value = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
-}
-
-std::string grouped(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 std::string eventWhen(const CalendarEvent& event, const char* separator) {
   std::string when = dateLabel(event.date);
   if (!isBlank(event.time)) when += separator + timeLabel(event.time);
@@ -129,34 +88,23 @@ DashboardTexts composeDashboard(const DashboardData& data) {
 }
 
 std::string signedMoney(std::int64_t cents) {
-  const std::uint64_t magnitude =
-      cents < 0 ? static_cast<std::uint64_t>(-(cents + 1)) + 1 : static_cast<std::uint64_t>(cents);
-  const std::uint64_t dollars = magnitude / 100;
-  const std::uint64_t rest = magnitude % 100;
-  std::string text = cents < 0 ? kMinus : "+";
-  text += "$" + grouped(dollars);
-  if (rest != 0) {
-    char centsText[4];
-    std::snprintf(centsText, sizeof centsText, "%02u", static_cast<unsigned>(rest));
-    text += std::string(".") + centsText;
-  }
-  return text;
+  return std::string(cents < 0 ? kMinus : "+") + dollarText(magnitudeOf(cents), WholeCents::LEFT_OUT);
 }
 
 std::string dateLabel(const std::string& isoDate) {
-  std::vector<std::string> pieces = split(isoDate, '-');
+  std::vector<std::string_view> pieces = splitText(isoDate, '-');
   if (pieces.size() != 3) return isoDate;
-  const std::int32_t month = parseInt(pieces[1]).value_or(1);
-  const std::string name = month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : "";
-  std::optional<std::int32_t> day = parseInt(pieces[2]);
-  return name + " " + (day ? std::to_string(*day) : pieces[2]);
+  const std::int32_t month = parseInt32(pieces[1]).value_or(1);
+  const std::string name = month >= 1 && month <= 12 ? kMonthAbbreviations[static_cast<std::size_t>(month - 1)] : "";
+  std::optional<std::int32_t> day = parseInt32(pieces[2]);
+  return name + " " + (day ? std::to_string(*day) : std::string(pieces[2]));
 }
 
 std::string timeLabel(const std::string& hhmm) {
-  std::vector<std::string> pieces = split(hhmm, ':');
-  std::optional<std::int32_t> hour = parseInt(pieces[0]);
+  std::vector<std::string_view> pieces = splitText(hhmm, ':');
+  std::optional<std::int32_t> hour = parseInt32(pieces[0]);
   if (!hour) return hhmm;
-  const std::int32_t minute = pieces.size() > 1 ? parseInt(pieces[1]).value_or(0) : 0;
+  const std::int32_t minute = pieces.size() > 1 ? parseInt32(pieces[1]).value_or(0) : 0;
   const std::int32_t onClock = *hour % 12 == 0 ? 12 : *hour % 12;
   char minuteText[16];
   std::snprintf(minuteText, sizeof minuteText, "%02d", static_cast<int>(minute));

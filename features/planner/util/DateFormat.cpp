@@ -1,9 +1,9 @@
 #include "features/planner/util/DateFormat.h"
 
+#include "features/support/Formatting.h"
 #include "platform/time/LocalDateTime.h"
 #include "services/values/UnicodeWhitespace.h"
 
-#include <limits>
 #include <vector>
 
 namespace pelmora {
@@ -14,40 +14,6 @@ std::string padded(std::int64_t value, std::size_t width) {
   std::string text = std::to_string(value);
   if (text.size() < width) text.insert(0, width - text.size(), '0');
   return text;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t at = text.find(separator, start);
-    if (at == std::string_view::npos) {
-      pieces.push_back(text.substr(start));
-      return pieces;
-    }
-    pieces.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
-// A whole base-10 integer with an optional sign that fits in 32 signed bits.
-std::optional<std::int32_t> parseInt32(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  std::int64_t value = 0;
-  constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > limit) return std::nullopt;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -73,7 +39,7 @@ std::string isoDate(std::int32_t year, std::int32_t month, std::int32_t day) {
 std::string hhmm(std::int32_t hour, std::int32_t minute) { return padded(hour, 2) + ":" + padded(minute, 2); }
 
 std::optional<CalendarDate> parseIsoDate(std::string_view text) {
-  std::vector<std::string_view> pieces = split(text, '-');
+  std::vector<std::string_view> pieces = splitText(text, '-');
   if (pieces.size() != 3) return std::nullopt;
   auto year = parseInt32(pieces[0]);
   if (!year) return std::nullopt;
@@ -87,7 +53,7 @@ std::optional<CalendarDate> parseIsoDate(std::string_view text) {
 }
 
 std::optional<ClockTime> parseHhmm(std::string_view text) {
-  std::vector<std::string_view> pieces = split(text, ':');
+  std::vector<std::string_view> pieces = splitText(text, ':');
   if (pieces.size() != 2) return std::nullopt;
   auto hour = parseInt32(pieces[0]);
   if (!hour) return std::nullopt;
@@ -108,14 +74,14 @@ std::string prettyDateFull(std::string_view text) {
   auto date = parseIsoDate(text);
   if (!date) return std::string(text);
   return std::string(WEEKDAYS[static_cast<std::size_t>(weekdayOf(*date))]) + ", " +
-         MONTHS_SHORT[static_cast<std::size_t>(date->month - 1)] + " " + std::to_string(date->day) + " " +
+         kMonthAbbreviations[static_cast<std::size_t>(date->month - 1)] + " " + std::to_string(date->day) + " " +
          std::to_string(date->year);
 }
 
 std::string prettyDateShort(std::string_view text) {
   auto date = parseIsoDate(text);
   if (!date) return std::string(text);
-  return std::string(MONTHS_SHORT[static_cast<std::size_t>(date->month - 1)]) + " " + std::to_string(date->day);
+  return std::string(kMonthAbbreviations[static_cast<std::size_t>(date->month - 1)]) + " " + std::to_string(date->day);
 }
 
 std::string prettyTime(std::string_view text) {

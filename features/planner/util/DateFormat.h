@@ -32,8 +32,6 @@ inline constexpr std::int32_t kFirstYear = 1;
 inline constexpr std::int32_t kLastYear = 9999;
 inline constexpr bool isDateYear(std::int64_t year) { return year >= kFirstYear && year <= kLastYear; }
 
-inline constexpr std::array<const char*, 12> MONTHS_SHORT = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 inline constexpr std::array<const char*, 7> WEEKDAYS = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // The current local date, in the machine's time zone as it is at the moment of the call.
