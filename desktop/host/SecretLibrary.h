@@ -26,8 +26,8 @@ struct SecretLibrary {
   decltype(&g_object_unref) object_unref;
 
   // The library, opened once for the process; a caller that comes while another thread opens it
-  // waits for that. Null when it cannot be opened (not installed, or too old): the keyring then
-  // answers as if no Secret Service ran.
+  // waits for that. Null, once said on the standard error, when it cannot be opened (not installed,
+  // or too old): the keyring then answers as if no Secret Service ran.
   static const SecretLibrary* get();
 };
 

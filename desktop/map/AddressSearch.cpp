@@ -1,5 +1,7 @@
 #include "desktop/map/AddressSearch.h"
 
+#include "desktop/map/MapNetworkModule.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,7 +63,7 @@ AddressSearch::AddressSearch(const QString& serviceUrl, QObject* parent) : QObje
                 (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
   if (configured_) {
     // No disk cache: every search asks the service.
-    network_ = MapNetwork::open({}, 0, this);
+    network_ = openMapNetwork({}, 0, this);
     configured_ = network_ != nullptr;
   } else if (!serviceUrl.isEmpty()) {
     qWarning("address search: the geocoding address is not an http or https address; search is off");

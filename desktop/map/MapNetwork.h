@@ -6,9 +6,6 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <memory>
-
-class QObject;
 
 namespace pelmora {
 
@@ -39,11 +36,10 @@ struct MapAnswer final {
 };
 
 // The map's way to the network. Qt's network library and what it pulls in (Kerberos, proxy
-// discovery) come in a module of their own, opened when a map first needs the network rather than
-// by the dynamic linker before main: a program that shows no tiles and searches no address never
-// loads them.
-//
-// Header-only on purpose: the module implements it and must need nothing of the program.
+// discovery) come in a module of their own (see MapNetworkModule), opened when a map first needs the
+// network rather than by the dynamic linker before main: a program that shows no tiles and searches
+// no address never loads them. The module implements this interface and needs nothing else of the
+// program, so the interface is all this header holds.
 class MapNetwork {
  public:
   virtual ~MapNetwork() = default;
@@ -55,11 +51,6 @@ class MapNetwork {
   virtual void cancel(quint64 request) = 0;
   // Whether answers are kept on disk, so that a stored copy can stand in when offline.
   virtual bool keepsCopies() const = 0;
-
-  // Opens the module and makes a network whose Qt objects are children of `owner`, with a disk
-  // cache in `cacheDirectory` unless that is empty. Null, after a warning, when the module cannot
-  // be opened: the map then draws its own background and searches only positions.
-  static std::unique_ptr<MapNetwork> open(const QString& cacheDirectory, qint64 cacheBytes, QObject* owner);
 };
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #include "desktop/map/MapTileSource.h"
 
+#include "desktop/map/MapNetworkModule.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QStandardPaths>
@@ -70,7 +72,7 @@ MapTileSource::MapTileSource(MapTileSettings settings, QObject* parent)
     }
     return;
   }
-  network_ = MapNetwork::open(settings_.cacheDirectory, kDiskBytes, this);
+  network_ = openMapNetwork(settings_.cacheDirectory, kDiskBytes, this);
   configured_ = network_ != nullptr;
 }
 

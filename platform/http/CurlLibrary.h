@@ -10,26 +10,26 @@ namespace pelmora {
 //
 // The entries are the libcurl functions the transport calls, by the same names without "curl_".
 struct CurlLibrary {
-  CURLcode (*global_init)(long flags);
-  CURL* (*easy_init)();
-  void (*easy_cleanup)(CURL* easy);
-  CURLcode (*easy_setopt)(CURL* easy, CURLoption option, ...);
-  CURLcode (*easy_getinfo)(CURL* easy, CURLINFO info, ...);
-  curl_slist* (*slist_append)(curl_slist* list, const char* line);
-  void (*slist_free_all)(curl_slist* list);
-  CURLM* (*multi_init)();
-  CURLMcode (*multi_cleanup)(CURLM* multi);
-  CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
-  CURLMcode (*multi_perform)(CURLM* multi, int* running);
-  CURLMcode (*multi_poll)(CURLM* multi, curl_waitfd extra[], unsigned count, int timeoutMs, int* ready);
-  CURLMcode (*multi_wakeup)(CURLM* multi);
-  CURLMsg* (*multi_info_read)(CURLM* multi, int* left);
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_slist_append) slist_append;
+  decltype(&curl_slist_free_all) slist_free_all;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_cleanup) multi_cleanup;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_poll) multi_poll;
+  decltype(&curl_multi_wakeup) multi_wakeup;
+  decltype(&curl_multi_info_read) multi_info_read;
 
-  // The library, opened and initialised once for the process. A caller that comes while another
-  // thread opens it waits for that. Throws std::runtime_error when it cannot be opened or
-  // initialised; the next call tries again.
-  static const CurlLibrary& get();
+  // The library, opened and initialised once for the process; a caller that comes while another
+  // thread opens it waits for that. Null, once said on the standard error, when it cannot be opened
+  // or initialised: every transfer then fails as one that could not connect.
+  static const CurlLibrary* get();
 };
 
 }  // namespace pelmora

@@ -32,7 +32,8 @@ int idleWaitMs(const TransferLimits& limits) {
 // it, so an idle program costs no wake-ups (bounded all the same, as a safeguard).
 constexpr int kNothingToDoWaitMs = 60'000;
 
-const CurlLibrary& curl() { return CurlLibrary::get(); }
+// The library, once something of it is held: only a transport that opened it makes one.
+const CurlLibrary& curl() { return *CurlLibrary::get(); }
 
 std::exception_ptr abandoned() { return std::make_exception_ptr(CancellationError("The request was abandoned.")); }
 
@@ -367,11 +368,7 @@ bool CurlTransport::Impl::takeCommands(std::deque<Command>& out) {
 // Opening libcurl here rather than in the constructor keeps its loading off the thread that makes
 // the transport, which at a program's start has the first window to build.
 bool CurlTransport::Impl::openMulti() {
-  CURLM* made = nullptr;
-  try {
-    made = curl().multi_init();
-  } catch (const std::exception&) {
-  }
+  CURLM* made = CurlLibrary::get() != nullptr ? curl().multi_init() : nullptr;
   std::lock_guard lock(mutex);
   multi = made;
   unusable = made == nullptr;

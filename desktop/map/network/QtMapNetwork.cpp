@@ -1,7 +1,7 @@
 // The map's network module (see MapNetwork): Qt's network access with a disk cache. Built as a
 // library of its own that the program opens when a map first needs the network.
 
-#include "desktop/map/MapNetwork.h"
+#include "desktop/map/network/MapNetworkEntry.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -107,7 +107,6 @@ class QtMapNetwork final : public MapNetwork {
 }  // namespace
 }  // namespace pelmora
 
-extern "C" __attribute__((visibility("default"))) pelmora::MapNetwork* pelmora_map_network_open(
-    const QString& cacheDirectory, qint64 cacheBytes, QObject* owner) {
+pelmora::MapNetwork* pelmora_map_network_open(const QString& cacheDirectory, qint64 cacheBytes, QObject* owner) {
   return new pelmora::QtMapNetwork(cacheDirectory, cacheBytes, owner);
 }
