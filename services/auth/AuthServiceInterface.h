@@ -10,7 +10,8 @@ namespace pelmora {
 
 // Sign-in, sign-up and sign-out. Each result is a cold one-shot stream: calling the operation sends
 // nothing; each collection sends one request and yields one value or fails with an error whose
-// message is the text to show.
+// message is the text to show. The e-mail and name are taken as typed and trimmed here, once on
+// this side; the password goes exactly as typed, as spaces may be part of it.
 class AuthServiceInterface {
  public:
   virtual ~AuthServiceInterface() = default;

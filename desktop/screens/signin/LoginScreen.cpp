@@ -15,8 +15,7 @@ LoginScreen::LoginScreen(Submit onSubmit, QWidget* parent)
       onSubmit_(std::move(onSubmit)) {}
 
 void LoginScreen::submitted() {
-  const auto values = texts();
-  if (onSubmit_) onSubmit_(values[0], values[1]);
+  if (onSubmit_) onSubmit_(LoginViewModel(typed(email()), typed(password())));
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {

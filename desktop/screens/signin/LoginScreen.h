@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/screens/signin/SignInForm.h"
+#include "features/household/login/LoginContracts.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +15,8 @@ class LoginScreen final : public SignInForm {
   Q_OBJECT
 
  public:
-  using Submit = std::function<void(const std::string& email, const std::string& password)>;
+  // The typed e-mail and password, as typed.
+  using Submit = std::function<void(LoginViewModel form)>;
 
   explicit LoginScreen(Submit onSubmit, QWidget* parent = nullptr);
 

@@ -6,10 +6,8 @@ namespace pelmora {
 
 LoginScreen* LoginViewHolder::screen() {
   return screen_.get([this] {
-    return new LoginScreen([weak = weak_from_this()](const std::string& email, const std::string& password) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->delegate_.forward(&LoginViewDelegate::didSubmit, LoginViewModel(email, password, false, std::nullopt));
+    return new LoginScreen([weak = weak_from_this()](LoginViewModel form) {
+      if (auto self = weak.lock()) self->delegate_.forward(&LoginViewDelegate::didSubmit, form);
     });
   });
 }

@@ -72,12 +72,7 @@ void SignInForm::render(bool isLoading, const std::optional<std::string>& error)
   error_->setVisible(!text.isEmpty());
 }
 
-std::vector<std::string> SignInForm::texts() const {
-  std::vector<std::string> result;
-  result.reserve(fields_.size());
-  for (TamselField* input : fields_) result.push_back(input->field()->text().toStdString());
-  return result;
-}
+std::string SignInForm::typed(const TamselField* field) { return field->field()->text().toStdString(); }
 
 void SignInForm::submit() { submitted(); }
 

@@ -31,8 +31,8 @@ class SignInForm : public QWidget {
   TamselField* field(std::size_t index) const { return fields_.at(index); }
   TamselLabel* errorLabel() const { return error_; }
   TamselButton* submitButton() const { return submit_; }
-  // The fields' texts, exactly as typed.
-  std::vector<std::string> texts() const;
+  // A field's text, exactly as typed.
+  static std::string typed(const TamselField* field);
 
  protected:
   SignInForm(const QString& name, const QString& heading, const std::vector<FieldSpec>& fields, QString idleTitle,

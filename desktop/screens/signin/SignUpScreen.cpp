@@ -10,8 +10,7 @@ SignUpScreen::SignUpScreen(Submit onSubmit, QWidget* parent)
       onSubmit_(std::move(onSubmit)) {}
 
 void SignUpScreen::submitted() {
-  const auto values = texts();
-  if (onSubmit_) onSubmit_(values[0], values[1], values[2], values[3]);
+  if (onSubmit_) onSubmit_(SignUpViewModel(typed(name()), typed(email()), typed(password()), typed(invite())));
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/screens/signin/SignInForm.h"
+#include "features/household/signup/SignUpContracts.h"
 
 #include <functional>
 #include <string>
@@ -13,8 +14,8 @@ class SignUpScreen final : public SignInForm {
   Q_OBJECT
 
  public:
-  using Submit = std::function<void(const std::string& name, const std::string& email, const std::string& password,
-                                    const std::string& inviteCode)>;
+  // The four texts, as typed.
+  using Submit = std::function<void(SignUpViewModel form)>;
 
   explicit SignUpScreen(Submit onSubmit, QWidget* parent = nullptr);
 

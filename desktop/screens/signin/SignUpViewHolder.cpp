@@ -6,12 +6,8 @@ namespace pelmora {
 
 SignUpScreen* SignUpViewHolder::screen() {
   return screen_.get([this] {
-    return new SignUpScreen([weak = weak_from_this()](const std::string& name, const std::string& email,
-                                                      const std::string& password, const std::string& inviteCode) {
-      auto self = weak.lock();
-      if (!self) return;
-      self->delegate_.forward(&SignUpViewDelegate::didSubmitSignUp,
-                              SignUpViewModel(name, email, password, inviteCode, false, std::nullopt));
+    return new SignUpScreen([weak = weak_from_this()](SignUpViewModel form) {
+      if (auto self = weak.lock()) self->delegate_.forward(&SignUpViewDelegate::didSubmitSignUp, form);
     });
   });
 }

@@ -92,7 +92,8 @@ class LoginPresentable : public virtual BasePresentable {
 class LoginPresentableListener {
  public:
   virtual ~LoginPresentableListener() = default;
-  virtual void login(const std::string& email, const std::string& password) = 0;
+  // The form as typed: the service trims the address.
+  virtual void login(const LoginViewModel& form) = 0;
   virtual void back() = 0;
 };
 

@@ -9,14 +9,14 @@ LoginInteractor::LoginInteractor(std::shared_ptr<LoginPresentable> presenter,
                                  std::shared_ptr<AuthServiceInterface> authService)
     : PresentableInteractor(std::move(presenter)), authService_(std::move(authService)) {}
 
-void LoginInteractor::login(const std::string& email, const std::string& password) {
+void LoginInteractor::login(const LoginViewModel& form) {
   if (!isActive() || !request_.isCompleted()) return;
   presenter()->presentLoading();
-  request_ = activeScope().launch(signIn(email, password));
+  request_ = activeScope().launch(signIn(form));
 }
 
-Task<void> LoginInteractor::signIn(std::string email, std::string password) {
-  auto request = authService_->login(email, password);
+Task<void> LoginInteractor::signIn(LoginViewModel form) {
+  auto request = authService_->login(form.email, form.password);
   Attempt<Session> result = co_await attempt(request.first());
   presenter()->hideLoading();
   if (!result.succeeded()) {

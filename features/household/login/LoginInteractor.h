@@ -18,11 +18,11 @@ class LoginInteractor final : public PresentableInteractor<LoginPresentable, Log
   std::shared_ptr<LoginRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<LoginRouting> router) override { router_ = std::move(router); }
 
-  void login(const std::string& email, const std::string& password) override;
+  void login(const LoginViewModel& form) override;
   void back() override;
 
  private:
-  Task<void> signIn(std::string email, std::string password);
+  Task<void> signIn(LoginViewModel form);
 
   std::shared_ptr<AuthServiceInterface> authService_;
   std::weak_ptr<LoginRouting> router_;

@@ -1,7 +1,6 @@
 #include "features/household/login/LoginPresenter.h"
 
 #include "features/household/login/SignInProgress.h"
-#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 
@@ -19,10 +18,7 @@ void LoginPresenter::hideLoading(std::function<void()> callback) {
 
 void LoginPresenter::presentError(const std::string& message) { render(withError(current_, message)); }
 
-void LoginPresenter::didSubmit(const LoginViewModel& form) {
-  // The password goes on exactly as typed: spaces may be part of it.
-  forward(&LoginPresentableListener::login, trimWhitespace(form.email), form.password);
-}
+void LoginPresenter::didSubmit(const LoginViewModel& form) { forward(&LoginPresentableListener::login, form); }
 
 void LoginPresenter::didTapBack() { forward(&LoginPresentableListener::back); }
 

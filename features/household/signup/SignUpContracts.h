@@ -96,8 +96,8 @@ class SignUpPresentable : public virtual BasePresentable {
 class SignUpPresentableListener {
  public:
   virtual ~SignUpPresentableListener() = default;
-  virtual void signup(const std::string& name, const std::string& email, const std::string& password,
-                      const std::string& inviteCode) = 0;
+  // The form as typed: the service trims the name and the address, the interactor the code.
+  virtual void signup(const SignUpViewModel& form) = 0;
   virtual void back() = 0;
 };
 

@@ -18,12 +18,11 @@ class SignUpInteractor final : public PresentableInteractor<SignUpPresentable, S
   std::shared_ptr<SignUpRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<SignUpRouting> router) override { router_ = std::move(router); }
 
-  void signup(const std::string& name, const std::string& email, const std::string& password,
-              const std::string& inviteCode) override;
+  void signup(const SignUpViewModel& form) override;
   void back() override;
 
  private:
-  Task<void> createAccount(std::string name, std::string email, std::string password, std::string inviteCode);
+  Task<void> createAccount(SignUpViewModel form);
 
   std::shared_ptr<AuthServiceInterface> authService_;
   std::weak_ptr<SignUpRouting> router_;

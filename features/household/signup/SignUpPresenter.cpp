@@ -1,7 +1,6 @@
 #include "features/household/signup/SignUpPresenter.h"
 
 #include "features/household/login/SignInProgress.h"
-#include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 
@@ -20,9 +19,7 @@ void SignUpPresenter::hideLoading(std::function<void()> callback) {
 void SignUpPresenter::presentError(const std::string& message) { render(withError(current_, message)); }
 
 void SignUpPresenter::didSubmitSignUp(const SignUpViewModel& form) {
-  // The password goes on exactly as typed: spaces may be part of it.
-  forward(&SignUpPresentableListener::signup, trimWhitespace(form.name), trimWhitespace(form.email), form.password,
-          trimWhitespace(form.inviteCode));
+  forward(&SignUpPresentableListener::signup, form);
 }
 
 void SignUpPresenter::didTapBack() { forward(&SignUpPresentableListener::back); }
