@@ -108,8 +108,8 @@ void ManagePlacesViewHolder::openPicker() {
                           double longitude, std::int32_t radiusMeters) {
     auto live = weak.lock();
     if (!live) return;
-    live->delegate_.forward(&ManagePlacesViewDelegate::didCreatePlace, name, address, latitude, longitude,
-                            radiusMeters);
+    live->delegate_.forward(&ManagePlacesViewDelegate::didCreatePlace,
+                            PlaceDraft{name, address, latitude, longitude, radiusMeters});
   };
   QPointer<PlacePickerView> guard(picker);
   auto* save = new NavBarTextButton("Save", true, [guard] {

@@ -217,14 +217,14 @@ void HomeInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
 void HomeInteractor::createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                                  double longitude, std::int32_t radiusMeters) {
   if (!isActive()) return;
-  placeEditor_.create(activeScope(), name, address, latitude, longitude, radiusMeters);
+  placeEditor_.create(activeScope(), PlaceDraft{name, address, latitude, longitude, radiusMeters});
 }
 
 void HomeInteractor::updatePlace(const std::string& placeId, const std::string& name,
                                  const std::optional<std::string>& address, double latitude, double longitude,
                                  std::int32_t radiusMeters) {
   if (!isActive()) return;
-  placeEditor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters);
+  placeEditor_.update(activeScope(), placeId, PlaceDraft{name, address, latitude, longitude, radiusMeters});
 }
 
 void HomeInteractor::deletePlace(const std::string& placeId) {

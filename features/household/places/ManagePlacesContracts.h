@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/household/util/PlaceDraft.h"
 #include "ribs/Builder.h"
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
@@ -53,11 +54,8 @@ class ManagePlacesViewDelegate {
   virtual void willDisappear() = 0;
   virtual void didTapBack() = 0;
   virtual void didRequestAddPlace() = 0;
-  virtual void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
-                              double longitude, std::int32_t radiusMeters) = 0;
-  virtual void didUpdatePlace(const std::string& placeId, const std::string& name,
-                              const std::optional<std::string>& address, double latitude, double longitude,
-                              std::int32_t radiusMeters) = 0;
+  virtual void didCreatePlace(const PlaceDraft& place) = 0;
+  virtual void didUpdatePlace(const std::string& placeId, const PlaceDraft& place) = 0;
   virtual void didDeletePlace(const std::string& placeId) = 0;
 };
 
@@ -120,11 +118,8 @@ class ManagePlacesPresentableListener {
   virtual ~ManagePlacesPresentableListener() = default;
   virtual void back() = 0;
   virtual void requestAddPlace() = 0;
-  virtual void createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
-                           double longitude, std::int32_t radiusMeters) = 0;
-  virtual void updatePlace(const std::string& placeId, const std::string& name,
-                           const std::optional<std::string>& address, double latitude, double longitude,
-                           std::int32_t radiusMeters) = 0;
+  virtual void createPlace(const PlaceDraft& place) = 0;
+  virtual void updatePlace(const std::string& placeId, const PlaceDraft& place) = 0;
   virtual void deletePlace(const std::string& placeId) = 0;
 };
 

@@ -27,23 +27,20 @@ void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestC
 
 void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
 
-void ManagePlacesInteractor::createPlace(const std::string& name, const std::optional<std::string>& address,
-                                         double latitude, double longitude, std::int32_t radiusMeters) {
+void ManagePlacesInteractor::createPlace(const PlaceDraft& place) {
   // Edits that arrive after deactivation have no scope to run in; they are dropped.
   if (!isActive()) return;
   // Saving again takes the last refusal away; a second Save while one is on its way sends nothing.
   presenter()->presentPickerError(std::nullopt);
   editor_.create(
-      activeScope(), name, address, latitude, longitude, radiusMeters, [this] { presenter()->presentPlaceSaved(); },
+      activeScope(), place, [this] { presenter()->presentPlaceSaved(); },
       [this](const std::string& reason) { presenter()->presentPickerError(reason); });
 }
 
-void ManagePlacesInteractor::updatePlace(const std::string& placeId, const std::string& name,
-                                         const std::optional<std::string>& address, double latitude, double longitude,
-                                         std::int32_t radiusMeters) {
+void ManagePlacesInteractor::updatePlace(const std::string& placeId, const PlaceDraft& place) {
   if (!isActive()) return;
   presenter()->presentError(std::nullopt);
-  editor_.update(activeScope(), placeId, name, address, latitude, longitude, radiusMeters,
+  editor_.update(activeScope(), placeId, place,
                  [this](const std::string& reason) { presenter()->presentError(reason); });
 }
 

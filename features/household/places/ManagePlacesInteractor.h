@@ -22,10 +22,8 @@ class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPr
 
   void back() override;
   void requestAddPlace() override;
-  void createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
-                   double longitude, std::int32_t radiusMeters) override;
-  void updatePlace(const std::string& placeId, const std::string& name, const std::optional<std::string>& address,
-                   double latitude, double longitude, std::int32_t radiusMeters) override;
+  void createPlace(const PlaceDraft& place) override;
+  void updatePlace(const std::string& placeId, const PlaceDraft& place) override;
   void deletePlace(const std::string& placeId) override;
 
  protected:

@@ -57,15 +57,12 @@ void ManagePlacesPresenter::didTapBack() { forward(&ManagePlacesPresentableListe
 
 void ManagePlacesPresenter::didRequestAddPlace() { forward(&ManagePlacesPresentableListener::requestAddPlace); }
 
-void ManagePlacesPresenter::didCreatePlace(const std::string& name, const std::optional<std::string>& address,
-                                           double latitude, double longitude, std::int32_t radiusMeters) {
-  forward(&ManagePlacesPresentableListener::createPlace, name, address, latitude, longitude, radiusMeters);
+void ManagePlacesPresenter::didCreatePlace(const PlaceDraft& place) {
+  forward(&ManagePlacesPresentableListener::createPlace, place);
 }
 
-void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const std::string& name,
-                                           const std::optional<std::string>& address, double latitude, double longitude,
-                                           std::int32_t radiusMeters) {
-  forward(&ManagePlacesPresentableListener::updatePlace, placeId, name, address, latitude, longitude, radiusMeters);
+void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const PlaceDraft& place) {
+  forward(&ManagePlacesPresentableListener::updatePlace, placeId, place);
 }
 
 void ManagePlacesPresenter::didDeletePlace(const std::string& placeId) {

@@ -22,10 +22,8 @@ class ManagePlacesPresenter final : public Presenter<ManagePlacesViewable, Manag
   void willDisappear() override {}
   void didTapBack() override;
   void didRequestAddPlace() override;
-  void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
-                      double longitude, std::int32_t radiusMeters) override;
-  void didUpdatePlace(const std::string& placeId, const std::string& name, const std::optional<std::string>& address,
-                      double latitude, double longitude, std::int32_t radiusMeters) override;
+  void didCreatePlace(const PlaceDraft& place) override;
+  void didUpdatePlace(const std::string& placeId, const PlaceDraft& place) override;
   void didDeletePlace(const std::string& placeId) override;
 
   const ManagePlacesViewModel& viewModel() const { return viewModel_; }

@@ -29,12 +29,12 @@ Task<void> runUpdate(Task<void> edit, PlaceEditor::Refused refused) { co_await t
 PlaceEditor::PlaceEditor(std::shared_ptr<LocationServiceInterface> locationService)
     : locationService_(std::move(locationService)) {}
 
-bool PlaceEditor::create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
-                         double latitude, double longitude, std::int32_t radiusMeters, Saved saved, Refused refused) {
+bool PlaceEditor::create(SupervisorScope& scope, const PlaceDraft& place, Saved saved, Refused refused) {
   if (creating_) return false;
   creating_ = true;
-  scope.launch(runCreate(locationService_->createPlace(name, address, latitude, longitude, radiusMeters),
-                         std::move(saved), std::move(refused)));
+  scope.launch(runCreate(
+      locationService_->createPlace(place.name, place.address, place.latitude, place.longitude, place.radiusMeters),
+      std::move(saved), std::move(refused)));
   return true;
 }
 
@@ -44,11 +44,10 @@ Task<void> PlaceEditor::runCreate(Task<void> edit, Saved saved, Refused refused)
   if (done && saved) saved();
 }
 
-void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const std::string& name,
-                         const std::optional<std::string>& address, double latitude, double longitude,
-                         std::int32_t radiusMeters, Refused refused) {
-  scope.launch(
-      runUpdate(locationService_->updatePlace(placeId, name, address, latitude, longitude, radiusMeters), refused));
+void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused) {
+  scope.launch(runUpdate(locationService_->updatePlace(placeId, place.name, place.address, place.latitude,
+                                                       place.longitude, place.radiusMeters),
+                         refused));
 }
 
 void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId, Refused refused) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/SupervisorScope.h"
+#include "features/household/util/PlaceDraft.h"
 #include "platform/async/Task.h"
 #include "services/location/LocationServiceInterface.h"
 
@@ -28,11 +29,8 @@ class PlaceEditor {
   explicit PlaceEditor(std::shared_ptr<LocationServiceInterface> locationService);
 
   // False, and nothing sent, while an earlier new place is still on its way.
-  bool create(SupervisorScope& scope, const std::string& name, const std::optional<std::string>& address,
-              double latitude, double longitude, std::int32_t radiusMeters, Saved saved = {}, Refused refused = {});
-  void update(SupervisorScope& scope, const std::string& placeId, const std::string& name,
-              const std::optional<std::string>& address, double latitude, double longitude, std::int32_t radiusMeters,
-              Refused refused = {});
+  bool create(SupervisorScope& scope, const PlaceDraft& place, Saved saved = {}, Refused refused = {});
+  void update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused = {});
   void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {});
   // Forgets edits whose tasks ended with the scope they ran in.
   void reset() {

@@ -112,12 +112,13 @@ class FakeManagePlacesView final
   }
   void create(const Place& place) {
     send([&](ManagePlacesViewDelegate& d) {
-      d.didCreatePlace(place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
+      d.didCreatePlace(PlaceDraft{place.name, place.address, place.latitude, place.longitude, place.radiusMeters});
     });
   }
   void update(const Place& place) {
     send([&](ManagePlacesViewDelegate& d) {
-      d.didUpdatePlace(place.id, place.name, place.address, place.latitude, place.longitude, place.radiusMeters);
+      d.didUpdatePlace(place.id,
+                       PlaceDraft{place.name, place.address, place.latitude, place.longitude, place.radiusMeters});
     });
   }
   void remove(const std::string& placeId) {

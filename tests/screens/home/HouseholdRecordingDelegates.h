@@ -84,15 +84,11 @@ class RecordingPlacesDelegate final : public ManagePlacesViewDelegate, public Ca
   void willDisappear() override { add("willDisappear"); }
   void didTapBack() override { add("didTapBack"); }
   void didRequestAddPlace() override { add("didRequestAddPlace"); }
-  void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
-                      double longitude, std::int32_t radius) override {
-    add("didCreatePlace " + name + " | " + address.value_or("-") + " | " + std::to_string(latitude) + " " +
-        std::to_string(longitude) + " | " + std::to_string(radius));
+  void didCreatePlace(const PlaceDraft& place) override {
+    add("didCreatePlace " + place.name + " | " + place.address.value_or("-") + " | " + std::to_string(place.latitude) +
+        " " + std::to_string(place.longitude) + " | " + std::to_string(place.radiusMeters));
   }
-  void didUpdatePlace(const std::string& id, const std::string&, const std::optional<std::string>&, double, double,
-                      std::int32_t) override {
-    add("didUpdatePlace " + id);
-  }
+  void didUpdatePlace(const std::string& id, const PlaceDraft&) override { add("didUpdatePlace " + id); }
   void didDeletePlace(const std::string& id) override { add("didDeletePlace " + id); }
 };
 
