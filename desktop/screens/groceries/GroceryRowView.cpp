@@ -34,16 +34,7 @@ GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemA
   // The mark is the core's: a click asks it to check or clear the item, and the box shows what the
   // row is given next (setRow), never a value of its own.
   checkbox_ = new TamselCheckbox(
-      row.checked, std::nullopt,
-      [this](bool) {
-        if (onToggle_) {
-          // A copy: the handler may show another item in this row.
-          const auto handler = onToggle_;
-          const std::string id = row_.id;
-          handler(id);
-        }
-      },
-      this);
+      row.checked, std::nullopt, [this](bool) { toggle(); }, this);
   checkbox_->leaveValueToOwner();
   checkbox_->setAccessibleName(name_);
   // Space is the check box's key on the row too; Return opens the item.
@@ -170,7 +161,17 @@ QString GroceryRowView::accessibleValue() const { return quantity_; }
 bool GroceryRowView::accessiblePress() { return press_->tap(); }
 
 bool GroceryRowView::accessibleToggle() {
-  return checkbox_ != nullptr && checkbox_->isEnabled() && checkbox_->accessiblePress();
+  if (checkbox_ == nullptr || !checkbox_->isEnabled()) return false;
+  toggle();
+  return true;
+}
+
+void GroceryRowView::toggle() {
+  if (!onToggle_) return;
+  // Copies: the handler may show another item in this row.
+  const auto handler = onToggle_;
+  const std::string id = row_.id;
+  handler(id);
 }
 
 void GroceryRowView::keyPressEvent(QKeyEvent* event) {

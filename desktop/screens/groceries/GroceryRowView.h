@@ -67,6 +67,8 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
 
  private:
   void measure();
+  // Asks the core to check or clear the item; the mark follows the row it is given next.
+  void toggle();
 
   GroceryRow row_;
   QString name_;

@@ -58,9 +58,7 @@ class TabListStates : public Presentable {
 
   template <class Edit>
   void change(Edit edit) {
-    ViewModel next = viewModel_;
-    edit(next);
-    viewModel_ = std::move(next);
+    edit(viewModel_);
     render(viewModel_);
   }
 
