@@ -38,6 +38,8 @@ namespace {
 
 // Every wait is for something to happen, and long enough for the sanitizer build on a busy machine.
 constexpr int kWaitMs = 30000;
+// The AT-SPI role of a list's row.
+constexpr quint32 kListItemRole = 32;
 
 struct Answer {
   int status = 0;
@@ -152,6 +154,38 @@ std::string describe(const std::optional<AccessibleObject>& object) {
   auto failure = ::testing::AssertionFailure() << "the keyboard never reached '" << name.toStdString() << "'";
   if (text) failure << " holding '" << text->toStdString() << "' (it holds '" << held.toStdString() << "')";
   return failure << "; it is " << describe(focused);
+}
+
+// Presses each key once the one before it has moved the keyboard: a key sent before the page that
+// should take it is ready would be lost.
+::testing::AssertionResult pressInTurn(AccessibleTree& tree, const QStringList& keys) {
+  for (const QString& key : keys) {
+    const std::optional<AccessibleObject> before = tree.focused();
+    if (!press({key})) return ::testing::AssertionFailure() << "xdotool could not press " << key.toStdString();
+    const bool moved = QTest::qWaitFor(
+        [&] {
+          const std::optional<AccessibleObject> now = tree.focused();
+          return now && (!before || now->path != before->path);
+        },
+        kWaitMs);
+    if (!moved) {
+      return ::testing::AssertionFailure()
+             << "'" << key.toStdString() << "' never moved the keyboard; it is " << describe(tree.focused());
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Tab, one stop at a time, until the keyboard is on `name`; at most `stops` keys.
+::testing::AssertionResult tabTo(AccessibleTree& tree, const QString& name, int stops) {
+  for (int sent = 0; sent <= stops; ++sent) {
+    const std::optional<AccessibleObject> at = tree.focused();
+    if (at && at->name == name) return ::testing::AssertionSuccess();
+    if (sent == stops) break;
+    if (const auto moved = pressInTurn(tree, {"Tab"}); !moved) return moved;
+  }
+  return ::testing::AssertionFailure() << "Tab never reached '" << name.toStdString() << "'; it is "
+                                       << describe(tree.focused());
 }
 
 bool notificationShown(AccessibleTree& tree, const QString& text) {
@@ -281,13 +315,13 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
 
   // A tab's "+" is one Tab stop after its tab in the side menu, where Ctrl and the tab's digit
   // leave the keyboard; each form opens in its first field.
-  ASSERT_TRUE(press({"ctrl+3", "Tab", "Return"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"ctrl+3", "Tab", "Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Item"));
   ASSERT_TRUE(type("Oat milk"));
   expectRefused({"grocery", "/groceries", fullList, "Item", "Oat milk"});
   if (HasFatalFailure()) return;
 
-  ASSERT_TRUE(press({"ctrl+2", "Tab", "Return"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"ctrl+2", "Tab", "Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Title"));
   ASSERT_TRUE(type(longTitle));
   expectRefused({"event", "/events", titleTooLong, "Title", longTitle});
@@ -295,10 +329,10 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
 
   // The transaction form opens on its type switch; digits reach the amount from anywhere on it,
   // and Category is two stops on, after the keypad.
-  ASSERT_TRUE(press({"ctrl+4", "Tab", "Return"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"ctrl+4", "Tab", "Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Outflow"));
   ASSERT_TRUE(type("100"));
-  ASSERT_TRUE(press({"Tab", "Tab"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"Tab", "Tab"}));
   ASSERT_TRUE(focusOn(*tree_, "Category"));
   ASSERT_TRUE(type("Rent"));
   expectRefused({"transaction", "/transactions", monthFull, "Category", "Rent"});
@@ -306,15 +340,25 @@ TEST_F(RefusalsTest, EachRefusalIsShownOnItsFormInTheServiceWordsAndNothingIsAdd
 
   // Places: Home's account button, then "Places" on the account page, then "Add a place", whose
   // picker opens in its address search, one stop above the name.
-  ASSERT_TRUE(press({"ctrl+1", "Tab", "Return"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"ctrl+1", "Tab", "Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Household"));
-  ASSERT_TRUE(press({"Tab"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"Tab"}));
   ASSERT_TRUE(focusOn(*tree_, "Places"));
-  ASSERT_TRUE(press({"Return"}));
-  ASSERT_TRUE(focusOn(*tree_, "Add a place"));
-  ASSERT_TRUE(press({"Return"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"Return"}));
+  // The page opens on its bar and gives the keyboard to its content as soon as that shows a
+  // control: "Add a place" while the places still load, the first place ("Home") once they came.
+  // From the first place, its Delete and then "Add a place" are the next stops.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::optional<AccessibleObject> now = tree_->focused();
+        return now && (now->name == "Add a place" || (now->name == "Home" && now->role == kListItemRole));
+      },
+      kWaitMs))
+      << "the places page never took the keyboard; it is " << describe(tree_->focused());
+  ASSERT_TRUE(tabTo(*tree_, "Add a place", 2));
+  ASSERT_TRUE(pressInTurn(*tree_, {"Return"}));
   ASSERT_TRUE(focusOn(*tree_, "Search an address"));
-  ASSERT_TRUE(press({"Tab"}));
+  ASSERT_TRUE(pressInTurn(*tree_, {"Tab"}));
   ASSERT_TRUE(focusOn(*tree_, "Name"));
   ASSERT_TRUE(type("Gym"));
   expectRefused({"place", "/places", noRoom, "Name", "Gym"});
