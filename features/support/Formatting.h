@@ -12,9 +12,9 @@ namespace pelmora {
 // The pieces every date, number and money text of the feature units is built from. Pure: no state,
 // no clock, no locale.
 
-inline constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                            "May",     "June",     "July",      "August",
-                                                            "September", "October", "November", "December"};
+inline constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                            "May",       "June",     "July",     "August",
+                                                            "September", "October",  "November", "December"};
 inline constexpr std::array<const char*, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
