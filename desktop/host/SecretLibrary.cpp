@@ -2,8 +2,6 @@
 
 #include "platform/loader/RuntimeLibrary.h"
 
-#include <optional>
-
 namespace pelmora {
 namespace {
 
@@ -30,9 +28,6 @@ SecretLibrary open() {
 
 }  // namespace
 
-const SecretLibrary* SecretLibrary::get() {
-  static const std::optional<SecretLibrary> library = openOrWithout("the keyring cannot be used", open);
-  return library ? &*library : nullptr;
-}
+const SecretLibrary* SecretLibrary::get() { return openOnce("the keyring cannot be used", open); }
 
 }  // namespace pelmora

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -26,8 +25,8 @@ using OpenNetwork = decltype(&pelmora_map_network_open);
 OpenNetwork open() {
   const QDir programs(QCoreApplication::applicationDirPath());
   const QString beside = programs.filePath(QString::fromLatin1(kModule));
-  const QString installed = QDir::cleanPath(
-      programs.filePath(QStringLiteral(PELMORA_MODULE_FOLDER "/") + QString::fromLatin1(kModule)));
+  const QString installed =
+      QDir::cleanPath(programs.filePath(QStringLiteral(PELMORA_MODULE_FOLDER "/") + QString::fromLatin1(kModule)));
   for (const QString& path : {beside, installed}) {
     if (!QFileInfo::exists(path)) continue;
     const RuntimeLibrary module(QFile::encodeName(path).toStdString());
@@ -42,8 +41,8 @@ OpenNetwork open() {
 }  // namespace
 
 std::unique_ptr<MapNetwork> openMapNetwork(const QString& cacheDirectory, qint64 cacheBytes, QObject* owner) {
-  static const std::optional<OpenNetwork> entry = openOrWithout("no map tiles and no address search", open);
-  if (!entry) return nullptr;
+  const OpenNetwork* entry = openOnce("no map tiles and no address search", open);
+  if (entry == nullptr) return nullptr;
   return std::unique_ptr<MapNetwork>((*entry)(cacheDirectory, cacheBytes, owner));
 }
 

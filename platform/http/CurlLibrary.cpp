@@ -2,8 +2,6 @@
 
 #include "platform/loader/RuntimeLibrary.h"
 
-#include <optional>
-
 namespace pelmora {
 namespace {
 
@@ -32,9 +30,6 @@ CurlLibrary open() {
 
 }  // namespace
 
-const CurlLibrary* CurlLibrary::get() {
-  static const std::optional<CurlLibrary> library = openOrWithout("the network cannot be used", open);
-  return library ? &*library : nullptr;
-}
+const CurlLibrary* CurlLibrary::get() { return openOnce("the network cannot be used", open); }
 
 }  // namespace pelmora

@@ -42,7 +42,6 @@ class RuntimeLibrary {
 void sayMissing(const char* without, const LibraryMissing& missing);
 
 // What `open` makes of a library, or nothing once `sayMissing` told that `without` goes without it.
-// Callers keep the answer for the process (a function-local static), so it is opened and told once.
 template <class Open>
 auto openOrWithout(const char* without, Open open) -> std::optional<decltype(open())> {
   try {
@@ -51,6 +50,15 @@ auto openOrWithout(const char* without, Open open) -> std::optional<decltype(ope
     sayMissing(without, missing);
     return std::nullopt;
   }
+}
+
+// The table `open` makes of a library, made once for the process (a caller that comes while
+// another thread makes it waits for that), or null from then on once told missing. One `open` per
+// table type: the table is kept per type.
+template <class Table>
+const Table* openOnce(const char* without, Table (*open)()) {
+  static const std::optional<Table> table = openOrWithout(without, open);
+  return table ? &*table : nullptr;
 }
 
 }  // namespace pelmora
