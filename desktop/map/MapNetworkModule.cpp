@@ -34,7 +34,7 @@ OpenNetwork open() {
     module.bind(entry, "pelmora_map_network_open");
     return entry;
   }
-  throw LibraryMissing(std::string(kModule) + " is neither beside the program nor in " +
+  throw LibraryMissing(std::string(kModule) + " is neither beside the program nor at " +
                        QFile::encodeName(installed).toStdString());
 }
 
