@@ -50,6 +50,26 @@ QPainterPath barPath(const QRectF& bar) {
 
 double roundHalfAway(double value) { return std::round(value); }
 
+// `value` with as few decimals as write it exactly (up to six); an amount of whole dollars and
+// cents gets two when it has any, as money is written.
+QString exactNumber(double value, bool asMoney) {
+  for (int decimals = 0; decimals <= 6; ++decimals) {
+    const double scaled = value * std::pow(10.0, decimals);
+    if (std::abs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, std::abs(scaled))) {
+      const int shown = asMoney && decimals == 1 ? 2 : decimals;
+      return QString::number(value, 'f', shown);
+    }
+  }
+  return QString::number(value, 'f', 6);
+}
+
+// Room left of the plot for the widest axis label, 6 pixels from the plot; never below the usual 42.
+qreal axisInset(const QStringList& labels, const TamselTextFont& font) {
+  qreal widest = 0;
+  for (const QString& label : labels) widest = std::max(widest, TamselLabel::textWidth(label, font) + 1);
+  return std::max<qreal>(42, std::ceil(widest) + 6 + 2);
+}
+
 // An amount in whole currency units to the cent, without trailing zeros: "$1200", "$12.5", "$-3".
 QString plainAmount(double value) {
   const double cents = std::round(value * 100) / 100;
@@ -121,9 +141,24 @@ double TamselBarChart::scaleMaximum(const std::vector<TamselBarPoint>& points) {
   return power * factor;
 }
 
-QRectF TamselBarChart::plotRect(const QSizeF& size) {
-  // Insets: 42 for the axis labels on the left, 8 right and top, 38 below for labels and legend.
-  return {42, 8, size.width() - 50, size.height() - 46};
+QStringList TamselBarChart::axisLabels(double maximum) {
+  QStringList labels;
+  for (int i = 0; i < kGridLines; ++i) {
+    const double value = maximum * i / (kGridLines - 1);
+    if (value == 0) {
+      labels << QStringLiteral("$0");
+    } else if (std::abs(value) >= 1000) {
+      labels << QStringLiteral("$") + exactNumber(value / 1000, false) + QStringLiteral("k");
+    } else {
+      labels << QStringLiteral("$") + exactNumber(value, true);
+    }
+  }
+  return labels;
+}
+
+QRectF TamselBarChart::plotRect(const QSizeF& size, qreal leftInset) {
+  // Insets: the axis labels' room on the left, 8 right and top, 38 below for labels and legend.
+  return {leftInset, 8, size.width() - leftInset - 8, size.height() - 46};
 }
 
 QRectF TamselBarChart::barRect(const QRectF& plot, double groupCentre, double value, double maximum, bool first) {
@@ -146,8 +181,8 @@ void TamselBarChart::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  const QRectF plot = plotRect(size());
   const double maximum = scaleMaximum(points_);
+  const QRectF plot = plotRect(size(), axisInset(axisLabels(maximum), axisFont()));
   paintGrid(painter, plot, maximum);
   paintBars(painter, plot, maximum);
   paintLegend(painter);
@@ -156,6 +191,7 @@ void TamselBarChart::paintEvent(QPaintEvent* /*event*/) {
 void TamselBarChart::paintGrid(QPainter& painter, const QRectF& plot, double maximum) const {
   const TamselTextFont font = axisFont();
   const qreal textHeight = TamselLabel::lineHeight(font);
+  const QStringList labels = axisLabels(maximum);
   for (int i = 0; i < kGridLines; ++i) {
     const double t = i * 0.25;
     // Half-pixel centres keep the 1-pixel lines crisp.
@@ -163,7 +199,7 @@ void TamselBarChart::paintGrid(QPainter& painter, const QRectF& plot, double max
     painter.setPen(QPen(Tamsel::line(), 1));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
 
-    const QString text = compactCurrency(t * maximum);
+    const QString& text = labels[i];
     const qreal width = TamselLabel::textWidth(text, font) + 1;
     const QRectF box(plot.left() - 6 - width, y - textHeight / 2, width, textHeight);
     TamselLabel::drawLine(painter, box, text, font, Tamsel::muted(), Qt::AlignRight);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -46,8 +47,12 @@ class TamselBarChart final : public QWidget, public TamselAccessible {
   // The top of the value axis: the largest value rounded up to 1, 2, 2.5, 5 or 10 times a power
   // of ten; 1 when there is nothing positive to show.
   static double scaleMaximum(const std::vector<TamselBarPoint>& points);
-  // Where the bars of a chart of this size go; the x axis of the plot is its bottom edge.
-  static QRectF plotRect(const QSizeF& size);
+  // The labels of the five grid lines from the bottom, for a scale up to `maximum`: each the exact
+  // amount of its line ("$0", "$0.25", "$1.25k"), so no two lines read alike and none rounds.
+  static QStringList axisLabels(double maximum);
+  // Where the bars of a chart of this size go; the x axis of the plot is its bottom edge. The
+  // plot starts `leftInset` in, room for the axis labels.
+  static QRectF plotRect(const QSizeF& size, qreal leftInset = 42);
   // The bar of one value in its group; empty when the value draws no bar.
   static QRectF barRect(const QRectF& plot, double groupCentre, double value, double maximum, bool first);
 

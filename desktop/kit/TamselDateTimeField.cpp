@@ -208,9 +208,84 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
     const int part = std::clamp(currentSectionIndex() + TamselFocus::arrowStep(event), 0, sectionCount() - 1);
     setCurrentSectionIndex(part);
     setSelectedSection(currentSection());
+    forgetTyping();
     return;
   }
+  if (typeCharacter(event)) return;
+  forgetTyping();
   QDateTimeEdit::keyPressEvent(event);
+}
+
+void TamselDateTimeField::forgetTyping() {
+  movedOn_ = false;
+  hourDigits_.clear();
+  dayDigits_.clear();
+  yearDigits_ = 0;
+}
+
+bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
+  const QString typed = event->text();
+  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (typed.size() != 1 || !typed.front().isPrint() || modifiers != Qt::NoModifier) return false;
+  const QChar character = typed.front();
+  if (!character.isLetterOrNumber()) {
+    hourDigits_.clear();
+    // The part before was finished and the cursor already moved on: this separator was meant to
+    // do that, not to skip the part the cursor is in now.
+    if (movedOn_) {
+      event->accept();
+      return true;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+    return true;
+  }
+  if (kind_ == TamselDateTimeKind::time && character.isDigit() && currentSection() == HourSection) {
+    if (typeHour(character)) {
+      event->accept();
+      return true;
+    }
+  } else {
+    hourDigits_.clear();
+  }
+  const Section before = currentSection();
+  if (character.isDigit() && before == DaySection) {
+    dayDigits_ = dayDigits_.size() < 2 ? dayDigits_ + character : QString(character);
+  }
+  yearDigits_ = before == YearSection && character.isDigit() ? yearDigits_ + 1 : 0;
+  QDateTimeEdit::keyPressEvent(event);
+  movedOn_ = currentSection() != before;
+  if (movedOn_) hourDigits_.clear();
+  // Not while a year is half typed: "20" is a leap year of its own, and setting the date then
+  // would take the rest of the typed year away.
+  if (currentSection() != YearSection || yearDigits_ >= 4) keepTypedDay();
+  return true;
+}
+
+// The hour part counts on the 12-hour clock; two digits that only the 24-hour clock reads (13 to
+// 23, or 00) set the hour on that clock, and the cursor moves on to the minutes.
+bool TamselDateTimeField::typeHour(QChar digit) {
+  hourDigits_ += digit;
+  if (hourDigits_.size() < 2) return false;
+  const int hour = hourDigits_.toInt();
+  hourDigits_.clear();
+  if (hour != 0 && (hour < 13 || hour > 23)) return false;
+  setTime(QTime(hour, time().minute()));
+  setCurrentSection(MinuteSection);
+  setSelectedSection(MinuteSection);
+  movedOn_ = true;
+  return true;
+}
+
+// A day typed before its year may not exist in the year shown meanwhile (the 29th of February),
+// and the edit then holds the month's last day; once the typed year has that day, it is the one.
+void TamselDateTimeField::keepTypedDay() {
+  if (kind_ != TamselDateTimeKind::date || dayDigits_.isEmpty()) return;
+  const QDate shown = date();
+  const QDate typed(shown.year(), shown.month(), dayDigits_.toInt());
+  if (!typed.isValid() || typed == shown) return;
+  const Section part = currentSection();
+  setDate(typed);
+  setCurrentSection(part);
 }
 
 bool TamselDateTimeField::focusNextPrevChild(bool next) {
@@ -264,6 +339,7 @@ void TamselDateTimeField::stepBy(int steps) {
 }
 
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
+  forgetTyping();
   TamselFocus::noteFocusIn(*this, event->reason());
   QDateTimeEdit::focusInEvent(event);
   update();
@@ -271,6 +347,7 @@ void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
   QDateTimeEdit::focusOutEvent(event);
+  keepTypedDay();
   update();
 }
 

@@ -16,6 +16,11 @@ enum class TamselDateTimeKind { date, time };
 // button at its trailing end (Alt+Down and F4 press it too) that opens a month calendar under the
 // field; choosing a day there sets the date. Every date from 0001-01-01 to 9999-12-31 can be shown
 // and chosen: nothing the service stores is put back to a nearer date.
+//
+// Typing keeps every part typed, as typed: a separator typed after a part that moved on by itself
+// ("5:30 PM", "Mar 5, 2024") does not skip the next part, an hour typed on the 24-hour clock
+// ("17:30", "00:15") is taken as such, and a day typed before its year ("Feb 29, 2024") is kept
+// once the year allows it.
 class TamselDateTimeField : public QDateTimeEdit {
   Q_OBJECT
 
@@ -49,9 +54,22 @@ class TamselDateTimeField : public QDateTimeEdit {
  private:
   void placeEditor();
   int trailingRoom() const;
+  // Typing: true when the key was taken here.
+  bool typeCharacter(QKeyEvent* event);
+  bool typeHour(QChar digit);
+  void keepTypedDay();
+  void forgetTyping();
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
+  // The last typed character finished its part and the cursor moved on by itself: a separator
+  // typed now belongs to the part left behind.
+  bool movedOn_ = false;
+  // The digits typed into the hour, and into the day, since the cursor entered that part.
+  QString hourDigits_;
+  QString dayDigits_;
+  // How many digits of the year have been typed since the cursor entered it.
+  int yearDigits_ = 0;
 };
 
 }  // namespace pelmora

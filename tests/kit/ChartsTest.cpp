@@ -3,6 +3,7 @@
 #include "desktop/kit/Tamsel.h"
 
 #include <QImage>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,24 @@ TEST(BarChartScale, GridLabelsClimbInQuarters) {
     labels << TamselBarChart::compactCurrency(i * 0.25 * 2000);
   }
   EXPECT_EQ(labels, QStringList({"$0", "$500", "$1k", "$1.5k", "$2k"}));
+}
+
+// Every grid line reads its own amount exactly, whatever the range: an empty month (a scale of
+// 1), cents, thousands with a fraction.
+TEST(BarChartScale, AxisLabelsAreDistinctAndExactForEveryRange) {
+  const std::vector<std::pair<double, QStringList>> cases = {
+      {1, {"$0", "$0.25", "$0.50", "$0.75", "$1"}},         {0.5, {"$0", "$0.125", "$0.25", "$0.375", "$0.50"}},
+      {10, {"$0", "$2.50", "$5", "$7.50", "$10"}},          {2000, {"$0", "$500", "$1k", "$1.5k", "$2k"}},
+      {2500, {"$0", "$625", "$1.25k", "$1.875k", "$2.5k"}}, {1000000, {"$0", "$250k", "$500k", "$750k", "$1000k"}},
+  };
+  for (const auto& [maximum, labels] : cases) {
+    EXPECT_EQ(TamselBarChart::axisLabels(maximum), labels) << maximum;
+  }
+  for (double value : {0.01, 0.3, 1.0, 7.0, 42.0, 250.0, 999.0, 1234.0, 2501.0, 123456.0}) {
+    const double maximum = TamselBarChart::scaleMaximum({{"Jan", value, 0}});
+    const QStringList labels = TamselBarChart::axisLabels(maximum);
+    EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), 5) << labels.join(' ').toStdString();
+  }
 }
 
 TEST(BarChart, DrawsEachSeriesInItsColourFromTheAxisUp) {

@@ -216,5 +216,61 @@ INSTANTIATE_TEST_SUITE_P(Kit, DateTimePartsTest,
                                                     QDateTime(QDate(2000, 1, 1), QTime(11, 59))}),
                          [](const ::testing::TestParamInfo<PartCase>& info) { return std::string(info.param.name); });
 
+// What is typed into a field entered with Tab is what it holds once Tab leaves it: every part
+// typed is kept, with or without the separators the field shows.
+struct TypedCase {
+  const char* name;
+  TamselDateTimeKind kind;
+  const char* typed;
+  QDateTime expected;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) { *out << c.name; }
+
+class DateTimeTypingTest : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(DateTimeTypingTest, KeepsEveryTypedPart) {
+  const TypedCase& c = GetParam();
+  QWidget form;
+  auto* column = new QVBoxLayout(&form);
+  auto* before = new QPushButton(QStringLiteral("Before"));
+  auto* field = new TamselDateTimeField(c.kind);
+  auto* after = new QPushButton(QStringLiteral("After"));
+  for (QWidget* widget : std::vector<QWidget*>{before, field, after}) column->addWidget(widget);
+  // A morning in a year that is not a leap year, so neither AM nor the year is a lucky default.
+  field->setDateTime(QDateTime(QDate(2026, 7, 20), QTime(9, 0)));
+  testing::settle(form, QSize(300, 200));
+  QApplication::setActiveWindow(&form);
+  before->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), field);
+
+  QTest::keyClicks(field, QString::fromUtf8(c.typed));
+  QTest::keyClick(field, Qt::Key_Tab);
+
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  EXPECT_EQ(field->dateTime(), c.expected) << field->text().toStdString();
+}
+
+QDateTime at(int hour, int minute) { return QDateTime(QDate(2026, 7, 20), QTime(hour, minute)); }
+QDateTime on(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(9, 0)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, DateTimeTypingTest,
+    ::testing::Values(TypedCase{"pmWithSpace", TamselDateTimeKind::time, "5:30 PM", at(17, 30)},
+                      TypedCase{"pmLowerCase", TamselDateTimeKind::time, "5:30pm", at(17, 30)},
+                      TypedCase{"pmLowerCaseWithSpace", TamselDateTimeKind::time, "5:30 pm", at(17, 30)},
+                      TypedCase{"twentyFourHour", TamselDateTimeKind::time, "17:30", at(17, 30)},
+                      TypedCase{"midnight", TamselDateTimeKind::time, "12:00 AM", at(0, 0)},
+                      TypedCase{"noon", TamselDateTimeKind::time, "12:00 PM", at(12, 0)},
+                      TypedCase{"digitsOnly", TamselDateTimeKind::time, "0530pm", at(17, 30)},
+                      TypedCase{"zeroHour", TamselDateTimeKind::time, "00:15", at(0, 15)},
+                      TypedCase{"lastMinute", TamselDateTimeKind::time, "11:59 PM", at(23, 59)},
+                      TypedCase{"dateWithSeparators", TamselDateTimeKind::date, "Mar 5, 2024", on(2024, 3, 5)},
+                      TypedCase{"dateWithSpacesOnly", TamselDateTimeKind::date, "Dec 31 1999", on(1999, 12, 31)},
+                      TypedCase{"leapDayBeforeItsYear", TamselDateTimeKind::date, "Feb 29, 2024", on(2024, 2, 29)},
+                      TypedCase{"earlyYear", TamselDateTimeKind::date, "jul 4, 0776", on(776, 7, 4)}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pelmora

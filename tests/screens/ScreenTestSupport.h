@@ -80,6 +80,9 @@ class ScreenWindow {
   // The smallest window the program allows.
   static constexpr int kMinimumWidth = 720;
   static constexpr int kMinimumHeight = 560;
+  // A wide window, as on a large screen.
+  static constexpr int kWideWidth = 1440;
+  static constexpr int kWideHeight = 900;
 
   ScreenWindow() : window_(std::make_unique<QWidget>()) {
     window_->setObjectName("window");
@@ -131,8 +134,9 @@ class ScreenWindow {
   // What the window shows now, at ratio 1.
   QImage grab() const;
   // Writes the window as screen-<name>.png beside the test binary; then, shrunk to the smallest
-  // window, as screen-<name>-720x560.png, failing the test for every layout fault it shows there
-  // (see layoutFaults). The window gets its size back afterwards.
+  // window, as screen-<name>-720x560.png, and grown to a wide one, as screen-<name>-1440x900.png,
+  // failing the test for every layout fault either shows (see layoutFaults). The window gets its
+  // size back afterwards.
   bool save(const QString& name) const;
 
  private:
@@ -187,11 +191,15 @@ inline bool writePng(const QImage& image, const QString& name) {
 inline bool ScreenWindow::save(const QString& name) const {
   if (!writePng(grab(), name)) return false;
   const QSize size = window_->size();
-  window_->resize(kMinimumWidth, kMinimumHeight);
-  pumpEvents();
-  const bool written = writePng(grab(), name + "-720x560");
-  for (const std::string& fault : layoutFaults(window_.get())) {
-    ADD_FAILURE() << name.toStdString() << " at 720x560: " << fault;
+  bool written = true;
+  for (const QSize& other : {QSize(kMinimumWidth, kMinimumHeight), QSize(kWideWidth, kWideHeight)}) {
+    const QString sizeName = QString("%1x%2").arg(other.width()).arg(other.height());
+    window_->resize(other);
+    pumpEvents();
+    written = writePng(grab(), name + "-" + sizeName) && written;
+    for (const std::string& fault : layoutFaults(window_.get())) {
+      ADD_FAILURE() << name.toStdString() << " at " << sizeName.toStdString() << ": " << fault;
+    }
   }
   window_->resize(size);
   pumpEvents();

@@ -12,7 +12,7 @@
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/kit/TamselSpinner.h"
 #include "desktop/kit/TamselStat.h"
-#include "desktop/screens/shared/EqualColumns.h"
+#include "desktop/kit/TamselStatRow.h"
 #include "desktop/screens/shared/ActionHint.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/SectionLabel.h"
@@ -122,10 +122,11 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
 }
 
 QWidget* BudgetScreen::statTiles(const BudgetViewModel& viewModel) {
-  return new EqualColumns({new TamselStat(QStringLiteral("Spent"), text(viewModel.spent), std::nullopt, true),
-                           new TamselStat(QStringLiteral("Income"), text(viewModel.income), std::nullopt, true),
-                           new TamselStat(QStringLiteral("Net"), text(viewModel.net), std::nullopt, true)},
-                          12);
+  // A narrow window wraps the tiles onto more rows rather than cutting a figure.
+  return new TamselStatRow({new TamselStat(QStringLiteral("Spent"), text(viewModel.spent), std::nullopt, true),
+                            new TamselStat(QStringLiteral("Income"), text(viewModel.income), std::nullopt, true),
+                            new TamselStat(QStringLiteral("Net"), text(viewModel.net), std::nullopt, true)},
+                           12);
 }
 
 QWidget* BudgetScreen::trendCard(const BudgetViewModel& viewModel) {

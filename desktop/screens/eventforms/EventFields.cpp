@@ -55,13 +55,19 @@ EventFields::EventFields(QWidget* parent)
   timePicker_->setObjectName(QStringLiteral("Time"));
   timePicker_->setAccessibleName(QStringLiteral("Time"));
   allDay_->setObjectName(QStringLiteral("All day"));
-  connect(datePicker_, &QDateTimeEdit::dateChanged, this, [this] { dateChanged(); });
-  connect(timePicker_, &QDateTimeEdit::timeChanged, this, [this] { timeChanged(); });
+  connect(datePicker_, &QDateTimeEdit::dateChanged, this, [this] {
+    dateChanged();
+    emit pickersEdited();
+  });
+  connect(timePicker_, &QDateTimeEdit::timeChanged, this, [this] {
+    timeChanged();
+    emit pickersEdited();
+  });
   QPointer<EventFields> self(this);
   allDay_->setOnChange([self](bool on) {
-    if (self != nullptr && self->onAllDay) {
-      self->onAllDay(on);
-    }
+    if (self == nullptr) return;
+    if (self->onAllDay) self->onAllDay(on);
+    emit self->pickersEdited();
   });
 
   auto* stack = new QVBoxLayout;
@@ -108,6 +114,7 @@ void EventFields::timeChanged() {
 void EventFields::watchWith(FormErrorLine& line) {
   line.watch(title_->input()->field());
   line.watch(notes_->input()->field());
+  line.watch(this, &EventFields::pickersEdited);
 }
 
 void EventFields::pushCurrent() {

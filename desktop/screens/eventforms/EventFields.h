@@ -44,14 +44,19 @@ class EventFields final : public QWidget {
   std::string titleText() const;
   std::string notesText() const;
 
-  // Lets an edit of the title or the notes take `line`'s refusal away; the pickers and the switch
-  // take it away through the core, whose next render has none.
+  // Lets any change the user makes (the title, the notes, the date, the time or the switch) take
+  // `line`'s refusal away.
   void watchWith(FormErrorLine& line);
   // Reports every current value through the callbacks: date, time, then the switch.
   void pushCurrent();
   // Sets the pickers (when the numbers make a date and time) and the switch, reporting nothing.
   void show(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour, std::int32_t minute,
             bool allDay);
+
+ signals:
+  // The user changed the date, the time or the switch; a render that draws the core's values does
+  // not count.
+  void pickersEdited();
 
  private:
   void dateChanged();

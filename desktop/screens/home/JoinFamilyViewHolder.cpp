@@ -1,15 +1,21 @@
 #include "desktop/screens/home/JoinFamilyViewHolder.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
 #include <QLineEdit>
 
 namespace pelmora {
+
+JoinFamilyViewHolder::~JoinFamilyViewHolder() {
+  if (question_) question_->deleteLater();
+}
 
 QWidget* JoinFamilyViewHolder::content() {
   return content_.get([this] {
@@ -42,6 +48,31 @@ std::string JoinFamilyViewHolder::typedCode() const {
 void JoinFamilyViewHolder::renderJoinFamily(const JoinFamilyViewModel& viewModel) {
   errorMessage_ = viewModel.errorMessage;
   showError();
+  if (viewModel.discardQuestion == asked_) return;
+  asked_ = viewModel.discardQuestion;
+  if (asked_) ask(*asked_);
+}
+
+// Shown without a nested event loop: the answer arrives through `finished`.
+void JoinFamilyViewHolder::ask(const std::string& question) {
+  if (question_) return;
+  QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
+  auto* box =
+      new TamselAlert(TamselAlertStyle::critical, "Delete your household?", QString::fromStdString(question), window);
+  box->setObjectName("join.discardQuestion");
+  box->setWindowTitle("Delete your household?");
+  TamselButton* join = box->addButton("Delete and Join", TamselButtonVariant::destructive);
+  box->setCancelButton(box->addButton("Cancel"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  std::weak_ptr<JoinFamilyViewHolder> weak = shared_from_this();
+  QObject::connect(box, &QDialog::finished, box, [weak, box, join](int) {
+    auto live = weak.lock();
+    if (!live) return;
+    const bool joins = box->clickedButton() == join;
+    live->delegate_.forward(joins ? &JoinFamilyViewDelegate::didConfirmJoin : &JoinFamilyViewDelegate::didDeclineJoin);
+  });
+  question_ = box;
+  FocusReturn::openQuestion(box);
 }
 
 void JoinFamilyViewHolder::showError() {

@@ -3,6 +3,7 @@
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/kit/TamselAlert.h"
 #include "features/household/join/JoinFamilyContracts.h"
 
 #include <QPointer>
@@ -17,7 +18,9 @@ class TamselFormField;
 class TamselLabel;
 
 // The join page: the invite code field and, under it, why a code was refused. Its "Cancel" and
-// "Join" live on the household page's bar. A render never touches the typed code.
+// "Join" live on the household page's bar. A render never touches the typed code. When the core
+// asks whether to delete the user's own household to join, the page asks in the kit's alert, with
+// the keyboard on "Cancel", as the other destructive questions do.
 class JoinFamilyViewHolder final : public JoinFamilyView,
                                    public NSViewRenderable,
                                    public std::enable_shared_from_this<JoinFamilyViewHolder> {
@@ -27,18 +30,25 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
   void renderJoinFamily(const JoinFamilyViewModel& viewModel) override;
 
   QWidget* makeNSView() override;
+  ~JoinFamilyViewHolder() override;
   // The code field's text exactly as typed.
   std::string typedCode() const;
+  // The open discard question, if any.
+  TamselAlert* discardQuestion() const { return question_.data(); }
 
  private:
   QWidget* content();
   void showError();
+  void ask(const std::string& question);
 
   WeakListener<JoinFamilyViewDelegate> delegate_;
   OwnedView<QWidget> content_;
   QPointer<TamselFormField> codeField_;
   QPointer<TamselLabel> error_;
   std::optional<std::string> errorMessage_;
+  QPointer<TamselAlert> question_;
+  // The question last rendered: a render for another reason does not ask it again.
+  std::optional<std::string> asked_;
 };
 
 }  // namespace pelmora

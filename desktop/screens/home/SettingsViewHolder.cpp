@@ -16,9 +16,14 @@
 namespace pelmora {
 namespace {
 
-QWidget* pageButton(const QString& title, TamselButtonVariant variant, std::function<void()> action) {
+const QString kDeleteTitle = QStringLiteral("Delete account");
+const QString kDeletingTitle = QStringLiteral("Deleting account\u2026");
+
+QWidget* pageButton(const QString& title, TamselButtonVariant variant, std::function<void()> action,
+                    TamselButton** made = nullptr) {
   auto* button = new TamselButton(title, variant, TamselSize::large, true, std::move(action));
   button->setObjectName("settings." + QString(title).remove(' ').toLower());
+  if (made != nullptr) *made = button;
   return fullWidthRow(button);
 }
 
@@ -42,7 +47,9 @@ QWidget* SettingsViewHolder::content() {
     lines->addWidget(email);
 
     std::weak_ptr<SettingsViewHolder> weak = self;
+    TamselButton* remove = nullptr;
     QWidget* page = modalForm({
+        error_.label(),
         account,
         pageButton("Household", TamselButtonVariant::secondary,
                    delegateAction(self, [](SettingsViewDelegate& d) { d.didTapHousehold(); })),
@@ -50,11 +57,15 @@ QWidget* SettingsViewHolder::content() {
                    delegateAction(self, [](SettingsViewDelegate& d) { d.didTapPlaces(); })),
         pageButton("Sign out", TamselButtonVariant::secondary,
                    delegateAction(self, [](SettingsViewDelegate& d) { d.didTapSignOut(); })),
-        pageButton("Delete account", TamselButtonVariant::destructive,
-                   [weak] {
-                     if (auto live = weak.lock()) live->confirmDelete();
-                   }),
+        pageButton(
+            kDeleteTitle, TamselButtonVariant::destructive,
+            [weak] {
+              if (auto live = weak.lock()) live->confirmDelete();
+            },
+            &remove),
     });
+    deleteButton_ = remove;
+    if (deleting_) remove->setTitle(kDeletingTitle);
     page->setObjectName("settings");
     return page;
   });
@@ -70,12 +81,15 @@ QWidget* SettingsViewHolder::makeNSView() {
 void SettingsViewHolder::renderSettings(const SettingsViewModel& viewModel) {
   email_ = QString::fromStdString(viewModel.email);
   if (emailLabel_) emailLabel_->setText(email_);
+  deleting_ = viewModel.isDeleting;
+  if (deleteButton_) deleteButton_->setTitle(deleting_ ? kDeletingTitle : kDeleteTitle);
+  error_.render(viewModel.errorMessage);
 }
 
-// Asked again on every click, also after a confirmed deletion: a failed one leaves the user here
-// with no other way to try again, and the root ignores a second request while one runs.
+// Asked again on every click once a deletion has failed: the user stays here with no other way to
+// try again. While one is under way a click does nothing.
 void SettingsViewHolder::confirmDelete() {
-  if (question_ || !delegate()) return;
+  if (question_ || deleting_ || !delegate()) return;
   QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
   auto* box = new TamselAlert(TamselAlertStyle::critical, "Delete your account?",
                               "This permanently deletes your account and data.", window);

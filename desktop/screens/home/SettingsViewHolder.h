@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/HolderSupport.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
@@ -13,11 +14,14 @@
 
 namespace pelmora {
 
+class TamselButton;
 class TamselLabel;
 
 // The account page: who is signed in, the household and places pages, signing out and deleting
 // the account. Deleting asks first, in the kit's window-modal alert that leaves the event loop
-// running; while the question is open "Delete account" does nothing more.
+// running; while the question is open "Delete account" does nothing more. While a confirmed
+// deletion is under way the button says so and does nothing; a failed one is told in the page's
+// error line, and the keyboard stays where it was.
 class SettingsViewHolder final : public SettingsView,
                                  public NSViewRenderable,
                                  public std::enable_shared_from_this<SettingsViewHolder> {
@@ -46,6 +50,9 @@ class SettingsViewHolder final : public SettingsView,
   QString email_;
   OwnedView<QWidget> content_;
   QPointer<TamselLabel> emailLabel_;
+  QPointer<TamselButton> deleteButton_;
+  FormErrorLine error_;
+  bool deleting_ = false;
   QPointer<TamselAlert> question_;
 };
 

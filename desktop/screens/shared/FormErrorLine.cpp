@@ -8,16 +8,12 @@
 #include <QTextEdit>
 
 namespace pelmora {
-namespace {
 
-// Clears the text too, so the same refusal shown again is a new text and is announced again.
-void takeAway(TamselLabel* line) {
+void FormErrorLine::takeAway(TamselLabel* line) {
   if (line == nullptr || line->isHidden()) return;
   line->hide();
   line->setText(QString());
 }
-
-}  // namespace
 
 TamselLabel* FormErrorLine::label() {
   return label_.get([] {

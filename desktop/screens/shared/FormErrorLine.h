@@ -26,10 +26,19 @@ class FormErrorLine final {
   // The line goes when the user edits `field`.
   void watch(QLineEdit* field);
   void watch(QTextEdit* field);
+  // The line goes when `source` sends `edited`, a signal that tells of a change the user made.
+  template <class Source>
+  void watch(Source* source, void (Source::*edited)()) {
+    TamselLabel* line = label();
+    QObject::connect(source, edited, line, [line] { takeAway(line); });
+  }
   // Takes the shown refusal away, as an edit of a watched field does.
   void dismiss();
 
  private:
+  // Hides `line` and clears its text, so the same refusal shown again is announced again.
+  static void takeAway(TamselLabel* line);
+
   OwnedView<TamselLabel> label_;
   std::optional<std::string> rendered_;
 };

@@ -6,9 +6,27 @@
 #include "desktop/screens/shared/FilledView.h"
 #include "desktop/kit/TamselScroll.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace pelmora {
+
+namespace {
+
+// `content` no wider than `width`, centred in whatever room it is given.
+QWidget* centredColumn(QWidget* content, int width) {
+  auto* column = new FilledView(Tamsel::panel());
+  auto* line = new QHBoxLayout(column);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  content->setMaximumWidth(width);
+  line->addStretch(1);
+  line->addWidget(content, 1000);
+  line->addStretch(1);
+  return column;
+}
+
+}  // namespace
 
 void installTabChrome(QWidget* root, QWidget* navBar, QWidget* scroll) {
   if (root == nullptr || navBar == nullptr || scroll == nullptr) return;
@@ -40,7 +58,9 @@ QWidget* modalForm(const std::vector<QWidget*>& rows) {
   auto* scroll = new TamselScroll(0, 0);
   scroll->setParent(view);
   pinEdges(scroll, view, 0);
-  scroll->setRows({form});
+  // In a wide window the rows keep a width that reads comfortably, centred, rather than running
+  // across the whole window.
+  scroll->setRows({centredColumn(form, kModalFormWidth)});
   return view;
 }
 

@@ -188,7 +188,7 @@ class HomeListener {
  public:
   virtual ~HomeListener() = default;
   virtual void didRequestLogout(HomeInteractable& interactor) = 0;
-  virtual void didRequestDeleteAccount(HomeInteractable& interactor) = 0;
+  virtual void didRequestDeleteAccount(HomeInteractable& interactor, std::weak_ptr<AccountDeletionReply> reply) = 0;
   virtual void didChangeHousehold(HomeInteractable& interactor) = 0;
 };
 

@@ -78,11 +78,15 @@ DashboardTexts composeDashboard(const DashboardData& data) {
       std::count_if(data.items.begin(), data.items.end(), [](const GroceryItem& item) { return !item.checked; }));
   DashboardTexts texts;
   texts.greeting = greetingOf(data, remaining);
-  texts.budget = data.summary ? "This month" + std::string(kDot) + signedMoney(data.summary->netCents) + " net"
-                              : "No transactions yet";
-  texts.groceries = groceriesLineOf(total, remaining);
-  texts.calendar = data.events.empty() ? "Nothing scheduled"
-                                       : data.events.front().title + kDot + eventWhen(data.events.front(), ", ");
+  texts.budget =
+      data.summary ? "This month" + std::string(kDot) + signedMoney(data.summary->netCents) + " net" : kBudgetUnloaded;
+  texts.groceries = data.itemsFailed ? kGroceriesUnloaded : groceriesLineOf(total, remaining);
+  if (data.eventsFailed) {
+    texts.calendar = kCalendarUnloaded;
+  } else {
+    texts.calendar = data.events.empty() ? "Nothing scheduled"
+                                         : data.events.front().title + kDot + eventWhen(data.events.front(), ", ");
+  }
   texts.activity = activityOf(data, remaining);
   return texts;
 }

@@ -13,13 +13,21 @@
 
 namespace pelmora {
 
-// What one dashboard load gathered; a request that failed left its empty value.
+// What one dashboard load gathered; a request that failed left its empty value, and the flags say
+// which failed, so a failure never reads as an empty list. The summary is nothing only on failure.
 struct DashboardData {
   std::optional<BudgetSummary> summary;
   std::vector<CalendarEvent> events;
   std::vector<GroceryItem> items;
   std::vector<Transaction> transactions;
+  bool eventsFailed = false;
+  bool itemsFailed = false;
 };
+
+// What a card says when its request failed.
+inline constexpr const char* kBudgetUnloaded = "Couldn't load the budget";
+inline constexpr const char* kGroceriesUnloaded = "Couldn't load the list";
+inline constexpr const char* kCalendarUnloaded = "Couldn't load the calendar";
 
 // The dashboard's texts, as home presents them in one step.
 struct DashboardTexts {

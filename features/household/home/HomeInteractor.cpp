@@ -59,13 +59,16 @@ void HomeInteractor::loadDashboard() {
 }
 
 Task<void> HomeInteractor::runDashboard() {
-  // One request after another; each failure leaves its empty value and the next still runs.
+  // One request after another; each failure leaves its empty value, marked as failed, and the next
+  // still runs.
   DashboardData data;
   Attempt<BudgetSummary> summary = co_await attempt(budgetService_->summary(std::nullopt).first());
   data.summary = std::move(summary).toOptional();
   Attempt<std::vector<CalendarEvent>> events = co_await attempt(calendarService_->upcoming());
+  data.eventsFailed = !events.succeeded();
   data.events = std::move(events).valueOr(std::vector<CalendarEvent>());
   Attempt<std::vector<GroceryItem>> items = co_await attempt(groceriesService_->fetch());
+  data.itemsFailed = !items.succeeded();
   data.items = std::move(items).valueOr(std::vector<GroceryItem>());
   Attempt<std::vector<Transaction>> transactions =
       co_await attempt(budgetService_->transactions(std::nullopt, kTransactionLimit).first());
@@ -120,8 +123,8 @@ void HomeInteractor::didRequestClose(SettingsInteractable&) { closeSettings(); }
 // Settings stays attached: main answers by replacing or removing the whole home unit.
 void HomeInteractor::didRequestSignOut(SettingsInteractable&) { forward(&HomeListener::didRequestLogout, *this); }
 
-void HomeInteractor::didRequestDeleteAccount(SettingsInteractable&) {
-  forward(&HomeListener::didRequestDeleteAccount, *this);
+void HomeInteractor::didRequestDeleteAccount(SettingsInteractable&, std::weak_ptr<AccountDeletionReply> reply) {
+  forward(&HomeListener::didRequestDeleteAccount, *this, std::move(reply));
 }
 
 void HomeInteractor::didChangeHousehold(SettingsInteractable&) { forward(&HomeListener::didChangeHousehold, *this); }

@@ -64,7 +64,7 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   void didRequestClose(SampleDetailInteractable& interactor) override;
   void didRequestClose(SettingsInteractable& interactor) override;
   void didRequestSignOut(SettingsInteractable& interactor) override;
-  void didRequestDeleteAccount(SettingsInteractable& interactor) override;
+  void didRequestDeleteAccount(SettingsInteractable& interactor, std::weak_ptr<AccountDeletionReply> reply) override;
   void didChangeHousehold(SettingsInteractable& interactor) override;
 
  protected:

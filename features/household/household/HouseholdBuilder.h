@@ -18,6 +18,9 @@ class HouseholdComponent : public Component<HouseholdDependency>,
   std::shared_ptr<FamilyServiceInterface> familyService() const override { return familyService_; }
   std::shared_ptr<FamilyInviteViewFactory> familyInviteViewFactory() const override;
   std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const override;
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override {
+    return dependency()->authenticatedApiClient();
+  }
   std::shared_ptr<FamilyInviteBuildable> inviteBuilder();
   std::shared_ptr<JoinFamilyBuildable> joinBuilder();
 

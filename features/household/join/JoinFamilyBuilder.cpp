@@ -9,13 +9,15 @@ namespace pelmora {
 JoinFamilyComponent::JoinFamilyComponent(std::shared_ptr<JoinFamilyDependency> dependency)
     : Component(std::move(dependency)),
       viewFactory_(this->dependency()->joinFamilyViewFactory()),
-      familyService_(this->dependency()->familyService()) {}
+      familyService_(this->dependency()->familyService()),
+      contents_(std::make_shared<HouseholdContents>(familyService_, this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<JoinFamilyRouting> JoinFamilyBuilder::build(std::weak_ptr<JoinFamilyListener> listener) {
   auto component = std::make_shared<JoinFamilyComponent>(dependency());
   auto view = component->viewFactory()->create();
   auto presenter = std::make_shared<JoinFamilyPresenter>(view);
-  auto interactor = std::make_shared<JoinFamilyInteractor>(presenter, component->familyService());
+  auto interactor =
+      std::make_shared<JoinFamilyInteractor>(presenter, component->familyService(), component->contents());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

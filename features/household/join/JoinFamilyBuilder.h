@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/household/join/HouseholdContents.h"
 #include "features/household/join/JoinFamilyContracts.h"
 
 #include <memory>
@@ -11,10 +12,12 @@ class JoinFamilyComponent : public Component<JoinFamilyDependency> {
   explicit JoinFamilyComponent(std::shared_ptr<JoinFamilyDependency> dependency);
   const std::shared_ptr<JoinFamilyViewFactory>& viewFactory() const { return viewFactory_; }
   const std::shared_ptr<FamilyServiceInterface>& familyService() const { return familyService_; }
+  const std::shared_ptr<HouseholdContentsInterface>& contents() const { return contents_; }
 
  private:
   std::shared_ptr<JoinFamilyViewFactory> viewFactory_;
   std::shared_ptr<FamilyServiceInterface> familyService_;
+  std::shared_ptr<HouseholdContentsInterface> contents_;
 };
 
 class JoinFamilyBuilder final : public Builder<JoinFamilyDependency>, public JoinFamilyBuildable {

@@ -4,6 +4,7 @@
 #include "ribs/Interactable.h"
 #include "ribs/Routing.h"
 #include "ribs/ViewControllable.h"
+#include "services/api/ApiClients.h"
 #include "services/household/FamilyServiceInterface.h"
 #include "services/values/Record.h"
 
@@ -19,8 +20,11 @@ namespace pelmora {
 struct JoinFamilyViewModel {
   bool isLoading = false;
   std::optional<std::string> errorMessage;
+  // Set while the user is asked whether to join all the same: joining would delete their own
+  // household with its data, which this text names.
+  std::optional<std::string> discardQuestion;
 
-  PELMORA_RECORD(JoinFamilyViewModel, isLoading, errorMessage)
+  PELMORA_RECORD(JoinFamilyViewModel, isLoading, errorMessage, discardQuestion)
 };
 
 class JoinFamilyViewDelegate {
@@ -30,6 +34,9 @@ class JoinFamilyViewDelegate {
   virtual void willDisappear() = 0;
   virtual void didSubmitCode(const std::string& code) = 0;
   virtual void didTapCancel() = 0;
+  // The answers to the discard question.
+  virtual void didConfirmJoin() = 0;
+  virtual void didDeclineJoin() = 0;
 };
 
 class JoinFamilyViewable : public virtual ViewControllable {
@@ -54,6 +61,8 @@ class JoinFamilyDependency : public virtual Dependency {
  public:
   virtual std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const = 0;
   virtual std::shared_ptr<FamilyServiceInterface> familyService() const = 0;
+  // What the unit reads the household's contents through before a join.
+  virtual std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const = 0;
 };
 
 class JoinFamilyRouting : public virtual ViewableRouting {
@@ -79,6 +88,7 @@ class JoinFamilyPresentable : public virtual Presentable {
   virtual void present() = 0;
   virtual void presentLoading() = 0;
   virtual void presentError(const std::string& message) = 0;
+  virtual void presentDiscardQuestion(const std::string& question) = 0;
 };
 
 class JoinFamilyPresentableListener {
@@ -86,6 +96,8 @@ class JoinFamilyPresentableListener {
   virtual ~JoinFamilyPresentableListener() = default;
   virtual void submit(const std::string& code) = 0;
   virtual void cancel() = 0;
+  virtual void confirmJoin() = 0;
+  virtual void declineJoin() = 0;
 };
 
 class JoinFamilyBuildable {

@@ -3,25 +3,64 @@
 #include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 
+#include <utility>
+
 namespace pelmora {
 
 JoinFamilyInteractor::JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
-                                           std::shared_ptr<FamilyServiceInterface> familyService)
-    : PresentableInteractor(std::move(presenter)), familyService_(std::move(familyService)) {}
+                                           std::shared_ptr<FamilyServiceInterface> familyService,
+                                           std::shared_ptr<HouseholdContentsInterface> contents)
+    : PresentableInteractor(std::move(presenter)),
+      familyService_(std::move(familyService)),
+      contents_(std::move(contents)) {}
 
 void JoinFamilyInteractor::didBecomeActive() {
   joining_ = false;
+  askedCode_.reset();
   presenter()->present();
 }
 
 void JoinFamilyInteractor::submit(const std::string& code) {
   if (joining_) return;
   joining_ = true;
+  askedCode_.reset();
   presenter()->presentLoading();
-  activeScope().launch(runJoin(code));
+  activeScope().launch(checkThenJoin(code));
 }
 
 void JoinFamilyInteractor::cancel() { forward(&JoinFamilyListener::didCancelJoin, *this); }
+
+void JoinFamilyInteractor::confirmJoin() {
+  if (joining_ || !askedCode_ || !isActive()) return;
+  joining_ = true;
+  std::string code = std::exchange(askedCode_, std::nullopt).value();
+  presenter()->presentLoading();
+  activeScope().launch(runJoin(std::move(code)));
+}
+
+void JoinFamilyInteractor::declineJoin() {
+  if (!askedCode_) return;
+  askedCode_.reset();
+  presenter()->present();
+}
+
+// Joining moves the user out of their household; when they are its only member it is deleted with
+// everything in it, so that is asked about first. What it holds is read before every join.
+Task<void> JoinFamilyInteractor::checkThenJoin(std::string code) {
+  Attempt<std::optional<DiscardedHousehold>> discarded = co_await attempt(contents_->discardedByJoining());
+  if (!discarded.succeeded()) {
+    joining_ = false;
+    presenter()->presentError(failureText(discarded.failure(), kCheckFailedText));
+    co_return;
+  }
+  if (discarded.value()) {
+    joining_ = false;
+    askedCode_ = std::move(code);
+    presenter()->presentDiscardQuestion(discardQuestionText(*discarded.value()));
+    co_return;
+  }
+  co_await runJoin(std::move(code));
+}
 
 Task<void> JoinFamilyInteractor::runJoin(std::string code) {
   Attempt<Family> joined = co_await attempt(familyService_->acceptInvite(std::move(code)));

@@ -117,7 +117,7 @@ class MainListener {
  public:
   virtual ~MainListener() = default;
   virtual void didLogout(MainInteractable& interactor) = 0;
-  virtual void didDeleteAccount(MainInteractable& interactor) = 0;
+  virtual void didDeleteAccount(MainInteractable& interactor, std::weak_ptr<AccountDeletionReply> reply) = 0;
   virtual void didChangeHousehold(MainInteractable& interactor) = 0;
 };
 

@@ -98,7 +98,9 @@ Task<void> MainInteractor::showDefault() {
 
 void MainInteractor::didRequestLogout(HomeInteractable&) { forward(&MainListener::didLogout, *this); }
 
-void MainInteractor::didRequestDeleteAccount(HomeInteractable&) { forward(&MainListener::didDeleteAccount, *this); }
+void MainInteractor::didRequestDeleteAccount(HomeInteractable&, std::weak_ptr<AccountDeletionReply> reply) {
+  forward(&MainListener::didDeleteAccount, *this, std::move(reply));
+}
 
 void MainInteractor::didChangeHousehold(HomeInteractable&) { forward(&MainListener::didChangeHousehold, *this); }
 

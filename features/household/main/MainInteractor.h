@@ -40,7 +40,7 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
   void didLoadMenuItems(const std::vector<std::string>& itemIds) override;
 
   void didRequestLogout(HomeInteractable& interactor) override;
-  void didRequestDeleteAccount(HomeInteractable& interactor) override;
+  void didRequestDeleteAccount(HomeInteractable& interactor, std::weak_ptr<AccountDeletionReply> reply) override;
   void didChangeHousehold(HomeInteractable& interactor) override;
 
   void didResolveCrash(CrashInteractable& interactable) override;

@@ -1,12 +1,15 @@
 #include "features/household/root/RootInteractor.h"
 
 #include "features/household/openroot/OpenRootWorkflow.h"
+#include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 #include "platform/async/MainExecutor.h"
 #include "services/values/UnicodeWhitespace.h"
 
 namespace pelmora {
 namespace {
+
+constexpr const char* kDeleteFailedText = "Couldn't delete your account. Please try again.";
 
 bool isAttached(const std::shared_ptr<MainActionableItem>& item) { return item != nullptr; }
 
@@ -100,18 +103,19 @@ Task<void> RootInteractor::signOutOnServer(std::string accessToken, std::string 
   (co_await attempt(authService_->logout(accessToken, refreshToken).collect())).ignoreFailure();
 }
 
-void RootInteractor::didDeleteAccount(MainInteractable&) {
+void RootInteractor::didDeleteAccount(MainInteractable&, std::weak_ptr<AccountDeletionReply> reply) {
   auto session = sessionManager_->currentSession();
   if (!session || !deletion_.isCompleted()) return;
-  deletion_ = activeScope().launch(deleteAccount(*session));
+  deletion_ = activeScope().launch(deleteAccount(*session, std::move(reply)));
 }
 
-Task<void> RootInteractor::deleteAccount(Session session) {
+Task<void> RootInteractor::deleteAccount(Session session, std::weak_ptr<AccountDeletionReply> reply) {
   auto service = userAccountServiceFactory_();
   Attempt<Unit> deleted = co_await attempt(service->deleteAccount().first());
-  // A failed deletion leaves the user signed in where they were.
+  // A failed deletion leaves the user signed in where they were, and the page that asked says why.
   if (!deleted.succeeded()) {
-    std::move(deleted).ignoreFailure();
+    std::string message = failureText(deleted.failure(), kDeleteFailedText);
+    if (auto asker = reply.lock()) asker->didFailToDeleteAccount(message);
     co_return;
   }
   // Someone else may have signed in while the request ran; their sign-in stays.

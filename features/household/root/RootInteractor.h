@@ -38,7 +38,7 @@ class RootInteractor final : public PresentableInteractor<RootPresentable, RootL
 
   void didAuthenticate(const Session& session, const std::string& inviteCode) override;
   void didLogout(MainInteractable& main) override;
-  void didDeleteAccount(MainInteractable& main) override;
+  void didDeleteAccount(MainInteractable& main, std::weak_ptr<AccountDeletionReply> reply) override;
   void didChangeHousehold(MainInteractable& main) override;
 
   Task<std::shared_ptr<MainActionableItem>> waitForLogin() override;
@@ -53,7 +53,7 @@ class RootInteractor final : public PresentableInteractor<RootPresentable, RootL
   void showMain();
   Task<void> signOutOnServer(std::string accessToken, std::string refreshToken);
   Task<void> joinThenShowMain(std::string inviteCode);
-  Task<void> deleteAccount(Session session);
+  Task<void> deleteAccount(Session session, std::weak_ptr<AccountDeletionReply> reply);
   Task<void> watchExpiredSessions();
 
   std::shared_ptr<SessionManagerInterface> sessionManager_;

@@ -23,10 +23,20 @@ namespace pelmora {
 // The account page.
 struct SettingsViewModel {
   std::string email;
-  // Set once the user has confirmed the account deletion; never cleared on this page.
+  // From the user's confirmation of the account deletion until it fails.
   bool isDeleting = false;
+  // Why the last deletion failed, in the account service's words; gone with the next confirmation.
+  std::optional<std::string> errorMessage;
 
-  PELMORA_RECORD(SettingsViewModel, email, isDeleting)
+  PELMORA_RECORD(SettingsViewModel, email, isDeleting, errorMessage)
+};
+
+// Told when an account deletion it asked for did not happen. The request climbs to the root with a
+// weak reference to this, so a page closed meanwhile hears nothing.
+class AccountDeletionReply {
+ public:
+  virtual ~AccountDeletionReply() = default;
+  virtual void didFailToDeleteAccount(const std::string& message) = 0;
 };
 
 class SettingsViewDelegate {
@@ -89,7 +99,10 @@ class SettingsRouting : public virtual ViewableRouting {
   virtual void routeAwayFromPlaces() = 0;
 };
 
-class SettingsInteractable : public virtual Interactable, public HouseholdListener, public ManagePlacesListener {
+class SettingsInteractable : public virtual Interactable,
+                             public HouseholdListener,
+                             public ManagePlacesListener,
+                             public AccountDeletionReply {
  public:
   virtual std::shared_ptr<SettingsRouting> router() const = 0;
   virtual void setRouter(std::weak_ptr<SettingsRouting> router) = 0;
@@ -104,7 +117,7 @@ class SettingsListener {
   virtual ~SettingsListener() = default;
   virtual void didRequestClose(SettingsInteractable& interactor) = 0;
   virtual void didRequestSignOut(SettingsInteractable& interactor) = 0;
-  virtual void didRequestDeleteAccount(SettingsInteractable& interactor) = 0;
+  virtual void didRequestDeleteAccount(SettingsInteractable& interactor, std::weak_ptr<AccountDeletionReply> reply) = 0;
   virtual void didChangeHousehold(SettingsInteractable& interactor) = 0;
 };
 
@@ -112,6 +125,8 @@ class SettingsPresentable : public virtual Presentable {
  public:
   virtual void presentEmail(const std::optional<std::string>& email) = 0;
   virtual void presentDeleting(bool deleting) = 0;
+  // The deletion failed: no longer under way, and `message` says why.
+  virtual void presentDeleteFailed(const std::string& message) = 0;
 };
 
 class SettingsPresentableListener {

@@ -37,7 +37,13 @@ void SettingsInteractor::signOut() { forward(&SettingsListener::didRequestSignOu
 
 void SettingsInteractor::deleteAccount() {
   presenter()->presentDeleting(true);
-  forward(&SettingsListener::didRequestDeleteAccount, *this);
+  std::weak_ptr<AccountDeletionReply> reply = std::dynamic_pointer_cast<AccountDeletionReply>(shared_from_this());
+  forward(&SettingsListener::didRequestDeleteAccount, *this, std::move(reply));
+}
+
+void SettingsInteractor::didFailToDeleteAccount(const std::string& message) {
+  if (!isActive()) return;
+  presenter()->presentDeleteFailed(message);
 }
 
 void SettingsInteractor::simulateCrash() { crashDetectionService_->simulateCrash(); }

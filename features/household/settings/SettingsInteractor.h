@@ -29,6 +29,8 @@ class SettingsInteractor final : public PresentableInteractor<SettingsPresentabl
   void deleteAccount() override;
   void simulateCrash() override;
 
+  void didFailToDeleteAccount(const std::string& message) override;
+
   void didChangeFamily(HouseholdInteractable& interactor) override;
   void didRequestClose(HouseholdInteractable& interactor) override;
   void didRequestClose(ManagePlacesInteractable& interactor) override;

@@ -9,6 +9,14 @@ void SettingsPresenter::presentEmail(const std::optional<std::string>& email) {
 
 void SettingsPresenter::presentDeleting(bool deleting) {
   viewModel_.isDeleting = deleting;
+  // A new attempt takes the last failure away.
+  if (deleting) viewModel_.errorMessage.reset();
+  view()->renderSettings(viewModel_);
+}
+
+void SettingsPresenter::presentDeleteFailed(const std::string& message) {
+  viewModel_.isDeleting = false;
+  viewModel_.errorMessage = message;
   view()->renderSettings(viewModel_);
 }
 

@@ -13,6 +13,7 @@ class SettingsPresenter final : public Presenter<SettingsViewable, SettingsPrese
 
   void presentEmail(const std::optional<std::string>& email) override;
   void presentDeleting(bool deleting) override;
+  void presentDeleteFailed(const std::string& message) override;
 
   void didAppear() override {}
   void willDisappear() override {}

@@ -44,8 +44,20 @@ Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
     presenter()->presentError(failureText(page.failure(), kLoadFallback));
     co_return;
   }
-  currentMonth_ = page.value().summary.month;
-  presenter()->presentBudget(page.value().summary, page.value().transactions);
+  MonthPage shown = std::move(page.value());
+  // Asked without a month, the transactions are the newest of any month, while the summary picked
+  // one: the page shows that month's own transactions only.
+  if (!month) {
+    Attempt<std::vector<Transaction>> own =
+        co_await attempt(budgetService_->transactions(shown.summary.month, kPageSize).first());
+    if (!own.succeeded()) {
+      presenter()->presentError(failureText(own.failure(), kLoadFallback));
+      co_return;
+    }
+    shown.transactions = std::move(own.value());
+  }
+  currentMonth_ = shown.summary.month;
+  presenter()->presentBudget(shown.summary, shown.transactions);
 }
 
 void BudgetInteractor::previousMonth() {

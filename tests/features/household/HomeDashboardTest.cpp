@@ -112,11 +112,16 @@ Transaction spend(std::string date, std::int32_t cents, std::optional<std::strin
 }
 
 TEST(DashboardLinesTest, SummaryLinesFollowTheData) {
-  DashboardTexts empty = composeDashboard({});
-  EXPECT_EQ(empty.budget, "No transactions yet");
+  DashboardTexts empty = composeDashboard({net(0), {}, {}, {}});
   EXPECT_EQ(empty.groceries, "List is empty");
   EXPECT_EQ(empty.calendar, "Nothing scheduled");
   EXPECT_TRUE(empty.activity.empty());
+  DashboardData failed;
+  failed.eventsFailed = failed.itemsFailed = true;
+  DashboardTexts unloaded = composeDashboard(failed);
+  EXPECT_EQ(unloaded.budget, "Couldn't load the budget");
+  EXPECT_EQ(unloaded.groceries, "Couldn't load the list");
+  EXPECT_EQ(unloaded.calendar, "Couldn't load the calendar");
 
   DashboardTexts full = composeDashboard({net(0), {event("Dentist", "2024-03-05", "14:30")}, items(2, 3), {}});
   EXPECT_EQ(full.budget, "This month \u00B7 +$0 net");

@@ -39,7 +39,7 @@ TEST_F(HomeFirstLoadTest, ToldOnceTheLastAnswerIsPresentedWhateverTheAnswersWere
   transactions->resolve(HttpResponse(200, {}, "[]"));
   settle();
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(budgetWhenTold, "No transactions yet") << "the view already holds the load";
+  EXPECT_EQ(budgetWhenTold, "Couldn't load the budget") << "the view already holds the load";
 
   // A reload presents again and tells nobody; someone asking afterwards is told at once.
   for (int i = 0; i < 4; ++i) transport().respond(200, "[]");

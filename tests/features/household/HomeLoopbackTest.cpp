@@ -16,7 +16,7 @@ namespace {
 class LoggingHomeListener final : public HomeListener {
  public:
   void didRequestLogout(HomeInteractable&) override {}
-  void didRequestDeleteAccount(HomeInteractable&) override {}
+  void didRequestDeleteAccount(HomeInteractable&, std::weak_ptr<AccountDeletionReply>) override {}
   void didChangeHousehold(HomeInteractable&) override { ++changes; }
   int changes = 0;
 };

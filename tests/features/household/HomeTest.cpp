@@ -22,7 +22,9 @@ class LoggingHomeListener final : public HomeListener {
  public:
   explicit LoggingHomeListener(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
   void didRequestLogout(HomeInteractable&) override { log_->add("main.didRequestLogout"); }
-  void didRequestDeleteAccount(HomeInteractable&) override { log_->add("main.didRequestDeleteAccount"); }
+  void didRequestDeleteAccount(HomeInteractable&, std::weak_ptr<AccountDeletionReply>) override {
+    log_->add("main.didRequestDeleteAccount");
+  }
   void didChangeHousehold(HomeInteractable&) override { log_->add("main.didChangeHousehold"); }
 
  private:
@@ -64,7 +66,8 @@ TEST_F(HomeTest, WithoutASessionTheWelcomeHasNoAddress) {
   EXPECT_EQ(view().renders.all()[0].email, "");
 }
 
-// Which of the four dashboard requests fail, and what the dashboard then shows.
+// Which of the four dashboard requests fail, and what the dashboard then shows: a card whose
+// request failed says so rather than showing an empty list.
 struct LoadCase {
   const char* name;
   bool summary, events, items, transactions;
@@ -98,17 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "At your service, sir. You're +$1,234.56 net this month, next up is Dentist, and 1 on the grocery "
                  "list.",
                  "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 3},
-        LoadCase{"all_fail", false, false, false, false, "At your service, sir.", "No transactions yet",
-                 "List is empty", "Nothing scheduled", 0},
+        LoadCase{"all_fail", false, false, false, false, "At your service, sir.", "Couldn't load the budget",
+                 "Couldn't load the list", "Couldn't load the calendar", 0},
         LoadCase{"summary_fails", false, true, true, true,
-                 "At your service, sir. Next up is Dentist and 1 on the grocery list.", "No transactions yet",
+                 "At your service, sir. Next up is Dentist and 1 on the grocery list.", "Couldn't load the budget",
                  "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 3},
         LoadCase{"events_fail", true, false, true, true,
                  "At your service, sir. You're +$1,234.56 net this month and 1 on the grocery list.",
-                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Nothing scheduled", 2},
+                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Couldn't load the calendar", 2},
         LoadCase{"groceries_fail", true, true, false, true,
                  "At your service, sir. You're +$1,234.56 net this month and next up is Dentist.",
-                 "This month \u00B7 +$1,234.56 net", "List is empty", "Dentist \u00B7 Mar 5, 2:30 PM", 2},
+                 "This month \u00B7 +$1,234.56 net", "Couldn't load the list", "Dentist \u00B7 Mar 5, 2:30 PM", 2},
         LoadCase{"transactions_fail", true, true, true, false,
                  "At your service, sir. You're +$1,234.56 net this month, next up is Dentist, and 1 on the grocery "
                  "list.",
@@ -150,6 +153,14 @@ TEST_F(HomeTest, PopToRootCollapsesClosesTheChildrenAndReloads) {
   EXPECT_TRUE(router->children().empty());
   EXPECT_FALSE(shown().mapExpanded);
   EXPECT_EQ(shown().reradiGreeting, "At your service, sir.");
+  EXPECT_EQ(shown().groceriesSummary, "Couldn't load the list");
+
+  // The next return to home loads again and shows the data once the service answers.
+  scriptDashboard();
+  dynamic_cast<TabContentRoot&>(*router->interactable()).popToRoot();
+  settle();
+  EXPECT_EQ(shown().groceriesSummary, "1 of 2 to buy");
+  EXPECT_EQ(shown().budgetSummary, "This month \u00B7 +$1,234.56 net");
 }
 
 TEST_F(HomeTest, TheDetailPageClosesThroughItsBack) {

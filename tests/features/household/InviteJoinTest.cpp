@@ -11,6 +11,10 @@ namespace pelmora::testing {
 namespace {
 
 const Family kJoined("f2", "Parks", "member", {FamilyMember("u1", "Ann", "member", true)});
+// The household the user leaves when joining: shared with Ben, so it stays with him.
+const Family kShared("f1", "Lees", "owner",
+                     {FamilyMember("u1", "Ann", "owner", true), FamilyMember("u2", "Ben", "member", false)});
+const Family kAlone("f1", "Home", "owner", {FamilyMember("u1", "Ann", "owner", true)});
 
 // The household service and the two child pages, as a household page would give them.
 class ChildPagesTest : public PagesTest, public FamilyInviteDependency, public JoinFamilyDependency {
@@ -18,6 +22,7 @@ class ChildPagesTest : public PagesTest, public FamilyInviteDependency, public J
   std::shared_ptr<FamilyInviteViewFactory> familyInviteViewFactory() const override { return inviteViews; }
   std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const override { return joinViews; }
   std::shared_ptr<FamilyServiceInterface> familyService() const override { return service; }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return api; }
 
   std::shared_ptr<FamilyService> service = std::make_shared<FamilyService>(api);
   std::shared_ptr<FakeInviteViewFactory> inviteViews = std::make_shared<FakeInviteViewFactory>(log);
@@ -141,38 +146,111 @@ class JoinTest : public ChildPagesTest {
 };
 
 TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
-  EXPECT_EQ(view().renders.all(), (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, std::nullopt}}));
+  EXPECT_EQ(view().renders.all(),
+            (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, std::nullopt, std::nullopt}}));
+  transport().respond(200, familyAnswer(kShared));
   auto held = transport().hold();
   view().submit("  ab 12 ");
   // A second submit while the first runs sends nothing: the user joins once.
   view().submit("  ab 12 ");
   view().submit("other");
-  EXPECT_EQ(transport().requestCount(), 1u);
-  EXPECT_EQ(transport().request(0).url, api.url("/household/invitations/accept"));
-  EXPECT_EQ(transport().request(0).body, R"({"code":"  ab 12 "})");
+  settle();
+  EXPECT_EQ(transport().requestCount(), 2u);
+  EXPECT_EQ(transport().request(0).url, api.url("/household")) << "who else is in the household is read first";
+  EXPECT_EQ(transport().request(1).url, api.url("/household/invitations/accept"));
+  EXPECT_EQ(transport().request(1).body, R"({"code":"  ab 12 "})");
   held->resolve(HttpResponse(200, {}, familyAnswer(kJoined)));
   settle();
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
-  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{true, std::nullopt}));
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{true, std::nullopt, std::nullopt}));
 }
 
 TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
   transport()
+      .respond(200, familyAnswer(kShared))
       .fail(std::make_exception_ptr(std::runtime_error("")))
+      .respond(200, familyAnswer(kShared))
       .respond(404, "")
+      .respond(200, familyAnswer(kShared))
       .respond(200, familyAnswer(kJoined));
   view().submit("");
   settle();
-  EXPECT_EQ(transport().request(0).body, R"({"code":""})");
-  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "That invite code didn't work."}));
+  EXPECT_EQ(transport().request(1).body, R"({"code":""})");
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "That invite code didn't work.", std::nullopt}));
   const std::size_t before = view().renders.count();
   view().submit("bad");
   settle();
-  EXPECT_EQ(view().renders.all()[before], (JoinFamilyViewModel{true, std::nullopt}));
-  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "Couldn't join the household (404)."}));
+  EXPECT_EQ(view().renders.all()[before], (JoinFamilyViewModel{true, std::nullopt, std::nullopt}));
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "Couldn't join the household (404).", std::nullopt}));
   view().submit("good");
   settle();
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+}
+
+// The user's own household with what it holds, as the service answers the reads before a join.
+void answerContents(ScriptedTransport& transport, const Family& family, const std::string& items,
+                    const std::string& events, const std::string& transactions, const std::string& places) {
+  transport.respond(200, familyAnswer(family))
+      .respond(200, items)
+      .respond(200, events)
+      .respond(200, transactions)
+      .respond(200, places);
+}
+
+const char* kTwoItems = R"([{"id":"g1","name":"Milk"},{"id":"g2","name":"Eggs"}])";
+const char* kOneEvent = R"([{"id":"e1","title":"Dentist","date":"2026-12-20"}])";
+const char* kOneTransaction =
+    R"([{"id":"t1","amountCents":500,"type":"expense","category":"Food","occurredOn":"2026-12-02"}])";
+
+// A join that would delete the user's own household with its data asks first, naming what goes;
+// only "join" sends the code. Declining sends nothing and leaves the form as it was.
+TEST_F(JoinTest, AJoinThatDeletesAHouseholdWithDataAsksFirst) {
+  answerContents(transport(), kAlone, kTwoItems, kOneEvent, kOneTransaction, "[]");
+  view().submit("CODE1");
+  settle();
+  EXPECT_EQ(view().renders.last(),
+            (JoinFamilyViewModel{false, std::nullopt,
+                                 "You're the only member of \u201cHome\u201d. Joining another household deletes it "
+                                 "with 2 grocery items, 1 event and its budget. This can't be undone."}));
+  EXPECT_EQ(transport().requestCount(), 5u) << "nothing joined yet";
+
+  view().answer(false);
+  EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, std::nullopt, std::nullopt}));
+  view().answer(true);
+  EXPECT_EQ(transport().requestCount(), 5u) << "a declined question cannot be confirmed afterwards";
+
+  answerContents(transport(), kAlone, "[]", "[]", "[]", R"([{"id":"p1","name":"Home","latitude":1,"longitude":2}])");
+  transport().respond(200, familyAnswer(kJoined));
+  view().submit("CODE2");
+  settle();
+  ASSERT_TRUE(view().renders.last().discardQuestion.has_value());
+  EXPECT_NE(view().renders.last().discardQuestion->find("1 saved place."), std::string::npos);
+  view().answer(true);
+  settle();
+  EXPECT_EQ(transport().request(10).url, api.url("/household/invitations/accept"));
+  EXPECT_EQ(transport().request(10).body, R"({"code":"CODE2"})");
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+}
+
+// Alone in an empty household, or with others who keep it: nothing is lost, nothing is asked.
+TEST_F(JoinTest, AJoinThatDeletesNothingAsksNothing) {
+  answerContents(transport(), kAlone, "[]", "[]", "[]", "[]");
+  transport().respond(200, familyAnswer(kJoined));
+  view().submit("CODE");
+  settle();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+  for (const auto& model : view().renders.all()) EXPECT_EQ(model.discardQuestion, std::nullopt);
+}
+
+// When what would go cannot be read, nothing is joined and the form says why.
+TEST_F(JoinTest, AFailedCheckJoinsNothing) {
+  transport().respond(200, familyAnswer(kAlone)).respond(500, "");
+  view().submit("CODE");
+  settle();
+  EXPECT_EQ(transport().requestCount(), 2u);
+  EXPECT_FALSE(view().renders.last().isLoading);
+  EXPECT_TRUE(view().renders.last().errorMessage.has_value());
+  EXPECT_TRUE(listener->calls.empty());
 }
 
 TEST_F(JoinTest, CancelClosesAtOnce) {

@@ -62,7 +62,9 @@ class FakeMainDependency final : public MainDependency {
 class RecordingMainListener final : public MainListener {
  public:
   void didLogout(MainInteractable&) override { calls.push_back("didLogout"); }
-  void didDeleteAccount(MainInteractable&) override { calls.push_back("didDeleteAccount"); }
+  void didDeleteAccount(MainInteractable&, std::weak_ptr<AccountDeletionReply>) override {
+    calls.push_back("didDeleteAccount");
+  }
   void didChangeHousehold(MainInteractable&) override { calls.push_back("didChangeHousehold"); }
   std::vector<std::string> calls;
 };

@@ -97,6 +97,9 @@ class FakeJoinView final : public LoggingView<JoinFamilyView, JoinFamilyViewDele
   void tapCancel() {
     send([](JoinFamilyViewDelegate& d) { d.didTapCancel(); });
   }
+  void answer(bool join) {
+    send([join](JoinFamilyViewDelegate& d) { join ? d.didConfirmJoin() : d.didDeclineJoin(); });
+  }
 };
 
 class FakeManagePlacesView final

@@ -14,8 +14,13 @@ class LoggingSettingsListener final : public SettingsListener {
   LoggingSettingsListener(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
   void didRequestClose(SettingsInteractable&) override { log_->add("listener.didRequestClose"); }
   void didRequestSignOut(SettingsInteractable&) override { log_->add("listener.didRequestSignOut"); }
-  void didRequestDeleteAccount(SettingsInteractable&) override { log_->add("listener.didRequestDeleteAccount"); }
+  void didRequestDeleteAccount(SettingsInteractable&, std::weak_ptr<AccountDeletionReply> to) override {
+    log_->add("listener.didRequestDeleteAccount");
+    reply = std::move(to);
+  }
   void didChangeHousehold(SettingsInteractable&) override { log_->add("listener.didChangeHousehold"); }
+
+  std::weak_ptr<AccountDeletionReply> reply;
 
  private:
   std::shared_ptr<CallLog> log_;
@@ -45,13 +50,14 @@ class SettingsTest : public PagesTest, public SettingsDependency {
 
 TEST_F(SettingsTest, ActivationRendersTheSessionsAddressOnce) {
   mountPage(listener);
-  EXPECT_EQ(view().renders.all(), (std::vector<SettingsViewModel>{SettingsViewModel{"ann@example.com", false}}));
+  EXPECT_EQ(view().renders.all(),
+            (std::vector<SettingsViewModel>{SettingsViewModel{"ann@example.com", false, std::nullopt}}));
 }
 
 TEST_F(SettingsTest, WithoutASessionTheAddressIsEmpty) {
   sessions->clearSession();
   mountPage(listener);
-  EXPECT_EQ(view().renders.all(), (std::vector<SettingsViewModel>{SettingsViewModel{"", false}}));
+  EXPECT_EQ(view().renders.all(), (std::vector<SettingsViewModel>{SettingsViewModel{"", false, std::nullopt}}));
 }
 
 TEST_F(SettingsTest, RequestsClimbToTheListener) {
@@ -64,7 +70,29 @@ TEST_F(SettingsTest, RequestsClimbToTheListener) {
   EXPECT_EQ(log->since(mark), (std::vector<std::string>{
                                   "listener.didRequestSignOut", "settings.render", "listener.didRequestDeleteAccount",
                                   "settings.render", "listener.didRequestDeleteAccount", "listener.didRequestClose"}));
-  EXPECT_EQ(view().renders.last(), (SettingsViewModel{"ann@example.com", true}));
+  EXPECT_EQ(view().renders.last(), (SettingsViewModel{"ann@example.com", true, std::nullopt}));
+}
+
+// The root answers a failed deletion through the reply the request carried: the page says why and
+// the deletion is no longer under way; the next confirmation takes the reason away.
+TEST_F(SettingsTest, AFailedDeletionIsToldOnThePage) {
+  mountPage(listener);
+  view().tap(&SettingsViewDelegate::didConfirmDeleteAccount);
+  auto reply = listener->reply.lock();
+  ASSERT_NE(reply, nullptr);
+
+  reply->didFailToDeleteAccount("Couldn't delete your account (500). Please try again.");
+  EXPECT_EQ(view().renders.last(),
+            (SettingsViewModel{"ann@example.com", false, "Couldn't delete your account (500). Please try again."}));
+  view().tap(&SettingsViewDelegate::didConfirmDeleteAccount);
+  EXPECT_EQ(view().renders.last(), (SettingsViewModel{"ann@example.com", true, std::nullopt}));
+
+  // A page closed meanwhile hears nothing.
+  unmount(*router);
+  const std::size_t renders = view().renders.all().size();
+  reply->didFailToDeleteAccount("late");
+  EXPECT_EQ(view().renders.all().size(), renders);
+  router.reset();
 }
 
 TEST_F(SettingsTest, WithoutAListenerOnlyTheDeletionRenders) {
@@ -131,9 +159,10 @@ namespace pelmora::testing {
 namespace {
 
 TEST(PageRecordsTest, PrintTheirFieldsInOrder) {
-  EXPECT_EQ(SettingsViewModel({"a@b.c", true}).toString(), "SettingsViewModel(email=a@b.c, isDeleting=true)");
-  EXPECT_EQ(JoinFamilyViewModel({false, std::nullopt}).toString(),
-            "JoinFamilyViewModel(isLoading=false, errorMessage=null)");
+  EXPECT_EQ(SettingsViewModel({"a@b.c", true, "no"}).toString(),
+            "SettingsViewModel(email=a@b.c, isDeleting=true, errorMessage=no)");
+  EXPECT_EQ(JoinFamilyViewModel({false, std::nullopt, std::nullopt}).toString(),
+            "JoinFamilyViewModel(isLoading=false, errorMessage=null, discardQuestion=null)");
   EXPECT_EQ(FamilyInviteViewModel({"C", "L", "E", true, "x"}).toString(),
             "FamilyInviteViewModel(code=C, link=L, expiresLabel=E, isLoading=true, errorMessage=x)");
   EXPECT_EQ(MapCenterCommand({3, MapCenterKind::ME, 1.5, -2.0}).toString(),

@@ -302,14 +302,18 @@ TEST_F(TreeTest, DeletingTheAccountSendsOneRequestThenShowsLanding) {
   EXPECT_FALSE(sessionStored());
 }
 
-TEST_F(TreeTest, AFailedDeletionKeepsTheUserSignedIn) {
+// The failure climbs back to the account page that asked, in the account service's words.
+TEST_F(TreeTest, AFailedDeletionKeepsTheUserSignedInAndThePageSaysWhy) {
   launch();
   logIn();
   remote->on(HttpMethod::Delete, "/account", 500);
-  openSettings().tap(&SettingsViewDelegate::didConfirmDeleteAccount);
+  FakeSettingsView& settings = openSettings();
+  settings.tap(&SettingsViewDelegate::didConfirmDeleteAccount);
   settle();
   EXPECT_TRUE(onMain());
   EXPECT_TRUE(sessionStored());
+  EXPECT_FALSE(settings.renders.last().isDeleting);
+  EXPECT_EQ(settings.renders.last().errorMessage, "Couldn't delete your account (500). Please try again.");
 
   remote->on(HttpMethod::Delete, "/account", 204);
   openSettings().tap(&SettingsViewDelegate::didConfirmDeleteAccount);

@@ -2,6 +2,7 @@
 // screens against the fake household service over loopback HTTP.
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselListRow.h"
@@ -141,6 +142,26 @@ TEST_F(HomeTabTest, TheDashboardShowsWhatTheServiceHoldsAndTheMapItsMembersAndPl
   tree.window.save("home");
 }
 
+// With the service out of reach the cards say they could not load, never that the data is empty;
+// the next return to home loads again.
+TEST_F(HomeTabTest, CardsWhoseLoadFailedSaySoAndTheNextReturnLoadsAgain) {
+  signIn();
+  ASSERT_TRUE(pumpEventsUntil([&] { return summary("groceries") == "2 of 3 to buy"; }));
+  for (const char* path : {"/budget/summary", "/events", "/groceries", "/transactions"}) {
+    tree.service.failNext("GET", path, 1, 503, R"({"error":"The service is not running."})");
+  }
+  tree.window.key(Qt::Key_1, Qt::ControlModifier);
+  ASSERT_TRUE(pumpEventsUntil([&] { return summary("groceries") == "Couldn't load the list"; }))
+      << summary("groceries").toStdString();
+  EXPECT_EQ(summary("budget"), "Couldn't load the budget");
+  EXPECT_EQ(summary("calendar"), "Couldn't load the calendar");
+  tree.window.save("home-service-stopped");
+
+  tree.window.key(Qt::Key_1, Qt::ControlModifier);
+  ASSERT_TRUE(pumpEventsUntil([&] { return summary("groceries") == "2 of 3 to buy"; }));
+  EXPECT_NE(summary("budget"), "Couldn't load the budget");
+}
+
 TEST_F(HomeTabTest, APlaceAddedThroughThePickerReachesTheServiceAndTheMap) {
   signIn();
   ASSERT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); }));
@@ -221,7 +242,8 @@ TEST_F(HomeTabTest, TheOwnerRenamesTheHouseholdAndTheInvitePageCopiesItsLink) {
 
 TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   const std::string lee = tree.service.addUser("lee@example.com", ScreenTree::kPassword, "Lee");
-  (void)lee;
+  // Lee's own household holds a list, which joining would delete: he is asked first.
+  tree.service.addGrocery(lee, "Tea");
   // Ana makes the code on her invite page.
   signIn();
   openAccount();
@@ -257,6 +279,11 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   field->clear();
   tree.window.type(field, code);
   tree.window.click(tree.window.findVisible("nav.join"));
+  auto question = [&] { return tree.window.widget()->findChild<TamselAlert*>("join.discardQuestion"); };
+  ASSERT_TRUE(pumpEventsUntil([&] { return question() != nullptr && question()->isVisible(); }));
+  EXPECT_NE(question()->informativeText().indexOf("1 grocery item"), -1) << question()->informativeText().toStdString();
+  EXPECT_EQ(tree.requestCount("POST /household/invitations/accept"), 1u) << "only the refused code so far";
+  question()->button("Delete and Join")->accessiblePress();
   ASSERT_TRUE(pumpEventsUntil([&] {
     QWidget* main = tree.window.findVisible("main");
     return main != nullptr && main != firstMain.data() && tree.highlightedTab() == "tab.home";

@@ -52,7 +52,7 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
   auto delegate = std::make_shared<RecordingSettingsDelegate>();
   holder->setDelegate(delegate);
   window.show(holder->makeNSView());
-  holder->renderSettings(SettingsViewModel{"ana@example.com", false});
+  holder->renderSettings(SettingsViewModel{"ana@example.com", false, std::nullopt});
   EXPECT_EQ(window.find<TamselLabel>("settings.email")->text(), "ana@example.com");
 
   window.click(window.findVisible("settings.deleteaccount"));
@@ -84,10 +84,24 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
   pumpEvents();
   EXPECT_EQ(delegate->count("didConfirmDeleteAccount"), 1u);
 
-  // The core marks the deletion as under way and never clears the mark; when the deletion fails
-  // the user stays here and must be able to try again.
-  holder->renderSettings(SettingsViewModel{"ana@example.com", true});
-  window.click(window.findVisible("settings.deleteaccount"));
+  // While the deletion is under way the button says so and asks nothing.
+  auto* remove = window.findVisible<TamselButton>("settings.deleteaccount");
+  remove->setFocus(Qt::TabFocusReason);
+  holder->renderSettings(SettingsViewModel{"ana@example.com", true, std::nullopt});
+  EXPECT_EQ(remove->title(), "Deleting account\u2026");
+  window.click(remove);
+  EXPECT_EQ(holder->deleteQuestion(), nullptr);
+  // A failed deletion is told in the page's error line, the keyboard stays where it was, and the
+  // user can try again.
+  const std::string reason = "Couldn't delete your account (500). Please try again.";
+  holder->renderSettings(SettingsViewModel{"ana@example.com", false, reason});
+  auto* line = window.findVisible<TamselLabel>("form.error");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text().toStdString(), reason);
+  EXPECT_EQ(QApplication::focusWidget(), remove);
+  EXPECT_EQ(remove->title(), "Delete account");
+  window.save("settings-delete-failed");
+  window.click(remove);
   ASSERT_NE(holder->deleteQuestion(), nullptr) << "asked again after a failed deletion";
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(holder->deleteQuestion(), &enter);
@@ -293,13 +307,76 @@ TEST(JoinPageTest, ShowsAndHidesTheRefusalAndKeepsTheCodeAsTyped) {
   auto* error = window.find<TamselLabel>("join.error");
   EXPECT_FALSE(error->isVisible());
   window.type(window.findVisible<QLineEdit>("join.code"), " ab12 ");
-  holder->renderJoinFamily(JoinFamilyViewModel{false, "That invite code didn't work."});
+  holder->renderJoinFamily(JoinFamilyViewModel{false, "That invite code didn't work.", std::nullopt});
   EXPECT_TRUE(error->isVisible());
   EXPECT_EQ(error->text(), "That invite code didn't work.");
-  holder->renderJoinFamily(JoinFamilyViewModel{true, std::nullopt});
+  holder->renderJoinFamily(JoinFamilyViewModel{true, std::nullopt, std::nullopt});
   EXPECT_FALSE(error->isVisible());
   EXPECT_EQ(holder->typedCode(), " ab12 ");
   EXPECT_EQ(delegate->count("didAppear"), 1u);
+}
+
+// What the user sees of a question: the window with the question's own window over it.
+QImage withQuestion(const ScreenWindow& window, QWidget* question) {
+  QImage image = window.grab();
+  QPainter painter(&image);
+  const QPoint at = question->frameGeometry().topLeft() - window.widget()->frameGeometry().topLeft();
+  painter.drawImage(at, question->grab().toImage());
+  return image;
+}
+
+// A join that would delete the user's household asks first, in the kit's alert with the keyboard
+// on Cancel; each answer goes to the core once, and only a new question asks again.
+TEST(JoinPageTest, AsksBeforeDeletingTheHouseholdWithTheKeyboardOnCancel) {
+  ScreenWindow window;
+  auto holder = std::make_shared<JoinFamilyViewHolder>();
+  auto delegate = std::make_shared<RecordingJoinDelegate>();
+  holder->setDelegate(delegate);
+  window.show(holder->makeNSView());
+  const std::string question =
+      "You're the only member of \u201cHome\u201d. Joining another household deletes it with 2 grocery items, 1 "
+      "event and its budget. This can't be undone.";
+  JoinFamilyViewModel asking{false, std::nullopt, question};
+
+  holder->renderJoinFamily(asking);
+  pumpEvents();
+  TamselAlert* box = holder->discardQuestion();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Delete your household?");
+  EXPECT_EQ(box->informativeText().toStdString(), question);
+  EXPECT_EQ(box->style(), TamselAlertStyle::critical);
+  ASSERT_EQ(box->buttons().size(), 2u);
+  EXPECT_EQ(box->buttons()[0]->title(), "Delete and Join");
+  EXPECT_EQ(box->cancelButton(), box->button("Cancel"));
+  EXPECT_TRUE(pumpEventsUntil([&] { return QApplication::focusWidget() == box->button("Cancel"); }))
+      << "the keyboard starts on the safe answer";
+  for (const auto& [size, name] :
+       {std::pair{QSize(ScreenWindow::kMinimumWidth, ScreenWindow::kMinimumHeight), QString("join-question-720x560")},
+        std::pair{QSize(ScreenWindow::kWidth, ScreenWindow::kHeight), QString("join-question")},
+        std::pair{QSize(1440, 900), QString("join-question-1440x900")}}) {
+    window.widget()->resize(size);
+    pumpEvents();
+    EXPECT_TRUE(writePng(withQuestion(window, box), name));
+  }
+  window.widget()->resize(ScreenWindow::kWidth, ScreenWindow::kHeight);
+
+  holder->renderJoinFamily(asking);
+  pumpEvents();
+  EXPECT_EQ(holder->discardQuestion(), box) << "the same question is not asked twice";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &enter);
+  pumpEvents();
+  EXPECT_EQ(holder->discardQuestion(), nullptr);
+  EXPECT_EQ(delegate->count("didDeclineJoin"), 1u) << "Return on the focused Cancel declines";
+  EXPECT_EQ(delegate->count("didConfirmJoin"), 0u);
+
+  holder->renderJoinFamily(JoinFamilyViewModel{});
+  holder->renderJoinFamily(asking);
+  pumpEvents();
+  ASSERT_NE(holder->discardQuestion(), nullptr) << "asked again after a new submit";
+  holder->discardQuestion()->button("Delete and Join")->accessiblePress();
+  pumpEvents();
+  EXPECT_EQ(delegate->count("didConfirmJoin"), 1u);
 }
 
 TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {

@@ -76,6 +76,8 @@ class RecordingJoinDelegate final : public JoinFamilyViewDelegate, public Calls 
   void willDisappear() override { add("willDisappear"); }
   void didSubmitCode(const std::string& code) override { add("didSubmitCode [" + code + "]"); }
   void didTapCancel() override { add("didTapCancel"); }
+  void didConfirmJoin() override { add("didConfirmJoin"); }
+  void didDeclineJoin() override { add("didDeclineJoin"); }
 };
 
 class RecordingPlacesDelegate final : public ManagePlacesViewDelegate, public Calls {

@@ -138,6 +138,52 @@ TEST(BudgetView, ArrowsAndPlusSendOneOperationPerClickAndTheFormOpensAsAPage) {
   EXPECT_EQ(holder->modal().page(), nullptr);
 }
 
+// In the smallest window every figure is shown whole: the tiles wrap onto more rows rather than
+// cutting a value, and the page scrolls.
+TEST(BudgetView, StatTilesShowEveryValueWholeInTheSmallestWindow) {
+  auto holder = std::make_shared<BudgetViewHolder>();
+  ScreenWindow window;
+  window.show(holder->makeNSView());
+  window.widget()->resize(ScreenWindow::kMinimumWidth, ScreenWindow::kMinimumHeight);
+  holder->renderBudget(changed(month(), [](BudgetViewModel& m) {
+    m.spent = "$1,313,319,456.78";
+    m.income = "$1,004,300,437.21";
+    m.net = "-$309,019,019.57";
+  }));
+  pumpEvents();
+  const auto tiles = shown<TamselStat>(holder->screen()->scroll()->doc());
+  ASSERT_EQ(tiles.size(), 3U);
+  for (TamselStat* tile : tiles) {
+    TamselLabel* value = tile->valueView();
+    EXPECT_GE(value->width(), value->sizeHint().width()) << value->text().toStdString();
+    EXPECT_LE(tile->geometry().right(), tile->parentWidget()->width()) << "inside the row";
+  }
+  EXPECT_GT(tiles[2]->geometry().top(), tiles[0]->geometry().top()) << "the last tile wrapped";
+  window.widget()->resize(ScreenWindow::kWidth, ScreenWindow::kHeight);
+  pumpEvents();
+  window.save("budget-wide-figures");
+}
+
+// In a wide window the keypad form keeps a reading width, centred, instead of running across the
+// whole window.
+TEST(AddTransactionForm, KeepsAReadingWidthCentredInAWideWindow) {
+  auto form = std::make_shared<AddTransactionViewHolder>();
+  ScreenWindow window;
+  window.show(form->makeNSView());
+  window.widget()->resize(ScreenWindow::kWideWidth, ScreenWindow::kWideHeight);
+  pumpEvents();
+  QWidget* key = window.findVisible("key.7");
+  QLineEdit* category = form->category()->input()->field();
+  ASSERT_NE(key, nullptr);
+  EXPECT_LE(key->width(), 220);
+  EXPECT_LE(category->width(), 640);
+  const int middle = category->mapTo(window.widget(), category->rect().center()).x();
+  EXPECT_NEAR(middle, ScreenWindow::kWideWidth / 2, 8);
+  window.widget()->resize(ScreenWindow::kWidth, ScreenWindow::kHeight);
+  pumpEvents();
+  window.save("keypad");
+}
+
 TEST(AddTransactionForm, KeysSwitchAndSave) {
   auto form = std::make_shared<AddTransactionViewHolder>();
   auto delegate = std::make_shared<RecordingAddTransactionDelegate>();

@@ -1,5 +1,7 @@
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselToggle.h"
 #include "desktop/screens/addtransaction/AddTransactionViewHolder.h"
 #include "desktop/screens/eventforms/AddCalendarEventViewHolder.h"
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
@@ -18,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pelmora::testing {
@@ -141,6 +144,52 @@ TEST_P(FormRefusal, ShowsTheReasonKeepsTheTypedTextAndGoesOnAnEdit) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormRefusal, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On the event forms the date, the time and the all-day switch are fields too: changing any of
+// them takes the refusal away, and the core's next render, which still carries it, does not bring
+// it back.
+TEST(EventFormRefusal, GoesWhenTheDateTheTimeOrTheSwitchChanges) {
+  struct Change {
+    const char* name;
+    std::function<void(EventFields&)> make;
+  };
+  const Change changes[] = {
+      {"date", [](EventFields& f) { f.datePicker()->setDate(f.datePicker()->date().addDays(1)); }},
+      {"time", [](EventFields& f) { f.timePicker()->setTime(f.timePicker()->time().addSecs(3600)); }},
+      {"allDay", [](EventFields& f) { f.allDay()->accessiblePress(); }},
+  };
+  const std::string reason = "Couldn't save the event (500).";
+  for (const Change& change : changes) {
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(std::string(change.name) + (edit ? " on the edit form" : " on the add form"));
+      std::shared_ptr<void> holder;
+      EventFields* fields = nullptr;
+      QWidget* view = nullptr;
+      std::function<void(const std::optional<std::string>&)> render;
+      if (edit) {
+        auto form = std::make_shared<EditCalendarEventViewHolder>();
+        EditCalendarEventViewModel model{"Dentist",         "",        2024,  7,           1, 14, 30, false,
+                                         "Mon, Jul 1 2024", "2:30 PM", false, std::nullopt};
+        render = renderer(form, model, &EditCalendarEventViewHolder::renderEditCalendarEvent);
+        std::tie(holder, fields, view) = std::tuple(form, form->fields(), form->form());
+      } else {
+        auto form = std::make_shared<AddCalendarEventViewHolder>();
+        AddCalendarEventViewModel model{2024, 3, 5, 9, 0, false, "Tue, Mar 5 2024", "9:00 AM", std::nullopt};
+        render = renderer(form, model, &AddCalendarEventViewHolder::renderAddCalendarEvent);
+        std::tie(holder, fields, view) = std::tuple(form, form->fields(), form->form());
+      }
+      ScreenWindow window;
+      window.show(view);
+      render(reason);
+      ASSERT_NE(window.findVisible("form.error"), nullptr);
+
+      change.make(*fields);
+      EXPECT_EQ(window.findVisible("form.error"), nullptr);
+      render(reason);
+      EXPECT_EQ(window.findVisible("form.error"), nullptr) << "the core's render after the change";
+    }
+  }
+}
 
 }  // namespace
 }  // namespace pelmora::testing

@@ -195,6 +195,12 @@ TEST_F(PlannerTabsTest, BudgetStepsMonthsAndAddsATransactionWithTheKeypad) {
   const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
   tree.service.addTransaction(userId, {4200, "expense", "Fuel", std::string("Station"), today, std::nullopt});
   tree.service.addTransaction(userId, {250000, "income", "Salary", std::nullopt, today, std::nullopt});
+  // A long month with large figures: the tiles must show them whole and the page scroll.
+  tree.service.addTransaction(userId, {1234567, "expense", "Rent", std::string("Landlord"), today, std::nullopt});
+  for (int i = 0; i < 20; ++i) {
+    tree.service.addTransaction(userId,
+                                {1999 + i * 100, "expense", "Groceries", std::string("Market"), today, std::nullopt});
+  }
   openTab(Qt::Key_4, "budget");
   auto* screen = tree.window.findVisible<BudgetScreen>("budget");
   ASSERT_NE(screen, nullptr);

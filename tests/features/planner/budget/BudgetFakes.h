@@ -102,4 +102,12 @@ inline void answerMonth(ScriptedTransport& transport, const std::string& summary
   transport.respond(responder).respond(responder);
 }
 
+// Answers the first load, which asks for no month: the summary, the newest transactions of any
+// month (`newest`), then the summary's month's own (`own`).
+inline void answerFirstLoad(ScriptedTransport& transport, const std::string& summary, const std::string& newest = "[]",
+                            const std::string& own = "[]") {
+  answerMonth(transport, summary, newest);
+  transport.respond(200, own);
+}
+
 }  // namespace pelmora::testing

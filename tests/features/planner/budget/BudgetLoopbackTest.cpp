@@ -61,11 +61,13 @@ TEST(BudgetLoopbackTest, LoadsAMonthAddsATransactionAndShowsItAfterTheReload) {
   for (const auto& request : fake.requests()) {
     sent.push_back(request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query));
   }
-  // Each load's two requests run side by side and may arrive in either order.
-  ASSERT_EQ(sent.size(), 5u);
+  // Each load's two requests run side by side and may arrive in either order; the first load then
+  // asks for the month its summary named.
+  ASSERT_EQ(sent.size(), 6u);
   std::sort(sent.begin(), sent.begin() + 2);
-  std::sort(sent.begin() + 3, sent.end());
-  EXPECT_EQ(sent, (std::vector<std::string>{"GET /budget/summary", "GET /transactions?limit=25", "POST /transactions",
+  std::sort(sent.begin() + 4, sent.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"GET /budget/summary", "GET /transactions?limit=25",
+                                            "GET /transactions?month=" + month + "&limit=25", "POST /transactions",
                                             "GET /budget/summary?month=" + month,
                                             "GET /transactions?month=" + month + "&limit=25"}));
   unmount(*router);

@@ -26,7 +26,7 @@ class BudgetTest : public PlannerTest {
   void build() { router = BudgetBuilder(dependency).build(host); }
   // Attached over `summary` and its transactions.
   void start(const std::string& summary = kMarch, const std::string& transactions = "[]") {
-    answerMonth(transport(), summary, transactions);
+    answerFirstLoad(transport(), summary, transactions, transactions);
     build();
     mount(*router);
     settle();
@@ -57,12 +57,13 @@ TEST_F(BudgetTest, BuildRendersNothingThenActivationShowsLoadingAndTheServicesMo
   EXPECT_EQ(view().renders.count(), 0u);
   EXPECT_FALSE(router->interactable()->isActive());
   EXPECT_NE(dynamic_cast<TabContentRoot*>(router->interactable().get()), nullptr);
-  answerMonth(transport(), kMarch);
+  answerFirstLoad(transport(), kMarch);
 
   mount(*router);
   settle();
 
-  EXPECT_EQ(requests(), (std::vector<std::string>{"GET /budget/summary", "GET /transactions?limit=25"}));
+  EXPECT_EQ(requests(), (std::vector<std::string>{"GET /budget/summary", "GET /transactions?limit=25",
+                                                  "GET /transactions?month=2024-03&limit=25"}));
   auto renders = view().renders.take();
   ASSERT_EQ(renders.size(), 2u);
   BudgetViewModel loading;
@@ -104,6 +105,39 @@ TEST_F(BudgetTest, PresentsCategoriesTrendAndTransactions) {
                                                {"t4", "Odd", "2024-03-03 \u00b7 Odd", "-$21,474,836.48", true}}));
 }
 
+// The first load asks for no month; the newest transactions then span months, but the page is
+// headed by the summary's month and lists that month's transactions only.
+TEST_F(BudgetTest, TheFirstPageListsTheTransactionsOfTheMonthInItsHeader) {
+  const std::string newest = "[" + transactionJson("d1", 500, "expense", "Food", std::nullopt, "2026-12-02") + "," +
+                             transactionJson("n1", 1234567, "expense", "Rent", std::nullopt, "2026-11-30") + "]";
+  const std::string december = "[" + transactionJson("d1", 500, "expense", "Food", std::nullopt, "2026-12-02") + "]";
+  answerFirstLoad(transport(), summaryJson("2026-12", 500), newest, december);
+  build();
+  mount(*router);
+  settle();
+
+  const BudgetViewModel& model = view().renders.last();
+  EXPECT_EQ(model.monthLabel, "December 2026");
+  ASSERT_EQ(model.transactions.size(), 1u);
+  EXPECT_EQ(model.transactions[0].id, "d1");
+  EXPECT_EQ(requests().back(), "GET /transactions?month=2026-12&limit=25");
+}
+
+TEST_F(BudgetTest, AFailedLookUpOfTheFirstMonthsTransactionsIsShownAndNoMonthIsKept) {
+  answerMonth(transport(), kMarch);
+  transport().respond(500);
+  build();
+  mount(*router);
+  settle();
+
+  EXPECT_EQ(view().renders.last().errorMessage, "Couldn't load transactions (500).");
+  EXPECT_EQ(view().renders.last().monthLabel, "");
+  forgetStart();
+  delegate()->didTapNextMonth();
+  settle();
+  EXPECT_TRUE(requestsSinceMark().empty()) << "no month was shown, so there is none to step from";
+}
+
 TEST_F(BudgetTest, CategoriesWithoutPositiveSpendingHaveEmptyBars) {
   struct Case {
     const char* name;
@@ -118,7 +152,7 @@ TEST_F(BudgetTest, CategoriesWithoutPositiveSpendingHaveEmptyBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     build();
-    answerMonth(transport(), summaryJson("2024-03", 0, 0, 0, c.categories));
+    answerFirstLoad(transport(), summaryJson("2024-03", 0, 0, 0, c.categories));
     mount(*router);
     settle();
     std::vector<double> fractions;
@@ -400,13 +434,13 @@ TEST_F(BudgetTest, ASaveBeforeAnyMonthLoadedReloadsTheServicesChoice) {
   formDelegate->appendDigit(7);
   formDelegate->setCategory("Food");
   transport().respond(201, transactionJson("t9", 7, "expense", "Food", std::nullopt, "2024-03-05"));
-  answerMonth(transport(), kMarch);
+  answerFirstLoad(transport(), kMarch);
 
   formDelegate->save();
   settle();
 
   auto sent = requestsSinceMark();
-  ASSERT_EQ(sent.size(), 3u);
+  ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[1], "GET /budget/summary");
   EXPECT_EQ(view().renders.last().month, "2024-03");
 }
