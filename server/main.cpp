@@ -3,6 +3,7 @@
 #include "server/api/DemoSeed.h"
 #include "server/api/HouseholdApi.h"
 #include "server/http/AccessLog.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/HttpFrontend.h"
 
 #include <fcntl.h>
@@ -27,8 +28,8 @@ namespace {
 using namespace pelmora::server;
 
 constexpr std::string_view kUsage =
-    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--data FILE] [--data-limit MIB] [--seed demo]
-                      [--password TEXT]
+    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--trusted-proxy ADDRESS] [--data FILE]
+                      [--data-limit MIB] [--seed demo] [--password TEXT]
 
 Serves the Pelmora household service (REST and JSON under /api/v1) from one SQLite file.
 The first line printed on standard output is "listening on" and the API base URL; point the
@@ -37,6 +38,10 @@ app at it with PELMORA_API_BASE_URL.
   --port N          port to listen on (default 8680; 0 picks a free one)
   --listen ADDRESS  address to listen on (default 127.0.0.1). The service speaks plain HTTP:
                     on any other address keep it behind a TLS proxy and off untrusted networks
+  --trusted-proxy ADDRESS
+                    the proxy's own address: from it alone, the client's address is read from
+                    the Forwarded or X-Forwarded-For header the proxy sets, so that the limits
+                    on guessing count each client apart
   --data FILE       the database (default $XDG_DATA_HOME/pelmora/household.db, or
                     ~/.local/share/pelmora/household.db); ":memory:" keeps nothing
   --data-limit MIB  data the file may hold, in MiB (default 1024; 0: no limit). Past it, new
@@ -56,6 +61,7 @@ requests in flight are answered.
 struct Settings {
   std::string address = "127.0.0.1";
   int port = 8680;
+  std::string trustedProxy;
   std::string dataPath;
   bool seedDemo = false;
   std::string demoPassword;
@@ -114,7 +120,7 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       return std::nullopt;
     }
     bool takesValue = option == "--port" || option == "--listen" || option == "--data" || option == "--seed" ||
-                      option == "--password" || option == "--data-limit";
+                      option == "--password" || option == "--data-limit" || option == "--trusted-proxy";
     if (!takesValue || i + 1 >= argc) {
       exitCode = usageError(std::string(takesValue ? "missing value for " : "unknown option ") + std::string(option));
       return std::nullopt;
@@ -129,6 +135,12 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       settings.port = *port;
     } else if (option == "--listen") {
       settings.address = value;
+    } else if (option == "--trusted-proxy") {
+      if (canonicalAddress(value).empty()) {
+        exitCode = usageError("--trusted-proxy takes an IP address");
+        return std::nullopt;
+      }
+      settings.trustedProxy = value;
     } else if (option == "--data") {
       settings.dataPath = value;
     } else if (option == "--data-limit") {
@@ -238,6 +250,7 @@ int main(int argc, char** argv) {
     HttpFrontend::Options httpOptions;
     httpOptions.address = settings->address;
     httpOptions.port = settings->port;
+    httpOptions.trustedProxy = settings->trustedProxy;
     httpOptions.observe = [&log](const Exchange& exchange) { log.write(exchange); };
     HttpFrontend frontend(api, httpOptions);
     std::cout << "listening on " << frontend.baseUrl() << std::endl;

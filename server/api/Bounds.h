@@ -17,6 +17,11 @@ namespace bounds {
 
 inline constexpr std::size_t kPersonName = 100;
 inline constexpr std::size_t kEmail = 254;
+// Sign-in and sign-up take an address and a password of at most these many bytes as sent, before
+// anything else is done with them, so that no text a stranger sends costs more than a bounded,
+// linear amount of work.
+inline constexpr std::size_t kEmailBytes = 254;
+inline constexpr std::size_t kPasswordBytes = 1024;
 inline constexpr std::size_t kHouseholdName = 100;
 inline constexpr std::size_t kGroceryName = 200;
 inline constexpr std::size_t kGroceryQuantity = 100;

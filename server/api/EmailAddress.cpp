@@ -63,4 +63,11 @@ std::string EmailAddress::key(std::string_view address) {
 
 std::string EmailAddress::legacyKey(std::string_view address) { return lowercase(std::string(address)); }
 
+EmailAddress::Forms EmailAddress::forms(std::string_view sent) {
+  Forms forms{trim(sent), {}, {}};
+  forms.key = key(forms.typed);
+  forms.legacyKey = legacyKey(forms.typed);
+  return forms;
+}
+
 }  // namespace pelmora::server

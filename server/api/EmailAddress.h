@@ -10,6 +10,14 @@ namespace pelmora::server {
 // full-width letters or another script's case make no second account.
 class EmailAddress final {
  public:
+  // An address as a request sent it, trimmed once, with the two forms accounts are found under,
+  // each worked out once.
+  struct Forms {
+    std::string typed;
+    std::string key;
+    std::string legacyKey;
+  };
+
   // Throws std::runtime_error when the Unicode tables cannot be loaded; the service calls it at
   // start so that no request meets that first.
   static void initialise();
@@ -22,6 +30,8 @@ class EmailAddress final {
   // The form that accounts made before normalisation were stored under: ASCII letters in lower
   // case, nothing else changed.
   static std::string legacyKey(std::string_view address);
+  // `sent` trimmed, and its forms. Linear in its length; the caller bounds that first.
+  static Forms forms(std::string_view sent);
 };
 
 }  // namespace pelmora::server

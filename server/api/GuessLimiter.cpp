@@ -1,45 +1,92 @@
 #include "server/api/GuessLimiter.h"
 
-#include <arpa/inet.h>
+#include <sodium.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <iterator>
-#include <limits>
+#include <stdexcept>
 
 namespace pelmora::server {
 
-std::int64_t GuessLimiter::admit(const std::vector<std::string>& keys, const std::vector<Rule>& rules,
-                                 std::int64_t nowMs) {
-  std::lock_guard lock(mutex_);
-  std::int64_t waitMs = 0;
-  for (const Rule& rule : rules) {
-    bool holds = !rule.empty();
-    std::int64_t ruleWaitMs = std::numeric_limits<std::int64_t>::max();
-    for (const Reached& part : rule) {
-      const std::string& key = keys.at(part.counter);
-      if (countLocked(key, nowMs) < part.count) {
-        holds = false;
-        break;
-      }
-      // The rule lets go once the first of its parts does.
-      ruleWaitMs = std::min(ruleWaitMs, untilBelowMs(key, part.count, nowMs));
+GuessKey guessKey(std::string_view kind, std::string_view text) {
+  static const std::array<unsigned char, crypto_generichash_KEYBYTES> secret = [] {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+    std::array<unsigned char, crypto_generichash_KEYBYTES> drawn{};
+    randombytes_buf(drawn.data(), drawn.size());
+    return drawn;
+  }();
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, secret.data(), secret.size(), sizeof(GuessKey));
+  // The kind's length goes first, so that no kind and text run into another's.
+  const unsigned char kindLength = static_cast<unsigned char>(std::min<std::size_t>(kind.size(), 255));
+  crypto_generichash_update(&state, &kindLength, 1);
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(kind.data()), kindLength);
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  GuessKey key{};
+  crypto_generichash_final(&state, key.data(), key.size());
+  return key;
+}
+
+int GuessLimiter::Window::count(const GuessKey& key) const { return limiter_.countLocked(key, nowMs_); }
+
+// The times are in order, so the `limit`th newest guess leaving the window takes the count below it.
+std::int64_t GuessLimiter::Window::untilBelow(const GuessKey& key, int limit) const {
+  if (limit <= 0 || count(key) < limit) return 0;
+  const std::vector<std::int64_t>& times = limiter_.find(key)->times;
+  return times[times.size() - static_cast<std::size_t>(limit)] + limiter_.options_.windowMs - nowMs_;
+}
+
+// Kept turns count as checks taken until they are used or lapse: a guesser without one is let in
+// only while the checks in the window and the turns kept leave one free. A refused guesser's turn
+// comes when enough checks have left the window to leave one for each turn kept before it and for
+// it, so no span of the window ever holds more than `limit` checks.
+std::int64_t GuessLimiter::Window::turn(const GuessKey& key, const GuessKey& holder, int limit,
+                                        std::int64_t notBeforeMs) {
+  Log& log = limiter_.logOf(key, nowMs_);
+  const std::int64_t grace = limiter_.options_.turnGraceMs;
+  std::erase_if(log.turns, [&](const Turn& turn) { return turn.atMs + grace <= nowMs_; });
+  auto mine = std::find_if(log.turns.begin(), log.turns.end(), [&](const Turn& turn) { return turn.holder == holder; });
+  if (mine != log.turns.end()) {
+    if (mine->atMs <= nowMs_ && notBeforeMs <= 0) {
+      claimedFrom_ = &log;
+      claimer_ = holder;
+      return 0;
     }
-    if (holds) waitMs = std::max(waitMs, std::max<std::int64_t>(ruleWaitMs, 1));
+    mine->atMs = std::max(mine->atMs, nowMs_ + notBeforeMs);
+    return mine->atMs - nowMs_;
   }
-  if (waitMs > 0) return waitMs;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
+  const int inWindow = count(key);
+  const int kept = static_cast<int>(log.turns.size());
+  const int mustLeave = inWindow + kept + 1 - limit;  // checks to leave the window before this turn
+  if (mustLeave <= 0 && notBeforeMs <= 0) return 0;
+  if (kept >= limiter_.options_.turnsPerKey || mustLeave > inWindow) return limiter_.options_.windowMs;
+  std::int64_t atMs = nowMs_;
+  if (mustLeave > 0) atMs = log.times[log.times.size() - static_cast<std::size_t>(inWindow - mustLeave + 1)];
+  if (mustLeave > 0) atMs += limiter_.options_.windowMs;
+  atMs = std::max(atMs, nowMs_ + notBeforeMs);
+  log.turns.push_back({holder, atMs});
+  return std::max<std::int64_t>(atMs - nowMs_, 1);
+}
+
+std::int64_t GuessLimiter::admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules) {
+  std::lock_guard lock(mutex_);
+  Window window(*this, nowMs);
+  if (rules) {
+    if (std::int64_t waitMs = rules(window); waitMs > 0) return waitMs;
+  }
+  if (window.claimedFrom_) {
+    std::erase_if(window.claimedFrom_->turns, [&](const Turn& turn) { return turn.holder == window.claimer_; });
+  }
+  for (auto key = keys.begin(); key != keys.end(); ++key) {
     // A key named twice counts once.
-    if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) != keys.begin() + i) continue;
-    record(keys[i], nowMs);
+    if (std::find(keys.begin(), key, *key) == key) record(*key, nowMs);
   }
   return 0;
 }
 
-void GuessLimiter::forgive(const std::vector<std::string>& keys, std::int64_t admittedMs) {
+void GuessLimiter::forgive(std::initializer_list<GuessKey> keys, std::int64_t admittedMs) {
   std::lock_guard lock(mutex_);
-  for (const std::string& key : keys) {
+  for (const GuessKey& key : keys) {
     auto found = byKey_.find(key);
     if (found == byKey_.end()) continue;
     std::vector<std::int64_t>& times = found->second->times;
@@ -48,84 +95,56 @@ void GuessLimiter::forgive(const std::vector<std::string>& keys, std::int64_t ad
   }
 }
 
-int GuessLimiter::count(const std::string& key, std::int64_t nowMs) {
+int GuessLimiter::count(const GuessKey& key, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   return countLocked(key, nowMs);
 }
 
-int GuessLimiter::countLocked(const std::string& key, std::int64_t nowMs) const {
+const GuessLimiter::Log* GuessLimiter::find(const GuessKey& key) const {
   auto found = byKey_.find(key);
-  if (found == byKey_.end()) return 0;
-  const std::vector<std::int64_t>& times = found->second->times;
-  return static_cast<int>(
-      std::count_if(times.begin(), times.end(), [&](std::int64_t guessMs) { return counts(guessMs, nowMs); }));
+  return found == byKey_.end() ? nullptr : &*found->second;
 }
 
-// The times are in order, so the `count`th newest guess leaving the window takes the count below it.
-std::int64_t GuessLimiter::untilBelowMs(const std::string& key, int count, std::int64_t nowMs) const {
-  if (count <= 0) return 0;
-  const std::vector<std::int64_t>& times = byKey_.at(key)->times;
-  std::int64_t leaving = times[times.size() - static_cast<std::size_t>(count)];
-  return leaving + options_.windowMs - nowMs;
+int GuessLimiter::countLocked(const GuessKey& key, std::int64_t nowMs) const {
+  const Log* log = find(key);
+  if (!log) return 0;
+  return static_cast<int>(std::count_if(log->times.begin(), log->times.end(),
+                                        [&](std::int64_t guessMs) { return counts(guessMs, nowMs); }));
 }
 
 // A key guessed on goes to the back of the list, so the front is always the one to forget: keys
-// whose guesses have all left the window first, then the one guessed on least recently.
-void GuessLimiter::record(const std::string& key, std::int64_t nowMs) {
-  while (!logs_.empty() && (logs_.front().times.empty() || !counts(logs_.front().times.back(), nowMs))) {
+// whose guesses have all left the window (and whose kept turns have lapsed) first, then the one
+// guessed on least recently.
+GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, std::int64_t nowMs) {
+  auto idle = [&](const Log& log) {
+    bool turnsLapsed = std::all_of(log.turns.begin(), log.turns.end(),
+                                   [&](const Turn& turn) { return turn.atMs + options_.turnGraceMs <= nowMs; });
+    return turnsLapsed && (log.times.empty() || !counts(log.times.back(), nowMs));
+  };
+  while (!logs_.empty() && idle(logs_.front()) && logs_.front().key != key) {
     byKey_.erase(logs_.front().key);
     logs_.pop_front();
   }
   auto found = byKey_.find(key);
-  if (found == byKey_.end()) {
-    if (!logs_.empty() && logs_.size() >= std::max<std::size_t>(options_.maxKeys, 1)) {
-      byKey_.erase(logs_.front().key);
-      logs_.pop_front();
-    }
-    logs_.push_back(Log{key, {}});
-    found = byKey_.emplace(key, std::prev(logs_.end())).first;
-  } else {
+  if (found != byKey_.end()) {
     logs_.splice(logs_.end(), logs_, found->second);
+    return *found->second;
   }
-  std::vector<std::int64_t>& times = found->second->times;
+  if (!logs_.empty() && logs_.size() >= std::max<std::size_t>(options_.maxKeys, 1)) {
+    byKey_.erase(logs_.front().key);
+    logs_.pop_front();
+  }
+  logs_.push_back(Log{key, {}, {}});
+  byKey_.emplace(key, std::prev(logs_.end()));
+  return logs_.back();
+}
+
+void GuessLimiter::record(const GuessKey& key, std::int64_t nowMs) {
+  std::vector<std::int64_t>& times = logOf(key, nowMs).times;
   // A clock set back leaves a guess out of order: it goes where its time puts it.
   times.insert(std::upper_bound(times.begin(), times.end(), nowMs), nowMs);
   const auto kept = static_cast<std::size_t>(std::max(options_.checksPerKey, 1));
-  if (times.size() > kept) times.erase(times.begin(), times.end() - static_cast<std::ptrdiff_t>(kept));
-}
-
-namespace {
-
-std::string prefix64(const std::array<unsigned char, 16>& bytes) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x::/64", bytes[0], bytes[1], bytes[2], bytes[3],
-                bytes[4], bytes[5], bytes[6], bytes[7]);
-  return text;
-}
-
-bool isMappedV4(const std::array<unsigned char, 16>& bytes) {
-  for (int i = 0; i < 10; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return bytes[10] == 0xff && bytes[11] == 0xff;
-}
-
-std::string ofV4(const unsigned char* bytes) {
-  if (bytes[0] == 127) return "127.0.0.0/8";
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
-  return text;
-}
-
-}  // namespace
-
-std::string guessSource(std::string_view peerAddress) {
-  std::string address(peerAddress);
-  std::array<unsigned char, 16> bytes{};
-  if (inet_pton(AF_INET, address.c_str(), bytes.data()) == 1) return ofV4(bytes.data());
-  if (inet_pton(AF_INET6, address.c_str(), bytes.data()) != 1) return address;
-  if (isMappedV4(bytes)) return ofV4(bytes.data() + 12);
-  return prefix64(bytes);
+  if (times.size() > kept) times.erase(times.begin(), times.end() - static_cast<std::size_t>(kept));
 }
 
 }  // namespace pelmora::server

@@ -1,20 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <list>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace pelmora::server {
 
+// What a limiter counts guesses under: a keyed hash of a kind and a text, so that a key costs the
+// same few bytes however long the text a client sent, and nobody outside can choose texts whose
+// keys meet (the hash's key is drawn when the process starts).
+using GuessKey = std::array<unsigned char, 16>;
+GuessKey guessKey(std::string_view kind, std::string_view text);
+
 // The service's bounds on guessing secrets and on opening accounts; the defaults are the shipped
 // ones. Sources are counted as guessSource() tells.
 struct GuessLimits {
-  // Sign-ins checked per account, per account from one source, and wrong ones per source.
+  // Sign-ins checked per account, per account from one source, and per source.
   int passwordsPerAccount = 15;
   int passwordsPerSource = 30;
   std::int64_t passwordWindowMs = 30'000;
@@ -27,68 +36,98 @@ struct GuessLimits {
   std::int64_t signUpWindowMs = 60'000;
   // How long a source that signed in to an account is remembered as that account's own.
   std::int64_t knownSourceMs = 30LL * 24 * 60 * 60 * 1000;
+  // How long a turn kept for a refused client waits for it once it is due.
+  std::int64_t turnGraceMs = 10'000;
 };
 
-// Counts guesses of a secret per key (an account, a source address, the two together) over a
-// window that slides: a guess counts for `windowMs` from when it was made, so no span of that
-// length ever holds more guesses than a rule lets through. Each key keeps the times of its newest
-// `checksPerKey` guesses, the most any rule counts, so its memory stays bounded. A guess is checked
-// against the rules and counted in one step, so guesses made at once cannot pass a limit together;
-// one that turns out right is given back with forgive(). Remembers at most `maxKeys` keys: past
-// that the key guessed on least recently is forgotten, in constant time. Safe to call from any
-// thread.
+// Counts guesses of a secret per key (an account, a source, the two together) over a window that
+// slides: a guess counts for `windowMs` from when it was made, so no span of that length ever holds
+// more guesses than a rule lets through. Each key keeps the times of its newest `checksPerKey`
+// guesses, the most any rule counts, and at most `turnsPerKey` turns kept for refused guessers, so
+// its memory stays bounded. A guess is checked against the rules and counted in one step, so
+// guesses made at once cannot pass a limit together; one that turns out right, or is never checked,
+// is given back with forgive(). Remembers at most `maxKeys` keys: past that the key guessed on least
+// recently is forgotten, in constant time. Safe to call from any thread.
 class GuessLimiter final {
  public:
   struct Options {
     std::int64_t windowMs = 60'000;
     // The largest count any rule asks of one key; a rule asking more never holds.
     int checksPerKey = 1;
+    int turnsPerKey = 0;
+    std::int64_t turnGraceMs = 10'000;
     std::size_t maxKeys = 100'000;
   };
 
-  // A rule's part: the counter at `counter` (an index into the keys of the guess) has reached
-  // `count` guesses in the window.
-  struct Reached {
-    std::size_t counter = 0;
-    int count = 0;
+ private:
+  struct Turn {
+    GuessKey holder{};
+    std::int64_t atMs = 0;
   };
-  // A guess is refused while every part of one of its rules holds.
-  using Rule = std::vector<Reached>;
+  struct Log {
+    GuessKey key{};
+    std::vector<std::int64_t> times;  // of its newest guesses, oldest first
+    std::vector<Turn> turns;          // kept for refused guessers
+  };
+  using Logs = std::list<Log>;  // by when a guess was last counted on them, least recent first
+  struct KeyHash {
+    std::size_t operator()(const GuessKey& key) const {
+      std::size_t hash = 0;
+      std::memcpy(&hash, key.data(), sizeof hash);
+      return hash;
+    }
+  };
+
+ public:
+  // The counts one guess finds, under the limiter's lock; what the rules read.
+  class Window final {
+   public:
+    // Guesses of `key` in the window.
+    int count(const GuessKey& key) const;
+    // Milliseconds until fewer than `limit` guesses of `key` are in the window; 0 when there are.
+    std::int64_t untilBelow(const GuessKey& key, int limit) const;
+    // A shared limit taken in turns: whether `holder` may guess on `key`, whose guesses `limit`
+    // bounds, now. 0 when it may: its own turn has come, or a check is free that no kept turn
+    // needs. Otherwise the milliseconds until its turn, which is kept for it (no sooner than
+    // `notBeforeMs` from now, what the other rules ask), so that a client that waits that long is
+    // checked however many others guess meanwhile. A turn left unused for the grace goes to others.
+    std::int64_t turn(const GuessKey& key, const GuessKey& holder, int limit, std::int64_t notBeforeMs);
+
+   private:
+    friend class GuessLimiter;
+    Window(GuessLimiter& limiter, std::int64_t nowMs) : limiter_(limiter), nowMs_(nowMs) {}
+
+    GuessLimiter& limiter_;
+    std::int64_t nowMs_;
+    Log* claimedFrom_ = nullptr;  // a turn that came due, used once the guess is admitted
+    GuessKey claimer_{};
+  };
+  // Says how long a guess must wait, 0 when it may be checked now.
+  using Rules = std::function<std::int64_t(Window&)>;
 
   explicit GuessLimiter(Options options) : options_(options) {}
   GuessLimiter(const GuessLimiter&) = delete;
   GuessLimiter& operator=(const GuessLimiter&) = delete;
 
-  // Counts a guess on every one of `keys` and returns 0, or, when a rule refuses it, counts
-  // nothing and returns the milliseconds until no rule that refused it still would.
-  std::int64_t admit(const std::vector<std::string>& keys, const std::vector<Rule>& rules, std::int64_t nowMs);
+  // Counts a guess on every one of `keys` and returns 0, or, when `rules` refuse it, counts nothing
+  // and returns the milliseconds they ask it to wait. No rules: always counted.
+  std::int64_t admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules = {});
   // Takes back a guess admitted at `admittedMs` from the keys that still count it.
-  void forgive(const std::vector<std::string>& keys, std::int64_t admittedMs);
+  void forgive(std::initializer_list<GuessKey> keys, std::int64_t admittedMs);
   // Guesses counted on `key` in the window that ends at `nowMs`, at most `checksPerKey`.
-  int count(const std::string& key, std::int64_t nowMs);
+  int count(const GuessKey& key, std::int64_t nowMs);
 
  private:
-  struct Log {
-    std::string key;
-    std::vector<std::int64_t> times;  // of its newest guesses, oldest first
-  };
-  using Logs = std::list<Log>;  // by when a guess was last counted on them, least recent first
-
   bool counts(std::int64_t guessMs, std::int64_t nowMs) const { return nowMs - guessMs < options_.windowMs; }
-  int countLocked(const std::string& key, std::int64_t nowMs) const;
-  // How long until fewer than `count` guesses of `key` are in the window; the key has that many.
-  std::int64_t untilBelowMs(const std::string& key, int count, std::int64_t nowMs) const;
-  void record(const std::string& key, std::int64_t nowMs);
+  const Log* find(const GuessKey& key) const;
+  int countLocked(const GuessKey& key, std::int64_t nowMs) const;
+  Log& logOf(const GuessKey& key, std::int64_t nowMs);
+  void record(const GuessKey& key, std::int64_t nowMs);
 
   const Options options_;
   std::mutex mutex_;
   Logs logs_;
-  std::unordered_map<std::string, Logs::iterator> byKey_;
+  std::unordered_map<GuessKey, Logs::iterator, KeyHash> byKey_;
 };
-
-// The source that a client's guesses are counted under. An address is no identity: every loopback
-// address (127/8) is one machine, and one IPv6 host holds a whole /64, so each of those counts as
-// one source; any other address counts as itself. Text that is no address counts as itself.
-std::string guessSource(std::string_view peerAddress);
 
 }  // namespace pelmora::server

@@ -61,14 +61,19 @@ struct HouseholdApiRoute {
   Access access;
   Reply (HouseholdApi::*handler)(Call&);
   Work work = Work::Transaction;
+  // A password route's two steps, in place of the handler.
+  PasswordCheck (HouseholdApi::*admit)(Call&) = nullptr;
+  Reply (HouseholdApi::*check)(PasswordCheck&) = nullptr;
 };
 
 // Literal paths come before patterns that would also match them ("/groceries/completed").
 const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
   using A = Route::Access;
   static const std::vector<Route> table = {
-      {"POST", "/auth/login", A::Public, &HouseholdApi::login, Route::Work::PasswordHash},
-      {"POST", "/auth/signup", A::Public, &HouseholdApi::signup, Route::Work::PasswordHash},
+      {"POST", "/auth/login", A::Public, nullptr, Route::Work::PasswordHash, &HouseholdApi::admitSignIn,
+       &HouseholdApi::signIn},
+      {"POST", "/auth/signup", A::Public, nullptr, Route::Work::PasswordHash, &HouseholdApi::admitSignUp,
+       &HouseholdApi::signUp},
       {"POST", "/auth/refresh", A::Public, &HouseholdApi::refresh, Route::Work::OwnTransactions},
       {"POST", "/auth/logout", A::Public, &HouseholdApi::logout, Route::Work::OwnTransactions},
       {"DELETE", "/account", A::Member, &HouseholdApi::deleteAccount},
@@ -110,13 +115,10 @@ bool RouteMatch::needsMember() const { return route && route->access == Househol
 HouseholdApi::HouseholdApi(Options options)
     : options_(std::move(options)),
       hashSlots_(std::max(1, options_.concurrentHashes)),
-      passwordGuesses_(
-          {.windowMs = options_.limits.passwordWindowMs,
-           .checksPerKey = std::max(options_.limits.passwordsPerAccount, options_.limits.passwordsPerSource)}),
+      signIns_(options_.limits),
       codeGuesses_({.windowMs = options_.limits.codeWindowMs,
                     .checksPerKey = std::max(options_.limits.codesPerAccount, options_.limits.codesPerSource)}),
       signUps_({.windowMs = options_.limits.signUpWindowMs, .checksPerKey = options_.limits.signUpsPerSource}),
-      knownSources_({.windowMs = options_.limits.knownSourceMs, .checksPerKey = 1}),
       ledger_(std::make_shared<StoreLedger>(options_.storageCeilingBytes)) {
   Credentials::initialise();
   EmailAddress::initialise();
@@ -235,13 +237,11 @@ std::optional<Reply> HouseholdApi::screen(const ApiRequest& request, const Route
   return reply;
 }
 
-Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
-  if (!match.route) return match.refusal.value_or(notFound());
-  const Route& route = *match.route;
-  Call call(request, match.params);
+template <class Step>
+Reply HouseholdApi::guarded(const ApiRequest& request, const Route& route, Step&& step) {
   Reply reply;
   try {
-    reply = run(route, call);
+    reply = step();
   } catch (const Refusal& refusal) {
     reply = refusalReply(refusal);
   } catch (const std::exception& error) {
@@ -253,9 +253,43 @@ Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
   return reply;
 }
 
+Reply HouseholdApi::handle(const ApiRequest& request, const RouteMatch& match) {
+  if (!match.route) return match.refusal.value_or(notFound());
+  Call call(request, match.params);
+  return guarded(request, *match.route, [&] { return run(*match.route, call); });
+}
+
+PasswordCheck HouseholdApi::admitPasswordCheck(const ApiRequest& request, const RouteMatch& match) {
+  const Route& route = *match.route;
+  PasswordCheck check;
+  Reply refused = guarded(request, route, [&] {
+    Call call(request, match.params);
+    check = (this->*route.admit)(call);
+    if (check.answer) return std::move(*check.answer);
+    Reply admitted;
+    admitted.status = 0;  // no answer: the hash comes next
+    return admitted;
+  });
+  if (refused.status != 0) check.answer = std::move(refused);
+  return check;
+}
+
+Reply HouseholdApi::finishPasswordCheck(const ApiRequest& request, const RouteMatch& match, PasswordCheck& check) {
+  return guarded(request, *match.route, [&] { return (this->*match.route->check)(check); });
+}
+
+void HouseholdApi::dropPasswordCheck(const PasswordCheck& check) {
+  if (check.guess) signIns_.forgive(*check.guess, check.admittedMs);
+}
+
 // The body is parsed and the token hashed before the transaction: under the write lock, which
 // every household's changes wait for, only the statements run.
 Reply HouseholdApi::run(const Route& route, Call& call) {
+  if (route.work == Route::Work::PasswordHash) {
+    PasswordCheck check = (this->*route.admit)(call);
+    if (check.answer) return std::move(*check.answer);
+    return (this->*route.check)(check);
+  }
   if (route.work != Route::Work::Transaction) return (this->*route.handler)(call);
   const bool member = route.access == Route::Access::Member;
   if (!call.request.body.empty()) call.readBody();
@@ -281,11 +315,7 @@ std::optional<std::int64_t> HouseholdApi::authenticate(HouseholdStore& store, co
   return userId;
 }
 
-std::optional<Reply> HouseholdApi::guessRefused(GuessLimiter& limiter, const std::vector<std::string>& keys,
-                                                const std::vector<GuessLimiter::Rule>& rules, std::int64_t nowMs,
-                                                const char* message) {
-  std::int64_t waitMs = limiter.admit(keys, rules, nowMs);
-  if (waitMs <= 0) return std::nullopt;
+Reply HouseholdApi::tooMany(std::int64_t waitMs, const char* message) {
   Reply reply = refusalReply(Refusal(429, message));
   reply.headers.emplace_back("Retry-After", std::to_string((waitMs + 999) / 1000));
   return reply;

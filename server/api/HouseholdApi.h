@@ -2,9 +2,11 @@
 
 #include "server/api/ApiRequest.h"
 #include "server/api/Credentials.h"
+#include "server/api/EmailAddress.h"
 #include "server/api/GuessLimiter.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
+#include "server/api/SignInLimiter.h"
 #include "server/storage/Checkpointer.h"
 #include "server/storage/Database.h"
 
@@ -32,10 +34,26 @@ struct RouteMatch {
   std::vector<std::string> params;           // the path's ":id" parts, as sent
   std::optional<Reply> refusal;              // a malformed or unknown address, or a method it lacks
 
-  // Slow and memory-hungry: served apart, `concurrentHashes()` at a time.
+  // Slow and memory-hungry: admitted first (admitPasswordCheck), then hashed apart,
+  // `concurrentHashes()` at a time (finishPasswordCheck).
   bool hashesPassword() const;
   // A bearer token decides before anything else.
   bool needsMember() const;
+};
+
+// A sign-in or sign-up on its way to a password hash: its body read, its bounds and the guessing
+// limits checked, and nothing hashed yet.
+struct PasswordCheck {
+  std::optional<Reply> answer;  // refused before any hash: the answer
+  bool knownSource = false;     // a sign-in from a source its account has signed in from
+  std::string source;           // whose turn it takes among the hashes (see guessSource)
+
+  // What the hash needs.
+  EmailAddress::Forms address;
+  std::string name;
+  std::string password;
+  std::optional<SignInGuess> guess;  // a sign-in's counted check
+  std::int64_t admittedMs = 0;
 };
 
 // The household service's routes over its SQLite store: accounts and token pairs, households
@@ -83,6 +101,12 @@ class HouseholdApi final {
   // read that lets the front end share its threads between households before the request runs.
   std::optional<std::int64_t> householdOf(const ApiRequest& request);
   int concurrentHashes() const { return options_.concurrentHashes; }
+  // A password route in two steps, so that nothing the limits refuse ever waits for a hash: the
+  // checks of bounds and limits, cheap, and then the hash with what follows it. A check admitted
+  // and never finished (its client left, or the queue was full) is given back with dropPasswordCheck().
+  PasswordCheck admitPasswordCheck(const ApiRequest& request, const RouteMatch& match);
+  Reply finishPasswordCheck(const ApiRequest& request, const RouteMatch& match, PasswordCheck& check);
+  void dropPasswordCheck(const PasswordCheck& check);
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }
 
@@ -134,18 +158,20 @@ class HouseholdApi final {
   std::unique_ptr<Connection> openConnection();
 
   Reply run(const Route& route, Call& call);
+  // Runs `step` with refusals and faults answered as handle() answers them.
+  template <class Step>
+  Reply guarded(const ApiRequest& request, const Route& route, Step&& step);
   static std::optional<std::int64_t> authenticate(HouseholdStore& store, const TokenHash& token);
-  // Counts a guess on `keys` at `nowMs`, or refuses it with 429, `Retry-After` and `message` when
-  // one of `rules` holds.
-  static std::optional<Reply> guessRefused(GuessLimiter& limiter, const std::vector<std::string>& keys,
-                                           const std::vector<GuessLimiter::Rule>& rules, std::int64_t nowMs,
-                                           const char* message);
+  // A 429 telling the client to come back in `waitMs`.
+  static Reply tooMany(std::int64_t waitMs, const char* message);
   const std::string& dummyHash();
   bool verifyPassword(const std::string& hash, const std::string& password);
   std::string hashPassword(const std::string& password);
 
-  Reply login(Call& call);
-  Reply signup(Call& call);
+  PasswordCheck admitSignIn(Call& call);
+  Reply signIn(PasswordCheck& check);
+  PasswordCheck admitSignUp(Call& call);
+  Reply signUp(PasswordCheck& check);
   Reply refresh(Call& call);
   Reply logout(Call& call);
   Reply deleteAccount(Call& call);
@@ -187,10 +213,9 @@ class HouseholdApi final {
   std::vector<std::unique_ptr<Connection>> idle_;
   std::mutex writeMutex_;
   std::counting_semaphore<> hashSlots_;
-  GuessLimiter passwordGuesses_;
+  SignInLimiter signIns_;
   GuessLimiter codeGuesses_;
   GuessLimiter signUps_;
-  GuessLimiter knownSources_;                   // an account with a source it was signed in from
   std::shared_ptr<StoreLedger> ledger_;         // what the stores on every connection share
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;

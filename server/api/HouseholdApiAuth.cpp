@@ -1,6 +1,7 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/GuessSource.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
@@ -10,41 +11,50 @@
 
 namespace pelmora::server {
 
-// Password hashing is slow on purpose, so it runs outside any transaction.
+// Password hashing is slow on purpose, so it runs outside any transaction, and only for what the
+// bounds and the limits let through.
 
 namespace {
 
-// What sign-in guesses are counted under: the account as it is found by its address, known or
-// not (so that a refusal tells nothing about whether it exists), its source, and the two together.
-std::vector<std::string> signInGuessers(const std::string& email, const std::string& peerAddress) {
-  std::string account = "account " + (EmailAddress::isClean(email) ? EmailAddress::key(email) : email);
-  std::string source = "source " + guessSource(peerAddress);
-  return {account, source, account + " from " + source};
+// The address and the password are bounded as sent, before they are trimmed, normalised or
+// counted: every later step is then a bounded amount of work.
+void requireCredentialBounds(const std::string& email, const std::string& password) {
+  if (email.size() > bounds::kEmailBytes)
+    throw Refusal(422, "The email address can be at most " + std::to_string(bounds::kEmailBytes) + " bytes.");
+  if (password.size() > bounds::kPasswordBytes)
+    throw Refusal(422, "The password can be at most " + std::to_string(bounds::kPasswordBytes) + " bytes.");
 }
 
 }  // namespace
 
-// Sign-ins are counted before the password is checked and given back when it is right. An
-// account takes 15 checks in 30 s; past them only sources that have signed in to it before are
-// still checked (each up to the same 15), so the holder of the password gets in from where they
-// usually do while a stranger's guesses are refused. A source with too many wrong passwords is
-// refused only for the accounts it guessed wrong, so another account's sign-in from it still goes
-// through.
-Reply HouseholdApi::login(Call& call) {
+// Each check is counted before the password is hashed and given back when it is right (see
+// SignInLimiter). The address is trimmed and normalised once: the limits count and the look-up
+// finds the one normal form, so no spelling of an address is another account to either.
+PasswordCheck HouseholdApi::admitSignIn(Call& call) {
   const RequestBody& body = call.body();
   std::string email = body.text("email");
   std::string password = body.text("password");
-  if (isBlank(email) || password.empty()) throw Refusal(422, "Enter your email and password.");
-  const GuessLimits& limits = options_.limits;
-  std::vector<std::string> guessers = signInGuessers(trim(email), call.request.peerAddress);
+  requireCredentialBounds(email, password);
+  PasswordCheck check;
+  check.address = EmailAddress::forms(email);
+  if (check.address.typed.empty() || password.empty()) throw Refusal(422, "Enter your email and password.");
+  check.source = guessSource(call.request.peerAddress);
+  SignInGuess guess = SignInGuess::of(check.address.key, check.source);
   std::int64_t nowMs = options_.clock->nowMillis();
-  std::vector<GuessLimiter::Rule> rules{{{2, limits.passwordsPerAccount}}, {{1, limits.passwordsPerSource}, {2, 1}}};
-  if (knownSources_.count(guessers[2], nowMs) == 0) rules.push_back({{0, limits.passwordsPerAccount}});
-  if (auto refused = guessRefused(passwordGuesses_, guessers, rules, nowMs,
-                                  "Too many sign-in attempts. Wait a moment, then try again."))
-    return *refused;
-  std::optional<UserRecord> user = read([&](HouseholdStore& store) { return store.userByEmail(email); });
-  bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), password);
+  check.knownSource = signIns_.isKnown(guess, nowMs);
+  if (std::int64_t waitMs = signIns_.admit(guess, check.knownSource, nowMs)) {
+    check.answer = tooMany(waitMs, "Too many sign-in attempts. Wait a moment, then try again.");
+    return check;
+  }
+  check.guess = guess;
+  check.admittedMs = nowMs;
+  check.password = std::move(password);
+  return check;
+}
+
+Reply HouseholdApi::signIn(PasswordCheck& check) {
+  std::optional<UserRecord> user = read([&](HouseholdStore& store) { return store.userByEmail(check.address); });
+  bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), check.password);
   if (!user || !verified) throw Refusal(401, "Invalid email or password.");
   Reply signedIn = change([&](HouseholdStore& store) {
     // The account may have gone, or changed its password, while the hash was checked.
@@ -55,8 +65,8 @@ Reply HouseholdApi::login(Call& call) {
                            {"accessToken", pair.accessToken},
                            {"refreshToken", pair.refreshToken}});
   });
-  passwordGuesses_.forgive(guessers, nowMs);
-  knownSources_.admit({guessers[2]}, {}, nowMs);
+  signIns_.forgive(*check.guess, check.admittedMs);
+  signIns_.signedIn(*check.guess, check.admittedMs);
   return signedIn;
 }
 
@@ -64,27 +74,41 @@ Reply HouseholdApi::login(Call& call) {
 // another one; it is no valid address here. Sign-ups are counted per source, the ones that find
 // the address taken too, so neither new accounts nor answers about which addresses exist come
 // faster than a few a minute.
-Reply HouseholdApi::signup(Call& call) {
+PasswordCheck HouseholdApi::admitSignUp(Call& call) {
   const RequestBody& body = call.body();
-  std::string name = boundedText(body.text("name"), bounds::kPersonName, "name");
-  std::string email = trim(body.text("email"));
+  PasswordCheck check;
+  check.name = boundedText(body.text("name"), bounds::kPersonName, "name");
+  std::string email = body.text("email");
   std::string password = body.text("password");
-  if (!looksLikeEmail(email) || !EmailAddress::isClean(email) || codePoints(password) < 8)
+  requireCredentialBounds(email, password);
+  check.address = EmailAddress::forms(email);
+  const std::string& typed = check.address.typed;
+  if (!looksLikeEmail(typed) || !EmailAddress::isClean(typed) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
-  email = boundedText(email, bounds::kEmail, "email address");
-  if (auto refused = guessRefused(signUps_, {"source " + guessSource(call.request.peerAddress)},
-                                  {{{0, options_.limits.signUpsPerSource}}}, options_.clock->nowMillis(),
-                                  "Too many new accounts from this address. Wait a minute, then try again."))
-    return *refused;
+  boundedText(typed, bounds::kEmail, "email address");
+  check.source = guessSource(call.request.peerAddress);
+  const int perSource = options_.limits.signUpsPerSource;
+  const GuessKey source = guessKey("source", check.source);
+  if (std::int64_t waitMs = signUps_.admit({source}, options_.clock->nowMillis(), [&](GuessLimiter::Window& window) {
+        return window.untilBelow(source, perSource);
+      })) {
+    check.answer = tooMany(waitMs, "Too many new accounts from this address. Wait a minute, then try again.");
+    return check;
+  }
+  check.password = std::move(password);
+  return check;
+}
+
+Reply HouseholdApi::signUp(PasswordCheck& check) {
   const Refusal taken(409, "An account with that email already exists.");
-  if (read([&](HouseholdStore& store) { return store.userByEmail(email).has_value(); })) throw taken;
-  std::string hash = hashPassword(password);
+  if (read([&](HouseholdStore& store) { return store.userByEmail(check.address).has_value(); })) throw taken;
+  std::string hash = hashPassword(check.password);
   return change([&](HouseholdStore& store) {
-    if (store.userByEmail(email)) throw taken;
-    std::int64_t userId = store.createUser(email, hash, name);
+    if (store.userByEmail(check.address)) throw taken;
+    std::int64_t userId = store.createUser(check.address, hash, check.name);
     TokenPair pair = store.issueTokens(userId);
     return jsonReply(201, {{"userId", wireId(kIdPrefixUser, userId)},
-                           {"email", email},
+                           {"email", check.address.typed},
                            {"accessToken", pair.accessToken},
                            {"refreshToken", pair.refreshToken}});
   });

@@ -2,6 +2,7 @@
 #include "server/api/Call.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/RecordRoutes.h"
 #include "server/api/WireDates.h"
 #include "server/api/WireIds.h"
 #include "server/api/WireText.h"
@@ -25,9 +26,8 @@ EventRecord readEvent(const RequestBody& body) {
   return event;
 }
 
-EventRecord findEvent(const Call& call) {
-  return call.record(kIdPrefixEvent, &HouseholdStore::event, "That event no longer exists.");
-}
+const RecordKind<EventRecord> kEvents{kIdPrefixEvent, &HouseholdStore::event, &HouseholdStore::updateEvent,
+                                      &HouseholdStore::deleteEvent, "That event no longer exists."};
 
 }  // namespace
 
@@ -39,7 +39,9 @@ Reply HouseholdApi::listEvents(Call& call) {
   return jsonListReply(call.store->events(call.householdId));
 }
 
-Reply HouseholdApi::getEvent(Call& call) { return jsonReply(200, toJson(findEvent(call))); }
+Reply HouseholdApi::getEvent(Call& call) {
+  return jsonReply(200, toJson(call.record(kEvents.idPrefix, kEvents.find, kEvents.gone)));
+}
 
 Reply HouseholdApi::createEvent(Call& call) {
   EventRecord event = readEvent(call.body());
@@ -49,16 +51,9 @@ Reply HouseholdApi::createEvent(Call& call) {
 }
 
 Reply HouseholdApi::updateEvent(Call& call) {
-  EventRecord event = findEvent(call);
-  EventRecord changed = readEvent(call.body());
-  changed.id = event.id;
-  call.store->updateEvent(call.householdId, changed);
-  return jsonReply(200, toJson(changed));
+  return updateRecord(call, kEvents, [](const RequestBody& body, const EventRecord&) { return readEvent(body); });
 }
 
-Reply HouseholdApi::deleteEvent(Call& call) {
-  call.store->deleteEvent(call.householdId, findEvent(call).id);
-  return noContent();
-}
+Reply HouseholdApi::deleteEvent(Call& call) { return deleteRecord(call, kEvents); }
 
 }  // namespace pelmora::server

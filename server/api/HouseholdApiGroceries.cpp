@@ -2,6 +2,7 @@
 #include "server/api/Call.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/RecordRoutes.h"
 #include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 
@@ -24,9 +25,8 @@ GroceryFields readGrocery(const RequestBody& body) {
   return fields;
 }
 
-GroceryRecord findGrocery(const Call& call) {
-  return call.record(kIdPrefixGrocery, &HouseholdStore::grocery, "That item is no longer on the list.");
-}
+const RecordKind<GroceryRecord> kGroceries{kIdPrefixGrocery, &HouseholdStore::grocery, &HouseholdStore::updateGrocery,
+                                           &HouseholdStore::deleteGrocery, "That item is no longer on the list."};
 
 }  // namespace
 
@@ -40,20 +40,16 @@ Reply HouseholdApi::addGrocery(Call& call) {
 }
 
 Reply HouseholdApi::updateGrocery(Call& call) {
-  GroceryRecord item = findGrocery(call);
-  const RequestBody& body = call.body();
-  GroceryFields fields = readGrocery(body);
-  item.checked = body.flag("checked");
-  item.name = std::move(fields.name);
-  item.quantity = std::move(fields.quantity);
-  call.store->updateGrocery(call.householdId, item);
-  return jsonReply(200, toJson(item));
+  return updateRecord(call, kGroceries, [](const RequestBody& body, GroceryRecord item) {
+    GroceryFields fields = readGrocery(body);
+    item.checked = body.flag("checked");
+    item.name = std::move(fields.name);
+    item.quantity = std::move(fields.quantity);
+    return item;
+  });
 }
 
-Reply HouseholdApi::deleteGrocery(Call& call) {
-  call.store->deleteGrocery(call.householdId, findGrocery(call).id);
-  return noContent();
-}
+Reply HouseholdApi::deleteGrocery(Call& call) { return deleteRecord(call, kGroceries); }
 
 Reply HouseholdApi::clearCompletedGroceries(Call& call) {
   call.store->clearCheckedGroceries(call.householdId);

@@ -1,5 +1,6 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
+#include "server/api/GuessSource.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireDates.h"
@@ -61,9 +62,11 @@ Reply HouseholdApi::getHousehold(Call& call) {
 
 Reply HouseholdApi::renameHousehold(Call& call) {
   std::string name = boundedText(trim(call.body().text("name")), bounds::kHouseholdName, "household's name");
-  if (call.store->household(call.householdId).ownerId != call.userId)
-    throw Refusal(403, "Only the owner can rename the household.");
+  HouseholdRecord household = call.store->household(call.householdId);
+  if (household.ownerId != call.userId) throw Refusal(403, "Only the owner can rename the household.");
   if (name.empty()) throw Refusal(422, "Enter a name for the household.");
+  // A longer name adds data: past the ceiling it is refused like a new record.
+  if (name.size() > household.name.size()) call.store->requireSpace();
   call.store->renameHousehold(call.householdId, name);
   return jsonReply(200, familyJson(*call.store, call.householdId, call.userId));
 }
@@ -86,13 +89,17 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   if (!userId) return challenge();
   std::string code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
-  std::vector<std::string> guessers{"account " + std::to_string(*userId),
-                                    "source " + guessSource(call.request.peerAddress)};
-  std::vector<GuessLimiter::Rule> rules{{{0, limits.codesPerAccount}}, {{1, limits.codesPerSource}, {0, 1}}};
+  const GuessKey account = guessKey("member", std::to_string(*userId));
+  const GuessKey source = guessKey("source", guessSource(call.request.peerAddress));
   std::int64_t nowMs = options_.clock->nowMillis();
-  if (auto refused = guessRefused(codeGuesses_, guessers, rules, nowMs,
-                                  "Too many wrong invite codes. Wait a minute, then try again."))
-    return *refused;
+  std::int64_t waitMs = codeGuesses_.admit({account, source}, nowMs, [&](GuessLimiter::Window& window) {
+    std::int64_t accountWaitMs = window.untilBelow(account, limits.codesPerAccount);
+    // A busy source is refused only for the accounts that guessed wrong from it.
+    if (window.count(source) < limits.codesPerSource || window.count(account) == 0) return accountWaitMs;
+    return std::max(accountWaitMs,
+                    std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
+  });
+  if (waitMs > 0) return tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");
   std::optional<InviteRecord> invite = read([&](HouseholdStore& store) { return store.invite(code); });
   if (auto refusal = codeRefusal(invite, nowMs)) throw *refusal;
   Reply joined = change([&](HouseholdStore& store) {
@@ -102,7 +109,7 @@ Reply HouseholdApi::acceptInvite(Call& call) {
     store.moveInto(*userId, invite->householdId);
     return jsonReply(200, familyJson(store, invite->householdId, *userId));
   });
-  if (joined.status == 200) codeGuesses_.forgive(guessers, nowMs);
+  if (joined.status == 200) codeGuesses_.forgive({account, source}, nowMs);
   return joined;
 }
 

@@ -2,6 +2,7 @@
 #include "server/api/Call.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
+#include "server/api/RecordRoutes.h"
 #include "server/api/WireIds.h"
 #include "server/api/WireText.h"
 
@@ -35,9 +36,8 @@ PlaceRecord readPlace(const RequestBody& body) {
   return place;
 }
 
-PlaceRecord findPlace(const Call& call) {
-  return call.record(kIdPrefixPlace, &HouseholdStore::place, "That place no longer exists.");
-}
+const RecordKind<PlaceRecord> kPlaces{kIdPrefixPlace, &HouseholdStore::place, &HouseholdStore::updatePlace,
+                                      &HouseholdStore::deletePlace, "That place no longer exists."};
 
 }  // namespace
 
@@ -63,16 +63,9 @@ Reply HouseholdApi::createPlace(Call& call) {
 }
 
 Reply HouseholdApi::updatePlace(Call& call) {
-  PlaceRecord place = findPlace(call);
-  PlaceRecord changed = readPlace(call.body());
-  changed.id = place.id;
-  call.store->updatePlace(call.householdId, changed);
-  return jsonReply(200, toJson(changed));
+  return updateRecord(call, kPlaces, [](const RequestBody& body, const PlaceRecord&) { return readPlace(body); });
 }
 
-Reply HouseholdApi::deletePlace(Call& call) {
-  call.store->deletePlace(call.householdId, findPlace(call).id);
-  return noContent();
-}
+Reply HouseholdApi::deletePlace(Call& call) { return deleteRecord(call, kPlaces); }
 
 }  // namespace pelmora::server

@@ -88,7 +88,7 @@ HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock,
     : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), ledger_(std::move(ledger)) {}
 
 void HouseholdStore::requireSpace() {
-  if (ledger_->room.hasRoom([this] { return bytesInUse(); })) return;
+  if (ledger_->room.hasRoom({[this] { return bytesInUse(); }, [this] { return bytesHeld(); }}, now())) return;
   throw Refusal(507,
                 "The household service is out of room for new data. Delete what you no longer need, or ask "
                 "whoever runs the service to give it more room.");
@@ -104,6 +104,15 @@ std::int64_t HouseholdStore::bytesInUse() {
   std::int64_t used = rows.next() ? rows.integer(0) : 0;
   rows.done();
   return used;
+}
+
+// What the records, their indexes and the schema hold, without the room deletes left free inside
+// their pages: a pass over every page, so the gauge asks for it seldom.
+std::int64_t HouseholdStore::bytesHeld() {
+  Statement& rows = db_.statement("SELECT sum(pgsize - unused) FROM dbstat WHERE aggregate = TRUE").with();
+  std::int64_t held = rows.next() ? rows.integer(0) : 0;
+  rows.done();
+  return held;
 }
 
 // An id is never given twice, even when the rows that held the highest ones are gone: each table
@@ -155,11 +164,10 @@ bool HouseholdStore::hasUsers() {
 
 // An address that was stored before normalisation, invisible characters and all, still signs in
 // as typed: its own stored form comes first.
-std::optional<UserRecord> HouseholdStore::userByEmail(const std::string& email) {
-  std::string typed = trim(email);
+std::optional<UserRecord> HouseholdStore::userByEmail(const EmailAddress::Forms& address) {
   return readOne<UserRecord>(
       db_.statement(sql(kUserColumns, "WHERE email_key IN (?1, ?2) ORDER BY email_key = ?2 DESC LIMIT 1"))
-          .with(EmailAddress::key(typed), EmailAddress::legacyKey(typed)),
+          .with(address.key, address.legacyKey),
       readUser);
 }
 
@@ -167,9 +175,10 @@ std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
   return readOne<UserRecord>(db_.statement(sql(kUserColumns, "WHERE id = ?1")).with(userId), readUser);
 }
 
-std::int64_t HouseholdStore::createUser(const std::string& email, const std::string& passwordHash,
+std::int64_t HouseholdStore::createUser(const EmailAddress::Forms& address, const std::string& passwordHash,
                                         const std::string& name) {
   requireSpace();
+  const std::string& email = address.typed;
   std::string displayName = displayNameFor(name, email);
   std::int64_t householdId =
       insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, NULL)",
@@ -178,7 +187,7 @@ std::int64_t HouseholdStore::createUser(const std::string& email, const std::str
       insertCounted("users",
                     "INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since) "
                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users))",
-                    email, EmailAddress::key(email), passwordHash, displayName, householdId);
+                    email, address.key, passwordHash, displayName, householdId);
   db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2").with(userId, householdId).done();
   return userId;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "server/api/Credentials.h"
-#include "server/api/IdBlocks.h"
-#include "server/api/StorageGauge.h"
+#include "server/api/EmailAddress.h"
+#include "server/storage/IdBlocks.h"
+#include "server/storage/StorageGauge.h"
 
 #include "platform/time/Clock.h"
 
@@ -123,8 +124,9 @@ struct TokenLifetimes {
 enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
 // What the stores on every connection to one data file share: the ids handed out ahead of the
-// file's counters, and the room it was last measured to have. Whoever rolls back a write
-// transaction on a store forgets the blocks of ids (ids.forget()).
+// file's counters, and the room it was last measured to have. Both are the one writer's, used only
+// in write transactions under the service's write lock; whoever rolls back a write transaction on
+// a store forgets the blocks of ids (ids.forget()).
 struct StoreLedger {
   // Zero or below: no ceiling.
   explicit StoreLedger(std::int64_t storageCeilingBytes) : room(storageCeilingBytes) {}
@@ -137,24 +139,31 @@ struct StoreLedger {
 // prepared statements; the caller holds the database's lock and its transaction. Ids are row
 // numbers, never given twice; every query of household content is scoped by the household's id,
 // so no record of one household is ever read or changed through another.
-// Past the ledger's ceiling of data in the file, what adds a record (an account, a grocery item,
-// an event, a transaction, a place, a position) is refused with 507; reads, changes, deletes and
-// sign-ins go on.
+// Past the ledger's ceiling of data in the file, what adds data (an account, a grocery item, an
+// event, a transaction, a place, a position, an edit that makes a record larger) is refused with
+// 507; reads, other changes, deletes and sign-ins go on.
 class HouseholdStore final {
  public:
   HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
                  std::shared_ptr<StoreLedger> ledger);
 
   std::int64_t now() const;
+  // Refuses (507) a write that would add data to a file at its ceiling: a new record, or an edit
+  // that makes one larger.
+  void requireSpace();
 
   // Accounts and households. Every user always belongs to exactly one household.
   bool hasUsers();
   // The account known by the address in its normalised form, or by the form an account made
   // before normalisation was stored under.
-  std::optional<UserRecord> userByEmail(const std::string& email);
+  std::optional<UserRecord> userByEmail(const EmailAddress::Forms& address);
+  std::optional<UserRecord> userByEmail(const std::string& email) { return userByEmail(EmailAddress::forms(email)); }
   std::optional<UserRecord> user(std::int64_t userId);
   // A new user in a household of their own; throws DatabaseError (constraint) for a taken e-mail.
-  std::int64_t createUser(const std::string& email, const std::string& passwordHash, const std::string& name);
+  std::int64_t createUser(const EmailAddress::Forms& address, const std::string& passwordHash, const std::string& name);
+  std::int64_t createUser(const std::string& email, const std::string& passwordHash, const std::string& name) {
+    return createUser(EmailAddress::forms(email), passwordHash, name);
+  }
   void deleteUser(std::int64_t userId);
   HouseholdRecord household(std::int64_t householdId);
   // In the order they joined.
@@ -243,10 +252,9 @@ class HouseholdStore final {
   std::vector<Crossing> crossings(const UserRecord& member, const PositionRecord& position);
   void recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs);
   void trimFeed(std::int64_t householdId);
-  // Refuses (507) a write that would add data to a file at its ceiling.
-  void requireSpace();
-  // The bytes of the file's pages in use.
+  // The bytes of the file's pages in use, and the bytes those pages hold.
   std::int64_t bytesInUse();
+  std::int64_t bytesHeld();
   // The next id of a table that counts its ids.
   std::int64_t newId(std::string_view table);
   // Inserts a row of a table that counts its ids with `insert`, which takes the new id as ?1 and

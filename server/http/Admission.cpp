@@ -37,25 +37,27 @@ std::size_t Admission::answerExcess() const {
   return answerBytes_ > limits_.answerBytes ? answerBytes_ - limits_.answerBytes : 0;
 }
 
-std::optional<Admission::SignInGrant> Admission::queueSignIn() {
+std::optional<Admission::SignInGrant> Admission::queueSignIn(Lane lane) {
   std::lock_guard lock(mutex_);
-  if (liveSignIns_.size() >= limits_.queuedSignIns || queuedSignIns_ >= 4 * limits_.queuedSignIns) return std::nullopt;
-  std::uint64_t ticket = nextTicket_++;
-  liveSignIns_.insert(ticket);
-  ++queuedSignIns_;
+  const auto at = static_cast<std::size_t>(lane);
+  if (liveSignIns_[at].size() >= limits_.queuedSignIns || queuedSignIns_[at] >= 4 * limits_.queuedSignIns)
+    return std::nullopt;
+  std::uint64_t ticket = (nextTicket_++ << 1) | at;
+  liveSignIns_[at].insert(ticket);
+  ++queuedSignIns_[at];
   return SignInGrant(this, 0, ticket);
 }
 
 void Admission::abandonSignIn(std::uint64_t ticket) {
   std::lock_guard lock(mutex_);
-  liveSignIns_.erase(ticket);
+  liveSignIns_[ticket & 1].erase(ticket);
 }
 
 bool Admission::takeTurn(SignInGrant& signIn) {
   bool live = false;
   {
     std::lock_guard lock(mutex_);
-    live = liveSignIns_.count(signIn.ticket()) > 0;
+    live = liveSignIns_[signIn.ticket() & 1].count(signIn.ticket()) > 0;
   }
   signIn.reset();
   return live;
@@ -93,8 +95,8 @@ void Admission::giveBack(const AnswerGrant& grant) {
 
 void Admission::giveBack(const SignInGrant& grant) {
   std::lock_guard lock(mutex_);
-  liveSignIns_.erase(grant.ticket());
-  --queuedSignIns_;
+  liveSignIns_[grant.ticket() & 1].erase(grant.ticket());
+  --queuedSignIns_[grant.ticket() & 1];
 }
 
 }  // namespace pelmora::server

@@ -31,6 +31,9 @@ class Admission final {
   };
 
   enum class Kind { Connection, Body, Answer, SignIn };
+  // Sign-ins from a source their account has signed in from queue apart from the rest, with a
+  // bound of their own, so that a flood of strangers never fills the queue they wait in.
+  enum class Lane { Others = 0, Known = 1 };
 
   // Something of one kind held for one session; given back when destroyed, reset or assigned over.
   // Each kind is a type of its own, so a grant never fits a slot held for another kind.
@@ -92,8 +95,8 @@ class Admission final {
   // then tells how much the unread ones hold beyond their bound.
   AnswerGrant answer(std::size_t bytes);
   std::size_t answerExcess() const;
-  // A place in the sign-in queue, or nothing when it is full.
-  std::optional<SignInGrant> queueSignIn();
+  // A place in a lane of the sign-in queue, or nothing when it is full.
+  std::optional<SignInGrant> queueSignIn(Lane lane = Lane::Others);
   // The client of a queued sign-in has gone: it no longer keeps another out.
   void abandonSignIn(std::uint64_t ticket);
   // The sign-in's turn has come: leaves the queue, and false when its client has gone.
@@ -115,8 +118,9 @@ class Admission final {
   std::size_t bodyBytes_ = 0;
   std::size_t answerBytes_ = 0;
   std::uint64_t nextTicket_ = 1;
-  std::unordered_set<std::uint64_t> liveSignIns_;
-  std::size_t queuedSignIns_ = 0;  // abandoned ones included
+  // Per lane; a ticket's lowest bit is its lane.
+  std::unordered_set<std::uint64_t> liveSignIns_[2];
+  std::size_t queuedSignIns_[2] = {0, 0};  // abandoned ones included
 };
 
 }  // namespace pelmora::server

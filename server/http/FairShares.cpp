@@ -1,5 +1,6 @@
 #include "server/http/FairShares.h"
 
+#include <iterator>
 #include <utility>
 
 namespace pelmora::server {
@@ -37,10 +38,17 @@ void FairShares::runNext() {
   }
 }
 
+// The key with the fewest pieces running goes first, and among equals the one that has waited for
+// its turn longest: a household with nothing running takes the next free thread, however many busy
+// ones are in turn before it.
 std::function<void()> FairShares::takeTurn(Shares::iterator& taken) {
   if (turns_.empty()) return nullptr;
-  taken = turns_.front();
-  turns_.pop_front();
+  auto next = turns_.begin();
+  for (auto turn = std::next(next); turn != turns_.end() && (*next)->second.running > 0; ++turn) {
+    if ((*turn)->second.running < (*next)->second.running) next = turn;
+  }
+  taken = *next;
+  turns_.erase(next);
   Share& share = taken->second;
   share.inTurn = false;
   std::function<void()> work = std::move(share.waiting.front());

@@ -12,9 +12,9 @@ namespace pelmora::server {
 
 // Shares of the serving threads between keys (a household, or a client address when no household
 // is known). Work waits in its key's queue, in order; a free serving thread takes the next work of
-// the key whose turn it is, round robin between the keys with work waiting, so a key with one
-// request waits behind at most one turn of each busy key however many requests they have. At most
-// `perKey` pieces of work of one key run at once. Safe to use from any thread.
+// the key with the fewest pieces running, round robin among equals, so a key with nothing running
+// takes the next free thread however many busy keys have requests waiting. At most `perKey` pieces
+// of work of one key run at once. Safe to use from any thread.
 class FairShares final {
  public:
   explicit FairShares(std::size_t perKey) : perKey_(perKey == 0 ? 1 : perKey) {}

@@ -2,7 +2,9 @@
 
 #include "server/api/Call.h"
 #include "server/http/Admission.h"
+#include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
+#include "server/http/HashQueue.h"
 #include "server/http/HouseholdKeys.h"
 #include "server/http/RequestFraming.h"
 
@@ -89,6 +91,16 @@ std::shared_ptr<std::string> takeBodyText(Reply& reply) {
   return text;
 }
 
+// Every line of a header, as one list: a proxy may add its own line rather than extend the last.
+std::string joined(const http::request_header<>& header, beast::string_view name) {
+  std::string list;
+  for (auto [line, end] = header.equal_range(name); line != end; ++line) {
+    if (!list.empty()) list += ',';
+    list.append(line->value().data(), line->value().size());
+  }
+  return list;
+}
+
 // The descriptors connections may take: the soft limit less what the database connections, the
 // logs and the loop itself need, so that neither accepting nor opening a file ever runs out.
 std::size_t connectionCap(int threads, int hashes) {
@@ -157,6 +169,7 @@ struct HttpFrontend::Impl {
   // Declared before the loop: sessions it still holds when it is destroyed give back here.
   Admission admission;
   FairShares shares;
+  HashQueue hashes;
   HouseholdKeys households;
   std::mutex mutex;
   std::condition_variable answered;
@@ -369,8 +382,13 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     auto queryStart = target.find('?');
     std::string path = target.substr(0, queryStart);
     query_ = queryStart == std::string::npos ? "" : target.substr(queryStart + 1);
-    request_ =
-        ApiRequest{std::string(header.method_string()), path, decodeQuery(query_), std::nullopt, {}, peerAddress_};
+    request_ = ApiRequest{std::string(header.method_string()),
+                          path,
+                          decodeQuery(query_),
+                          std::nullopt,
+                          {},
+                          clientAddress(peerAddress_, impl_.options.trustedProxy, joined(header, "Forwarded"),
+                                        joined(header, "X-Forwarded-For"))};
     if (auto it = header.find(http::field::authorization); it != header.end())
       request_.authorization = std::string(it->value());
     if (int status = framingRefusal(header)) return refuse(status);
@@ -434,10 +452,12 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // What a serving thread made of a request: an answer, a go-ahead to read the body (screening
-  // found nothing to refuse), or nothing at all for a client that has gone.
+  // found nothing to refuse), a password check to queue for its hash, or nothing at all for a
+  // client that has gone.
   struct Outcome {
-    enum Kind { Answer, ReadBody, Drop } kind = Answer;
-    std::optional<Reply> reply;
+    enum Kind { Answer, ReadBody, Hash, Drop } kind = Answer;
+    std::optional<Reply> reply = std::nullopt;
+    std::shared_ptr<PasswordCheck> check = nullptr;
   };
 
   void serve() {
@@ -452,20 +472,49 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
           true);
     }
     // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
-    // hashed at all (nor queued, where it would keep a live one out), and one that would wait
-    // behind too many is told to come back.
+    // checked at all. The bounds and the limits come first, on a serving thread in the address's
+    // turn, so that nothing they refuse ever takes a place among the hashes.
     if (peerGone()) return close();
-    auto queued = impl_.admission.queueSignIn();
-    if (!queued) return answerAtOnce(busyReply("Too many sign-ins at once. Try again shortly."));
+    handOff(
+        *impl_.serving,
+        [self = shared_from_this()]() -> Outcome {
+          if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+          auto check =
+              std::make_shared<PasswordCheck>(self->impl_.api.admitPasswordCheck(self->request_, self->match_));
+          if (check->answer) return {Outcome::Answer, std::move(check->answer)};
+          return {Outcome::Hash, std::nullopt, std::move(check)};
+        },
+        true);
+  }
+
+  // On the loop, for a check the limits let through: it waits for a hash in its lane, or, with
+  // one that would wait behind too many, is told to come back and given back uncounted. Served
+  // under the count of the hand-off that admitted it.
+  void queueHash(std::shared_ptr<PasswordCheck> check) {
+    auto lane = check->knownSource ? Admission::Lane::Known : Admission::Lane::Others;
+    auto queued = impl_.admission.queueSignIn(lane);
+    if (!queued || impl_.stopping) {
+      impl_.api.dropPasswordCheck(*check);
+      Reply busy =
+          busyReply(impl_.stopping ? "The service is stopping." : "Too many sign-ins at once. Try again shortly.");
+      impl_.observe(request_, query_, busy.status, "-", start_);
+      return write(std::move(busy), {}, true, afterAnswer());
+    }
     // Watched before it is handed off: the hashing thread may take its turn at once.
     watchWhileQueued(queued->ticket());
     auto ticket = std::make_shared<Admission::SignInGrant>(std::move(*queued));
-    handOff(*impl_.hashing, [self = shared_from_this(), ticket]() -> Outcome {
-      bool clientThere = self->impl_.admission.takeTurn(*ticket);
-      if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
-      if (!clientThere) return {Outcome::Drop, std::nullopt};
-      return self->answer();
-    });
+    auto hash = [self = shared_from_this(), check, ticket]() mutable {
+      self->complete([&]() -> Outcome {
+        bool clientThere = self->impl_.admission.takeTurn(*ticket);
+        if (self->impl_.stopping || !clientThere) self->impl_.api.dropPasswordCheck(*check);
+        if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+        if (!clientThere) return {Outcome::Drop, std::nullopt};
+        if (auto reply = self->intercepted()) return {Outcome::Answer, std::move(reply)};
+        return {Outcome::Answer, self->impl_.api.finishPasswordCheck(self->request_, self->match_, *check)};
+      });
+    };
+    impl_.hashes.push(check->knownSource, check->source, std::move(hash));
+    net::post(*impl_.hashing, [&hashes = impl_.hashes] { hashes.runNext(); });
   }
 
   // While a sign-in waits for its turn, a client that hangs up gives its place back at once, so
@@ -479,9 +528,13 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   // On a serving thread: the test hooks' answer, else the route's.
   Outcome answer() {
-    std::optional<Reply> reply = impl_.options.intercept ? impl_.options.intercept(request_) : std::nullopt;
+    std::optional<Reply> reply = intercepted();
     if (!reply) reply = impl_.api.handle(request_, match_);
     return {Outcome::Answer, std::move(reply)};
+  }
+
+  std::optional<Reply> intercepted() {
+    return impl_.options.intercept ? impl_.options.intercept(request_) : std::nullopt;
   }
 
   // Runs `work` on a serving thread (in its household's turn, with `shared`) and carries its
@@ -527,7 +580,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // On a serving thread: the answer is made, turned into text and counted among the answers the
   // service holds, before it goes to the loop.
   template <class Work>
-  void complete(Work& work) {
+  void complete(Work&& work) {
     Outcome outcome;
     std::shared_ptr<std::string> body;
     try {
@@ -549,6 +602,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
           self->impl_.finished();
           self->enter(State::Reading);
           return self->readBody();
+        case Outcome::Hash:
+          return self->queueHash(std::move(outcome.check));
         case Outcome::Drop:
           self->impl_.finished();
           return self->close();

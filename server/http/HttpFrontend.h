@@ -42,6 +42,9 @@ class HttpFrontend final {
     int port = 0;  // 0: any free port
     std::string basePath = "/api/v1";
     int threads = 24;  // serving threads, each with a database connection of its own
+    // The proxy in front of the service, whose "Forwarded" or "X-Forwarded-For" header names the
+    // client (see clientAddress); empty: every peer is the client, and those headers are ignored.
+    std::string trustedProxy;
     // How long a connection may wait for its next request (its first included) before it is closed.
     int keepAliveSeconds = 5;
     // How long a request's headers and body may take to arrive, from its first byte; the
@@ -49,7 +52,8 @@ class HttpFrontend final {
     int requestSeconds = 10;
     // How long a finished answer may take to leave: a client that reads it slower is cut off.
     int writeSeconds = 30;
-    // Asked before the routes; a reply it gives answers the request instead (test hooks).
+    // Asked before the routes (on a password route, when its check's turn comes); a reply it gives
+    // answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
     // Told about every request before its answer goes out; called from the serving threads, and
     // from the connection loop for answers given before a request reaches them (refusals).

@@ -207,11 +207,58 @@ CREATE TRIGGER positions_count_ids AFTER INSERT ON positions BEGIN
 CREATE TRIGGER geofence_events_count_ids AFTER INSERT ON geofence_events BEGIN
   UPDATE id_counters SET last_id = max(last_id, NEW.id) WHERE name = 'geofence_events'; END;
 )sql",
+    // Another program's insert takes the counter's next id too: SQLite numbers a row after the
+    // highest one left, which may be an id a deleted row held, so a row numbered at or below the
+    // counter moves to the counter's next id. (The service's own connections run no triggers: it
+    // takes its ids from the counter, a block at a time.)
+    R"sql(
+DROP TRIGGER households_count_ids;
+CREATE TRIGGER households_count_ids AFTER INSERT ON households BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'households';
+  UPDATE households SET id = (SELECT last_id FROM id_counters WHERE name = 'households')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'households'); END;
+DROP TRIGGER users_count_ids;
+CREATE TRIGGER users_count_ids AFTER INSERT ON users BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'users';
+  UPDATE users SET id = (SELECT last_id FROM id_counters WHERE name = 'users')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'users'); END;
+DROP TRIGGER groceries_count_ids;
+CREATE TRIGGER groceries_count_ids AFTER INSERT ON groceries BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'groceries';
+  UPDATE groceries SET id = (SELECT last_id FROM id_counters WHERE name = 'groceries')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'groceries'); END;
+DROP TRIGGER events_count_ids;
+CREATE TRIGGER events_count_ids AFTER INSERT ON events BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'events';
+  UPDATE events SET id = (SELECT last_id FROM id_counters WHERE name = 'events')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'events'); END;
+DROP TRIGGER transactions_count_ids;
+CREATE TRIGGER transactions_count_ids AFTER INSERT ON transactions BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'transactions';
+  UPDATE transactions SET id = (SELECT last_id FROM id_counters WHERE name = 'transactions')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'transactions'); END;
+DROP TRIGGER places_count_ids;
+CREATE TRIGGER places_count_ids AFTER INSERT ON places BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'places';
+  UPDATE places SET id = (SELECT last_id FROM id_counters WHERE name = 'places')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'places'); END;
+DROP TRIGGER positions_count_ids;
+CREATE TRIGGER positions_count_ids AFTER INSERT ON positions BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'positions';
+  UPDATE positions SET id = (SELECT last_id FROM id_counters WHERE name = 'positions')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'positions'); END;
+DROP TRIGGER geofence_events_count_ids;
+CREATE TRIGGER geofence_events_count_ids AFTER INSERT ON geofence_events BEGIN
+  UPDATE id_counters SET last_id = CASE WHEN NEW.id <= last_id THEN last_id + 1 ELSE NEW.id END WHERE name = 'geofence_events';
+  UPDATE geofence_events SET id = (SELECT last_id FROM id_counters WHERE name = 'geofence_events')
+    WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'geofence_events'); END;
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
 const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3",
-                                   "PRAGMA user_version = 4", "PRAGMA user_version = 5", "PRAGMA user_version = 6"};
+                                   "PRAGMA user_version = 4", "PRAGMA user_version = 5", "PRAGMA user_version = 6",
+                                   "PRAGMA user_version = 7"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

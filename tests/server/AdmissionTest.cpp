@@ -110,5 +110,20 @@ TEST(AdmissionTest, SignInsWhoseClientsHaveGoneNeverKeepALiveOneOut) {
   EXPECT_TRUE(admission.queueSignIn());
 }
 
+// Sign-ins from sources their accounts know wait in a lane of their own: strangers filling theirs
+// never keep them out.
+TEST(AdmissionTest, AFullQueueOfStrangersNeverKeepsAKnownSourceOut) {
+  Admission admission(smallLimits());
+  auto first = admission.queueSignIn(Admission::Lane::Others);
+  auto second = admission.queueSignIn(Admission::Lane::Others);
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(admission.queueSignIn(Admission::Lane::Others));
+  auto known = admission.queueSignIn(Admission::Lane::Known);
+  ASSERT_TRUE(known);
+  EXPECT_TRUE(admission.takeTurn(*known));
+  first->reset();
+  EXPECT_TRUE(admission.queueSignIn(Admission::Lane::Others)) << "each lane gives its own places back";
+}
+
 }  // namespace
 }  // namespace pelmora::testing

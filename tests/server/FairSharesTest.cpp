@@ -130,5 +130,32 @@ TEST(FairSharesTest, AKeyRunsAtMostItsShareInOrderAndAnotherKeyRunsBesideIt) {
   EXPECT_EQ(std::vector<int>(order.begin() + 2, order.end()), (std::vector<int>{2, 3, 4, 5}));
 }
 
+// Whose turn it is counts what runs: with two pieces of one key running, a key with nothing
+// running takes the next free thread, though the busy key was in turn before it.
+TEST(FairSharesTest, AKeyWithNothingRunningTakesTheNextFreeThread) {
+  server::FairShares shares(3);
+  Gate gate;
+  std::atomic<int> running = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i) {
+    threads.emplace_back([&] {
+      shares.run("busy", [&] {
+        ++running;
+        gate.pass();
+      });
+    });
+  }
+  ASSERT_TRUE(waitUntil([&] { return running == 2; }));
+  std::vector<std::string> ran;
+  shares.submit("busy", [&] { ran.push_back("busy"); });
+  shares.submit("idle", [&] { ran.push_back("idle"); });
+  shares.runNext();
+  EXPECT_EQ(ran, (std::vector<std::string>{"idle"}));
+  shares.runNext();
+  EXPECT_EQ(ran, (std::vector<std::string>{"idle", "busy"}));
+  gate.open();
+  for (auto& thread : threads) thread.join();
+}
+
 }  // namespace
 }  // namespace pelmora::testing

@@ -152,6 +152,8 @@ COMMIT;
   EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
   EXPECT_EQ(rows(db), before);
 
+  // As the service's own connections, which take ids from the counters and run no triggers.
+  db.skipTriggers();
   server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, std::make_shared<server::StoreLedger>(0));
   db.transaction(true, [&] {
     EXPECT_EQ(store.addGrocery(2, "Bread", "", false).id, 10);

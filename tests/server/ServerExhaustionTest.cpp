@@ -94,12 +94,12 @@ class HeldProcess final {
   pid_t pid_;
 };
 
-std::string signInBody(const std::string& password) {
-  return Json{{"email", "robin@example.com"}, {"password", password}}.dump();
+std::string signInBody(const std::string& password, const std::string& email = "robin@example.com") {
+  return Json{{"email", email}, {"password", password}}.dump();
 }
 
-std::string signInRequest(const std::string& password) {
-  std::string body = signInBody(password);
+std::string signInRequest(const std::string& password, const std::string& email = "robin@example.com") {
+  std::string body = signInBody(password, email);
   return "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -388,11 +388,12 @@ TEST_F(ServerExhaustionTest, SignInsQueueBrieflyAndAStopAnswersTheOnesItRead) {
   ApiCaller(server.baseUrl(), 60s).signUp("robin@example.com", "Robin", "correct horse");
   std::vector<std::unique_ptr<RawConnection>> waiting;
   {
-    // Held while the sixty are sent, so that it finds them all at once and fills its queue.
+    // Held while the sixty are sent, so that it finds them all at once and fills its queue: each
+    // for an address of its own, as the limits refuse more for one account before they queue.
     HeldProcess held(server.pid());
     for (int i = 0; i < 60; ++i) {
       waiting.push_back(std::make_unique<RawConnection>(portOf(server.baseUrl())));
-      waiting.back()->send(signInRequest("wrong guess"));
+      waiting.back()->send(signInRequest("wrong guess", "nobody" + std::to_string(i) + "@example.com"));
     }
   }
   ASSERT_TRUE(waitForLog(" status=503", 1, 120s)) << "the queue never filled\n" << readFile(errors);

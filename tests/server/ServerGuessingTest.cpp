@@ -65,8 +65,9 @@ TEST_F(ServerGuessingTest, WrongPasswordsAreLimitedPerAccountWhileItsOwnSourceGe
 }
 
 // A check counts for 30 s from when it was made, so no 30 s hold more than 15 checks of an account,
-// across any edge: the 14 checks made first leave room for 14 more when they are 30 s old, and
-// the one made later holds its place until it is.
+// across any edge: the 14 checks made first leave room for 14 more when they are 30 s old, one of
+// them kept for the client refused meanwhile, and the one made later holds its place until it is;
+// clients refused meanwhile are told in turn when a check comes free for each.
 TEST_F(ServerGuessingTest, NoThirtySecondsCheckMoreThanFifteenPasswordsOfAnAccount) {
   ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
   auto guess = [&](int n) {
@@ -80,10 +81,14 @@ TEST_F(ServerGuessingTest, NoThirtySecondsCheckMoreThanFifteenPasswordsOfAnAccou
   EXPECT_EQ(retryAfter(refused), "10");
 
   clock->advanceBy(10 * kSecond);
-  for (int n = 0; n < limits.passwordsPerAccount - 1; ++n) EXPECT_EQ(guess(n).status, 401);
-  refused = guess(102);
+  for (int n = 0; n < limits.passwordsPerAccount - 2; ++n) EXPECT_EQ(guess(n).status, 401);
+  EXPECT_EQ(guess(102).status, 429) << "the last check is kept for the client told to come back now";
+  EXPECT_EQ(guess(101).status, 401);
+  // The check made at 20 s leaves first, at 50 s, and is kept for 102, refused first; 103 gets the
+  // next, at 60 s.
+  refused = guess(103);
   EXPECT_EQ(refused.status, 429);
-  EXPECT_EQ(retryAfter(refused), "20");
+  EXPECT_EQ(retryAfter(refused), "30");
 }
 
 // Even from Robin's own source, guesses stop at 15 in 30 s; an unknown address is limited alike,
@@ -120,6 +125,98 @@ TEST_F(ServerGuessingTest, SignUpsAreBoundedPerSource) {
   EXPECT_EQ(signUp("kim@example.com", "10.0.0.2"), 201);
   clock->advanceBy(60 * kSecond);
   EXPECT_EQ(signUp("lee@example.com", "127.0.0.1"), 201);
+}
+
+// The limits count what the look-up finds: every spelling of an address that folds to one account
+// (invisible characters, case, compatibility forms) is that account to the limits too, so after 15
+// checks in 30 s a new spelling waits like the plain one, right password or not.
+TEST_F(ServerGuessingTest, EverySpellingOfAnAddressIsOneAccountToTheLimits) {
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
+  const char* const marks[] = {"\u200b", "\u00ad", "\u200d", "\ufe0f", "\U000E0041"};
+  for (int guess = 0; guess < limits.passwordsPerAccount; ++guess) {
+    std::string spelled = "rob";
+    for (int i = 0; i <= guess / 5; ++i) spelled += marks[guess % 5];
+    spelled += "in@example.com";
+    EXPECT_EQ(signIn(spelled, "wrong password", "192.168.4." + std::to_string(guess)), 401) << guess;
+  }
+  EXPECT_EQ(signIn("ROBIN\u200c@\uff45xample.com", "correct horse", "192.168.5.1"), 429);
+  clock->advanceBy(30 * kSecond);
+  EXPECT_EQ(signIn("ROBIN\u200c@\uff45xample.com", "correct horse", "192.168.5.1"), 200);
+}
+
+// An address over 254 bytes or a password over 1024 bytes is refused before anything is done with
+// it, so neither costs a normalisation, a hash or a place among the limits' keys: a password of a
+// mebibyte of combining marks is answered at once, and refusals count no check.
+TEST_F(ServerGuessingTest, AddressAndPasswordAreBoundedBeforeAnyWork) {
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
+  std::string marks;
+  for (int i = 0; i < (1 << 19); ++i) marks += "\u0301";
+  const std::string longAddress = std::string(243, 'r') + "@example.com";
+  struct Case {
+    const char* path;
+    std::string email;
+    std::string password;
+  };
+  const Case cases[] = {
+      {"/auth/login", longAddress, "correct horse"},    {"/auth/login", "robin@example.com", std::string(1025, 'p')},
+      {"/auth/login", "robin@example.com", marks},      {"/auth/signup", longAddress, "correct horse"},
+      {"/auth/signup", "kim@example.com", "a" + marks},
+  };
+  for (const Case& sent : cases) {
+    for (int i = 0; i < limits.passwordsPerAccount + 1; ++i) {
+      server::Reply reply =
+          post(sent.path, {{"name", "Kim"}, {"email", sent.email}, {"password", sent.password}}, "127.0.0.1");
+      ASSERT_EQ(reply.status, 422) << sent.path << " " << sent.email.size() << " " << sent.password.size();
+    }
+  }
+  EXPECT_EQ(signIn(std::string(242, 'r') + "@example.com", std::string(1024, 'p'), "127.0.0.1"), 401)
+      << "the bounds themselves are taken";
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "127.0.0.1"), 200);
+  EXPECT_EQ(signUp("kim@example.com", "127.0.0.1"), 201);
+}
+
+// A stranger on the machine Robin signs in from keeps its source busy with unknown addresses and
+// sends one wrong password a round to Robin's account: Robin is never refused there. Nor are the
+// stranger's guesses below the account's limit from that machine enough to refuse Robin.
+TEST_F(ServerGuessingTest, AStrangerOnTheMembersMachineNeverLocksTheMemberOut) {
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
+  ASSERT_EQ(signIn("robin@example.com", "correct horse", "127.0.0.1"), 200);
+  int unknown = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (int guess = 0; guess < limits.passwordsPerSource; ++guess)
+      signIn("nobody" + std::to_string(unknown++) + "@example.com", "wrong password", "127.0.0.2");
+    EXPECT_EQ(signIn("robin@example.com", "wrong password", "127.0.0.2"), 401) << round;
+    EXPECT_EQ(signIn("robin@example.com", "correct horse", "127.0.0.3"), 200) << round;
+    clock->advanceBy(30 * kSecond);
+  }
+  for (int guess = 0; guess < limits.passwordsPerAccount - 1; ++guess)
+    EXPECT_EQ(signIn("robin@example.com", "wrong password", "127.0.0.2"), 401);
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "127.0.0.3"), 200);
+}
+
+// From a new place Robin is refused while strangers on three other machines guess the account
+// every second; when Robin comes back after the `Retry-After` given, the password is checked,
+// although the strangers tried again at that very moment first.
+TEST_F(ServerGuessingTest, RetryAfterIsKeptHoweverOftenOthersGuess) {
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.1"), 201);
+  auto strangersGuess = [&] {
+    for (int stranger = 0; stranger < 3; ++stranger)
+      signIn("robin@example.com", "wrong password", "172.16." + std::to_string(stranger) + ".1");
+  };
+  for (int second = 0; second < 10; ++second) {
+    strangersGuess();
+    clock->advanceBy(kSecond);
+  }
+  server::Reply refused =
+      post("/auth/login", {{"email", "robin@example.com"}, {"password", "correct horse"}}, "10.9.9.9");
+  ASSERT_EQ(refused.status, 429);
+  int waitSeconds = std::stoi(retryAfter(refused));
+  for (int second = 0; second < waitSeconds; ++second) {
+    strangersGuess();
+    clock->advanceBy(kSecond);
+  }
+  strangersGuess();
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.9.9.9"), 200);
 }
 
 }  // namespace

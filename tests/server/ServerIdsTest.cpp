@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
 
 namespace pelmora::testing {
@@ -83,9 +84,9 @@ TEST_F(ServerIdsTest, ADeletedAccountsIdsAreNotGivenToTheNextSignUp) {
 }
 
 // Ids are counted in the file a block at a time. Whatever a restart leaves of a block, a rolled-back
-// change took, or another program inserted by SQLite's own numbering, each new id is above every
-// id given before it.
-TEST(ServerIdsFileTest, EachNewIdIsAboveEveryIdGivenAcrossRestartsRollbacksAndOtherPrograms) {
+// change took, or another program inserted by SQLite's own numbering, no id is given twice: the
+// service's go above every id given before them, and another program's row takes the counter's next.
+TEST(ServerIdsFileTest, NoIdIsGivenTwiceAcrossRestartsRollbacksAndOtherPrograms) {
   TempFolder folder;
   server::HouseholdApi::Options options;
   options.dataPath = (folder.path() / "household.db").string();
@@ -95,10 +96,11 @@ TEST(ServerIdsFileTest, EachNewIdIsAboveEveryIdGivenAcrossRestartsRollbacksAndOt
     return store.user(store.createUser("robin@example.com", "x", "Robin"))->householdId;
   });
   std::int64_t highestGrocery = 0, highestEvent = 0;
+  std::set<std::int64_t> groceriesGiven;
   auto addGrocery = [&] {
     std::int64_t id =
         api->change([&](server::HouseholdStore& store) { return store.addGrocery(home, "Milk", "1", false).id; });
-    EXPECT_GT(id, highestGrocery);
+    EXPECT_TRUE(groceriesGiven.insert(id).second) << id;
     highestGrocery = id;
   };
   auto addEvent = [&] {
@@ -114,7 +116,9 @@ TEST(ServerIdsFileTest, EachNewIdIsAboveEveryIdGivenAcrossRestartsRollbacksAndOt
   };
 
   for (int i = 0; i < 3; ++i) addGrocery();
-  // Another program adds an item, numbered by SQLite after the highest row.
+  // Another program adds an item after the newest was deleted: SQLite numbers it after the highest
+  // row left, the deleted one's id, and it takes the counter's next id instead.
+  api->change([&](server::HouseholdStore& store) { store.deleteGrocery(home, highestGrocery); });
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(options.dataPath.c_str(), &db), SQLITE_OK);
@@ -125,10 +129,16 @@ TEST(ServerIdsFileTest, EachNewIdIsAboveEveryIdGivenAcrossRestartsRollbacksAndOt
                                .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_GT(sqlite3_last_insert_rowid(db), highestGrocery);
-    highestGrocery = sqlite3_last_insert_rowid(db);
+    EXPECT_EQ(sqlite3_last_insert_rowid(db), highestGrocery) << "SQLite's own number";
     sqlite3_close(db);
   }
+  std::int64_t tea = api->read([&](server::HouseholdStore& store) {
+    for (const auto& item : store.groceries(home)) {
+      if (item.name == "Tea") return item.id;
+    }
+    return std::int64_t{0};
+  });
+  EXPECT_TRUE(groceriesGiven.insert(tea).second) << tea;
   addGrocery();
   // The first event's change is rolled back, with the block of ids it took.
   EXPECT_THROW(api->change([&](server::HouseholdStore& store) {

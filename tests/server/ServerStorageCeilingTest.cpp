@@ -68,16 +68,28 @@ TEST(ServerStorageCeilingTest, PastTheCeilingAddingIsRefusedAndEverythingElseGoe
 
   EXPECT_EQ(server.api().call("GET", "/events", token).status, 200);
   EXPECT_EQ(server.api().call("PUT", "/events/" + kept, token, event).status, 200);
+  // An edit that makes a record larger adds data like a new one.
+  Json longer = event;
+  longer["notes"] = std::string(400, 'l');
+  EXPECT_EQ(server.api().call("PUT", "/events/" + kept, token, longer).status, 507);
+  EXPECT_EQ(server.api().call("PATCH", "/household", token, Json{{"name", std::string(90, 'h')}}).status, 507);
+  EXPECT_EQ(server.api().call("PATCH", "/household", token, Json{{"name", "Home"}}).status, 200);
   EXPECT_EQ(server.api()
                 .call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "correct horse"}})
                 .status,
             200);
   EXPECT_EQ(server.api().call("DELETE", "/events/" + kept, token).status, 204);
 
+  // Every second record deleted frees no page, but the room inside them is counted, once the last
+  // count is old enough, and used.
   server.routes().change([&](HouseholdStore& store) {
-    for (const auto& filler : store.events(home)) store.deleteEvent(home, filler.id);
+    bool second = false;
+    for (const auto& filler : store.events(home)) {
+      if ((second = !second)) store.deleteEvent(home, filler.id);
+    }
   });
-  EXPECT_EQ(server.api().call("POST", "/events", token, event).status, 201);
+  server.clock().advanceBy(server::StorageGauge::kCountIntervalMs);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(server.api().call("POST", "/events", token, longer).status, 201) << i;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +15,9 @@ namespace pelmora::server {
 // Ids that a restart leaves unused in a block are never used, so none is ever given twice. A block
 // is forgotten when the transaction that may have started it is rolled back, and when a row that
 // another program numbered by itself holds one of its ids; the next id then starts a block above
-// the file's counter and every id in use. Shared by every connection to one file; safe from any
-// thread.
+// the file's counter and every id in use. Shared by every connection to one file, and used only by
+// its one writer, under the service's write lock: the transaction a block starts in is the one
+// whose rollback forgets it, so no second writer may ever take from a block between the two.
 class IdBlocks final {
  public:
   static constexpr std::int64_t kBlockSize = 64;
@@ -44,7 +44,6 @@ class IdBlocks final {
     std::int64_t end = 0;
   };
 
-  std::mutex mutex_;
   std::map<std::string, Block, std::less<>> blocks_;
 };
 

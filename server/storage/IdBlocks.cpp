@@ -1,18 +1,16 @@
-#include "server/api/IdBlocks.h"
+#include "server/storage/IdBlocks.h"
 
 #include <algorithm>
 
 namespace pelmora::server {
 
 std::optional<std::int64_t> IdBlocks::take(std::string_view table) {
-  std::lock_guard lock(mutex_);
   auto found = blocks_.find(table);
   if (found == blocks_.end() || found->second.next > found->second.end) return std::nullopt;
   return found->second.next++;
 }
 
 IdBlocks::Started IdBlocks::start(std::string_view table, std::int64_t counter, std::int64_t highest) {
-  std::lock_guard lock(mutex_);
   std::int64_t first = std::max(counter, highest) + 1;
   Block block{first + 1, first + kBlockSize - 1};
   auto found = blocks_.find(table);
@@ -25,14 +23,10 @@ IdBlocks::Started IdBlocks::start(std::string_view table, std::int64_t counter, 
 }
 
 void IdBlocks::forget(std::string_view table) {
-  std::lock_guard lock(mutex_);
   auto found = blocks_.find(table);
   if (found != blocks_.end()) blocks_.erase(found);
 }
 
-void IdBlocks::forget() {
-  std::lock_guard lock(mutex_);
-  blocks_.clear();
-}
+void IdBlocks::forget() { blocks_.clear(); }
 
 }  // namespace pelmora::server
