@@ -8,6 +8,7 @@
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/shared/FilledView.h"
 #include "desktop/screens/home/PlacePickerView.h"
@@ -122,7 +123,7 @@ void ManagePlacesViewHolder::openPicker() {
       },
       save);
   // Without a host the page is not made and the picker would be left over.
-  if (modal_.page() == nullptr) picker->deleteLater();
+  if (modal_.page() == nullptr) releaseLater(picker);
 }
 
 }  // namespace pelmora
