@@ -25,7 +25,11 @@ Task<void> ManagePlacesInteractor::refreshPlaces() {
 
 void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestClose, *this); }
 
-void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
+void ManagePlacesInteractor::requestAddPlace() {
+  // A new picker: its Save goes out even while an earlier picker's place is on its way.
+  editor_.beginForm();
+  presenter()->presentBeginAddPlace();
+}
 
 void ManagePlacesInteractor::createPlace(const std::string& name, const std::optional<std::string>& address,
                                          double latitude, double longitude, std::int32_t radiusMeters) {
