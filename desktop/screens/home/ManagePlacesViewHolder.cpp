@@ -73,9 +73,13 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     first->setObjectName("places.empty");
   }
   QWidget* add = addButton();
-  scroll_->setRows({errorLabel(), first, add});
-  // The column shows every row it is given; the line keeps what the render decided.
-  errorLabel()->setVisible(errorShown);
+  // The column shows every row it is given: the line is given only when it has something to say, as
+  // a reader speaks an announced line each time it is shown.
+  if (errorShown) {
+    scroll_->setRows({errorLabel(), first, add});
+  } else {
+    scroll_->setRows({first, add});
+  }
   deletion_.rendered(list_.data(), viewModel.places.size(), add_.data());
 }
 
