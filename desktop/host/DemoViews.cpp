@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselNavScreen.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/home/HomeScreen.h"
 #include "desktop/screens/home/HouseholdViewHolder.h"
 #include "desktop/screens/signin/LoginScreen.h"
@@ -180,9 +181,8 @@ QWidget* shell() {
     (*menu)->render(shellMenuItems(), id);
     QWidget* previous = weakMain->contentChild();
     weakMain->showContent(previewContent(id));
-    if (previous != nullptr) {
-      previous->deleteLater();  // ours alone: no view holder keeps preview content
-    }
+    // Ours alone: no view holder keeps preview content.
+    releaseLater(previous);
   });
   *menu = sideMenu;
   sideMenu->render(shellMenuItems(), std::string("budget"));

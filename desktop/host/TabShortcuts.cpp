@@ -1,7 +1,7 @@
 #include "desktop/host/TabShortcuts.h"
 
 #include "desktop/kit/TamselFocus.h"
-#include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shell/MainScreen.h"
 
 #include <QKeySequence>
@@ -9,16 +9,15 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace pelmora {
 namespace {
 
-// The signed-in screen in the window now (hidden under a page counts): one on its way out does not.
+// The signed-in screen in the window now (hidden under a page counts): one let go does not.
 MainScreen* signedInScreen(QWidget* window) {
-  for (MainScreen* screen : window->findChildren<MainScreen*>()) {
-    if (!isReleased(screen)) return screen;
-  }
-  return nullptr;
+  const std::vector<MainScreen*> screens = findInUse<MainScreen>(window);
+  return screens.empty() ? nullptr : screens.front();
 }
 
 }  // namespace

@@ -101,14 +101,7 @@ TamselButton::TamselButton(const QString& title, TamselButtonVariant variant, Ta
       size_(size),
       fullWidth_(fullWidth),
       onClick_(std::move(onClick)),
-      press_(new TamselPress(this, [this] {
-        if (onClick_) {
-          // A copy, so a handler that replaces the callback (or schedules this button's deletion)
-          // runs to its end.
-          const auto handler = onClick_;
-          handler();
-        }
-      })) {
+      press_(new TamselPress(this, [this] { click(); })) {
   press_->setOnPressedChange([this](bool) { update(); });
   setAttribute(Qt::WA_TranslucentBackground);
   TamselFocus::makeTabStop(this);
@@ -149,14 +142,27 @@ QSize TamselButton::sizeHint() const {
 
 QSize TamselButton::minimumSizeHint() const { return QSize(fullWidth_ ? 0 : sizeHint().width(), sizeHint().height()); }
 
-bool TamselButton::accessiblePress() {
-  if (!isEnabled()) {
+bool TamselButton::accessiblePress() { return click(); }
+
+bool TamselButton::click() {
+  if (!isEnabled() || busy_) {
     return false;
   }
   if (onClick_) {
-    onClick_();
+    // A copy, so a handler that replaces the callback (or schedules this button's deletion) runs
+    // to its end.
+    const auto handler = onClick_;
+    handler();
   }
   return true;
+}
+
+void TamselButton::setBusy(bool busy) {
+  if (busy_ == busy) {
+    return;
+  }
+  busy_ = busy;
+  update();
 }
 
 void TamselButton::setMarkedDefault(bool marked) {

@@ -36,8 +36,13 @@ class TamselButton : public QWidget, public TamselAccessible {
   // return arrow at its trailing end, inside the padding, so marking it changes no size.
   void setMarkedDefault(bool marked);
   bool isMarkedDefault() const { return markedDefault_; }
-  // 1.0 when enabled, 0.55 when disabled: the whole face is drawn at this opacity.
-  qreal alphaValue() const { return isEnabled() ? 1.0 : 0.55; }
+  // A busy button looks disabled and ignores every press, yet stays enabled: a control with the
+  // keyboard is never disabled under it (the keyboard would fall to the next control, where the
+  // next Return does something else). Its owner makes it busy while the work it started runs.
+  void setBusy(bool busy);
+  bool isBusy() const { return busy_; }
+  // 1.0 when enabled, 0.55 when disabled or busy: the whole face is drawn at this opacity.
+  qreal alphaValue() const { return isEnabled() && !busy_ ? 1.0 : 0.55; }
 
   // Width kNoIntrinsicMetric when full-width.
   QSizeF intrinsicSize() const;
@@ -62,6 +67,8 @@ class TamselButton : public QWidget, public TamselAccessible {
   // drawn once per look and pixel ratio.
   static const TamselNineSlice& faceImage(TamselButtonVariant variant, int height, bool pressed, qreal ratio);
   static void paintFace(QPainter& painter, const QRectF& face, TamselButtonVariant variant, bool pressed);
+  // The one way a press reaches the handler. False when the button takes no press now.
+  bool click();
 
   QString title_;
   TamselButtonVariant variant_;
@@ -70,6 +77,7 @@ class TamselButton : public QWidget, public TamselAccessible {
   std::function<void()> onClick_;
   TamselPress* press_;
   bool markedDefault_ = false;
+  bool busy_ = false;
 };
 
 }  // namespace pelmora

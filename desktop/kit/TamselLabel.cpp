@@ -1,12 +1,14 @@
 #include "desktop/kit/TamselLabel.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselRelease.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QShowEvent>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -70,12 +72,17 @@ qreal layoutLines(QTextLayout& layout, qreal width) {
 
 TamselLabel::TamselLabel(const QString& text, const TamselTextFont& font, const QColor& color, Qt::Alignment align,
                          bool multiline, std::optional<qreal> maxWidth, QWidget* parent)
+    : TamselLabel(false, text, font, color, align, multiline, maxWidth, parent) {}
+
+TamselLabel::TamselLabel(bool announced, const QString& text, const TamselTextFont& font, const QColor& color,
+                         Qt::Alignment align, bool multiline, std::optional<qreal> maxWidth, QWidget* parent)
     : QWidget(parent),
       text_(text),
       font_(font),
       color_(color),
       align_(align),
       multiline_(multiline),
+      announced_(announced),
       maxWidth_(multiline ? maxWidth : std::nullopt) {
   setAttribute(Qt::WA_TranslucentBackground);
   QWidget::setFont(font_.font);
@@ -83,6 +90,24 @@ TamselLabel::TamselLabel(const QString& text, const TamselTextFont& font, const 
                                   : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(multiline_);
   setSizePolicy(policy);
+}
+
+TamselLabel* TamselLabel::announced(const QString& text, const TamselTextFont& font, const QColor& color,
+                                    Qt::Alignment align, bool multiline, std::optional<qreal> maxWidth,
+                                    QWidget* parent) {
+  return new TamselLabel(true, text, font, color, align, multiline, maxWidth, parent);
+}
+
+void TamselLabel::speak(QWidget* within, const QString& text) {
+  // Long enough for a reader to ask for its text, whatever it was saying before.
+  constexpr int kSpokenMs = 10000;
+  auto* label =
+      announced(text, TamselFont::system(13), QColor(Qt::transparent), Qt::AlignLeft, false, std::nullopt, within);
+  label->setObjectName(QStringLiteral("spoken"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setGeometry(0, 0, 1, 1);
+  label->show();
+  QTimer::singleShot(kSpokenMs, label, [label] { releaseLater(label); });
 }
 
 TamselLabel* TamselLabel::caption(const QString& text, QWidget* parent) {
@@ -104,8 +129,6 @@ void TamselLabel::setText(const QString& text) {
     announceShown(this);
   }
 }
-
-void TamselLabel::setAnnounced(bool announced) { announced_ = announced; }
 
 void TamselLabel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

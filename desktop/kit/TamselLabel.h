@@ -26,14 +26,21 @@ class TamselLabel : public QWidget, public TamselAccessible {
               bool multiline = false, std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
   // A caption: `text` in upper case in the caption font, muted, on one line.
   static TamselLabel* caption(const QString& text, QWidget* parent = nullptr);
+  // An announced label tells what just happened (an error, the result of a key): a screen reader
+  // speaks it when it appears and again each time it shows a new text, wherever the keyboard is.
+  // Setting the same text again says nothing. It has the role a reader speaks unasked from its
+  // creation, empty or not: a reader may keep the role it read first, and Qt tells it of no change.
+  static TamselLabel* announced(const QString& text, const TamselTextFont& font, const QColor& color,
+                                Qt::Alignment align = Qt::AlignLeft, bool multiline = false,
+                                std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
-  // An announced label tells what just happened (an error, the result of a key): a screen reader
-  // speaks it when it appears and again each time it shows a new text, wherever the keyboard is.
-  // Setting the same text again says nothing.
-  void setAnnounced(bool announced);
   bool isAnnounced() const { return announced_; }
+  // Tells a screen reader `text` once, wherever the keyboard is, without showing it: for what just
+  // happened that the page as it now stands does not show. An announced label in `within` that no
+  // one sees, gone a few seconds later.
+  static void speak(QWidget* within, const QString& text);
   const TamselTextFont& textFont() const { return font_; }
   const QColor& textColor() const { return color_; }
   void setTextColor(const QColor& color);
@@ -58,10 +65,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
   bool hasHeightForWidth() const override { return multiline_; }
   int heightForWidth(int width) const override;
 
-  // Empty, an announced label has nothing to say.
-  QAccessible::Role accessibleRole() const override {
-    return announced_ && !text_.isEmpty() ? kAnnouncedRole : QAccessible::StaticText;
-  }
+  QAccessible::Role accessibleRole() const override { return announced_ ? kAnnouncedRole : QAccessible::StaticText; }
   QString accessibleLabel() const override { return text_; }
 
   // Drawing helpers shared by every component that writes text.
@@ -78,6 +82,9 @@ class TamselLabel : public QWidget, public TamselAccessible {
   void showEvent(QShowEvent* event) override;
 
  private:
+  TamselLabel(bool announced, const QString& text, const TamselTextFont& font, const QColor& color, Qt::Alignment align,
+              bool multiline, std::optional<qreal> maxWidth, QWidget* parent);
+
   qreal naturalWidth() const;
   qreal wrapWidth(qreal width) const;
   qreal wrappedHeight(qreal width) const;
@@ -89,7 +96,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
   QColor color_;
   Qt::Alignment align_;
   bool multiline_;
-  bool announced_ = false;
+  const bool announced_;
   std::optional<qreal> maxWidth_;
   std::optional<Engraving> engraving_;
   mutable std::optional<qreal> naturalWidth_;

@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselDecoration.h"
 #include "desktop/kit/TamselListFocus.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselRelease.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
@@ -340,8 +341,7 @@ void TamselList::dropRows() {
   pool.swap(pool_);
   auto drop = [this](QWidget* row) {
     focus_->forget(row);
-    row->hide();
-    row->deleteLater();
+    releaseLater(row);
   };
   for (const auto& [index, row] : shown) {
     drop(row.widget);

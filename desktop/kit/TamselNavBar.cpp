@@ -4,6 +4,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
@@ -157,10 +158,7 @@ AvatarButton::AvatarButton(const QString& initial, std::function<void()> onClick
 
 void AvatarButton::setInitial(const QString& text) {
   if (avatar_ != nullptr) {
-    // Out of the tree now, freed once the current event is done with it.
-    avatar_->hide();
-    avatar_->setParent(nullptr);
-    avatar_->deleteLater();
+    releaseLater(avatar_);
     avatar_ = nullptr;
   }
   mount(text);

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/ColumnLayout.h"
 #include "desktop/kit/PinEdges.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/kit/TamselScrollBar.h"
 
 #include <QApplication>
@@ -74,10 +75,7 @@ void TamselScroll::release(QWidget* row) {
     row->setParent(home);
     return;
   }
-  // A hidden holder that is never shown takes the row out of the view tree without making it a
-  // window of its own, which reparenting to no parent would.
-  row->setParent(&retired_);
-  row->deleteLater();
+  releaseLater(row);
 }
 
 void TamselScroll::setRows(const std::vector<QWidget*>& rows) {

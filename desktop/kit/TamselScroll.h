@@ -57,7 +57,6 @@ class TamselScroll : public QWidget {
   QScrollArea* scroll_;
   FlippedView* doc_;
   ColumnLayout* stack_;
-  QWidget retired_;
   // The owners of the borrowed rows now shown; a row missing here is adopted.
   std::unordered_map<QWidget*, QPointer<QWidget>> owners_;
 };

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -43,11 +44,16 @@ int TamselSegmentedControl::segmentIndex(qreal x, qreal width, int count) {
 
 QSize TamselSegmentedControl::sizeHint() const { return QSize(0, 32); }
 
-QString TamselSegmentedControl::accessibleLabel() const { return segments_.join(QStringLiteral(", ")); }
+QString TamselSegmentedControl::accessibleLabel() const {
+  const QString chosen = accessibleValue();
+  return chosen.isEmpty() ? accessibleDescription() : chosen;
+}
 
 QString TamselSegmentedControl::accessibleValue() const {
   return selection_ >= 0 && selection_ < segments_.size() ? segments_.at(selection_) : QString();
 }
+
+QString TamselSegmentedControl::accessibleDescription() const { return segments_.join(QStringLiteral(", ")); }
 
 QString TamselSegmentedControl::accessiblePartLabel(int index) const {
   return index >= 0 && index < segments_.size() ? segments_.at(index) : QString();
@@ -87,10 +93,11 @@ bool TamselSegmentedControl::choose(int index) {
 
 void TamselSegmentedControl::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  // The keyboard is on the chosen segment, as on a tab bar's current tab.
-  if (selection_ >= 0 && selection_ < segments_.size()) {
-    announcePartFocus(this, selection_);
-  }
+  // The keyboard is on the chosen segment, as on a tab bar's current tab. Told once Qt has told of
+  // the control itself (after this handler), or a reader would take the control's word as its last.
+  QTimer::singleShot(0, this, [this] {
+    if (selection_ >= 0 && selection_ < segments_.size()) announcePartFocus(this, selection_);
+  });
 }
 
 void TamselSegmentedControl::keyPressEvent(QKeyEvent* event) {

@@ -13,8 +13,9 @@ class TamselPress;
 
 // Labelled segments of equal width, one of them selected. Selects on mouse-down; with the keyboard
 // focus the arrow keys move the selection one segment (stopping at the ends). Assistive technology
-// sees a tab list whose segments are tabs it can choose; the chosen one holds the keyboard while
-// the control does, so a reader speaks each segment the arrows choose.
+// sees a tab list named by its chosen segment, as a tab bar is named by its current tab, whose
+// segments are tabs it can choose; the chosen one holds the keyboard while the control does, so a
+// reader speaks the choice as the keyboard arrives and each segment the arrows choose.
 class TamselSegmentedControl : public QWidget, public TamselAccessible {
   Q_OBJECT
 
@@ -37,6 +38,7 @@ class TamselSegmentedControl : public QWidget, public TamselAccessible {
   QAccessible::Role accessibleRole() const override { return QAccessible::PageTabList; }
   QString accessibleLabel() const override;
   QString accessibleValue() const override;
+  QString accessibleDescription() const override;
   int accessiblePartCount() const override { return static_cast<int>(segments_.size()); }
   QAccessible::Role accessiblePartRole(int /*index*/) const override { return QAccessible::PageTab; }
   QString accessiblePartLabel(int index) const override;

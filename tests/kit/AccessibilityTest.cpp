@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    return new TamselSegmentedControl({QStringLiteral("A"), QStringLiteral("B")}, 1);
                  },
-                 QAccessible::PageTabList, "A, B"},
+                 QAccessible::PageTabList, "B", "A, B"},
         RoleCase{"row", [] { return new TamselListRow(QStringLiteral("Milk")); }, QAccessible::ListItem, "Milk", ""},
         RoleCase{"rowWithTheRestAsDescription",
                  [] {
@@ -173,16 +174,18 @@ TEST(KitAccessibilityTest, BannerIsSpokenEachTimeItIsShown) {
   EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Couldn't save.", "Couldn't save."}));
 }
 
-// An announced label is what a reader speaks of an error or a result: it takes the role a reader
-// speaks as it appears, wherever the keyboard is, and is heard when it appears and at each new text
-// while shown; a plain label is never spoken unasked.
+// An announced label is what a reader speaks of an error or a result: it has the role a reader
+// speaks as it appears, wherever the keyboard is, from its creation on (empty too: a reader may keep
+// the role it read first), and is heard when it appears and at each new text while shown; a plain
+// label is never spoken unasked.
 TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) {
   QWidget page;
   testing::settle(page, QSize(300, 100));
-  auto* label = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320, &page);
+  auto* label =
+      TamselLabel::announced(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320, &page);
   auto* plain = new TamselLabel(QStringLiteral("May 2026"), TamselFont::system(13), Tamsel::ink(), Qt::AlignLeft, false,
                                 std::nullopt, &page);
-  label->setAnnounced(true);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(label)->role(), QAccessible::Notification) << "before any text";
   label->hide();
   testing::ListeningReader reader;
 
@@ -230,6 +233,28 @@ TEST(KitAccessibilityTest, StateChangesNameWhatChanged) {
                          {toggle, "checked "}, {box, "checked "}, {save, "disabled"}}));
 }
 
+// The keyboard arriving on a segmented control says what is chosen: the control is named by its
+// chosen segment, as a tab bar by its current tab, and once Qt has told of the control the chosen
+// segment takes the reader's focus.
+TEST(KitAccessibilityTest, TheKeyboardArrivingOnSegmentsHearsTheChoice) {
+  TamselSegmentedControl control({QStringLiteral("100 m"), QStringLiteral("250 m"), QStringLiteral("500 m")}, 1);
+  testing::settle(control, QSize(300, 32));
+  control.activateWindow();
+  testing::ListeningReader reader;
+  control.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("250 m"));
+  EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("100 m, 250 m, 500 m"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.all().empty(); }));
+  EXPECT_EQ(reader.all().back().type, QAccessible::Focus);
+  EXPECT_EQ(reader.all().back().child, 1);
+  EXPECT_TRUE(face->child(1)->state().focused);
+
+  control.setSelection(2);
+  EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("500 m")) << "the name follows the choice";
+}
+
 // The arrows choose a segment with the keyboard on the control: a reader is told that the chosen
 // segment holds the keyboard now, as a tab bar's tab does, and hears it as a tab, not a check.
 TEST(KitAccessibilityTest, AChosenSegmentTakesTheReadersFocus) {
@@ -238,6 +263,7 @@ TEST(KitAccessibilityTest, AChosenSegmentTakesTheReadersFocus) {
   control.activateWindow();
   control.setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
+  QCoreApplication::processEvents();
   testing::ListeningReader reader;
 
   QTest::keyClick(&control, Qt::Key_Right);

@@ -4,6 +4,8 @@
 #include "desktop/kit/TamselLabel.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,35 @@ TEST_F(ButtonPressTest, DisablingMidPressDropsThePressAndTheClick) {
   testing::release(&button, inside);
   EXPECT_EQ(clicks, 0);
   testing::click(&button, inside);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A button with the keyboard whose work is under way: busy, it looks disabled and takes no press by
+// mouse, key or reader, yet the keyboard stays on it (disabled, it would fall to the next control).
+TEST(TamselButtonTest, ABusyButtonKeepsTheKeyboardAndTakesNoPress) {
+  QWidget page;
+  int clicks = 0;
+  auto* button = new TamselButton(
+      QStringLiteral("Create account"), V::primary, TamselSize::regular, false, [&clicks] { ++clicks; }, &page);
+  auto* back = new TamselButton(QStringLiteral("Back"), V::secondary, TamselSize::regular, false, {}, &page);
+  back->move(0, 50);
+  testing::settle(page, QSize(200, 100));
+  page.activateWindow();
+  button->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+
+  button->setBusy(true);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_DOUBLE_EQ(button->alphaValue(), 0.55);
+  testing::click(button, QPointF(20, 10));
+  QTest::keyClick(button, Qt::Key_Space);
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_FALSE(button->accessiblePress());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(QApplication::focusWidget(), button) << "not on Back";
+
+  button->setBusy(false);
+  QTest::keyClick(button, Qt::Key_Space);
   EXPECT_EQ(clicks, 1);
 }
 

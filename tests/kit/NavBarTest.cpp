@@ -5,6 +5,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -237,7 +238,7 @@ TEST(AvatarButton, ShowsOneAvatarForTheLatestInitial) {
   for (const auto& c : cases) {
     button.setInitial(QString::fromUtf8(c.text));
     EXPECT_EQ(button.avatar()->initial(), QString::fromUtf8(c.initial));
-    EXPECT_EQ(button.findChildren<TamselAvatar*>().size(), 1);
+    EXPECT_EQ(findInUse<TamselAvatar>(&button).size(), 1U);
     EXPECT_EQ(button.size(), QSize(30, 30));
     EXPECT_EQ(button.avatar()->geometry(), QRect(0, 0, 30, 30));
   }

@@ -65,8 +65,8 @@ TEST_F(TamselScrollTest, SecondSetRowsLeavesOnlyTheSecondList) {
   scroll.setRows({second, kept});
   EXPECT_EQ(scroll.rows(), (std::vector<QWidget*>{second, kept}));
   EXPECT_FALSE(scroll.doc()->isAncestorOf(first));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(first.isNull());
+  // Released: it stays a moment where a screen reader may still ask about it (see releaseLater).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
   EXPECT_EQ(kept->parentWidget(), scroll.doc());
 }
 
@@ -94,7 +94,7 @@ TEST_F(TamselScrollTest, BorrowedRowsSurviveReplacementAndComeBackAdoptedOnesAre
     ASSERT_FALSE(kept.isNull()) << "round " << round;
     EXPECT_EQ(kept->parentWidget(), &owner);
     EXPECT_TRUE(kept->isHidden());
-    EXPECT_TRUE(adopted.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return adopted.isNull(); }));
     adopted = rowOf(10, 20);
     kept->resize(33, 20);  // the owner still uses it between renders
   }

@@ -238,6 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Announcement{"InviteCode", true,
                                    [](ScreenTree& t) { return accountPage(t, "settings.household", "Household"); },
                                    [](ScreenTree& t) { press(t, "household.invitesomeone"); }, "invite.code"},
+                      // The household page goes with the old shell: what happened is told over the new one.
+                      Announcement{"LeftTheHousehold", true,
+                                   [](ScreenTree& t) -> std::function<bool()> {
+                                     const std::string lee =
+                                         t.service.addUser("lee@example.com", ScreenTree::kPassword, "Lee");
+                                     t.service.joinHousehold(lee, *t.service.userIdOf(ScreenTree::kEmail));
+                                     accountPage(t, "settings.household", "Household");
+                                     return [&t] { return t.window.findVisible("household.leavefamily") != nullptr; };
+                                   },
+                                   [](ScreenTree& t) { press(t, "household.leavefamily"); }, "spoken"},
                       Announcement{"Month", true, [](ScreenTree& t) { return tab(t, Qt::Key_4, "budget"); },
                                    [](ScreenTree& t) { press(t, "budget.previousMonth"); }, "budget.month"},
                       Announcement{

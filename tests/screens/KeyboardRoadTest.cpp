@@ -61,17 +61,18 @@ class KeyboardRoadTest : public ::testing::Test {
 
   // Whether every stop draws something when it takes the keyboard: the window with the stop
   // focused by Tab differs from the window with no focus at all.
-  // A render may replace rows while the loop turns, so a stop that went meanwhile is passed over.
+  // A render may replace rows while the loop turns, so a stop that went meanwhile (gone, or hidden
+  // on its way out) is passed over.
   bool showsEveryStop(const std::vector<QWidget*>& stops) {
     QWidget* window = tree.window.widget();
     const std::vector<QPointer<QWidget>> guarded(stops.begin(), stops.end());
     for (const QPointer<QWidget>& stop : guarded) {
-      if (stop == nullptr) continue;
+      if (stop == nullptr || !stop->isVisible()) continue;
       if (qobject_cast<QAbstractScrollArea*>(stop) != nullptr) return false;
       window->setFocus(Qt::OtherFocusReason);
       pumpEvents();
       const QImage without = tree.window.grab();
-      if (stop == nullptr) continue;
+      if (stop == nullptr || !stop->isVisible()) continue;
       window->setAttribute(Qt::WA_KeyboardFocusChange, true);
       stop->setFocus(Qt::TabFocusReason);
       pumpEvents();

@@ -9,6 +9,7 @@
 
 #include "desktop/host/TabShortcuts.h"
 #include "desktop/kit/PinEdges.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "tests/screens/LayoutCheck.h"
 
@@ -57,19 +58,11 @@ inline bool pumpEventsUntil(const std::function<bool()>& done,
   }
 }
 
-// The widgets of type T under `root` that are in use: neither released nor inside a released view
-// (a released view stays a moment, hidden, before it goes; see releaseLater).
+// The widgets of type T under `root` that are in use: neither set aside nor released, nor inside a
+// view that is (a released view stays a moment, hidden, before it goes; see releaseLater).
 template <class T>
 std::vector<T*> inUse(QWidget* root, const QString& name = {}) {
-  std::vector<T*> found;
-  for (T* widget : root->findChildren<T*>(name)) {
-    bool released = false;
-    for (QWidget* up = widget; up != nullptr && up != root && !released; up = up->parentWidget()) {
-      released = isReleased(up);
-    }
-    if (!released) found.push_back(widget);
-  }
-  return found;
+  return findInUse<T>(root, name);
 }
 
 // The test's top-level window: 960×760, shown and active. The view put into it fills it.

@@ -140,12 +140,11 @@ class KeypadFocus final : public QObject {
 AddTransactionViewHolder::AddTransactionViewHolder()
     : delegate_(std::make_shared<WeakListener<AddTransactionViewDelegate>>()) {
   amount_.get([] {
-    auto* amount = new TamselLabel(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold),
-                                   Tamsel::ink(), Qt::AlignHCenter);
+    // Every key changes it; a reader hears the amount each key leads to.
+    auto* amount = TamselLabel::announced(QStringLiteral("\u2212$0.00"), TamselFont::monospacedDigits(40, QFont::Bold),
+                                          Tamsel::ink(), Qt::AlignHCenter);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setAccessibleDescription(QStringLiteral("Amount"));
-    // Every key changes it; a reader hears the amount each key leads to.
-    amount->setAnnounced(true);
     return amount;
   });
   typeSeg_.get([] { return new TamselSegmentedControl({QStringLiteral("Outflow"), QStringLiteral("Inflow")}, 0); });

@@ -62,10 +62,9 @@ QWidget* BudgetScreen::makeMonthNav() {
   auto* line = new QHBoxLayout(nav);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  monthLabel_ = new TamselLabel(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
-  monthLabel_->setObjectName(QStringLiteral("budget.month"));
   // ‹ and › keep the keyboard; a reader hears the month they lead to.
-  monthLabel_->setAnnounced(true);
+  monthLabel_ = TamselLabel::announced(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
+  monthLabel_->setObjectName(QStringLiteral("budget.month"));
   TamselButton* previous = monthButton(QStringLiteral("\u2039"), onPrev_);
   TamselButton* next = monthButton(QStringLiteral("\u203a"), onNext_);
   describeAction(previous, QStringLiteral("Previous month"));

@@ -4,6 +4,7 @@
 #include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 #include "desktop/screens/shared/FullWidthRow.h"
@@ -16,11 +17,7 @@ EditCalendarEventViewHolder::EditCalendarEventViewHolder()
   fields()->watchWith(error_);
 }
 
-EditCalendarEventViewHolder::~EditCalendarEventViewHolder() {
-  if (confirmation_ != nullptr) {
-    confirmation_->deleteLater();
-  }
-}
+EditCalendarEventViewHolder::~EditCalendarEventViewHolder() { releaseLater(confirmation_.data()); }
 
 void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) {
   EventFields* inputs = fields();

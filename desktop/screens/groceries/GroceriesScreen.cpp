@@ -10,8 +10,12 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 #include "desktop/screens/shared/TabStates.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace pelmora {
@@ -50,21 +54,44 @@ void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
   }
   listShown_ = false;
   if (viewModel.isLoading) {
-    rows_.replace({spinnerRow()}, false);
+    auto* spinner = new TamselSpinner;
+    replaceRows({spinnerRow(spinner)}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
-    rows_.replace(TabStates::errorRows(*viewModel.errorMessage, onRetry_), false);
+    const std::vector<QWidget*> rows = TabStates::errorRows(*viewModel.errorMessage, onRetry_);
+    replaceRows(rows, false, [retry = rows.back()] { return retry; });
   } else {
-    rows_.replace({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
-                                        viewModel.reradiLine, kEmptySubtitle)},
-                  false);
+    replaceRows({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
+                                      viewModel.reradiLine, kEmptySubtitle)},
+                false, {});
   }
 }
 
-QWidget* GroceriesScreen::spinnerRow() {
+void GroceriesScreen::replaceRows(const std::vector<QWidget*>& rows, bool showsList,
+                                  const std::function<QWidget*()>& keeper) {
+  QWidget* focus = QApplication::focusWidget();
+  // The keyboard is the column's while it waits in it for the list to come back.
+  const bool columnsKeyboard = scroll_->isAncestorOf(focus) || (keyboardWaits_ && focus == nullptr);
+  // Let go first when something here takes it, so the rows going away do not send it to the next
+  // control outside the column (the side menu), which a reader would speak for nothing.
+  if (columnsKeyboard && keeper && focus != nullptr) focus->clearFocus();
+  rows_.replace(rows, showsList);
+  keyboardWaits_ = columnsKeyboard && keeper;
+  if (!keyboardWaits_) return;
+  // Once the new rows are laid out; unless the keyboard went elsewhere meanwhile.
+  QTimer::singleShot(0, this, [this, keeper] {
+    if (QApplication::focusWidget() != nullptr && !scroll_->isAncestorOf(QApplication::focusWidget())) {
+      keyboardWaits_ = false;
+      return;
+    }
+    if (QWidget* taker = keeper()) taker->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+QWidget* GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
   auto* container = new QWidget;
   auto* layout = new QVBoxLayout(container);
   layout->setContentsMargins(0, kSpinnerInset, 0, kSpinnerInset);
-  layout->addWidget(new TamselSpinner, 0, Qt::AlignHCenter);
+  layout->addWidget(spinner, 0, Qt::AlignHCenter);
   return container;
 }
 
@@ -79,7 +106,11 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
   // Owned by the screen: the column lends it back when a loading state takes its place.
   TamselList::keep(list_, std::move(source), this);
   if (!listShown_) {
-    rows_.replace({list_.data()}, true);
+    // Back after loading or an error: the keyboard that waited lands on the list's current row.
+    QPointer<TamselList> list = list_;
+    replaceRows({list_.data()}, true, [list]() -> QWidget* {
+      return list != nullptr ? list->focusRow(std::max(list->currentIndex(), 0)) : nullptr;
+    });
   }
   listShown_ = true;
 }

@@ -16,9 +16,12 @@ namespace pelmora {
 class GroceryRowView;
 class TamselList;
 class TamselScroll;
+class TamselSpinner;
 
 // The groceries tab: the "Groceries" bar with its plus button over a column showing the list, a
-// spinner while it loads, an error with "Retry", or an empty card.
+// spinner while it loads, an error with "Retry", or an empty card. The keyboard in the column stays
+// in it as one state replaces another: on the spinner while the list loads, on "Retry" when it
+// failed, and on the list's current row when it is back, so a reader speaks the list.
 class GroceriesScreen final : public FilledView {
   Q_OBJECT
 
@@ -38,7 +41,10 @@ class GroceriesScreen final : public FilledView {
   std::vector<GroceryRowView*> rowViews() const;
 
  private:
-  QWidget* spinnerRow();
+  QWidget* spinnerRow(TamselSpinner* spinner);
+  // Shows `rows`; when the keyboard was in the column, it goes to what `keeper` gives once they are
+  // laid out.
+  void replaceRows(const std::vector<QWidget*>& rows, bool showsList, const std::function<QWidget*()>& keeper);
   void showItems(const std::vector<GroceryRow>& items);
   GroceryRowView* makeRow();
   int rowHeight();
@@ -53,6 +59,8 @@ class GroceriesScreen final : public FilledView {
   // gives it the new items and the rows in view are bound again in place, keeping their focus.
   QPointer<TamselList> list_;
   bool listShown_ = false;
+  // The keyboard was in the column when its rows were replaced, and waits there for the list.
+  bool keyboardWaits_ = false;
   int rowHeight_ = 0;
 };
 

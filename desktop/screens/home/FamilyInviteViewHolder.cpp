@@ -37,10 +37,9 @@ TamselTextFont codeFont() {
 QWidget* FamilyInviteViewHolder::content() {
   return content_.get([this] {
     std::weak_ptr<FamilyInviteViewHolder> weak = shared_from_this();
-    auto* code = new TamselLabel(code_, codeFont(), Tamsel::ink());
-    code->setObjectName("invite.code");
     // The code arrives after the page opens; a reader hears it then.
-    code->setAnnounced(true);
+    auto* code = TamselLabel::announced(code_, codeFont(), Tamsel::ink());
+    code->setObjectName("invite.code");
     codeLabel_ = code;
     auto* expires = new TamselLabel(expires_, TamselFont::system(12), Tamsel::muted());
     expires->setObjectName("invite.expires");

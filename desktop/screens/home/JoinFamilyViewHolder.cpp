@@ -22,9 +22,8 @@ QWidget* JoinFamilyViewHolder::content() {
     auto* field = new TamselFormField("Invite code", "Paste the code", QString());
     field->input()->field()->setObjectName("join.code");
     codeField_ = field;
-    auto* error = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320);
+    auto* error = TamselLabel::announced(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320);
     error->setObjectName("join.error");
-    error->setAnnounced(true);
     error->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     error_ = error;
     QWidget* page = modalForm({field, error});

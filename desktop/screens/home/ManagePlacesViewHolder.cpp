@@ -8,6 +8,7 @@
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselListRow.h"
 #include "desktop/kit/TamselNavBar.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/kit/TamselScroll.h"
 #include "desktop/screens/shared/FilledView.h"
 #include "desktop/screens/home/PlacePickerView.h"
@@ -72,9 +73,13 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     first->setObjectName("places.empty");
   }
   QWidget* add = addButton();
-  scroll_->setRows({errorLabel(), first, add});
-  // The column shows every row it is given; the line keeps what the render decided.
-  errorLabel()->setVisible(errorShown);
+  // The column shows every row it is given: the line is given only when it has something to say, as
+  // a reader speaks an announced line each time it is shown.
+  if (errorShown) {
+    scroll_->setRows({errorLabel(), first, add});
+  } else {
+    scroll_->setRows({first, add});
+  }
   deletion_.rendered(list_.data(), viewModel.places.size(), add_.data());
 }
 
@@ -122,7 +127,7 @@ void ManagePlacesViewHolder::openPicker() {
       },
       save);
   // Without a host the page is not made and the picker would be left over.
-  if (modal_.page() == nullptr) picker->deleteLater();
+  if (modal_.page() == nullptr) releaseLater(picker);
 }
 
 }  // namespace pelmora

@@ -63,7 +63,8 @@ PlacePickerView::PlacePickerView(QWidget* parent)
       search_(new TamselSearchField("Search an address")),
       nameField_(new TamselFormField("Name", "e.g. Home, School", QString())),
       radius_(new TamselSegmentedControl({"100 m", "250 m", "500 m"}, 1)),
-      message_(new TamselLabel(QString(), TamselFont::system(12), Tamsel::muted(), Qt::AlignLeft, true)),
+      // The keyboard stays in the search field: a reader hears each answer as it appears.
+      message_(TamselLabel::announced(QString(), TamselFont::system(12), Tamsel::muted(), Qt::AlignLeft, true)),
       pin_(new SymbolView("mappin", SymbolStyle{30, QFont::DemiBold, Tamsel::link()})),
       finder_(new AddressSearch(this)) {
   setObjectName("placePicker");
@@ -144,6 +145,8 @@ void PlacePickerView::updateCircle() {
 void PlacePickerView::runSearch() {
   const QString text = trimmedOfBlanks(search_->field()->text());
   if (text.isEmpty()) return;
+  // Hidden until the answer: the same answer again is spoken again as it appears.
+  message_->hide();
   finder_->search(text, map_->region());
 }
 
@@ -151,15 +154,20 @@ void PlacePickerView::searchAnswered(const AddressSearchAnswer& answer) {
   const AddressResult* first = answer.results.empty() ? nullptr : &answer.results.front();
   if (answer.status != AddressSearchAnswer::Status::Found || first == nullptr ||
       !isValidCoordinate(first->coordinate)) {
-    message_->setText(answer.message);
-    message_->setVisible(!answer.message.isEmpty());
+    showMessage(answer.message);
     return;
   }
-  message_->hide();
+  // The map moves without a sound: the line says where the pin is now.
+  showMessage(QStringLiteral("The pin is at %1.").arg(first->address.isEmpty() ? first->name : first->address));
   map_->setRegion(GeoRegion{first->coordinate, kResultSpan, kResultSpan});
   pickedAddress_ = first->address.isEmpty() ? std::nullopt : std::optional(first->address.toStdString());
   QLineEdit* name = nameField_->input()->field();
   if (name->text().isEmpty() && !first->name.isEmpty()) name->setText(first->name);
+}
+
+void PlacePickerView::showMessage(const QString& text) {
+  message_->setText(text);
+  message_->setVisible(!text.isEmpty());
 }
 
 void PlacePickerView::save() {

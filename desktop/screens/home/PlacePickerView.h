@@ -23,8 +23,9 @@ class TamselSegmentedControl;
 // The form for a new saved place: an address search, a name, a radius, and a map with a fixed pin
 // at its centre and a circle of the chosen radius around it. The place is wherever the map's
 // centre is when the form is saved. A search moves the map to its first result and remembers that
-// result's address; a position from a search is checked before the map moves to it. When the text
-// needs an address service and none is set up, a line under the fields says so. A refusal of the
+// result's address; a position from a search is checked before the map moves to it. A line under
+// the fields tells each search's answer (where the pin is now, or why it did not move), and a
+// screen reader speaks it as it appears. A refusal of the
 // saved place shows on the form's error line above the fields; the form keeps what was entered.
 class PlacePickerView final : public QWidget {
   Q_OBJECT
@@ -48,7 +49,7 @@ class PlacePickerView final : public QWidget {
   const std::optional<std::string>& pickedAddress() const { return pickedAddress_; }
   // The service's refusal of the place last saved; an edit of the form takes it away.
   FormErrorLine& errorLine() { return error_; }
-  // What the last search said when it found nothing usable; empty otherwise.
+  // What the line says of the last search's answer; empty while a search runs.
   QString searchMessage() const;
 
   // The radius segments, by position, in metres.
@@ -60,6 +61,7 @@ class PlacePickerView final : public QWidget {
  private:
   void runSearch();
   void searchAnswered(const AddressSearchAnswer& answer);
+  void showMessage(const QString& text);
   void updateCircle();
   void placePin();
 

@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/FullWidthRow.h"
 #include "desktop/screens/home/HouseholdViewHolder.h"
 #include "desktop/screens/home/ManagePlacesViewHolder.h"
@@ -29,9 +30,7 @@ QWidget* pageButton(const QString& title, TamselButtonVariant variant, std::func
 
 }  // namespace
 
-SettingsViewHolder::~SettingsViewHolder() {
-  if (question_) question_->deleteLater();
-}
+SettingsViewHolder::~SettingsViewHolder() { releaseLater(question_.data()); }
 
 QWidget* SettingsViewHolder::content() {
   return content_.get([this] {

@@ -2,7 +2,6 @@
 
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselList.h"
-#include "desktop/screens/shared/ViewSlot.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,8 +124,9 @@ QWidget* FocusReturn::bestPlace(int* rank) const {
 bool FocusReturn::isPending() const { return pending() == this; }
 
 bool FocusReturn::waitsForList() const {
-  return mark_.list != nullptr && !mark_.list->isVisible() && !isReleased(mark_.list.data()) &&
-         since_.elapsed() < kListWaitMs;
+  // Hidden in a place that is shown: the list is loading. One let go is hidden where nothing shows.
+  const QWidget* place = mark_.list != nullptr ? mark_.list->parentWidget() : nullptr;
+  return place != nullptr && place->isVisible() && !mark_.list->isVisible() && since_.elapsed() < kListWaitMs;
 }
 
 void FocusReturn::placeNow() {

@@ -17,9 +17,8 @@ void FormErrorLine::takeAway(TamselLabel* line) {
 
 TamselLabel* FormErrorLine::label() {
   return label_.get([] {
-    auto* line = new TamselLabel(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true);
+    auto* line = TamselLabel::announced(QString(), TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true);
     line->setObjectName(QStringLiteral("form.error"));
-    line->setAnnounced(true);
     line->hide();
     return line;
   });
@@ -42,7 +41,8 @@ bool FormErrorLine::isShown() const {
 
 void FormErrorLine::dismiss() { takeAway(label_.peek()); }
 
-// The connections live as long as the line, which may outlast this holder by a turn of the loop.
+// The connections live as long as the line, which may outlast this holder for a moment (see
+// releaseLater): they hold the line, never the holder.
 void FormErrorLine::watch(QLineEdit* field) {
   TamselLabel* line = label();
   QObject::connect(field, &QLineEdit::textEdited, line, [line] { takeAway(line); });

@@ -94,8 +94,8 @@ class ContentFocusWatch final : public QObject {
  private:
   void check() {
     scheduled_ = false;
-    // A closed page stays a moment, hidden (see releaseLater): it takes the keyboard no more.
-    if (QApplication::focusWidget() != placed_ || isReleased(page_)) {
+    // A closed page may stay a moment, hidden (see releaseLater): it takes the keyboard no more.
+    if (QApplication::focusWidget() != placed_ || page_->isHidden()) {
       stop();
       return;
     }
@@ -198,10 +198,9 @@ void ModalPresenter::coverSiblingsOf(QWidget* page) {
 
 void ModalPresenter::uncover() {
   for (const QPointer<QWidget>& sibling : covered_) {
-    // Only what is still where the page left it: a view moved elsewhere meanwhile, or going away,
-    // stays as it is.
-    if (sibling == nullptr || coveredIn_ == nullptr || sibling->parentWidget() != coveredIn_ ||
-        isReleased(sibling.data())) {
+    // Only what is still where the page left it: a view moved elsewhere meanwhile, or let go (see
+    // releaseLater), stays as it is.
+    if (sibling == nullptr || coveredIn_ == nullptr || sibling->parentWidget() != coveredIn_) {
       continue;
     }
     sibling->show();

@@ -15,8 +15,14 @@ class FlippedView;
 
 // The one view that fills the main window: shows the landing flow or the signed-in shell, one at
 // a time. Lives for the whole run.
+//
+// A signed-in shell replaced by a fresh one means the household changed (joined by a code, or
+// left): the page the user acted on is gone with the old shell, so a screen reader is told what
+// happened, and the keyboard lands on the new shell's selected tab.
 class RootViewHolder final : public RootView, public NSViewRenderable {
  public:
+  static constexpr const char* kHouseholdChanged = "Your household has changed. You are on Home.";
+
   RootViewHolder();
   ~RootViewHolder() override;
 
@@ -35,10 +41,13 @@ class RootViewHolder final : public RootView, public NSViewRenderable {
  private:
   void mount(const std::shared_ptr<ViewControllable>& child);
   void removeCurrent();
+  void tellHouseholdChanged();
 
   WeakListener<RootViewDelegate> delegate_;
   QPointer<FlippedView> container_;
   QPointer<QWidget> current_;
+  // The shell was taken away and nothing has taken its place yet.
+  bool mainRemoved_ = false;
 };
 
 }  // namespace pelmora

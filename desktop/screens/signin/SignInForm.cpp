@@ -15,7 +15,8 @@ namespace pelmora {
 SignInForm::SignInForm(const QString& name, const QString& heading, const std::vector<FieldSpec>& fields,
                        QString idleTitle, QString loadingTitle, QWidget* parent)
     : QWidget(parent),
-      error_(new TamselLabel("", TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320)),
+      // The keyboard stays in the field that submitted: a reader hears the error as it appears.
+      error_(TamselLabel::announced("", TamselFont::system(13), Tamsel::danger(), Qt::AlignLeft, true, 320)),
       idleTitle_(std::move(idleTitle)),
       loadingTitle_(std::move(loadingTitle)) {
   setObjectName(name);
@@ -31,13 +32,11 @@ SignInForm::SignInForm(const QString& name, const QString& heading, const std::v
     // The form shows no caption over its fields: the placeholder is what names each one.
     input->field()->setAccessibleName(spec.placeholder);
     connect(input->field(), &QLineEdit::returnPressed, this, [self] {
-      if (self && self->submit_->isEnabled()) self->submit();
+      if (self && !self->submit_->isBusy()) self->submit();
     });
     fields_.push_back(input);
   }
   error_->setObjectName(name + ".error");
-  // The keyboard stays in the field that submitted: a reader hears the error as it appears.
-  error_->setAnnounced(true);
   error_->hide();
 
   auto* title = new TamselLabel(heading, TamselFont::system(27, QFont::Bold), Tamsel::ink());
@@ -65,7 +64,8 @@ SignInForm::SignInForm(const QString& name, const QString& heading, const std::v
 }
 
 void SignInForm::render(bool isLoading, const std::optional<std::string>& error) {
-  submit_->setEnabled(!isLoading);
+  // Busy, not disabled: the button may have the keyboard, which then stays on it.
+  submit_->setBusy(isLoading);
   submit_->setTitle(isLoading ? loadingTitle_ : idleTitle_);
   const QString text = error ? QString::fromStdString(*error) : QString();
   error_->setText(text);

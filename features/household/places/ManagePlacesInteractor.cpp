@@ -25,7 +25,11 @@ Task<void> ManagePlacesInteractor::refreshPlaces() {
 
 void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestClose, *this); }
 
-void ManagePlacesInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
+void ManagePlacesInteractor::requestAddPlace() {
+  // A new picker: its Save goes out even while an earlier picker's place is on its way.
+  editor_.beginForm();
+  presenter()->presentBeginAddPlace();
+}
 
 void ManagePlacesInteractor::createPlace(const PlaceDraft& place) {
   // Edits that arrive after deactivation have no scope to run in; they are dropped.

@@ -30,18 +30,22 @@ PlaceEditor::PlaceEditor(std::shared_ptr<LocationServiceInterface> locationServi
     : locationService_(std::move(locationService)) {}
 
 bool PlaceEditor::create(SupervisorScope& scope, const PlaceDraft& place, Saved saved, Refused refused) {
-  if (creating_) return false;
-  creating_ = true;
+  if (creatingFor_ == form_) return false;
+  creatingFor_ = form_;
   scope.launch(runCreate(
       locationService_->createPlace(place.name, place.address, place.latitude, place.longitude, place.radiusMeters),
-      std::move(saved), std::move(refused)));
+      form_, std::move(saved), std::move(refused)));
   return true;
 }
 
-Task<void> PlaceEditor::runCreate(Task<void> edit, Saved saved, Refused refused) {
-  const bool done = co_await told(std::move(edit), refused);
-  creating_ = false;
-  if (done && saved) saved();
+Task<void> PlaceEditor::runCreate(Task<void> edit, std::int64_t form, Saved saved, Refused refused) {
+  // A form begun since hears nothing of this one's answer.
+  const Refused ownRefusal = [this, form, refused = std::move(refused)](const std::string& reason) {
+    if (form == form_ && refused) refused(reason);
+  };
+  const bool done = co_await told(std::move(edit), ownRefusal);
+  if (creatingFor_ == form) creatingFor_.reset();
+  if (done && form == form_ && saved) saved();
 }
 
 void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused) {

@@ -17,7 +17,10 @@ namespace pelmora {
 // Hands the user's place edits to the location service. The service reloads its places after each
 // edit, and its stream brings the new list to every screen. Each edit ends in `saved` or in
 // `refused` with the service's reason, so a refused place is never shown as saved. One new place at
-// a time and one deletion per place at a time, so a double click creates or deletes once.
+// a time per form and one deletion per place at a time, so a double click creates or deletes once.
+// A new form (a picker opened again while the last one's place is on its way) sends its own Save
+// at once and hears only its own answer: an earlier form's saved or refused place goes unsaid (the
+// service's next list shows it or not).
 class PlaceEditor {
  public:
   using Saved = std::function<void()>;
@@ -28,22 +31,29 @@ class PlaceEditor {
 
   explicit PlaceEditor(std::shared_ptr<LocationServiceInterface> locationService);
 
-  // False, and nothing sent, while an earlier new place is still on its way.
+  // Begins a new form for a new place.
+  void beginForm() {
+    ++form_;
+    creatingFor_.reset();
+  }
+  // False, and nothing sent, while this form's earlier new place is still on its way.
   bool create(SupervisorScope& scope, const PlaceDraft& place, Saved saved = {}, Refused refused = {});
   void update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused = {});
   void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {});
   // Forgets edits whose tasks ended with the scope they ran in.
   void reset() {
-    creating_ = false;
+    creatingFor_.reset();
     deleting_.clear();
   }
 
  private:
-  Task<void> runCreate(Task<void> edit, Saved saved, Refused refused);
+  Task<void> runCreate(Task<void> edit, std::int64_t form, Saved saved, Refused refused);
   Task<void> runRemove(std::string placeId, Refused refused);
 
   std::shared_ptr<LocationServiceInterface> locationService_;
-  bool creating_ = false;
+  std::int64_t form_ = 0;
+  // The form whose new place is on its way, if any.
+  std::optional<std::int64_t> creatingFor_;
   std::set<std::string> deleting_;
 };
 

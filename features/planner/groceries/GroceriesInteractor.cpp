@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -14,6 +17,15 @@ constexpr const char* kDeleteFailed = "Couldn't delete the item.";
 constexpr const char* kClearCompletedFailed = "Couldn't clear completed items.";
 constexpr const char* kClearAllFailed = "Couldn't clear the list.";
 constexpr const char* kRefreshFailed = "Couldn't refresh.";
+
+// Sets the check mark of the item `id` (of every item with that id).
+std::function<void(std::vector<GroceryItem>&)> markChecked(const std::string& id, bool checked) {
+  return [id, checked](std::vector<GroceryItem>& items) {
+    for (GroceryItem& item : items) {
+      if (item.id == id) item.checked = checked;
+    }
+  };
+}
 
 const GroceryItem* findItem(const std::vector<GroceryItem>& items, const std::string& id) {
   auto found = std::find_if(items.begin(), items.end(), [&](const GroceryItem& item) { return item.id == id; });
@@ -53,6 +65,8 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
   for (GroceryItem& item : list_.items()) {
     if (item.id == id) item = changed;
   }
+  // A load already running may answer with the mark as it was: the mark is made again on it.
+  list_.changeHere(markChecked(id, changed.checked));
   // The new mark shows before the request leaves.
   presenter()->present(list_.items());
   activeScope().launch(updateTask(std::move(changed)));
@@ -86,9 +100,7 @@ Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
   if (updated.succeeded()) co_return;
   // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
   // stays, and an item removed meanwhile does not come back.
-  for (GroceryItem& item : list_.items()) {
-    if (item.id == changed.id) item.checked = !changed.checked;
-  }
+  list_.changeHere(markChecked(changed.id, !changed.checked));
   presenter()->present(list_.items());
   presenter()->presentError(failureText(updated.failure(), kUpdateFailed));
 }

@@ -20,7 +20,9 @@ namespace pelmora {
 // Any failure shows as the tab's error. Only standard exceptions count as failures here; a
 // cancellation, or anything else thrown, ends the task untouched. Loads may overlap (a change's
 // reload and a pull to refresh); only the answer of the newest one started is shown, so an older
-// answer that lands late never replaces a newer list.
+// answer that lands late never replaces a newer list. A change made here while a load runs (a check
+// mark) is newer than that load's answer, which may not hold it yet: it is made again on the answer
+// before it shows, so the newest change wins on screen as it does in the service.
 //
 // `Presentable` offers presentLoading(), hideLoading(), present(items), presentRefreshing(visible)
 // and presentError(message). Work runs in `owner`'s active scope and is dropped while it is inactive.
@@ -28,6 +30,7 @@ template <class Item, class Presentable>
 class TabListLoader {
  public:
   using Fetch = std::function<Task<std::vector<Item>>()>;
+  using Change = std::function<void(std::vector<Item>& items)>;
 
   TabListLoader(Interactor& owner, std::shared_ptr<Presentable> presenter, Fetch fetch, std::string loadFailed,
                 std::string refreshFailed)
@@ -40,6 +43,12 @@ class TabListLoader {
   // The list last shown.
   std::vector<Item>& items() { return items_; }
   const std::vector<Item>& items() const { return items_; }
+
+  // Makes `change` on the list shown now, and again on the answer of every load already running.
+  void changeHere(Change change) {
+    change(items_);
+    changes_.push_back({++changeCount_, std::move(change)});
+  }
 
   void load() {
     if (!owner_.isActive()) return;
@@ -62,9 +71,24 @@ class TabListLoader {
   }
 
  private:
+  struct MadeHere {
+    std::uint64_t number;
+    Change change;
+  };
+
+  // The answer of the newest load becomes the list, with the changes made here since that load
+  // began made again on it. Older changes are in the answer already (or were taken back): no load
+  // that began before this one is shown any more, so they are forgotten.
+  void take(std::vector<Item> answer, std::uint64_t changesBefore) {
+    items_ = std::move(answer);
+    std::erase_if(changes_, [changesBefore](const MadeHere& made) { return made.number <= changesBefore; });
+    for (const MadeHere& made : changes_) made.change(items_);
+  }
+
   // A failed load after a change shows the change's `fallback`: the text speaks of what the user did.
   Task<void> reload(std::string fallback) {
     const std::uint64_t ticket = ++started_;
+    const std::uint64_t changesBefore = changeCount_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
     if (ticket != started_) {
       // A newer load answers for the list, its failure included.
@@ -75,7 +99,7 @@ class TabListLoader {
       presenter_->presentError(failureText(fetched.failure(), fallback));
       co_return;
     }
-    items_ = std::move(fetched).value();
+    take(std::move(fetched).value(), changesBefore);
     presenter_->hideLoading();
     presenter_->present(items_);
   }
@@ -91,6 +115,7 @@ class TabListLoader {
 
   Task<void> refreshTask() {
     const std::uint64_t ticket = ++started_;
+    const std::uint64_t changesBefore = changeCount_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
     if (ticket != started_) {
       // The newer load shows its own answer; this one only ends the refresh it started.
@@ -102,7 +127,7 @@ class TabListLoader {
       presenter_->presentError(failureText(fetched.failure(), refreshFailed_));
       co_return;
     }
-    items_ = std::move(fetched).value();
+    take(std::move(fetched).value(), changesBefore);
     presenter_->present(items_);
     presenter_->presentRefreshing(false);
   }
@@ -115,6 +140,9 @@ class TabListLoader {
   std::vector<Item> items_;
   // Loads started so far; an answer is shown only when its load is still the newest.
   std::uint64_t started_ = 0;
+  // Changes made here so far, and those a running load's answer may not hold yet.
+  std::uint64_t changeCount_ = 0;
+  std::vector<MadeHere> changes_;
 };
 
 }  // namespace pelmora

@@ -142,6 +142,41 @@ TEST_F(PlacesTest, ARefusedEditIsToldAndNeverShownAsSaved) {
   EXPECT_EQ(view().renders.last().places, page({}).places);
 }
 
+// The first picker was closed while its place was on its way, and a second one opened: its Save
+// goes out at once, and only its own answer reaches it (the first one's, saved or refused, closes
+// nothing and shows nothing).
+TEST_F(PlacesTest, ASecondPickersSaveIsSentAndEachPickerHearsOnlyItsOwnAnswer) {
+  for (const bool firstKept : {true, false}) {
+    SCOPED_TRACE(firstKept ? "the first place kept" : "the first place refused");
+    locationTransport().respond(200, "[]");
+    mountPage();
+    view().requestAdd();
+    auto first = locationTransport().hold();
+    view().create(kHome);
+    settle();
+    view().requestAdd();
+    auto second = locationTransport().hold();
+    view().create(kGym);
+    settle();
+    const std::size_t sent = locationTransport().requestCount();
+    EXPECT_NE(locationTransport().request(sent - 1).body.value_or("").find(R"("name":"Gym")"), std::string::npos)
+        << "the second Save is sent";
+
+    locationTransport().respond(200, placesAnswer(firstKept ? std::vector<Place>{kHome} : std::vector<Place>{}));
+    first->resolve(firstKept ? HttpResponse(201) : HttpResponse(422, {}, R"({"error":"Too many places."})"));
+    settle();
+    EXPECT_EQ(view().renders.last().placeSavedSignal, 0);
+    EXPECT_EQ(view().renders.last().pickerErrorMessage, std::nullopt);
+
+    locationTransport().respond(200, placesAnswer({kHome, kGym}));
+    second->resolve(HttpResponse(201));
+    settle();
+    EXPECT_EQ(view().renders.last().placeSavedSignal, 1);
+    unmount(*router);
+    router.reset();
+  }
+}
+
 TEST_F(PlacesTest, ADeletionIsSentOncePerPlaceAtATime) {
   locationTransport().respond(200, placesAnswer({kHome, kGym}));
   mountPage();

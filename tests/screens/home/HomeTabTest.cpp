@@ -14,9 +14,13 @@
 #include "desktop/screens/home/FamilyMapView.h"
 #include "desktop/screens/home/HomeScreen.h"
 #include "desktop/screens/shell/MainScreen.h"
+#include "desktop/screens/shell/RootViewHolder.h"
 #include "features/household/home/HomeDashboard.h"
 #include "tests/screens/ScreenTree.h"
+#include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QDate>
 #include <QGuiApplication>
@@ -278,6 +282,7 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
 
   field->clear();
   tree.window.type(field, code);
+  ListeningReader reader;
   tree.window.click(tree.window.findVisible("nav.join"));
   auto question = [&] { return tree.window.widget()->findChild<TamselAlert*>("join.discardQuestion"); };
   ASSERT_TRUE(pumpEventsUntil([&] { return question() != nullptr && question()->isVisible(); }));
@@ -289,6 +294,17 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
     return main != nullptr && main != firstMain.data() && tree.highlightedTab() == "tab.home";
   }));
   EXPECT_EQ(tree.page(), nullptr);
+  // The join page went with the old shell: a reader hears what happened, and the keyboard is on a
+  // named control of the new one.
+  EXPECT_TRUE(pumpEventsUntil([&] {
+    const std::vector<QString> spoken = reader.spoken();
+    return std::find(spoken.begin(), spoken.end(), RootViewHolder::kHouseholdChanged) != spoken.end();
+  }));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus->isVisible());
+  EXPECT_TRUE(tree.window.findVisible("main")->isAncestorOf(focus));
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
   ASSERT_TRUE(pumpEventsUntil([&] {
     auto* count = tree.window.findVisible<TamselLabel>("home.household.count");
     return count != nullptr && count->text() == "2 in your household";

@@ -13,6 +13,7 @@
 #include "desktop/kit/TamselSegmentedControl.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/screens/shared/TamselFormField.h"
+#include "desktop/map/AddressSearch.h"
 #include "desktop/map/MapMarkerSprite.h"
 #include "desktop/map/MapView.h"
 #include "desktop/screens/home/FamilyMapView.h"
@@ -25,6 +26,7 @@
 #include "desktop/screens/home/SettingsViewHolder.h"
 #include "tests/screens/home/HouseholdRecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -474,9 +476,18 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   pumpEvents();
   EXPECT_FALSE(picker->pickedAddress().has_value());
   picker->save();
+  window.type(picker->search()->field(), "Main Street");
+  // Each answer is spoken as it appears, the keyboard still in the search field: why the map did
+  // not move, or where the pin is now; the same answer again is spoken again.
+  ListeningReader reader;
+  for (int i = 0; i < 2; ++i) {
+    window.key(Qt::Key_Return);
+    ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == static_cast<std::size_t>(i + 1); }));
+  }
+  picker->search()->field()->clear();
   window.type(picker->search()->field(), "91, 0");
   window.key(Qt::Key_Return);
-  ASSERT_TRUE(pumpEventsUntil([&] { return !picker->searchMessage().isEmpty(); }));
+  ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == 3; }));
   EXPECT_NEAR(picker->map()->centerCoordinate().latitude, 40.7128, 1e-6) << "a bad position moves nothing";
   picker->search()->field()->clear();
   window.type(picker->search()->field(), "48.8566, 2.3522");
@@ -484,6 +495,13 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   ASSERT_TRUE(pumpEventsUntil([&] { return picker->pickedAddress().has_value(); }));
   picker->save();
   EXPECT_EQ(saved, (std::vector<std::string>{"New place|-|250", "48.8566, 2.3522|48.8566, 2.3522|250"}));
+  const QString notSetUp = AddressSearch::notSetUpMessage();
+  EXPECT_EQ(reader.spoken(),
+            (std::vector<QString>{notSetUp, notSetUp,
+                                  QString::fromUtf8("That position is off the map: latitude goes from \u221290 to 90 "
+                                                    "and longitude from \u2212180 to 180."),
+                                  "The pin is at 48.8566, 2.3522."}));
+  EXPECT_EQ(picker->searchMessage(), "The pin is at 48.8566, 2.3522.");
   window.save("place-picker-search");
 
   // The form is used from the keyboard: Tab from the search reaches the name and the radius.

@@ -18,13 +18,17 @@
 #include "tests/support/ListeningReader.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace pelmora::testing {
 namespace {
@@ -134,6 +138,48 @@ TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark) {
   EXPECT_EQ(QApplication::focusWidget(), row->checkbox());
   window.key(Qt::Key_Space);
   EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapItem(g0)", "didToggleItem(g0)"}));
+}
+
+// Retry from the keyboard after the service comes back: the keyboard never leaves the tab while the
+// list loads (the spinner holds it, which a reader calls loading) and lands on the list's current
+// row once the list is back, so a reader speaks the list; a second failure leaves it on "Retry".
+TEST_F(GroceriesViewTest, RetryFromTheKeyboardLandsOnTheListOnceItIsBack) {
+  GroceriesViewModel failed;
+  failed.errorMessage = "Couldn't load your list (503).";
+  render(failed);
+  auto retryButton = [this]() -> QWidget* {
+    for (TamselButton* button : screen()->findChildren<TamselButton*>()) {
+      if (button->isVisible() && button->title() == "Retry") return button;
+    }
+    return nullptr;
+  };
+  QWidget* retry = retryButton();
+  ASSERT_NE(retry, nullptr);
+  retry->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Space);
+  EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didTapRetry"});
+
+  // Every control that takes the keyboard meanwhile, unless it is in the tab as it takes it.
+  auto strays = std::make_shared<std::vector<std::string>>();
+  const QMetaObject::Connection watch =
+      QObject::connect(qApp, &QApplication::focusChanged, screen(), [strays, tab = screen()](QWidget*, QWidget* now) {
+        if (now != nullptr && !tab->isAncestorOf(now)) strays->push_back(now->metaObject()->className());
+      });
+  GroceriesViewModel loading;
+  loading.isLoading = true;
+  render(loading);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_NE(qobject_cast<TamselSpinner*>(QApplication::focusWidget()), nullptr);
+  render(failed);
+  ASSERT_TRUE(
+      pumpEventsUntil([&] { return retryButton() != nullptr && QApplication::focusWidget() == retryButton(); }));
+  render(loading);
+  render(listOf(3));
+  ASSERT_TRUE(pumpEventsUntil(
+      [&] { return screen()->list() != nullptr && screen()->list()->isAncestorOf(QApplication::focusWidget()); }));
+  EXPECT_EQ(screen()->list()->indexOf(QApplication::focusWidget()), 0);
+  QObject::disconnect(watch);
+  EXPECT_TRUE(strays->empty()) << "the keyboard left the tab for " << ::testing::PrintToString(*strays);
 }
 
 // Space on a row asks the core to check the item; the render that answers sets the box, and the

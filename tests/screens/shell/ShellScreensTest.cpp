@@ -442,8 +442,8 @@ TEST(CrashScreenTest, TheAlertMayGoAwayFromInsideItsOwnAnswer) {
   EXPECT_EQ(main.screen()->overlay(), nullptr);
   EXPECT_FALSE(alert.isNull()) << "still its holder's";
   crash.reset();
-  pumpEvents();
-  EXPECT_TRUE(alert.isNull()) << "released with its holder";
+  EXPECT_TRUE(alert.isNull() || !alert->isVisible()) << "released with its holder";
+  EXPECT_TRUE(pumpEventsUntil([&] { return alert.isNull(); }));
 }
 
 TEST(CrashScreenTest, DidAppearIsPostedAfterTheCallAndDroppedWithTheHolder) {

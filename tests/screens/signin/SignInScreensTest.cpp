@@ -136,7 +136,7 @@ struct FormRender {
   const char* name;
   bool isLoading;
   std::optional<std::string> error;
-  bool enabled;
+  bool takesPresses;
   const char* loginTitle;
   const char* signUpTitle;
   bool errorShown;
@@ -151,7 +151,8 @@ TEST_P(FormRenderTest, ButtonAndErrorLineFollowTheRenderTheFieldsStay) {
   Login login;
   login.window.type(login.screen().email()->field(), "ana@example.com");
   login.holder->renderForm(LoginViewModel("x", "y", c.isLoading, c.error));
-  EXPECT_EQ(login.screen().submitButton()->isEnabled(), c.enabled);
+  EXPECT_TRUE(login.screen().submitButton()->isEnabled()) << "busy at most, never disabled";
+  EXPECT_EQ(!login.screen().submitButton()->isBusy(), c.takesPresses);
   EXPECT_EQ(login.screen().submitButton()->title(), QString::fromUtf8(c.loginTitle));
   EXPECT_EQ(login.screen().errorLabel()->isVisible(), c.errorShown);
   if (c.errorShown) {
@@ -161,7 +162,8 @@ TEST_P(FormRenderTest, ButtonAndErrorLineFollowTheRenderTheFieldsStay) {
 
   auto signUp = std::make_shared<SignUpViewHolder>();
   signUp->renderSignUp(SignUpViewModel("", "", "", "", c.isLoading, c.error));
-  EXPECT_EQ(signUp->screen()->submitButton()->isEnabled(), c.enabled);
+  EXPECT_TRUE(signUp->screen()->submitButton()->isEnabled());
+  EXPECT_EQ(!signUp->screen()->submitButton()->isBusy(), c.takesPresses);
   EXPECT_EQ(signUp->screen()->submitButton()->title(), QString::fromUtf8(c.signUpTitle));
   EXPECT_EQ(signUp->screen()->errorLabel()->isVisibleTo(signUp->screen()), c.errorShown);
 }
@@ -201,6 +203,18 @@ TEST(LoginScreenTest, TheButtonIsReachableByTabAndSpace) {
   EXPECT_EQ(QApplication::focusWidget(), login.screen().submitButton());
   login.window.key(Qt::Key_Space);
   EXPECT_EQ(login.delegate->forms.size(), 1u);
+
+  // While the sign-in runs the keyboard stays on the button, and a second press does nothing.
+  login.holder->renderForm(LoginViewModel("", "", true));
+  pumpEvents();
+  EXPECT_EQ(QApplication::focusWidget(), login.screen().submitButton());
+  login.window.key(Qt::Key_Space);
+  login.window.key(Qt::Key_Return);
+  EXPECT_EQ(login.delegate->forms.size(), 1u);
+  login.holder->renderForm(LoginViewModel("", "", false, "Invalid email or password."));
+  EXPECT_EQ(QApplication::focusWidget(), login.screen().submitButton());
+  login.window.key(Qt::Key_Space);
+  EXPECT_EQ(login.delegate->forms.size(), 2u) << "taken again once the answer is in";
 }
 
 struct AutoFill {

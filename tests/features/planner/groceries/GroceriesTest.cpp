@@ -358,6 +358,44 @@ TEST_F(GroceriesTest, LeavingTheTabCancelsItsRequestsAndRendersNothingMore) {
   EXPECT_EQ(requestsSinceMark().size(), 1u);
 }
 
+// A check made while the list reloads (a slow service): the reload's answer may be older than the
+// check, and the check, the newest change, stays on screen as it does in the service.
+TEST_F(GroceriesTest, ACheckMadeDuringAReloadIsNotUndoneByThatReloadsAnswer) {
+  start();
+  forgetStart();
+  // Each reload answers with the list as it was before the check made while it ran.
+  const std::string milkChecked = "[" + itemJson("g-1", "Milk", "2", true) + "," + kEggs + "]";
+  const struct {
+    const char* name;
+    std::function<void(GroceriesViewDelegate&)> reload;
+    const char* item;
+    std::string olderAnswer;
+    const char* shown;
+  } cases[] = {
+      {"pull to refresh", [](GroceriesViewDelegate& d) { d.didPullToRefresh(); }, "g-1", kList, "[Milk 2 ✓, Eggs ✓]"},
+      {"retry", [](GroceriesViewDelegate& d) { d.didTapRetry(); }, "g-2", milkChecked, "[Milk 2 ✓, Eggs]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto answer = transport().hold();
+    c.reload(*delegate());
+    auto update = transport().hold();
+    delegate()->didToggleItem(c.item);
+    answer->resolve(HttpResponse(200, {}, c.olderAnswer));
+    settle();
+    EXPECT_EQ(describe(view().renders.last()), c.shown);
+    update->resolve(HttpResponse(200, {}, ""));
+    settle();
+    EXPECT_EQ(describe(view().renders.last()), c.shown);
+  }
+
+  // A reload begun after the checks answers for the list again: the service's word.
+  transport().respond(200, "[" + kMilk + "]");
+  delegate()->didPullToRefresh();
+  settle();
+  EXPECT_EQ(describe(view().renders.last()), "[Milk 2]");
+}
+
 TEST_F(GroceriesTest, DuplicateIdsChangeTheFirstItemInPlaceOfBoth) {
   start("[" + itemJson("g-1", "Milk", "", false) + "," + itemJson("g-1", "Oat milk", "", true) + "]");
   forgetStart();
