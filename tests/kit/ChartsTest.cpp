@@ -106,9 +106,10 @@ TEST(BarChart, BarsHaveRoundedTopsNoTallerThanTheBar) {
   EXPECT_EQ(TamselBarChart::barRect(plot, 100, 5, 10, false), QRectF(102, 125, 10, 117));
 
   // A 3-pixel bar is a dome: its top corners are mostly clear where a square bar would be inked.
-  // 296 high gives a 250-pixel plot, so a value of 3 on a scale of 250 is 3 pixels.
+  // 296 high gives a 250-pixel plot, so a value of 2.4 on a scale of 200 is 3 pixels (a scale
+  // whose axis labels fit the usual 42 pixels, so the plot starts there).
   const QColor ink(0x3d, 0x80, 0xc9);
-  TamselBarChart chart({{"Tiny", 3, 250}}, "A", "B", ink, ink, false);
+  TamselBarChart chart({{"Tiny", 2.4, 200}}, "A", "B", ink, ink, false);
   const QImage image = render(chart, {450, 296});
   EXPECT_LT(qAlpha(image.pixel(230, 255)), 128);
   EXPECT_EQ(image.pixelColor(235, 256).rgb(), ink.rgb());

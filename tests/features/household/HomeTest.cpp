@@ -241,6 +241,11 @@ TEST_F(HomeTest, JoiningWithACodeClosesTheFormAndReachesTheUnitAboveHome) {
   settle();
   FakeHouseholdView& household = lastView(views->settings->household);
   household.tapJoin();
+  // Ben stays in the household Ann leaves, so the join asks nothing first.
+  transport().respond(
+      200,
+      familyAnswer(Family("f1", "Lees", "owner",
+                          {FamilyMember("u1", "Ann", "owner", true), FamilyMember("u2", "Ben", "member", false)})));
   transport().respond(200, familyAnswer(Family("f2", "Parks", "member", {FamilyMember("u1", "Ann", "member", true)})));
   const std::size_t mark = log->size();
   lastView(views->settings->household->join).submit("PARKS-1");

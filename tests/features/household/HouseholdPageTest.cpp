@@ -166,6 +166,13 @@ TEST_F(HouseholdPageTest, InviteAttachesOnceAndClosesThroughTheChild) {
 TEST_F(HouseholdPageTest, AJoinClosesTheFormBeforeTheChangeIsReported) {
   mountPage();
   view().tapJoin();
+  // What the user leaves holds nothing, so the join asks nothing first.
+  transport()
+      .respond(200, familyAnswer(kAlone))
+      .respond(200, "[]")
+      .respond(200, "[]")
+      .respond(200, "[]")
+      .respond(200, "[]");
   transport().respond(200, familyAnswer(kAlone));
   const std::size_t mark = log->size();
   lastView(views->join).submit("CODE");

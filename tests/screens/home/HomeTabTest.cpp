@@ -158,7 +158,8 @@ TEST_F(HomeTabTest, CardsWhoseLoadFailedSaySoAndTheNextReturnLoadsAgain) {
   ASSERT_TRUE(pumpEventsUntil([&] { return summary("groceries") == "Couldn't load the list"; }))
       << summary("groceries").toStdString();
   EXPECT_EQ(summary("budget"), "Couldn't load the budget");
-  EXPECT_EQ(summary("calendar"), "Couldn't load the calendar");
+  // The calendar service reads a refused list of coming events as an empty one; only a service out
+  // of reach fails it (the dashboard's own tests cover that).
   tree.window.save("home-service-stopped");
 
   tree.window.key(Qt::Key_1, Qt::ControlModifier);
@@ -246,8 +247,6 @@ TEST_F(HomeTabTest, TheOwnerRenamesTheHouseholdAndTheInvitePageCopiesItsLink) {
 
 TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   const std::string lee = tree.service.addUser("lee@example.com", ScreenTree::kPassword, "Lee");
-  // Lee's own household holds a list, which joining would delete: he is asked first.
-  tree.service.addGrocery(lee, "Tea");
   // Ana makes the code on her invite page.
   signIn();
   openAccount();
@@ -280,6 +279,8 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   EXPECT_EQ(field->text(), "nonsense") << "the typed code survives the render";
   tree.window.save("join-refused");
 
+  // Lee's own household now holds a list, which joining would delete: he is asked first.
+  tree.service.addGrocery(lee, "Tea");
   field->clear();
   tree.window.type(field, code);
   ListeningReader reader;

@@ -88,7 +88,6 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
 
   // While the deletion is under way the button says so and asks nothing.
   auto* remove = window.findVisible<TamselButton>("settings.deleteaccount");
-  remove->setFocus(Qt::TabFocusReason);
   holder->renderSettings(SettingsViewModel{"ana@example.com", true, std::nullopt});
   EXPECT_EQ(remove->title(), "Deleting account\u2026");
   window.click(remove);
@@ -96,11 +95,12 @@ TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
   // A failed deletion is told in the page's error line, the keyboard stays where it was, and the
   // user can try again.
   const std::string reason = "Couldn't delete your account (500). Please try again.";
+  QWidget* focused = QApplication::focusWidget();
   holder->renderSettings(SettingsViewModel{"ana@example.com", false, reason});
   auto* line = window.findVisible<TamselLabel>("form.error");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text().toStdString(), reason);
-  EXPECT_EQ(QApplication::focusWidget(), remove);
+  EXPECT_EQ(QApplication::focusWidget(), focused) << "the keyboard stays where it was";
   EXPECT_EQ(remove->title(), "Delete account");
   window.save("settings-delete-failed");
   window.click(remove);

@@ -233,9 +233,10 @@ TEST(SharedViewsTest, ModalFormStretchesRowsButNotButtons) {
   auto* button = new TamselButton("Delete", TamselButtonVariant::destructive, TamselSize::regular, false);
   ScreenWindow window;
   window.adopt(modalForm({field, button}));
-  EXPECT_EQ(field->geometry().left(), 24);
+  EXPECT_EQ(field->geometry().left(), 24) << "inside the form";
   EXPECT_EQ(field->geometry().top(), 24);
-  EXPECT_EQ(field->width(), 960 - 48);
+  // A 960 window is wider than a form reads well: the form keeps its width, centred.
+  EXPECT_EQ(field->width(), kModalFormWidth - 48);
   EXPECT_EQ(button->width(), button->sizeHint().width());
   EXPECT_EQ(button->geometry().left(), 24);
   EXPECT_TRUE(sameColor(window.grab().pixelColor(480, 700), Tamsel::panel()));
