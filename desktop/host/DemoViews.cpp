@@ -143,7 +143,7 @@ QWidget* householdPage() {
 }
 
 QWidget* loginPage() {
-  auto* form = new LoginScreen([](const std::string&, const std::string&) {});
+  auto* form = new LoginScreen([](const LoginViewModel&) {});
   return new TamselNavScreen(QStringLiteral("Log in"), QStringLiteral("Back"), nothing, nullptr, form);
 }
 
