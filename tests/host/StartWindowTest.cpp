@@ -9,6 +9,7 @@
 #include "desktop/host/MainWindow.h"
 #include "desktop/host/SessionSeeding.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/QtMainQueue.h"
 #include "platform/async/MainExecutor.h"
 #include "tests/host/TemporarySettings.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
@@ -71,8 +73,10 @@ class StartWindowTest : public ::testing::Test {
 
   // The dashboard's budget line as the window holds it.
   static QString budgetLine(const MainWindow& window) {
-    const auto* line = window.findChild<const TamselLabel*>(QStringLiteral("home.summary.budget"));
-    return line == nullptr ? QString() : line->text();
+    // A card drawn again leaves its old line behind for a moment, set aside: read the one in use.
+    const std::vector<TamselLabel*> lines =
+        findInUse<TamselLabel>(const_cast<MainWindow*>(&window), QStringLiteral("home.summary.budget"));
+    return lines.empty() ? QString() : lines.front()->text();
   }
 
   std::size_t dashboardRequests() const {

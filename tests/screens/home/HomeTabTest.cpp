@@ -301,7 +301,9 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
     const std::vector<QString> spoken = reader.spoken();
     return std::find(spoken.begin(), spoken.end(), RootViewHolder::kHouseholdChanged) != spoken.end();
   }));
-  QWidget* focus = QApplication::focusWidget();
+  // The question was a window of its own; once it closed, the offscreen platform makes no window
+  // active again, so the keyboard's place is read from the window itself.
+  QWidget* focus = tree.window.widget()->window()->focusWidget();
   ASSERT_NE(focus, nullptr);
   EXPECT_TRUE(focus->isVisible());
   EXPECT_TRUE(tree.window.findVisible("main")->isAncestorOf(focus));
