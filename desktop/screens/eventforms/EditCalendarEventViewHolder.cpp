@@ -1,7 +1,7 @@
 #include "desktop/screens/eventforms/EditCalendarEventViewHolder.h"
 
 #include "desktop/kit/TamselAlert.h"
-#include "desktop/screens/shared/FocusReturn.h"
+#include "desktop/screens/shared/DestructiveQuestion.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselRelease.h"
@@ -57,23 +57,21 @@ void EditCalendarEventViewHolder::cancel() { sendEventCancel(delegate_); }
 
 void EditCalendarEventViewHolder::confirmDelete() {
   QWidget* anchor = form_.peek() != nullptr ? form_.peek()->window() : nullptr;
-  auto* box = new TamselAlert(TamselAlertStyle::warning, QStringLiteral("Delete this event?"), QString(), anchor);
-  TamselButton* remove = box->addButton(QStringLiteral("Delete"), TamselButtonVariant::destructive);
-  box->setCancelButton(box->addButton(QStringLiteral("Cancel")));
-  box->setObjectName(QStringLiteral("confirm.deleteEvent"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
   std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
-  QObject::connect(box, &QDialog::finished, box, [weak, box, remove] {
-    const bool confirmed = box->clickedButton() == remove;
-    auto self = weak.lock();
-    if (!self) {
-      return;
-    }
-    self->delegate_->forward(confirmed ? &EditCalendarEventViewDelegate::didConfirmDelete
-                                       : &EditCalendarEventViewDelegate::didCancelDelete);
-  });
-  confirmation_ = box;
-  FocusReturn::openQuestion(box);
+  confirmation_ =
+      askDestructive(anchor,
+                     {.style = TamselAlertStyle::warning,
+                      .title = QStringLiteral("Delete this event?"),
+                      .text = {},
+                      .action = QStringLiteral("Delete"),
+                      .objectName = QStringLiteral("confirm.deleteEvent"),
+                      .windowTitle = {}},
+                     [weak](bool confirmed) {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       self->delegate_->forward(confirmed ? &EditCalendarEventViewDelegate::didConfirmDelete
+                                                          : &EditCalendarEventViewDelegate::didCancelDelete);
+                     });
 }
 
 }  // namespace pelmora

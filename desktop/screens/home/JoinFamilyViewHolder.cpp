@@ -5,7 +5,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
-#include "desktop/screens/shared/FocusReturn.h"
+#include "desktop/screens/shared/DestructiveQuestion.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
@@ -56,22 +56,20 @@ void JoinFamilyViewHolder::renderJoinFamily(const JoinFamilyViewModel& viewModel
 void JoinFamilyViewHolder::ask(const std::string& question) {
   if (question_) return;
   QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
-  auto* box =
-      new TamselAlert(TamselAlertStyle::critical, "Delete your household?", QString::fromStdString(question), window);
-  box->setObjectName("join.discardQuestion");
-  box->setWindowTitle("Delete your household?");
-  TamselButton* join = box->addButton("Delete and Join", TamselButtonVariant::destructive);
-  box->setCancelButton(box->addButton("Cancel"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
   std::weak_ptr<JoinFamilyViewHolder> weak = shared_from_this();
-  QObject::connect(box, &QDialog::finished, box, [weak, box, join](int) {
-    auto live = weak.lock();
-    if (!live) return;
-    const bool joins = box->clickedButton() == join;
-    live->delegate_.forward(joins ? &JoinFamilyViewDelegate::didConfirmJoin : &JoinFamilyViewDelegate::didDeclineJoin);
-  });
-  question_ = box;
-  FocusReturn::openQuestion(box);
+  question_ = askDestructive(window,
+                             {.style = TamselAlertStyle::critical,
+                              .title = "Delete your household?",
+                              .text = QString::fromStdString(question),
+                              .action = "Delete and Join",
+                              .objectName = "join.discardQuestion",
+                              .windowTitle = "Delete your household?"},
+                             [weak](bool joins) {
+                               auto live = weak.lock();
+                               if (!live) return;
+                               live->delegate_.forward(joins ? &JoinFamilyViewDelegate::didConfirmJoin
+                                                             : &JoinFamilyViewDelegate::didDeclineJoin);
+                             });
 }
 
 void JoinFamilyViewHolder::showError() {

@@ -2,7 +2,7 @@
 
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselAlert.h"
-#include "desktop/screens/shared/FocusReturn.h"
+#include "desktop/screens/shared/DestructiveQuestion.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
@@ -90,22 +90,19 @@ void SettingsViewHolder::renderSettings(const SettingsViewModel& viewModel) {
 void SettingsViewHolder::confirmDelete() {
   if (question_ || deleting_ || !delegate()) return;
   QWidget* window = content_.peek() != nullptr ? content_.peek()->window() : nullptr;
-  auto* box = new TamselAlert(TamselAlertStyle::critical, "Delete your account?",
-                              "This permanently deletes your account and data.", window);
-  box->setObjectName("settings.deleteQuestion");
-  box->setWindowTitle("Delete your account?");
-  TamselButton* remove = box->addButton("Delete", TamselButtonVariant::destructive);
-  box->setCancelButton(box->addButton("Cancel"));
-  box->setAttribute(Qt::WA_DeleteOnClose);
   std::weak_ptr<SettingsViewHolder> weak = shared_from_this();
-  QObject::connect(box, &QDialog::finished, box, [weak, box, remove](int) {
-    auto live = weak.lock();
-    if (!live || box->clickedButton() != remove) return;
-    live->delegate_.forward(&SettingsViewDelegate::didConfirmDeleteAccount);
-  });
-  question_ = box;
-  // Shown without a nested event loop: the answer arrives through `finished`.
-  FocusReturn::openQuestion(box);
+  question_ = askDestructive(window,
+                             {.style = TamselAlertStyle::critical,
+                              .title = "Delete your account?",
+                              .text = "This permanently deletes your account and data.",
+                              .action = "Delete",
+                              .objectName = "settings.deleteQuestion",
+                              .windowTitle = "Delete your account?"},
+                             [weak](bool confirmed) {
+                               auto live = weak.lock();
+                               if (!live || !confirmed) return;
+                               live->delegate_.forward(&SettingsViewDelegate::didConfirmDeleteAccount);
+                             });
 }
 
 void SettingsViewHolder::showHousehold(std::shared_ptr<HouseholdViewControllable> child) {
