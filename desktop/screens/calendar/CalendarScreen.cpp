@@ -30,28 +30,31 @@ CalendarScreen::CalendarScreen(std::function<void()> onAdd, std::function<void()
       scroll_(new TamselScroll(24, 16)),
       rows_(*scroll_) {
   setObjectName(QStringLiteral("calendar"));
-  auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
+  addButton_ = new NavBarIconButton(QStringLiteral("plus"), [this] {
     if (onAdd_) {
       onAdd_();
     }
   });
-  describeAction(plus, QStringLiteral("Add event"));
-  installTabChrome(this, new TamselNavBar(QStringLiteral("Calendar"), std::nullopt, {}, plus), scroll_);
+  describeAction(addButton_, QStringLiteral("Add event"));
+  installTabChrome(this, new TamselNavBar(QStringLiteral("Calendar"), std::nullopt, {}, addButton_), scroll_);
 }
 
 void CalendarScreen::render(const CalendarViewModel& viewModel) {
   // A reload keeps the rows on screen, and the keyboard on its row, until the answer comes.
   const bool reload = rows_.showingList() && !viewModel.errorMessage && !viewModel.events.empty();
   if (viewModel.isLoading && !reload) {
-    rows_.replace({new TamselSpinner}, false);
+    auto* spinner = new TamselSpinner;
+    rows_.replace({spinner}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
-    rows_.replace(TabStates::errorRows(*viewModel.errorMessage, onRetry_), false);
+    const std::vector<QWidget*> rows = TabStates::errorRows(*viewModel.errorMessage, onRetry_);
+    rows_.replace(rows, false, [retry = rows.back()] { return retry; });
   } else if (!viewModel.events.empty()) {
-    rows_.replace({eventList(viewModel.events)}, true);
+    TamselList* list = eventList(viewModel.events);
+    rows_.replace({list}, true, TabRows::currentRowOf(list));
   } else {
     rows_.replace({TabStates::emptyCard(QStringLiteral("calendar"), QStringLiteral("No upcoming events"),
                                         viewModel.reradiLine, kEmptySubtitle)},
-                  false);
+                  false, [add = addButton_] { return add; });
   }
 }
 
@@ -65,7 +68,7 @@ QString CalendarScreen::subtitleOf(const CalendarEventRow& event) {
   return parts.join(QStringLiteral(" \u00b7 "));
 }
 
-QWidget* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events) {
+TamselList* CalendarScreen::eventList(const std::vector<CalendarEventRow>& events) {
   QPointer<CalendarScreen> self(this);
   auto shown = std::make_shared<const std::vector<CalendarEventRow>>(events);
   auto hasSubtitle = [shown](int index) {

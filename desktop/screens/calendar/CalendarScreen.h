@@ -16,7 +16,8 @@ class TamselList;
 class TamselScroll;
 
 // The calendar tab: the "Calendar" bar with its plus button over a column listing the upcoming
-// events, a spinner while they load, an error with "Retry", or an empty card.
+// events, a spinner while they load, an error with "Retry", or an empty card. The keyboard in the
+// column stays with it from one state to the next, as on the groceries tab.
 class CalendarScreen final : public FilledView {
   Q_OBJECT
 
@@ -32,11 +33,12 @@ class CalendarScreen final : public FilledView {
   static QString subtitleOf(const CalendarEventRow& event);
 
  private:
-  QWidget* eventList(const std::vector<CalendarEventRow>& events);
+  TamselList* eventList(const std::vector<CalendarEventRow>& events);
 
   std::function<void()> onAdd_;
   std::function<void()> onRetry_;
   std::function<void(const std::string&)> onSelect_;
+  QWidget* addButton_ = nullptr;
   TamselScroll* scroll_;
   TabRows rows_;
   // The one list, kept across renders; each render gives it the new events.

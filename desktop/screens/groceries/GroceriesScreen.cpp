@@ -10,12 +10,9 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 #include "desktop/screens/shared/TabStates.h"
 
-#include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <memory>
 
 namespace pelmora {
@@ -35,13 +32,13 @@ GroceriesScreen::GroceriesScreen(std::function<void()> onAdd, IdAction onToggle,
       scroll_(new TamselScroll(24, 16)),
       rows_(*scroll_) {
   setObjectName(QStringLiteral("groceries"));
-  auto* plus = new NavBarIconButton(QStringLiteral("plus"), [this] {
+  addButton_ = new NavBarIconButton(QStringLiteral("plus"), [this] {
     if (onAdd_) {
       onAdd_();
     }
   });
-  describeAction(plus, QStringLiteral("Add item"));
-  auto* navBar = new TamselNavBar(QStringLiteral("Groceries"), std::nullopt, {}, plus);
+  describeAction(addButton_, QStringLiteral("Add item"));
+  auto* navBar = new TamselNavBar(QStringLiteral("Groceries"), std::nullopt, {}, addButton_);
   installTabChrome(this, navBar, scroll_);
 }
 
@@ -55,36 +52,15 @@ void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
   listShown_ = false;
   if (viewModel.isLoading) {
     auto* spinner = new TamselSpinner;
-    replaceRows({spinnerRow(spinner)}, false, [spinner] { return spinner; });
+    rows_.replace({spinnerRow(spinner)}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
     const std::vector<QWidget*> rows = TabStates::errorRows(*viewModel.errorMessage, onRetry_);
-    replaceRows(rows, false, [retry = rows.back()] { return retry; });
+    rows_.replace(rows, false, [retry = rows.back()] { return retry; });
   } else {
-    replaceRows({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
-                                      viewModel.reradiLine, kEmptySubtitle)},
-                false, {});
+    rows_.replace({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
+                                        viewModel.reradiLine, kEmptySubtitle)},
+                  false, [add = addButton_] { return add; });
   }
-}
-
-void GroceriesScreen::replaceRows(const std::vector<QWidget*>& rows, bool showsList,
-                                  const std::function<QWidget*()>& keeper) {
-  QWidget* focus = QApplication::focusWidget();
-  // The keyboard is the column's while it waits in it for the list to come back.
-  const bool columnsKeyboard = scroll_->isAncestorOf(focus) || (keyboardWaits_ && focus == nullptr);
-  // Let go first when something here takes it, so the rows going away do not send it to the next
-  // control outside the column (the side menu), which a reader would speak for nothing.
-  if (columnsKeyboard && keeper && focus != nullptr) focus->clearFocus();
-  rows_.replace(rows, showsList);
-  keyboardWaits_ = columnsKeyboard && keeper;
-  if (!keyboardWaits_) return;
-  // Once the new rows are laid out; unless the keyboard went elsewhere meanwhile.
-  QTimer::singleShot(0, this, [this, keeper] {
-    if (QApplication::focusWidget() != nullptr && !scroll_->isAncestorOf(QApplication::focusWidget())) {
-      keyboardWaits_ = false;
-      return;
-    }
-    if (QWidget* taker = keeper()) taker->setFocus(Qt::OtherFocusReason);
-  });
 }
 
 QWidget* GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
@@ -107,10 +83,7 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
   TamselList::keep(list_, std::move(source), this);
   if (!listShown_) {
     // Back after loading or an error: the keyboard that waited lands on the list's current row.
-    QPointer<TamselList> list = list_;
-    replaceRows({list_.data()}, true, [list]() -> QWidget* {
-      return list != nullptr ? list->focusRow(std::max(list->currentIndex(), 0)) : nullptr;
-    });
+    rows_.replace({list_.data()}, true, TabRows::currentRowOf(list_));
   }
   listShown_ = true;
 }

@@ -21,7 +21,8 @@ class TamselSpinner;
 // The groceries tab: the "Groceries" bar with its plus button over a column showing the list, a
 // spinner while it loads, an error with "Retry", or an empty card. The keyboard in the column stays
 // in it as one state replaces another: on the spinner while the list loads, on "Retry" when it
-// failed, and on the list's current row when it is back, so a reader speaks the list.
+// failed, on the list's current row when it is back, so a reader speaks the list, and on the plus
+// button when the list came back empty.
 class GroceriesScreen final : public FilledView {
   Q_OBJECT
 
@@ -42,9 +43,6 @@ class GroceriesScreen final : public FilledView {
 
  private:
   QWidget* spinnerRow(TamselSpinner* spinner);
-  // Shows `rows`; when the keyboard was in the column, it goes to what `keeper` gives once they are
-  // laid out.
-  void replaceRows(const std::vector<QWidget*>& rows, bool showsList, const std::function<QWidget*()>& keeper);
   void showItems(const std::vector<GroceryRow>& items);
   GroceryRowView* makeRow();
   int rowHeight();
@@ -53,14 +51,13 @@ class GroceriesScreen final : public FilledView {
   IdAction onToggle_;
   IdAction onSelect_;
   std::function<void()> onRetry_;
+  QWidget* addButton_ = nullptr;
   TamselScroll* scroll_;
   TabRows rows_;
   // The one list, kept across renders (a loading state lends its place for a moment): a render
   // gives it the new items and the rows in view are bound again in place, keeping their focus.
   QPointer<TamselList> list_;
   bool listShown_ = false;
-  // The keyboard was in the column when its rows were replaced, and waits there for the list.
-  bool keyboardWaits_ = false;
   int rowHeight_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselEmptyState.h"
 #include "desktop/kit/TamselField.h"
@@ -17,6 +18,7 @@
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -98,6 +100,33 @@ TEST_F(CalendarViewTest, StatesAndRowClicks) {
   EXPECT_EQ(empties[0]->titleView()->text(), "No upcoming events");
   EXPECT_EQ(empties[0]->subtitleView()->text(), "Add an event and the family will see it here.");
   window.save("calendar-empty");
+}
+
+// The calendar's column keeps the keyboard as the groceries tab's does: Retry, the spinner while the
+// events load, then the first event once loading ends and the events come in the same turn.
+TEST_F(CalendarViewTest, RetryFromTheKeyboardLandsOnTheEventsOnceTheyAreBack) {
+  CalendarViewModel failed;
+  failed.errorMessage = "Couldn't load the calendar.";
+  holder->renderCalendar(failed);
+  pumpEvents();
+  const auto buttons = shown<TamselButton>(doc());
+  ASSERT_EQ(buttons.size(), 1U);
+  buttons[0]->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Space);
+  EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didTapRetry"});
+
+  CalendarViewModel model;
+  model.isLoading = true;
+  holder->renderCalendar(model);
+  ASSERT_TRUE(pumpEventsUntil([] { return qobject_cast<TamselSpinner*>(QApplication::focusWidget()) != nullptr; }));
+  model.isLoading = false;
+  holder->renderCalendar(model);
+  model.events = {{"e1", "Dentist", "Mar 5", "9:05 AM", ""}, {"e2", "Picnic", "Mar 9", "All day", ""}};
+  holder->renderCalendar(model);
+  ASSERT_TRUE(pumpEventsUntil([&] {
+    const auto rows = shown<TamselListRow>(doc());
+    return !rows.empty() && QApplication::focusWidget() == rows[0];
+  }));
 }
 
 TEST(EventForms, SavingUntouchedSendsEveryPickerValueThenTheTexts) {

@@ -143,43 +143,77 @@ TEST_F(GroceriesViewTest, TheKeyboardOpensARowAndTabsOnToItsMark) {
 // Retry from the keyboard after the service comes back: the keyboard never leaves the tab while the
 // list loads (the spinner holds it, which a reader calls loading) and lands on the list's current
 // row once the list is back, so a reader speaks the list; a second failure leaves it on "Retry".
-TEST_F(GroceriesViewTest, RetryFromTheKeyboardLandsOnTheListOnceItIsBack) {
-  GroceriesViewModel failed;
-  failed.errorMessage = "Couldn't load your list (503).";
-  render(failed);
-  auto retryButton = [this]() -> QWidget* {
+// The answer renders as the core renders it, in one turn: loading ends (the empty state for a
+// moment, since a failure kept no rows), then the rows.
+class GroceriesRetryTest : public GroceriesViewTest {
+ protected:
+  QWidget* retryButton() {
     for (TamselButton* button : screen()->findChildren<TamselButton*>()) {
       if (button->isVisible() && button->title() == "Retry") return button;
     }
     return nullptr;
-  };
-  QWidget* retry = retryButton();
-  ASSERT_NE(retry, nullptr);
-  retry->setFocus(Qt::TabFocusReason);
-  window.key(Qt::Key_Space);
-  EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didTapRetry"});
+  }
 
-  // Every control that takes the keyboard meanwhile, unless it is in the tab as it takes it.
-  auto strays = std::make_shared<std::vector<std::string>>();
-  const QMetaObject::Connection watch =
-      QObject::connect(qApp, &QApplication::focusChanged, screen(), [strays, tab = screen()](QWidget*, QWidget* now) {
-        if (now != nullptr && !tab->isAncestorOf(now)) strays->push_back(now->metaObject()->className());
-      });
-  GroceriesViewModel loading;
-  loading.isLoading = true;
-  render(loading);
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_NE(qobject_cast<TamselSpinner*>(QApplication::focusWidget()), nullptr);
+  // Fails the load, presses Retry from the keyboard and starts watching where the keyboard goes.
+  void pressRetry() {
+    render(failed);
+    QWidget* retry = retryButton();
+    ASSERT_NE(retry, nullptr);
+    retry->setFocus(Qt::TabFocusReason);
+    window.key(Qt::Key_Space);
+    EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didTapRetry"});
+    watch = QObject::connect(qApp, &QApplication::focusChanged, screen(), [this](QWidget*, QWidget* now) {
+      if (now != nullptr && !screen()->isAncestorOf(now)) strays.push_back(now->metaObject()->className());
+    });
+    render(loading());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_NE(qobject_cast<TamselSpinner*>(QApplication::focusWidget()), nullptr);
+  }
+
+  void answer(const GroceriesViewModel& loaded) {
+    holder->renderGroceries(GroceriesViewModel{});
+    holder->renderGroceries(loaded);
+  }
+
+  static GroceriesViewModel loading() {
+    GroceriesViewModel model;
+    model.isLoading = true;
+    return model;
+  }
+
+  // Every control outside the tab that took the keyboard after Retry.
+  std::vector<std::string> strays;
+  QMetaObject::Connection watch;
+  const GroceriesViewModel failed = [] {
+    GroceriesViewModel model;
+    model.errorMessage = "Couldn't load your list (503).";
+    return model;
+  }();
+};
+
+TEST_F(GroceriesRetryTest, RetryFromTheKeyboardLandsOnTheListOnceItIsBack) {
+  ASSERT_NO_FATAL_FAILURE(pressRetry());
   render(failed);
   ASSERT_TRUE(
       pumpEventsUntil([&] { return retryButton() != nullptr && QApplication::focusWidget() == retryButton(); }));
-  render(loading);
-  render(listOf(3));
+  render(loading());
+  answer(listOf(3));
   ASSERT_TRUE(pumpEventsUntil(
       [&] { return screen()->list() != nullptr && screen()->list()->isAncestorOf(QApplication::focusWidget()); }));
   EXPECT_EQ(screen()->list()->indexOf(QApplication::focusWidget()), 0);
   QObject::disconnect(watch);
-  EXPECT_TRUE(strays->empty()) << "the keyboard left the tab for " << ::testing::PrintToString(*strays);
+  EXPECT_TRUE(strays.empty()) << "the keyboard left the tab for " << ::testing::PrintToString(strays);
+}
+
+// A list that comes back empty leaves nothing in the column to hold the keyboard: it goes to the
+// bar's plus button, the one thing to do next.
+TEST_F(GroceriesRetryTest, AnEmptyListBackAfterRetryHandsTheKeyboardToAddItem) {
+  ASSERT_NO_FATAL_FAILURE(pressRetry());
+  answer(GroceriesViewModel{});
+  ASSERT_TRUE(pumpEventsUntil([] { return qobject_cast<NavBarIconButton*>(QApplication::focusWidget()) != nullptr; }));
+  EXPECT_EQ(QApplication::focusWidget()->accessibleDescription(), "Add item");
+  QObject::disconnect(watch);
+  EXPECT_TRUE(strays.empty()) << "the keyboard left the tab for " << ::testing::PrintToString(strays);
 }
 
 // Space on a row asks the core to check the item; the render that answers sets the box, and the
