@@ -90,6 +90,17 @@ TamselLabel::TamselLabel(bool announced, const QString& text, const TamselTextFo
                                   : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(multiline_);
   setSizePolicy(policy);
+  if (announced_ && text_.isEmpty()) hideWhileEmpty();
+}
+
+void TamselLabel::hideWhileEmpty() {
+  QWidget::setVisible(false);
+  hiddenWhileEmpty_ = true;
+}
+
+void TamselLabel::setVisible(bool visible) {
+  hiddenWhileEmpty_ = false;
+  QWidget::setVisible(visible);
 }
 
 TamselLabel* TamselLabel::announced(const QString& text, const TamselTextFont& font, const QColor& color,
@@ -124,10 +135,18 @@ void TamselLabel::setText(const QString& text) {
   text_ = text;
   textChanged();
   announceNameChange(this);
-  // Shown a moment ago or hidden, the label is spoken when it appears: Qt says so then.
-  if (announced_ && isVisible() && !text_.isEmpty()) {
-    announceShown(this);
+  if (!announced_) return;
+  if (text_.isEmpty()) {
+    if (!isHidden()) hideWhileEmpty();
+    return;
   }
+  if (hiddenWhileEmpty_) {
+    // Qt tells a reader it is shown, with its text.
+    setVisible(true);
+    return;
+  }
+  // Shown a moment ago or hidden, the label is spoken when it appears: Qt says so then.
+  if (isVisible()) announceShown(this);
 }
 
 void TamselLabel::showEvent(QShowEvent* event) {

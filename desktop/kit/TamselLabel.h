@@ -30,12 +30,17 @@ class TamselLabel : public QWidget, public TamselAccessible {
   // speaks it when it appears and again each time it shows a new text, wherever the keyboard is.
   // Setting the same text again says nothing. It has the role a reader speaks unasked from its
   // creation, empty or not: a reader may keep the role it read first, and Qt tells it of no change.
+  // Made empty, or emptied, it hides itself, so that its page appearing never shows it to a reader
+  // empty: a reader that reads it a moment late would speak the text it got meanwhile, and then
+  // again as that text came. The next text shows it again, unless its owner has shown or hidden it
+  // since: an owner's choice stands.
   static TamselLabel* announced(const QString& text, const TamselTextFont& font, const QColor& color,
                                 Qt::Alignment align = Qt::AlignLeft, bool multiline = false,
                                 std::optional<qreal> maxWidth = std::nullopt, QWidget* parent = nullptr);
 
   const QString& text() const { return text_; }
   void setText(const QString& text);
+  void setVisible(bool visible) override;
   bool isAnnounced() const { return announced_; }
   // Tells a screen reader `text` once, wherever the keyboard is, without showing it: for what just
   // happened that the page as it now stands does not show. An announced label in `within` that no
@@ -82,6 +87,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void hideWhileEmpty();
   TamselLabel(bool announced, const QString& text, const TamselTextFont& font, const QColor& color, Qt::Alignment align,
               bool multiline, std::optional<qreal> maxWidth, QWidget* parent);
 
@@ -97,6 +103,8 @@ class TamselLabel : public QWidget, public TamselAccessible {
   Qt::Alignment align_;
   bool multiline_;
   const bool announced_;
+  // Hidden by itself for want of text, not by its owner since; shown again by the next text.
+  bool hiddenWhileEmpty_ = false;
   std::optional<qreal> maxWidth_;
   std::optional<Engraving> engraving_;
   mutable std::optional<qreal> naturalWidth_;

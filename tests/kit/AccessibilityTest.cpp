@@ -206,6 +206,28 @@ TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) 
   EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->role(), QAccessible::StaticText);
 }
 
+// An announced label is never shown to a reader empty: its page appearing leaves it hidden (a reader
+// reading it late would speak the text it gets a moment later twice), its first text shows it and is
+// heard once, and emptied it hides again; an owner that hides it keeps it hidden.
+TEST(KitAccessibilityTest, AnAnnouncedLabelIsNeverShownEmpty) {
+  QWidget page;
+  auto* label = TamselLabel::announced(QString(), TamselFont::system(15), Tamsel::ink(), Qt::AlignLeft, false,
+                                       std::nullopt, &page);
+  testing::settle(page, QSize(300, 100));
+  EXPECT_FALSE(label->isVisible());
+  testing::ListeningReader reader;
+
+  label->setText(QStringLiteral("December 2026"));
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{"December 2026"});
+  label->setText(QString());
+  EXPECT_FALSE(label->isVisible());
+  label->hide();
+  label->setText(QStringLiteral("November 2026"));
+  EXPECT_FALSE(label->isVisible()) << "its owner hid it";
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{"December 2026"});
+}
+
 // A state change names only the states that changed: a reader speaks "checked" for a check, and
 // nothing about a check for a button that was enabled.
 TEST(KitAccessibilityTest, StateChangesNameWhatChanged) {
