@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/DestructiveQuestion.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
@@ -13,9 +14,7 @@
 
 namespace pelmora {
 
-JoinFamilyViewHolder::~JoinFamilyViewHolder() {
-  if (question_) question_->deleteLater();
-}
+JoinFamilyViewHolder::~JoinFamilyViewHolder() { releaseLater(question_.data()); }
 
 QWidget* JoinFamilyViewHolder::content() {
   return content_.get([this] {

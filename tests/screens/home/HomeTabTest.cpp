@@ -93,6 +93,16 @@ class HomeTabTest : public ::testing::Test {
 
   FamilyMapView* familyMap() const { return tree.window.findVisible<FamilyMapView>("home.map"); }
 
+  // The invite page's code line, which shows once the code has come.
+  TamselLabel* inviteCode() const {
+    TamselLabel* code = nullptr;
+    pumpEventsUntil([&] {
+      code = tree.window.findVisible<TamselLabel>("invite.code");
+      return code != nullptr && !code->text().isEmpty();
+    });
+    return code;
+  }
+
   bool mapShows(std::size_t markers, std::size_t circles) const {
     FamilyMapView* map = familyMap();
     return map != nullptr && map->map()->markers().size() == markers && map->map()->circles().size() == circles;
@@ -234,9 +244,8 @@ TEST_F(HomeTabTest, TheOwnerRenamesTheHouseholdAndTheInvitePageCopiesItsLink) {
   EXPECT_EQ(name->text(), "The Sandersons");
 
   tree.window.click(tree.window.findVisible("household.invitesomeone"));
-  auto* code = tree.window.findVisible<TamselLabel>("invite.code");
+  TamselLabel* code = inviteCode();
   ASSERT_NE(code, nullptr);
-  ASSERT_TRUE(pumpEventsUntil([&] { return !code->text().isEmpty(); }));
   tree.window.click(tree.window.findVisible("invite.copyLink"));
   const QString link = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(link.endsWith(code->text())) << link.toStdString();
@@ -252,8 +261,8 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   openAccount();
   tree.window.click(tree.window.findVisible("settings.household"));
   tree.window.click(tree.window.findVisible("household.invitesomeone"));
-  auto* codeLabel = tree.window.findVisible<TamselLabel>("invite.code");
-  ASSERT_TRUE(pumpEventsUntil([&] { return !codeLabel->text().isEmpty(); }));
+  TamselLabel* codeLabel = inviteCode();
+  ASSERT_NE(codeLabel, nullptr);
   const QString code = codeLabel->text();
   tree.window.click(static_cast<TamselNavScreen*>(tree.page())->bar()->backButton());
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("invite") == nullptr; }));
