@@ -182,16 +182,16 @@ void TamselBarChart::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const double maximum = scaleMaximum(points_);
-  const QRectF plot = plotRect(size(), axisInset(axisLabels(maximum), axisFont()));
-  paintGrid(painter, plot, maximum);
+  const QStringList labels = axisLabels(maximum);
+  const QRectF plot = plotRect(size(), axisInset(labels, axisFont()));
+  paintGrid(painter, plot, labels);
   paintBars(painter, plot, maximum);
   paintLegend(painter);
 }
 
-void TamselBarChart::paintGrid(QPainter& painter, const QRectF& plot, double maximum) const {
+void TamselBarChart::paintGrid(QPainter& painter, const QRectF& plot, const QStringList& labels) const {
   const TamselTextFont font = axisFont();
   const qreal textHeight = TamselLabel::lineHeight(font);
-  const QStringList labels = axisLabels(maximum);
   for (int i = 0; i < kGridLines; ++i) {
     const double t = i * 0.25;
     // Half-pixel centres keep the 1-pixel lines crisp.

@@ -82,7 +82,8 @@ class TamselBarChart final : public QWidget, public TamselAccessible {
     QColor color;
   };
 
-  void paintGrid(QPainter& painter, const QRectF& plot, double maximum) const;
+  // The grid lines, each with its label from the bottom up.
+  void paintGrid(QPainter& painter, const QRectF& plot, const QStringList& labels) const;
   void paintBars(QPainter& painter, const QRectF& plot, double maximum) const;
   void paintLegend(QPainter& painter) const;
 

@@ -16,7 +16,6 @@ namespace pelmora::server {
 namespace bounds {
 
 inline constexpr std::size_t kPersonName = 100;
-inline constexpr std::size_t kEmail = 254;
 // Sign-in and sign-up take an address and a password of at most these many bytes as sent, before
 // anything else is done with them, so that no text a stranger sends costs more than a bounded,
 // linear amount of work.

@@ -61,8 +61,10 @@ std::int64_t GuessLimiter::Window::turn(const GuessKey& key, const GuessKey& hol
   if (mustLeave <= 0 && notBeforeMs <= 0) return 0;
   if (kept >= limiter_.options_.turnsPerKey || mustLeave > inWindow) return limiter_.options_.windowMs;
   std::int64_t atMs = nowMs_;
-  if (mustLeave > 0) atMs = log.times[log.times.size() - static_cast<std::size_t>(inWindow - mustLeave + 1)];
-  if (mustLeave > 0) atMs += limiter_.options_.windowMs;
+  if (mustLeave > 0) {
+    atMs =
+        log.times[log.times.size() - static_cast<std::size_t>(inWindow - mustLeave + 1)] + limiter_.options_.windowMs;
+  }
   atMs = std::max(atMs, nowMs_ + notBeforeMs);
   log.turns.push_back({holder, atMs});
   return std::max<std::int64_t>(atMs - nowMs_, 1);

@@ -85,7 +85,6 @@ PasswordCheck HouseholdApi::admitSignUp(Call& call) {
   const std::string& typed = check.address.typed;
   if (!looksLikeEmail(typed) || !EmailAddress::isClean(typed) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
-  boundedText(typed, bounds::kEmail, "email address");
   check.source = guessSource(call.request.peerAddress);
   const int perSource = options_.limits.signUpsPerSource;
   const GuessKey source = guessKey("source", check.source);

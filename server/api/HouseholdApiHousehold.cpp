@@ -93,10 +93,9 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   const GuessKey source = guessKey("source", guessSource(call.request.peerAddress));
   std::int64_t nowMs = options_.clock->nowMillis();
   std::int64_t waitMs = codeGuesses_.admit({account, source}, nowMs, [&](GuessLimiter::Window& window) {
-    std::int64_t accountWaitMs = window.untilBelow(account, limits.codesPerAccount);
-    // A busy source is refused only for the accounts that guessed wrong from it.
-    if (window.count(source) < limits.codesPerSource || window.count(account) == 0) return accountWaitMs;
-    return std::max(accountWaitMs,
+    // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
+    // either does.
+    return std::max(window.untilBelow(account, limits.codesPerAccount),
                     std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
   });
   if (waitMs > 0) return tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");

@@ -32,10 +32,8 @@ std::int64_t SignInLimiter::admit(const SignInGuess& guess, bool known, std::int
     std::int64_t waitMs = window.untilBelow(guess.pair, perAccount);
     if (known) return waitMs;
     // A busy source, for an account it has guessed itself: it lets go when either does.
-    if (window.count(guess.source) >= limits_.passwordsPerSource && window.count(guess.pair) >= 1) {
-      waitMs = std::max(waitMs, std::min(window.untilBelow(guess.source, limits_.passwordsPerSource),
-                                         window.untilBelow(guess.pair, 1)));
-    }
+    waitMs = std::max(waitMs, std::min(window.untilBelow(guess.source, limits_.passwordsPerSource),
+                                       window.untilBelow(guess.pair, 1)));
     // The account's checks from everywhere it does not know, in turns.
     return std::max(waitMs, window.turn(guess.account, guess.source, perAccount, waitMs));
   });

@@ -1,6 +1,7 @@
 #include "server/http/ClientAddress.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/beast/core/string.hpp>
 
 namespace pelmora::server {
 
@@ -36,7 +37,8 @@ std::string forElement(std::string_view element) {
   while (!element.empty()) {
     auto semicolon = element.find(';');
     std::string_view pair = trimmed(element.substr(0, semicolon));
-    if (pair.size() > 4 && (pair.substr(0, 4) == "for=" || pair.substr(0, 4) == "For=" || pair.substr(0, 4) == "FOR="))
+    // A parameter's name is the same in any case.
+    if (pair.size() > 4 && boost::beast::iequals(boost::beast::string_view(pair.data(), 4), "for="))
       return nodeAddress(trimmed(pair.substr(4)));
     if (semicolon == std::string_view::npos) break;
     element.remove_prefix(semicolon + 1);

@@ -101,6 +101,13 @@ std::string joined(const http::request_header<>& header, beast::string_view name
   return list;
 }
 
+// The client's address: the peer's own, unless the peer is the trusted proxy and says whom it
+// forwarded for. Without a trusted proxy no header is read.
+std::string clientOf(const http::request_header<>& header, const std::string& peer, const std::string& trustedProxy) {
+  if (trustedProxy.empty()) return peer;
+  return clientAddress(peer, trustedProxy, joined(header, "Forwarded"), joined(header, "X-Forwarded-For"));
+}
+
 // The descriptors connections may take: the soft limit less what the database connections, the
 // logs and the loop itself need, so that neither accepting nor opening a file ever runs out.
 std::size_t connectionCap(int threads, int hashes) {
@@ -387,8 +394,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
                           decodeQuery(query_),
                           std::nullopt,
                           {},
-                          clientAddress(peerAddress_, impl_.options.trustedProxy, joined(header, "Forwarded"),
-                                        joined(header, "X-Forwarded-For"))};
+                          clientOf(header, peerAddress_, impl_.options.trustedProxy)};
     if (auto it = header.find(http::field::authorization); it != header.end())
       request_.authorization = std::string(it->value());
     if (int status = framingRefusal(header)) return refuse(status);

@@ -58,13 +58,6 @@ inline bool pumpEventsUntil(const std::function<bool()>& done,
   }
 }
 
-// The widgets of type T under `root` that are in use: neither set aside nor released, nor inside a
-// view that is (a released view stays a moment, hidden, before it goes; see releaseLater).
-template <class T>
-std::vector<T*> inUse(QWidget* root, const QString& name = {}) {
-  return findInUse<T>(root, name);
-}
-
 // The test's top-level window: 960×760, shown and active. The view put into it fills it.
 class ScreenWindow {
  public:

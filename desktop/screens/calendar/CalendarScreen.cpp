@@ -46,8 +46,7 @@ void CalendarScreen::render(const CalendarViewModel& viewModel) {
     auto* spinner = new TamselSpinner;
     rows_.replace({spinner}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
-    const std::vector<QWidget*> rows = TabStates::errorRows(*viewModel.errorMessage, onRetry_);
-    rows_.replace(rows, false, [retry = rows.back()] { return retry; });
+    TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else if (!viewModel.events.empty()) {
     TamselList* list = eventList(viewModel.events);
     rows_.replace({list}, true, TabRows::currentRowOf(list));

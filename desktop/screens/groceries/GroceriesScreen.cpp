@@ -54,8 +54,7 @@ void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
     auto* spinner = new TamselSpinner;
     rows_.replace({spinnerRow(spinner)}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
-    const std::vector<QWidget*> rows = TabStates::errorRows(*viewModel.errorMessage, onRetry_);
-    rows_.replace(rows, false, [retry = rows.back()] { return retry; });
+    TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else {
     rows_.replace({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
                                         viewModel.reradiLine, kEmptySubtitle)},

@@ -3,6 +3,7 @@
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselNavScreen.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
 #include <QAbstractScrollArea>

@@ -4,14 +4,15 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
 #include "desktop/kit/TamselEmptyState.h"
+#include "desktop/screens/shared/TabRows.h"
 
 namespace pelmora::TabStates {
 
-std::vector<QWidget*> errorRows(const std::string& message, std::function<void()> onRetry) {
+void showError(TabRows& rows, const std::string& message, std::function<void()> onRetry) {
   auto* banner = new TamselBanner(TamselBanner::Status::danger, QString::fromStdString(message));
   auto* retry = new TamselButton(QStringLiteral("Retry"), TamselButtonVariant::secondary, TamselSize::small, false,
                                  std::move(onRetry));
-  return {banner, retry};
+  rows.replace({banner, retry}, false, [retry] { return retry; });
 }
 
 QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback) {

@@ -3,6 +3,7 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/FilledView.h"
 #include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/shared/ViewSlot.h"

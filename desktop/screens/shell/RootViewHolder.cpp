@@ -3,6 +3,7 @@
 #include "desktop/kit/FlippedView.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/shell/MainScreen.h"
 

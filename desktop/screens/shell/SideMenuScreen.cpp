@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shell/SideMenuTab.h"
 #include "desktop/screens/shared/FocusReturn.h"
 #include "desktop/screens/shared/ViewSlot.h"

@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselNavScreen.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/signin/AutoLogin.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/ViewSlot.h"

@@ -215,7 +215,11 @@ void HomeInteractor::clearTrail() {
   presenter()->presentTrail(std::nullopt);
 }
 
-void HomeInteractor::requestAddPlace() { presenter()->presentBeginAddPlace(); }
+void HomeInteractor::requestAddPlace() {
+  // A new picker: its Save goes out even while an earlier picker's place is on its way.
+  placeEditor_.beginForm();
+  presenter()->presentBeginAddPlace();
+}
 
 void HomeInteractor::createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                                  double longitude, std::int32_t radiusMeters) {

@@ -1,12 +1,9 @@
 #include "features/household/join/HouseholdContents.h"
 
-#include "platform/json/JsonText.h"
-#include "services/api/ApiRequest.h"
-#include "services/api/ServiceError.h"
 #include "services/budget/BudgetService.h"
 #include "services/calendar/CalendarService.h"
 #include "services/groceries/GroceriesService.h"
-#include "services/location/LocationDtos.h"
+#include "services/location/PlaceCount.h"
 
 #include <utility>
 #include <vector>
@@ -14,12 +11,6 @@
 namespace pelmora {
 
 namespace {
-
-Task<std::size_t> countPlaces(std::shared_ptr<AuthenticatedApiClient> api) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/places");
-  if (response.status != 200) throw failure(*api, response, "Couldn't load your places");
-  co_return readJson<std::vector<PlaceDto>>(response.body).size();
-}
 
 std::string counted(std::size_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);

@@ -30,8 +30,8 @@ PlaceEditor::PlaceEditor(std::shared_ptr<LocationServiceInterface> locationServi
     : locationService_(std::move(locationService)) {}
 
 bool PlaceEditor::create(SupervisorScope& scope, const PlaceDraft& place, Saved saved, Refused refused) {
-  if (creatingFor_ == form_) return false;
-  creatingFor_ = form_;
+  if (creating_) return false;
+  creating_ = true;
   scope.launch(runCreate(
       locationService_->createPlace(place.name, place.address, place.latitude, place.longitude, place.radiusMeters),
       form_, std::move(saved), std::move(refused)));
@@ -44,7 +44,7 @@ Task<void> PlaceEditor::runCreate(Task<void> edit, std::int64_t form, Saved save
     if (form == form_ && refused) refused(reason);
   };
   const bool done = co_await told(std::move(edit), ownRefusal);
-  if (creatingFor_ == form) creatingFor_.reset();
+  if (form == form_) creating_ = false;
   if (done && form == form_ && saved) saved();
 }
 

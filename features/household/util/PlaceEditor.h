@@ -34,7 +34,7 @@ class PlaceEditor {
   // Begins a new form for a new place.
   void beginForm() {
     ++form_;
-    creatingFor_.reset();
+    creating_ = false;
   }
   // False, and nothing sent, while this form's earlier new place is still on its way.
   bool create(SupervisorScope& scope, const PlaceDraft& place, Saved saved = {}, Refused refused = {});
@@ -42,7 +42,7 @@ class PlaceEditor {
   void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {});
   // Forgets edits whose tasks ended with the scope they ran in.
   void reset() {
-    creatingFor_.reset();
+    creating_ = false;
     deleting_.clear();
   }
 
@@ -52,8 +52,8 @@ class PlaceEditor {
 
   std::shared_ptr<LocationServiceInterface> locationService_;
   std::int64_t form_ = 0;
-  // The form whose new place is on its way, if any.
-  std::optional<std::int64_t> creatingFor_;
+  // This form's new place is on its way.
+  bool creating_ = false;
   std::set<std::string> deleting_;
 };
 

@@ -153,8 +153,8 @@ TEST(SideMenuScreenTest, DrawsTheHighlightItIsGivenAndNothingElse) {
   menu.holder->renderMenu(SideMenuViewModel(menuItems(), "groceries"));
   pumpEvents();
   EXPECT_EQ(menu.selected(), (std::vector<std::string>{"tab.groceries"}));
-  EXPECT_EQ(inUse<SideMenuTab>(menu.window.widget()).size(), 4u) << "one tab per item after renders";
-  EXPECT_EQ(inUse<TamselLabel>(menu.window.widget(), "sidemenu.title").size(), 1u);
+  EXPECT_EQ(findInUse<SideMenuTab>(menu.window.widget()).size(), 4u) << "one tab per item after renders";
+  EXPECT_EQ(findInUse<TamselLabel>(menu.window.widget(), "sidemenu.title").size(), 1u);
   EXPECT_EQ(menu.screen().itemIds(), (std::vector<std::string>{"home", "calendar", "groceries", "budget"}));
   EXPECT_EQ(menu.tab("tab.budget")->accessibleLabel(), "Budget");
 

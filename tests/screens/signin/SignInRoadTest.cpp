@@ -91,7 +91,7 @@ TEST(SignInRoadTest, SigningOutFromTheAccountPageLeavesLandingWithNoPage) {
   tree.window.click(tree.window.findVisible("testSettings.Sign out"));
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.onLanding(); }));
   EXPECT_EQ(tree.page(), nullptr);
-  EXPECT_TRUE(inUse<TamselNavScreen>(tree.window.widget()).empty()) << "nothing left behind";
+  EXPECT_TRUE(findInUse<TamselNavScreen>(tree.window.widget()).empty()) << "nothing left behind";
   EXPECT_TRUE(pumpEventsUntil([&] { return countOf(tree.requests(), "POST /auth/logout") == 1; }));
   EXPECT_FALSE(tree.app->secrets->get(SessionManager::kAccessTokenKey).has_value());
 
@@ -107,7 +107,7 @@ TEST(SignInRoadTest, AnExpiryWhileAPageIsOpenLeavesLandingWithThePageGone) {
   tree.app->expiry->reportExpired();
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.onLanding(); }));
   EXPECT_EQ(tree.page(), nullptr);
-  EXPECT_TRUE(inUse<TamselNavScreen>(tree.window.widget()).empty());
+  EXPECT_TRUE(findInUse<TamselNavScreen>(tree.window.widget()).empty());
   tree.window.save("landing-after-expiry");
 }
 

@@ -96,7 +96,7 @@ TEST(LandingScreenTest, FormsOpenAsPagesWhoseBackGoesToTheFormsDelegate) {
   landing.window.save("signup");
   landing.holder->showLogin(login);
   pumpEvents();
-  EXPECT_EQ(inUse<TamselNavScreen>(landing.window.widget()).size(), 1u) << "a new page replaces the old";
+  EXPECT_EQ(findInUse<TamselNavScreen>(landing.window.widget()).size(), 1u) << "a new page replaces the old";
 
   landing.holder->hideSignUp();
   landing.holder->showLogin(nullptr);
