@@ -19,23 +19,33 @@ struct ErrorText {
   static ErrorText fromJson(const JsonReader& json) { return {json.nullable<std::string>("error")}; }
 };
 
-// The statuses whose text explains a refusal the user can act on: bad details, too many tries, no
-// room left in the household's store.
-bool explainsRefusal(int status) { return status == 422 || status == 429 || status == 507; }
+constexpr int kUnauthorized = 401;
+constexpr int kNotFound = 404;
 
 }  // namespace
 
 ServiceError failure(int status, const std::string& fallback) {
-  if (status == 401) return ServiceError("Your session expired. Please sign in again.");
+  if (status == kUnauthorized) return ServiceError("Your session expired. Please sign in again.");
   if (status == 422) return ServiceError("Please check the details and try again.");
   return ServiceError(fallback + " (" + std::to_string(status) + ").");
 }
 
 ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback) {
-  if (explainsRefusal(response.status)) {
-    if (auto text = serviceErrorText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
+  // A 401 that reaches a service is a session the renewal could not save: that is said the same
+  // way whatever the answer's body holds.
+  if (response.status == kUnauthorized) return failure(response.status, fallback);
+  if (auto text = serviceErrorText(response.body)) {
+    return ServiceError(api.redactTokens(std::move(*text)), response.status == kNotFound);
   }
   return failure(response.status, fallback);
+}
+
+// Replacing a password inside the words would garble them when it is short (a password "a" is in
+// almost every sentence), so words that hold it give way to the caller's text whole.
+ServiceError failure(const HttpResponse& response, ServiceError fallback, const std::string& secret) {
+  std::optional<std::string> text = serviceErrorText(response.body);
+  if (!text || (!secret.empty() && text->find(secret) != std::string::npos)) return fallback;
+  return ServiceError(*text, response.status == kNotFound);
 }
 
 // A blank text would leave the screen with an empty error, so it counts as none.
@@ -45,6 +55,18 @@ std::optional<std::string> serviceErrorText(const std::string& body) {
     if (text && !isBlank(*text)) return text;
   } catch (const std::exception&) {
     // An unreadable body simply has no text of its own.
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> goneReason(const std::exception_ptr& failure) {
+  if (!failure) return std::nullopt;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ServiceError& error) {
+    if (error.gone()) return std::string(error.what());
+  } catch (...) {
+    // Any other failure, a cancellation included, says nothing about the record.
   }
   return std::nullopt;
 }

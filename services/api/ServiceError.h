@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,18 +13,36 @@ struct HttpResponse;
 // A service operation's failure; its message is the text a screen shows as it stands.
 class ServiceError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ServiceError(const std::string& message, bool gone = false) : std::runtime_error(message), gone_(gone) {}
+
+  // The record the request named is not there any more (another member deleted it), as the service
+  // said in its own words: a caller shows what is there now instead of offering to try again.
+  bool gone() const { return gone_; }
+
+ private:
+  bool gone_;
 };
 
 // The status rule the budget, calendar and groceries services share: 401 and 422 have texts of
 // their own, any other status gives `fallback` + " (" + status + ").".
 ServiceError failure(int status, const std::string& fallback);
 
-// The same rule, except that a refusal the service explained (a 422, 429 or 507 whose body holds a
-// non-blank "error" text) is told in the service's own words, with any token of `api` redacted.
+// How every refusal of the signed-in user's requests becomes words: a refusal the service explained
+// (a body holding a non-blank "error" text, whatever the status but 401) is told in the service's
+// own words, with any token of `api` redacted; any other keeps the status rule above. A 404 the
+// service explained is a record that is gone.
 ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback);
+
+// The same for a request made without the user's tokens (signing in or up): the service's words
+// when it gave some, else `fallback`, which carries the caller's own text for the status. Words
+// that quote `secret` (the password the request carried) are never shown: `fallback` stands in.
+ServiceError failure(const HttpResponse& response, ServiceError fallback, const std::string& secret);
 
 // The non-blank "error" text of an answer's body; nothing for a body without one or not JSON at all.
 std::optional<std::string> serviceErrorText(const std::string& body);
+
+// The service's words when `failure` is a ServiceError saying that the record is gone; nothing
+// for any other failure.
+std::optional<std::string> goneReason(const std::exception_ptr& failure);
 
 }  // namespace pelmora

@@ -13,6 +13,8 @@ namespace {
 
 using Api = std::shared_ptr<UnauthenticatedApiClient>;
 
+// The service's own words when it explained the refusal (a sign-in limit, a name too long), else
+// the texts below, which say only what the status can.
 ServiceError loginFailure(int status) {
   if (status == 401) return ServiceError("Invalid email or password.");
   if (status == 422) return ServiceError("Please enter a valid email and password.");
@@ -28,18 +30,19 @@ ServiceError signUpFailure(int status) {
 
 Task<Session> sendLogin(Api api, std::string email, std::string password) {
   HttpRequest request(HttpMethod::Post, api->url("/auth/login"), {},
-                      writeJson(LoginRequestDto(trimWhitespace(email), std::move(password))));
+                      writeJson(LoginRequestDto(trimWhitespace(email), password)));
   HttpResponse response = co_await api->http().send(std::move(request));
-  if (response.status != 200) throw loginFailure(response.status);
+  if (response.status != 200) throw failure(response, loginFailure(response.status), password);
   auto answer = readJson<LoginResponseDto>(response.body);
   co_return Session(answer.user.email, answer.accessToken, answer.refreshToken, answer.user.userId);
 }
 
 Task<Session> sendSignUp(Api api, std::string email, std::string password, std::string name) {
   HttpRequest request(HttpMethod::Post, api->url("/auth/signup"), {},
-                      writeJson(SignUpRequestDto(trimWhitespace(name), trimWhitespace(email), std::move(password))));
+                      writeJson(SignUpRequestDto(trimWhitespace(name), trimWhitespace(email), password)));
   HttpResponse response = co_await api->http().send(std::move(request));
-  if (response.status != 201 && response.status != 200) throw signUpFailure(response.status);
+  if (response.status != 201 && response.status != 200)
+    throw failure(response, signUpFailure(response.status), password);
   auto answer = readJson<SignUpResponseDto>(response.body);
   co_return Session(answer.email, answer.accessToken, answer.refreshToken, answer.userId);
 }

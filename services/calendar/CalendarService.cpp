@@ -40,8 +40,12 @@ Task<std::vector<CalendarEvent>> fetchUpcoming(Api api) {
 
 Task<std::optional<CalendarEvent>> fetchEvent(Api api, std::string id) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Get, eventPath(id));
-  if (response.status == 404) co_return std::nullopt;
-  if (response.status != 200) throw failure(*api, response, "Couldn't load the event");
+  if (response.status != 200) {
+    ServiceError refused = failure(*api, response, "Couldn't load the event");
+    // A 404 the service explains (the event was deleted) is told; a bare one is no event.
+    if (response.status == 404 && !refused.gone()) co_return std::nullopt;
+    throw refused;
+  }
   co_return readJson<CalendarEventDto>(response.body).toDomain();
 }
 
@@ -57,7 +61,10 @@ Task<void> updateEvent(Api api, std::string id, std::string body) {
 
 Task<void> removeEvent(Api api, std::string id) {
   HttpResponse response = co_await sendTo(api, HttpMethod::Delete, eventPath(id));
-  if (response.status != 204 && response.status != 200) throw failure(*api, response, "Couldn't delete the event");
+  if (response.status == 204 || response.status == 200) co_return;
+  ServiceError refused = failure(*api, response, "Couldn't delete the event");
+  // An event another member deleted first is gone, as the user asked: that delete succeeds.
+  if (!refused.gone()) throw refused;
 }
 
 }  // namespace

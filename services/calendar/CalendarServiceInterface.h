@@ -19,11 +19,13 @@ class CalendarServiceInterface {
   virtual Task<std::vector<CalendarEvent>> fetch() = 0;
   // For the dashboard's summary line: any refused status gives an empty list instead of a failure.
   virtual Task<std::vector<CalendarEvent>> upcoming() = 0;
-  // Nothing when the server does not know the id.
+  // Nothing when the server does not know the id; an event the server says was deleted fails as
+  // gone, in the server's words.
   virtual Task<std::optional<CalendarEvent>> event(std::string id) = 0;
   virtual Task<void> add(std::string title, std::string date, std::string time, std::string notes) = 0;
   virtual Task<void> update(std::string id, std::string title, std::string date, std::string time,
                             std::string notes) = 0;
+  // An event already deleted by someone else counts as deleted.
   virtual Task<void> deleteEvent(std::string id) = 0;
 };
 

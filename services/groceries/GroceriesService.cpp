@@ -38,6 +38,14 @@ Task<void> change(Api api, HttpMethod method, std::string path, std::optional<st
   }
 }
 
+// An item another member deleted first is gone, as the user asked: that delete succeeds.
+Task<void> removeItem(Api api, std::string id) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, itemPath(id));
+  if (response.status == 204 || response.status == 200) co_return;
+  ServiceError refused = failure(*api, response, "Couldn't delete the item");
+  if (!refused.gone()) throw refused;
+}
+
 }  // namespace
 
 GroceriesService::GroceriesService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
@@ -54,9 +62,7 @@ Task<void> GroceriesService::update(std::string id, std::string name, std::strin
   return change(api_, HttpMethod::Put, itemPath(id), std::move(body), {200}, "Couldn't update the item");
 }
 
-Task<void> GroceriesService::deleteItem(std::string id) {
-  return change(api_, HttpMethod::Delete, itemPath(id), std::nullopt, {204, 200}, "Couldn't delete the item");
-}
+Task<void> GroceriesService::deleteItem(std::string id) { return removeItem(api_, std::move(id)); }
 
 Task<void> GroceriesService::clearCompleted() {
   return change(api_, HttpMethod::Delete, "/groceries/completed", std::nullopt, {204, 200},

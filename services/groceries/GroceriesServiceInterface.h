@@ -19,6 +19,7 @@ class GroceriesServiceInterface {
   virtual Task<void> add(std::string name, std::string quantity) = 0;
   // Sends the whole item, never a partial change.
   virtual Task<void> update(std::string id, std::string name, std::string quantity, bool checked) = 0;
+  // An item already deleted by someone else counts as deleted.
   virtual Task<void> deleteItem(std::string id) = 0;
   // Removes every checked item.
   virtual Task<void> clearCompleted() = 0;

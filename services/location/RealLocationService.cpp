@@ -79,7 +79,8 @@ class RealLocationService::Core final : public LocationUpdatesListener,
   static Task<void> fetchHousehold(std::shared_ptr<Core> core);
   static Task<void> fetchPlaces(std::shared_ptr<Core> core);
   static Task<void> fetchGeofenceEvents(std::shared_ptr<Core> core);
-  static Task<void> editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback);
+  static Task<void> editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback,
+                              bool goneIsDone = false);
   static Task<std::vector<TrailPoint>> history(std::shared_ptr<Core> core, std::string userId);
 
   const std::shared_ptr<AuthenticatedApiClient> api;
@@ -174,13 +175,17 @@ Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> 
   core->alertsState.set(std::move(list));
 }
 
-Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback) {
+Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback,
+                                                bool goneIsDone) {
   // A request that got no answer reaches the caller at once and skips the reload. Any answer,
   // refusal too, is followed by a reload, so the places shown are the ones the service holds; a
   // refusal then reaches the caller with the service's reason.
   HttpResponse response = co_await core->api->http().send(std::move(request));
   co_await ignoringFailure(fetchPlaces(core));
-  if (response.status < 200 || response.status > 299) throw failure(*core->api, response, fallback);
+  if (response.status >= 200 && response.status <= 299) co_return;
+  ServiceError refused = failure(*core->api, response, fallback);
+  // A place another member deleted first is gone, as a delete asked.
+  if (!(goneIsDone && refused.gone())) throw refused;
 }
 
 Task<std::vector<TrailPoint>> RealLocationService::Core::history(std::shared_ptr<Core> core, std::string userId) {
@@ -265,7 +270,7 @@ Task<void> RealLocationService::updatePlace(std::string placeId, std::string nam
 
 Task<void> RealLocationService::deletePlace(std::string placeId) {
   std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place");
+  return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place", true);
 }
 
 Flow<std::vector<Place>> RealLocationService::places() const { return core_->placesState.flow(); }

@@ -74,15 +74,22 @@ const std::vector<std::pair<Fault, const char*>> kFaults = {
     {Fault::NotHttp, "not HTTP"},
 };
 
-// The server's own text for a refused request quotes the request's Authorization header, as a
-// careless server or proxy might.
+// The server's own text for a refused request quotes what the request carried (its Authorization
+// header, or the password in its body), as a careless server or proxy might.
 constexpr const char* kEchoBody = R"({"error":"Refused: Authorization: Bearer fake-access-1"})";
 constexpr const char* kEchoShown = "Refused: Authorization: Bearer <redacted>";
 
-void answerWith(Fault fault, const std::string& redirectTarget, FaultConnection& connection) {
+std::string echoBody(const RawRequest& request) {
+  if (request.hasHeaderValue("Bearer fake-access-1")) return kEchoBody;
+  if (request.body.find("fake-pass") != std::string::npos) return R"({"error":"Refused: fake-pass"})";
+  return R"({"error":"Refused."})";
+}
+
+void answerWith(Fault fault, const std::string& redirectTarget, const RawRequest& request,
+                FaultConnection& connection) {
   switch (fault) {
     case Fault::ServerError:
-      connection.send(FaultServer::answer(500, kEchoBody, "Content-Type: application/json\r\n"));
+      connection.send(FaultServer::answer(500, echoBody(request), "Content-Type: application/json\r\n"));
       return;
     case Fault::ServerErrorWithoutBody:
       connection.send(FaultServer::answer(500, ""));
@@ -189,7 +196,6 @@ struct Operation {
   Refusal refused;        // the text for a status the operation does not accept
   bool readsBody = true;  // a 200 it cannot read fails it
   bool authenticated = true;
-  bool showsServerText = false;
   int calls = 1;  // requests to the service, renewals not counted
 };
 void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
@@ -197,7 +203,10 @@ void PrintTo(const Operation& op, std::ostream* out) { *out << op.name; }
 std::string expectedText(const Operation& op, Fault fault) {
   switch (fault) {
     case Fault::ServerError:
-      return op.showsServerText ? kEchoShown : op.refused(500);
+      // Every refusal shows the server's words, tokens redacted; the sign-in and sign-up echo holds
+      // the password, so their own text stands in for it.
+      if (!op.authenticated || op.refused(500) == kNoFailure) return op.refused(500);
+      return kEchoShown;
     case Fault::ServerErrorWithoutBody:
       return op.refused(500);
     case Fault::UnauthorizedEverywhere:
@@ -230,10 +239,6 @@ Operation withoutBody(Operation operation) {
 }
 Operation signedOut(Operation operation) {
   operation.authenticated = false;
-  return operation;
-}
-Operation showingServerText(Operation operation) {
-  operation.showsServerText = true;
   return operation;
 }
 Operation withReload(Operation operation) {
@@ -303,24 +308,24 @@ std::vector<Operation> operations() {
       withoutBody(op(
           "ClearGroceries", [](Services& s) { return s.groceries.clearAll(); },
           withFallback("Couldn't clear the list"))),
-      showingServerText(op(
+      op(
           "Household", [](Services& s) { return discard(s.family.family()); },
-          householdRule("Couldn't load your household"))),
-      showingServerText(op(
+          householdRule("Couldn't load your household")),
+      op(
           "RenameHousehold", [](Services& s) { return discard(s.family.rename("Home")); },
-          householdRule("Couldn't rename the household"))),
-      showingServerText(op(
+          householdRule("Couldn't rename the household")),
+      op(
           "CreateInvite", [](Services& s) { return discard(s.family.createInvite()); },
-          householdRule("Couldn't create an invite"))),
-      showingServerText(op(
+          householdRule("Couldn't create an invite")),
+      op(
           "AcceptInvite", [](Services& s) { return discard(s.family.acceptInvite("ABC123")); },
-          householdRule("Couldn't join the household"))),
-      showingServerText(op(
+          householdRule("Couldn't join the household")),
+      op(
           "LeaveHousehold", [](Services& s) { return discard(s.family.leave()); },
-          householdRule("Couldn't leave the household"))),
-      showingServerText(op(
+          householdRule("Couldn't leave the household")),
+      op(
           "RemoveMember", [](Services& s) { return discard(s.family.removeMember("u-2")); },
-          householdRule("Couldn't remove that member"))),
+          householdRule("Couldn't remove that member")),
       op(
           "MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); }, takesAnyStatus()),
       op(
@@ -348,7 +353,8 @@ TEST_P(FaultTable, EveryFaultShowsTheRightTextKeepsTheSessionAndLeaksNothing) {
     SCOPED_TRACE(entry.second);
     FaultServer elsewhere([](const RawRequest&, FaultConnection& c) { c.send(FaultServer::answer(200, "[]")); });
     const std::string target = elsewhere.baseUrl();
-    FaultServer server([fault, target](const RawRequest&, FaultConnection& c) { answerWith(fault, target, c); });
+    FaultServer server(
+        [fault, target](const RawRequest& request, FaultConnection& c) { answerWith(fault, target, request, c); });
     std::string text;
     int expiries = 0;
     std::optional<Session> after;

@@ -1,6 +1,7 @@
 #include "desktop/screens/groceries/GroceriesScreen.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselBanner.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
@@ -46,20 +47,30 @@ void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
   // A reload keeps the rows on screen, and the keyboard on its row, until the answer comes.
   const bool reload = viewModel.isLoading && listShown_;
   if ((!viewModel.isLoading || reload) && !viewModel.errorMessage && !viewModel.items.empty()) {
-    showItems(viewModel.items);
+    showItems(viewModel.items, viewModel.notice);
     return;
   }
   listShown_ = false;
+  shownNotice_.reset();
   if (viewModel.isLoading) {
     auto* spinner = new TamselSpinner;
     rows_.replace({spinnerRow(spinner)}, false, [spinner] { return spinner; });
   } else if (viewModel.errorMessage) {
     TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else {
-    rows_.replace({TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
-                                        viewModel.reradiLine, kEmptySubtitle)},
-                  false, [add = addButton_] { return add; });
+    std::vector<QWidget*> rows = noticeRows(viewModel.notice);
+    rows.push_back(TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
+                                        viewModel.reradiLine, kEmptySubtitle));
+    rows_.replace(rows, false, [add = addButton_] { return add; });
   }
+}
+
+// The notice goes over the rows as a banner, which a screen reader speaks when it shows.
+std::vector<QWidget*> GroceriesScreen::noticeRows(const std::optional<std::string>& notice) {
+  if (!notice) return {};
+  auto* banner = new TamselBanner(TamselBanner::Status::info, QString::fromStdString(*notice));
+  banner->setObjectName(QStringLiteral("groceries.notice"));
+  return {banner};
 }
 
 QWidget* GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
@@ -70,7 +81,7 @@ QWidget* GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
   return container;
 }
 
-void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
+void GroceriesScreen::showItems(const std::vector<GroceryRow>& items, const std::optional<std::string>& notice) {
   auto shown = std::make_shared<const std::vector<GroceryRow>>(items);
   const int height = rowHeight();
   TamselList::Source source = TamselList::rows<GroceryRowView>(
@@ -80,11 +91,15 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
       [shown](GroceryRowView& row, int index) { row.setRow((*shown)[static_cast<std::size_t>(index)]); });
   // Owned by the screen: the column lends it back when a loading state takes its place.
   TamselList::keep(list_, std::move(source), this);
-  if (!listShown_) {
-    // Back after loading or an error: the keyboard that waited lands on the list's current row.
-    rows_.replace({list_.data()}, true, TabRows::currentRowOf(list_));
+  if (!listShown_ || notice != shownNotice_) {
+    // Back after loading or an error: the keyboard that waited lands on the list's current row. A
+    // notice coming or going leaves the keyboard on the list, which stays.
+    std::vector<QWidget*> rows = noticeRows(notice);
+    rows.push_back(list_.data());
+    rows_.replace(rows, true, TabRows::currentRowOf(list_));
   }
   listShown_ = true;
+  shownNotice_ = notice;
 }
 
 int GroceriesScreen::rowHeight() {

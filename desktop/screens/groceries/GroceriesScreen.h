@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,11 @@ class TamselList;
 class TamselScroll;
 class TamselSpinner;
 
-// The groceries tab: the "Groceries" bar with its plus button over a column showing the list, a
-// spinner while it loads, an error with "Retry", or an empty card. The keyboard in the column stays
-// in it as one state replaces another: on the spinner while the list loads, on "Retry" when it
-// failed, on the list's current row when it is back, so a reader speaks the list, and on the plus
-// button when the list came back empty.
+// The groceries tab: the "Groceries" bar with its plus button over a column showing the list (with
+// a notice over it when there is one), a spinner while it loads, an error with "Retry", or an
+// empty card. The keyboard in the column stays in it as one state replaces another: on the spinner
+// while the list loads, on "Retry" when it failed, on the list's current row when it is back, so a
+// reader speaks the list, and on the plus button when the list came back empty.
 class GroceriesScreen final : public FilledView {
   Q_OBJECT
 
@@ -43,7 +44,8 @@ class GroceriesScreen final : public FilledView {
 
  private:
   QWidget* spinnerRow(TamselSpinner* spinner);
-  void showItems(const std::vector<GroceryRow>& items);
+  void showItems(const std::vector<GroceryRow>& items, const std::optional<std::string>& notice);
+  static std::vector<QWidget*> noticeRows(const std::optional<std::string>& notice);
   GroceryRowView* makeRow();
   int rowHeight();
 
@@ -58,6 +60,8 @@ class GroceriesScreen final : public FilledView {
   // gives it the new items and the rows in view are bound again in place, keeping their focus.
   QPointer<TamselList> list_;
   bool listShown_ = false;
+  // The notice over the list now shown.
+  std::optional<std::string> shownNotice_;
   int rowHeight_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "features/planner/util/DateFormat.h"
 #include "platform/async/Attempt.h"
+#include "services/api/ServiceError.h"
 #include "services/values/UnicodeWhitespace.h"
 
 #include <exception>
@@ -29,9 +30,12 @@ void EditCalendarEventInteractor::presentState() {
 
 Task<void> EditCalendarEventInteractor::loadTask() {
   Attempt<std::optional<CalendarEvent>> loaded = co_await attempt<std::exception>(calendarService_->event(eventId_));
-  // A failed load counts as no event: the form opens with its defaults and no error.
+  // A failed load counts as no event: the form opens with its defaults. An event another member
+  // deleted is said to be gone, since nothing typed here could be saved.
+  std::optional<std::string> gone = loaded.succeeded() ? std::nullopt : goneReason(loaded.failure());
   takeOver(std::move(loaded).valueOr(std::nullopt));
   presentState();
+  if (gone) presenter()->presentError(gone);
 }
 
 void EditCalendarEventInteractor::takeOver(const std::optional<CalendarEvent>& event) {

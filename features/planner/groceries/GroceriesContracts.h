@@ -11,6 +11,7 @@
 #include "services/groceries/GroceryItem.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,9 @@ class GroceriesPresentable {
   virtual void present(const std::vector<GroceryItem>& items) = 0;
   virtual void presentRefreshing(bool visible) = 0;
   virtual void presentError(const std::string& message) = 0;
+  // Shows `message` over the list, which stays, or takes the shown one away; a load or an error
+  // takes it away too.
+  virtual void presentNotice(const std::optional<std::string>& message) = 0;
 };
 
 class GroceriesDependency : public virtual Dependency {

@@ -1,10 +1,12 @@
 #include "features/planner/groceries/GroceriesInteractor.h"
 
 #include "features/support/FailureText.h"
+#include "services/api/ServiceError.h"
 
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,8 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
   }
   // A load already running may answer with the mark as it was: the mark is made again on it.
   list_.changeHere(markChecked(id, changed.checked));
-  // The new mark shows before the request leaves.
+  // The new mark shows before the request leaves; what was said about an earlier check goes.
+  presenter()->presentNotice(std::nullopt);
   presenter()->present(list_.items());
   activeScope().launch(updateTask(std::move(changed)));
 }
@@ -102,6 +105,13 @@ Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
   // stays, and an item removed meanwhile does not come back.
   list_.changeHere(markChecked(changed.id, !changed.checked));
   presenter()->present(list_.items());
+  if (std::optional<std::string> gone = goneReason(updated.failure())) {
+    // Another member deleted the item: nothing to try again. Say so over the list and show the
+    // list as the service holds it now.
+    presenter()->presentNotice(gone);
+    list_.refresh();
+    co_return;
+  }
   presenter()->presentError(failureText(updated.failure(), kUpdateFailed));
 }
 

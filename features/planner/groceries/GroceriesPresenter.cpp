@@ -22,4 +22,10 @@ void GroceriesPresenter::didPullToRefresh() { forward(&GroceriesPresentableListe
 
 void GroceriesPresenter::didTapRetry() { forward(&GroceriesPresentableListener::retry); }
 
+void GroceriesPresenter::presentNotice(const std::optional<std::string>& message) {
+  // Every check takes an old notice away; most have none to take.
+  if (viewModel().notice == message) return;
+  change([&message](GroceriesViewModel& next) { next.notice = message; });
+}
+
 }  // namespace pelmora

@@ -25,6 +25,8 @@ class GroceriesPresenter final
   void didPullToRefresh() override;
   void didTapRetry() override;
 
+  void presentNotice(const std::optional<std::string>& message) override;
+
  private:
   void render(const GroceriesViewModel& viewModel) override { view()->renderGroceries(viewModel); }
 };

@@ -29,8 +29,10 @@ struct GroceriesViewModel {
   bool isRefreshing = false;
   std::optional<std::string> errorMessage;
   std::string reradiLine = kGroceriesReradiLine;
+  // Said over the list, which stays: an item checked here had been deleted by another member.
+  std::optional<std::string> notice;
 
-  PELMORA_RECORD(GroceriesViewModel, items, isLoading, isRefreshing, errorMessage, reradiLine)
+  PELMORA_RECORD(GroceriesViewModel, items, isLoading, isRefreshing, errorMessage, reradiLine, notice)
 };
 
 }  // namespace pelmora

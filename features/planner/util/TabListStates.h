@@ -9,7 +9,8 @@ namespace pelmora {
 
 // The presenter's side of TabListLoader: the states a planner tab with one list shows while the
 // loader works. It keeps the tab's view model and renders every changed copy, also one equal to the
-// last. Loading and the list clear the error; an error ends loading and refreshing.
+// last. Loading and the list clear the error; an error ends loading and refreshing. A view model
+// with a `notice` (a word said over the list) loses it when a load starts or an error shows.
 //
 // `Presentable` is the tab's presentable, which the loader drives; `Item` what its list holds.
 // `Rows` names the view model's rows, each made by the row type's `of(item)`. The view model has
@@ -25,6 +26,7 @@ class TabListStates : public Presentable {
     change([](ViewModel& next) {
       next.isLoading = true;
       next.errorMessage.reset();
+      clearNotice(next);
     });
   }
 
@@ -50,16 +52,22 @@ class TabListStates : public Presentable {
       next.isLoading = false;
       next.isRefreshing = false;
       next.errorMessage = message;
+      clearNotice(next);
     });
+  }
+
+ protected:
+  template <class Edit>
+  void change(Edit edit) {
+    edit(viewModel_);
+    render(viewModel_);
   }
 
  private:
   virtual void render(const ViewModel& viewModel) = 0;
 
-  template <class Edit>
-  void change(Edit edit) {
-    edit(viewModel_);
-    render(viewModel_);
+  static void clearNotice(ViewModel& next) {
+    if constexpr (requires { next.notice.reset(); }) next.notice.reset();
   }
 
   ViewModel viewModel_;

@@ -135,11 +135,17 @@ TEST_F(PlacesTest, ARefusedEditIsToldAndNeverShownAsSaved) {
   settle();
   EXPECT_EQ(view().renders.last().placeSavedSignal, 1);
 
+  // Another member deleted the place first: it is gone, as asked, and nothing is refused.
   locationTransport().respond(404, R"({"error":"That place no longer exists."})").respond(200, "[]");
   view().remove("p1");
   settle();
-  EXPECT_EQ(view().renders.last().errorMessage, "Couldn't delete the place (404).");
+  EXPECT_EQ(view().renders.last().errorMessage, std::nullopt);
   EXPECT_EQ(view().renders.last().places, page({}).places);
+
+  locationTransport().respond(403, R"({"error":"Only the owner can delete places."})").respond(200, "[]");
+  view().remove("p1");
+  settle();
+  EXPECT_EQ(view().renders.last().errorMessage, "Only the owner can delete places.");
 }
 
 // The first picker was closed while its place was on its way, and a second one opened: its Save

@@ -116,6 +116,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Add your first item to get started."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An item checked here had been deleted by another member: the service's words show over the list,
+// which stays (no error, no Retry), and go with the next render that has none.
+TEST_F(GroceriesViewTest, ANoticeShowsOverTheListWhichStays) {
+  const QString gone = QStringLiteral("That item is no longer on the list.");
+  GroceriesViewModel model = listOf(3);
+  model.notice = gone.toStdString();
+  render(model);
+  window.save("groceries-notice");
+  QWidget* doc = screen()->scroll()->doc();
+  auto banners = shown<TamselBanner>(doc);
+  ASSERT_EQ(banners.size(), 1U);
+  EXPECT_EQ(banners[0]->textView()->text(), gone);
+  EXPECT_EQ(screen()->rowViews().size(), 3U);
+  EXPECT_TRUE(shown<TamselButton>(doc).empty());
+
+  model.notice.reset();
+  render(model);
+  EXPECT_TRUE(shown<TamselBanner>(doc).empty());
+  EXPECT_EQ(screen()->rowViews().size(), 3U);
+
+  // The item was the last one: the words stay over the empty card.
+  GroceriesViewModel empty;
+  empty.notice = gone.toStdString();
+  render(empty);
+  ASSERT_EQ(shown<TamselBanner>(doc).size(), 1U);
+  EXPECT_EQ(shown<TamselEmptyState>(doc).size(), 1U);
+}
+
 TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach) {
   render(listOf(2));
   GroceryRowView* row = screen()->rowViews()[1];

@@ -72,7 +72,7 @@ TEST_F(ApiClientLoopbackTest, SignsInAndShowsTheRefusalText) {
           {{"Content-Type", "application/json"}},
           R"({"user":{"userId":"u-1","email":"ann@example.test"},"accessToken":"fake-access-1","refreshToken":"fake-refresh-1"})"};
     }
-    return LoopbackResponse{401, {}, R"({"error":"nope"})"};
+    return LoopbackResponse{429, {}, R"({"error":"Too many sign-in attempts. Wait a moment, then try again."})"};
   });
   AuthService auth(std::make_shared<HttpUnauthenticatedApiClient>(http, baseUrl()));
 
@@ -88,7 +88,7 @@ TEST_F(ApiClientLoopbackTest, SignsInAndShowsTheRefusalText) {
     (void)runMain(auth.login("ann@example.test", "fake-wrong").first());
     ADD_FAILURE() << "the sign-in did not fail";
   } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "Invalid email or password.");
+    EXPECT_STREQ(error.what(), "Too many sign-in attempts. Wait a moment, then try again.");
   }
 }
 

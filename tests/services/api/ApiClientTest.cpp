@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -47,28 +49,41 @@ TEST(ApiClientTest, FailureMapsStatusesToTexts) {
   for (const auto& [status, fallback, text] : cases) EXPECT_STREQ(failure(status, fallback).what(), text.c_str());
 }
 
-// A refusal the service explained is told in its words (tokens redacted); everything else keeps
-// the status rule.
+// Every refusal the service explained is told in its words (tokens redacted), whatever its status;
+// one it did not explain keeps the status rule, and so does a 401, the session's end. Only an
+// explained 404 says that the record is gone.
 TEST(ApiClientTest, ARefusalWithAReasonIsToldInTheServiceWords) {
   testing::ScriptedApiClient api;
   api.setTokens({"tok-123"});
   const std::string full = "A household can keep at most 1000 items on its list. Remove one you no longer need.";
-  const std::vector<std::tuple<int, std::string, std::string>> cases = {
+  struct Case {
+    int status;
+    std::string body;
+    std::string text;
+    bool gone = false;
+  };
+  const std::vector<Case> cases = {
       {422, R"({"error":")" + full + R"("})", full},
       {429, R"({"error":"Too many tries. Wait a minute."})", "Too many tries. Wait a minute."},
       {507, R"({"error":"The household's store is full."})", "The household's store is full."},
+      {404, R"({"error":"That item is no longer on the list."})", "That item is no longer on the list.", true},
+      {403, R"({"error":"Only the owner can do that."})", "Only the owner can do that."},
+      {500, R"({"error":"Something went wrong on the server."})", "Something went wrong on the server."},
       {422, R"({"error":"bad tok-123 here"})", "bad <redacted> here"},
       {422, R"({"error":"  "})", "Please check the details and try again."},
       {422, R"({"message":"elsewhere"})", "Please check the details and try again."},
       {422, "not json", "Please check the details and try again."},
       {429, "", "Couldn't add the item (429)."},
-      {500, R"({"error":"database locked"})", "Couldn't add the item (500)."},
+      {404, "<html>Not Found</html>", "Couldn't add the item (404)."},
       {401, R"({"error":"who are you"})", "Your session expired. Please sign in again."},
   };
-  for (const auto& [status, body, text] : cases) {
-    EXPECT_STREQ(failure(api, HttpResponse(status, {}, body), "Couldn't add the item").what(), text.c_str())
-        << status << " " << body;
+  for (const Case& c : cases) {
+    ServiceError error = failure(api, HttpResponse(c.status, {}, c.body), "Couldn't add the item");
+    EXPECT_STREQ(error.what(), c.text.c_str()) << c.status << " " << c.body;
+    EXPECT_EQ(error.gone(), c.gone) << c.status << " " << c.body;
+    EXPECT_EQ(goneReason(std::make_exception_ptr(error)), c.gone ? std::optional(c.text) : std::nullopt);
   }
+  EXPECT_EQ(goneReason(std::make_exception_ptr(std::runtime_error("That item is gone."))), std::nullopt);
 }
 
 TEST(ApiClientTest, TheApiHostIsTheBareHostOfTheBaseUrl) {

@@ -140,6 +140,36 @@ TEST_F(AuthServiceTest, SignUpFailuresCarryTheirOwnTexts) {
   }
 }
 
+// The service explains the refusals the status cannot (a sign-in limit, a name too long): its words
+// are shown, and the texts above stand in only when it gave none.
+TEST_F(AuthServiceTest, ARefusalTheServiceExplainedIsToldInItsWords) {
+  struct Case {
+    bool signUp;
+    int status;
+    std::string body;
+    std::string text;
+  };
+  const std::string tooMany = "Too many sign-in attempts. Wait a moment, then try again.";
+  const std::string longName = "The name can be at most 100 characters.";
+  const std::vector<Case> cases = {
+      {false, 429, R"({"error":")" + tooMany + R"("})", tooMany},
+      {false, 422, R"({"error":"Enter your email and password."})", "Enter your email and password."},
+      {false, 429, R"({"error":"  "})", "Sign in failed (429). Please try again."},
+      {true, 422, R"({"error":")" + longName + R"("})", longName},
+      {true, 429, R"({"error":"Too many new accounts from this address. Wait a minute, then try again."})",
+       "Too many new accounts from this address. Wait a minute, then try again."},
+      {true, 400, R"({"error":null})", "Enter a valid email and a password of at least 8 characters."},
+      // Words that quote the password the request carried are not shown.
+      {false, 500, R"({"error":"Refused: fake-pass"})", "Sign in failed (500). Please try again."},
+  };
+  for (const Case& c : cases) {
+    api.transport().respond(c.status, c.body);
+    std::string shown = c.signUp ? failureOf(service.signup("bo@example.test", "fake-pass", std::string(101, 'x')))
+                                 : failureOf(service.login("ann@example.test", "fake-pass"));
+    EXPECT_EQ(shown, c.text) << c.status << " " << c.body;
+  }
+}
+
 TEST_F(AuthServiceTest, AnUnreadableAnswerFailsWithTheNeutralReaderTextAndNoSession) {
   const std::vector<std::string> bodies = {
       R"({"user":{"email":"ann@example.test"},"accessToken":"fake-access-1","refreshToken":"fake-refresh-1"})",

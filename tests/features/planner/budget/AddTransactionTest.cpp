@@ -279,6 +279,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SaveFailureTest,
     ::testing::Values(SaveFailureCase{"Refused", [](ScriptedTransport& t) { t.respond(400); },
                                       "Couldn't save the transaction (400)."},
+                      SaveFailureCase{"RefusalTheServiceExplained",
+                                      [](ScriptedTransport& t) {
+                                        t.respond(400, R"({"error":"The request body has too many keys."})");
+                                      },
+                                      "The request body has too many keys."},
                       SaveFailureCase{"SessionExpired", [](ScriptedTransport& t) { t.respond(401); },
                                       "Your session expired. Please sign in again."},
                       SaveFailureCase{"Unprocessable", [](ScriptedTransport& t) { t.respond(422); },

@@ -511,5 +511,29 @@ TEST_F(EventFormTest, ARefusalIsShownUntilAFieldChangesOrTheFormSavesAgain) {
   EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
 }
 
+// Another member deleted the event. Opening it says so, in the service's words, and a save says the
+// same on every try; a delete gives the user what they asked for and closes the form.
+TEST_F(EventFormTest, AnEventAnotherMemberDeletedIsSaidToBeGone) {
+  const std::string gone = R"({"error":"That event no longer exists."})";
+  auto opened = openEdit([&gone](ScriptedTransport& t) { t.respond(404, gone); });
+  EditCalendarEventViewModel shown = kNothingFound;
+  shown.errorMessage = "That event no longer exists.";
+  EXPECT_EQ(editView().renders.last(), shown);
+  unmount(*router);
+
+  auto edit = openEdit(loads(kDentist));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    transport().respond(404, gone);
+    edit->didTapSave("Dentist", "");
+    settle();
+    EXPECT_EQ(editView().renders.last().errorMessage, "That event no longer exists.");
+  }
+  EXPECT_TRUE(log->empty());
+  transport().respond(404, gone);
+  edit->didConfirmDelete();
+  settle();
+  EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -135,6 +135,17 @@ std::vector<EventCase> eventCases() {
        {"GET /events/e-1"},
        {},
        {"showEditEvent", "showAddEvent"}},
+      // Another member deleted the event first: it is gone as asked, and the list shows what is
+      // there now, with no error.
+      {"DeleteOfAnEventAnotherMemberDeleted",
+       [](auto& d) { d.didDeleteEvent("e-1"); },
+       [](testing::ScriptedTransport& t) {
+         t.respond(404, R"({"error":"That event no longer exists."})");
+         t.respond(200, "[" + kPicnic + "]");
+       },
+       {"DELETE /events/e-1", "GET /events"},
+       {kShown + " loading", kShown, kOnlyPicnic},
+       {}},
   };
 }
 

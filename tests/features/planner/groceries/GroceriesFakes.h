@@ -142,6 +142,7 @@ inline std::string describe(const GroceriesViewModel& model) {
   if (model.isLoading) text += " loading";
   if (model.isRefreshing) text += " refreshing";
   if (model.errorMessage) text += " error=" + *model.errorMessage;
+  if (model.notice) text += " notice=" + *model.notice;
   return text;
 }
 

@@ -97,6 +97,8 @@ TEST_F(GroceriesTest, LoadFailuresAndAnEmptyListOnActivation) {
 using EventCase = GroceriesTest::EventCase;
 
 const std::string kMilkChecked = R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":true})";
+const std::string kItemGone = R"({"error":"That item is no longer on the list."})";
+const std::string kGoneNotice = " notice=That item is no longer on the list.";
 
 std::vector<EventCase> eventCases() {
   const std::string onlyMilk = "[" + kMilk + "]";
@@ -120,6 +122,27 @@ std::vector<EventCase> eventCases() {
        {"[Milk 2, Eggs]", kShown, kShown + " error=Couldn't update the item."},
        {}},
       {"ToggleUnknownItem", [](auto& d) { d.didToggleItem("g-9"); }, none, {}, {}, {}},
+      // Another member deleted Milk: the service says so, and the list as it is now stays on
+      // screen with those words over it, with no error and no Retry in its place.
+      {"ToggleOfAnItemAnotherMemberDeleted",
+       [](auto& d) { d.didToggleItem("g-1"); },
+       [](testing::ScriptedTransport& t) {
+         t.respond(404, kItemGone);
+         t.respond(200, "[" + kEggs + "]");
+       },
+       {kMilkChecked, "GET /groceries"},
+       {"[Milk 2 ✓, Eggs ✓]", kShown, kShown + kGoneNotice, kShown + " refreshing" + kGoneNotice,
+        "[Eggs ✓] refreshing" + kGoneNotice, "[Eggs ✓]" + kGoneNotice},
+       {}},
+      {"DeleteOfAnItemAnotherMemberDeleted",
+       [](auto& d) { d.didDeleteItem("g-2"); },
+       [](testing::ScriptedTransport& t) {
+         t.respond(404, kItemGone);
+         t.respond(200, "[" + kMilk + "]");
+       },
+       {"DELETE /groceries/g-2", "GET /groceries"},
+       {kShown + " loading", kShown, "[Milk 2]"},
+       {}},
       {"ClearCompleted",
        [](auto& d) { d.didClearCompleted(); },
        statuses(204, 200, onlyMilk),

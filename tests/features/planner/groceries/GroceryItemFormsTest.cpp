@@ -204,6 +204,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"DELETE /groceries/g-1"},
                  {},
                  "?"},
+        // Another member deleted the item: a save says so in the service's words; a delete has
+        // what it asked for and closes the form.
+        EditCase{"UpdateOfAnItemAnotherMemberDeleted",
+                 false,
+                 [](auto& f) { f.didTapSave("Milk", "2"); },
+                 [](auto& t) { t.respond(404, R"({"error":"That item is no longer on the list."})"); },
+                 {kPutUnchanged},
+                 {},
+                 "That item is no longer on the list."},
+        EditCase{"DeleteOfAnItemAnotherMemberDeleted",
+                 false,
+                 [](auto& f) { f.didTapDelete(); },
+                 [](auto& t) { t.respond(404, R"({"error":"That item is no longer on the list."})"); },
+                 {"DELETE /groceries/g-1"},
+                 {"didFinishEditItem"}},
         EditCase{"Cancelled", false, [](auto& f) { f.didTapCancel(); }, [](auto&) {}, {}, {"didFinishEditItem"}}),
     testing::CaseName{});
 
