@@ -27,8 +27,7 @@ struct Services {
   std::shared_ptr<ScriptedApiClient> api = std::make_shared<ScriptedApiClient>();
   GroceriesService groceries{api};
   CalendarService calendar{api};
-  RealLocationService places{std::make_shared<testing::RecordingLocationController>(), api,
-                             MainExecutor::immediate()};
+  RealLocationService places{std::make_shared<testing::RecordingLocationController>(), api, MainExecutor::immediate()};
 };
 
 Task<void> openEvent(CalendarService& calendar, std::string id) {

@@ -1,6 +1,7 @@
 #include "features/planner/groceries/GroceriesBuilder.h"
 
 #include "ribs/ActiveHelpers.h"
+#include "services/groceries/GroceriesService.h"
 #include "tests/features/planner/PlannerLoopback.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/groceries/GroceriesFakes.h"
@@ -59,6 +60,35 @@ TEST(GroceriesLoopbackTest, AddCheckEditAndClearCompleted) {
   EXPECT_EQ(sent, (std::vector<std::string>{"GET /groceries", "POST /groceries", "GET /groceries",
                                             "PUT /groceries/" + teaId, "GET /groceries", "PUT /groceries/" + teaId,
                                             "GET /groceries", "DELETE /groceries/completed", "GET /groceries"}));
+  unmount(*router);
+}
+
+// Another member deletes items while this list still shows them: checking one tells the service's
+// words over the list as it is now, and deleting one already gone closes the form without a word.
+TEST(GroceriesLoopbackTest, ItemsAnotherMemberDeletedAreGone) {
+  testing::FakeHouseholdService fake;
+  auto api = std::make_shared<testing::LoopbackMemberApi>(fake);
+  const std::string milk = fake.addGrocery(api->userId, "Milk", "2");
+  const std::string tea = fake.addGrocery(api->userId, "Tea");
+  fake.addGrocery(api->userId, "Eggs");
+  auto factory = std::make_shared<testing::FakeGroceriesViewFactory>(testing::makeCallLog());
+  auto router = GroceriesBuilder(std::make_shared<testing::FakeGroceriesDependency>(factory, api))
+                    .build(std::make_shared<HostListener>());
+  mount(*router);
+  auto& view = *factory->views.at(0);
+  auto shows = [&](const std::string& text) {
+    return testing::pumpUntil([&] { return view.renders.count() > 0 && describe(view.renders.last()) == text; });
+  };
+  ASSERT_TRUE(shows("[Milk 2, Tea, Eggs]"));
+  GroceriesService elsewhere(api);
+  testing::runMain(elsewhere.deleteItem(milk));
+  view.requireDelegate()->didToggleItem(milk);
+  ASSERT_TRUE(shows("[Tea, Eggs] notice=That item is no longer on the list.")) << describe(view.renders.last());
+
+  testing::runMain(elsewhere.deleteItem(tea));
+  view.requireDelegate()->didTapItem(tea);
+  factory->editForms->views.at(0)->requireDelegate()->didTapDelete();
+  ASSERT_TRUE(shows("[Eggs]"));
   unmount(*router);
 }
 
