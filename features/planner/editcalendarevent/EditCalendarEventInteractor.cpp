@@ -32,10 +32,10 @@ Task<void> EditCalendarEventInteractor::loadTask() {
   Attempt<std::optional<CalendarEvent>> loaded = co_await attempt<std::exception>(calendarService_->event(eventId_));
   // A failed load counts as no event: the form opens with its defaults. An event another member
   // deleted is said to be gone, since nothing typed here could be saved.
-  std::optional<std::string> gone = loaded.succeeded() ? std::nullopt : goneReason(loaded.failure());
+  gone_ = loaded.succeeded() ? std::nullopt : goneReason(loaded.failure());
   takeOver(std::move(loaded).valueOr(std::nullopt));
   presentState();
-  if (gone) presenter()->presentError(gone);
+  if (gone_) presenter()->presentError(gone_);
 }
 
 void EditCalendarEventInteractor::takeOver(const std::optional<CalendarEvent>& event) {
@@ -65,6 +65,7 @@ void EditCalendarEventInteractor::setAllDay(bool allDay) {
 }
 
 void EditCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
+  if (gone_ && isActive()) presenter()->presentError(gone_);
   if (!isActive() || !found_ || !schedule_.hasDate() || !requests_.beginSave()) return;
   presenter()->presentError(std::nullopt);
   auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);

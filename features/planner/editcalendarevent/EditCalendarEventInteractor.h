@@ -56,6 +56,8 @@ class EditCalendarEventInteractor final
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
+  // The service's words when the load found the event deleted: a Save says them again.
+  std::optional<std::string> gone_;
   EditFormRequests requests_;
 };
 

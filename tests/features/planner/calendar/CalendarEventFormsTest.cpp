@@ -519,6 +519,12 @@ TEST_F(EventFormTest, AnEventAnotherMemberDeletedIsSaidToBeGone) {
   EditCalendarEventViewModel shown = kNothingFound;
   shown.errorMessage = "That event no longer exists.";
   EXPECT_EQ(editView().renders.last(), shown);
+  // A field changed takes the line away; Save says it again and sends nothing.
+  opened->setAllDay(false);
+  opened->didTapSave("Dentist", "");
+  settle();
+  EXPECT_EQ(editView().renders.last().errorMessage, "That event no longer exists.");
+  EXPECT_EQ(requests(), std::vector<std::string>{"GET /events/e-1"});
   unmount(*router);
 
   auto edit = openEdit(loads(kDentist));
