@@ -40,6 +40,24 @@ bool takesLetters(QDateTimeEdit::Section part) {
 
 bool takesDigits(QDateTimeEdit::Section part) { return part != QDateTimeEdit::AmPmSection; }
 
+bool isModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool opensCalendar(const QKeyEvent* event) {
   const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
   return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
@@ -238,7 +256,8 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (typeCharacter(event)) return;
-  forgetTyping();
+  // Shift going down for a capital or a colon is part of the typing, not a move away from it.
+  if (!isModifierKey(event->key())) forgetTyping();
   QDateTimeEdit::keyPressEvent(event);
 }
 

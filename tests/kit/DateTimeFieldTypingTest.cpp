@@ -98,8 +98,12 @@ class TypingRow {
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
     QTest::keyClick(window_.windowHandle(), key, modifiers);
   }
+  // Shift goes down and up around a capital or a colon, as on a keyboard.
   void type(const QString& text) const {
-    for (const QChar character : text) QTest::keyClick(window_.windowHandle(), character.toLatin1());
+    for (const QChar character : text) {
+      const bool shifted = character.isUpper() || QStringLiteral(":?!\"").contains(character);
+      QTest::keyClick(window_.windowHandle(), character.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+    }
   }
   // A click on the window at a point of `widget`: it lands on whatever lies there.
   void click(QWidget* widget, QPoint at) const {

@@ -32,10 +32,16 @@ class TypedDatesRoadTest : public ::testing::Test {
   QWidget* focused() const { return QApplication::focusWidget(); }
   std::string focusedName() const { return focused() != nullptr ? focused()->objectName().toStdString() : ""; }
 
-  // Keys to the window, one character at a time, as a keyboard sends them.
+  // Keys to the window, one character at a time, as a keyboard sends them (Shift down and up
+  // around a capital or a colon); the form's answers to each key (the core's renders) come in
+  // before the next key, as they do at a typing pace.
   void type(const QString& text) const {
-    for (const QChar character : text) QTest::keyClick(tree.window.widget()->windowHandle(), character.toLatin1());
-    pumpEvents();
+    for (const QChar character : text) {
+      const bool shifted = character.isUpper() || character == ':';
+      QTest::keyClick(tree.window.widget()->windowHandle(), character.toLatin1(),
+                      shifted ? Qt::ShiftModifier : Qt::NoModifier);
+      pumpEvents();
+    }
   }
 
   // Tab until the control named `name` has the keyboard (a few presses at most).
