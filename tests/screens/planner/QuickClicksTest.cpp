@@ -102,10 +102,14 @@ TEST_F(QuickClicksTest, ADoubleClickOnTheMonthArrowGoesTwoMonths) {
   auto showsMonth = [&](const QDate& month) { return pumpEventsUntil([&] { return shows(month); }); };
   ASSERT_TRUE(showsMonth(first)) << screen->monthLabel()->text().toStdString();
 
+  // The arrow stays under the pointer whatever month the label shows.
+  auto arrowAt = [&] { return arrows[1]->mapTo(tree.window.widget(), QPoint()); };
+  const QPoint nextAt = arrowAt();
   DoubleClickCount next(arrows[1]);
   DoubleClickCount previous(arrows[0]);
   EXPECT_TRUE(doubleClickAfter(arrows[1], [&] { return shows(first.addMonths(1)); }));
   EXPECT_TRUE(showsMonth(first.addMonths(2))) << screen->monthLabel()->text().toStdString();
+  EXPECT_EQ(arrowAt().x(), nextAt.x()) << "› moved with the month's name";
   EXPECT_TRUE(doubleClickAfter(arrows[0], [&] { return shows(first.addMonths(1)); }));
   EXPECT_TRUE(showsMonth(first)) << screen->monthLabel()->text().toStdString();
   EXPECT_EQ(next.count + previous.count, 2) << "the second presses came as double clicks";
