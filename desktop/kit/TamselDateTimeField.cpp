@@ -281,6 +281,8 @@ bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
   const QString typed = event->text();
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (typed.size() != 1 || !typed.front().isPrint() || modifiers != Qt::NoModifier) return false;
+  // A field that only shows its value takes no typing (the stock edit ignores the key).
+  if (isReadOnly()) return false;
   event->accept();
   if (!replaying_) {
     if (run_.isEmpty()) beginRun();
@@ -402,6 +404,7 @@ bool TamselDateTimeField::typeMonth(QChar digit) {
   if (monthDigits_.size() == 1 && month == 1) {
     setCurrentSectionIndex(part);
     setSelectedSection(MonthSection);
+    movedOn_ = false;
     return true;
   }
   monthDigits_.clear();

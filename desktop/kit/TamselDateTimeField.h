@@ -76,8 +76,8 @@ class TamselDateTimeField : public QDateTimeEdit {
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
-  // The last typed character finished its part and the cursor moved on by itself: a separator
-  // typed now belongs to the part left behind.
+  // The cursor came to this part by itself (the part before was whole) or by a separator, and
+  // nothing has been typed here since: a separator typed now belongs to the part left behind.
   bool movedOn_ = false;
   // The digits typed into the hour, the day and the month since the cursor entered that part.
   QString hourDigits_;

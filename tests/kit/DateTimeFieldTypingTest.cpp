@@ -19,6 +19,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -178,6 +179,20 @@ TEST_P(DateTimeFieldTyping, KeepsTheKeyboardAndSetsTheValueTyped) {
   EXPECT_EQ(QApplication::focusWidget(), row.toggle()) << "Tab leaves the field";
   EXPECT_EQ(row.field()->dateTime(), c.expected)
       << row.field()->text().toStdString() << " held, " << c.expected.toString(Qt::ISODate).toStdString() << " typed";
+}
+
+// A field that only shows its value keeps it, whatever is typed into it: a month or an hour typed
+// by number included.
+TEST(DateTimeFieldReadOnly, KeepsItsValueWhateverIsTyped) {
+  for (const auto& [kind, typed] :
+       {std::pair{TamselDateTimeKind::date, "12/31/2026"}, std::pair{TamselDateTimeKind::time, "17:30"}}) {
+    TypingRow row(kind);
+    row.field()->setReadOnly(true);
+    const QDateTime before = row.field()->dateTime();
+    row.enter(Entry::tab);
+    row.type(QString::fromLatin1(typed));
+    EXPECT_EQ(row.field()->dateTime(), before) << typed;
+  }
 }
 
 QDateTime at(int hour, int minute) { return QDateTime(QDate(2026, 7, 20), QTime(hour, minute)); }
