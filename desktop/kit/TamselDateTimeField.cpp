@@ -33,6 +33,31 @@ QString widestText(TamselDateTimeKind kind) {
   return kind == TamselDateTimeKind::date ? QStringLiteral("Sep 30, 0000") : QStringLiteral("12:00 PM");
 }
 
+// Letters name a month or AM/PM; every other part is a number.
+bool takesLetters(QDateTimeEdit::Section part) {
+  return part == QDateTimeEdit::MonthSection || part == QDateTimeEdit::AmPmSection;
+}
+
+bool takesDigits(QDateTimeEdit::Section part) { return part != QDateTimeEdit::AmPmSection; }
+
+bool isModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Mode_switch:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool opensCalendar(const QKeyEvent* event) {
   const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
   return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
@@ -133,6 +158,7 @@ TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* paren
   edit->setPalette(palette);
   edit->setAutoFillBackground(false);
   edit->setTextMargins(0, 0, 0, 0);
+  edit->installEventFilter(this);
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -193,6 +219,26 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QDateTimeEdit::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  // A click beside the text (in the box's margin) goes to the part nearest to it.
+  QLineEdit* edit = lineEdit();
+  edit->setCursorPosition(edit->cursorPositionAt(edit->mapFrom(this, event->position().toPoint())));
+  selectPartAtCursor();
+}
+
+bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
+  // A click in the text puts the keyboard in the part clicked, that part selected, so what is typed
+  // next replaces it rather than going in between its digits. A drag keeps the text it selected.
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
+    selectPartAtCursor();
+  }
+  return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void TamselDateTimeField::selectPartAtCursor() {
+  forgetTyping();
+  setSelectedSection(currentSection());
 }
 
 void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
@@ -205,14 +251,13 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
   if (across && TamselFocus::arrowStep(event) != 0) {
     // A part at a time, not a character: the parts are what Up and Down step.
     event->accept();
-    const int part = std::clamp(currentSectionIndex() + TamselFocus::arrowStep(event), 0, sectionCount() - 1);
-    setCurrentSectionIndex(part);
-    setSelectedSection(currentSection());
+    goToPart(std::clamp(currentSectionIndex() + TamselFocus::arrowStep(event), 0, sectionCount() - 1));
     forgetTyping();
     return;
   }
   if (typeCharacter(event)) return;
-  forgetTyping();
+  // Shift going down for a capital or a colon is part of the typing, not a move away from it.
+  if (!isModifierKey(event->key())) forgetTyping();
   QDateTimeEdit::keyPressEvent(event);
 }
 
@@ -220,30 +265,50 @@ void TamselDateTimeField::forgetTyping() {
   movedOn_ = false;
   hourDigits_.clear();
   dayDigits_.clear();
+  monthDigits_.clear();
   yearDigits_ = 0;
+  run_.clear();
+}
+
+void TamselDateTimeField::goToPart(int index) {
+  hourDigits_.clear();
+  monthDigits_.clear();
+  setCurrentSectionIndex(index);
+  setSelectedSection(sectionAt(index));
 }
 
 bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
   const QString typed = event->text();
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
   if (typed.size() != 1 || !typed.front().isPrint() || modifiers != Qt::NoModifier) return false;
-  const QChar character = typed.front();
-  if (!character.isLetterOrNumber()) {
-    hourDigits_.clear();
-    // The part before was finished and the cursor already moved on: this separator was meant to
-    // do that, not to skip the part the cursor is in now.
-    if (movedOn_) {
-      event->accept();
-      return true;
-    }
-    QDateTimeEdit::keyPressEvent(event);
-    return true;
+  // A field that only shows its value takes no typing (the stock edit ignores the key).
+  if (isReadOnly()) return false;
+  event->accept();
+  if (!replaying_) {
+    if (run_.isEmpty()) beginRun();
+    run_ += typed.front();
   }
+  type(typed.front());
+  return true;
+}
+
+void TamselDateTimeField::beginRun() {
+  // A selection over more than one part (Ctrl+A) is replaced as a whole: typing starts at its first part.
+  const QString selected = lineEdit()->selectedText();
+  if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) goToPart(0);
+  runStart_ = dateTime();
+  runFromFirst_ = currentSectionIndex() == 0;
+}
+
+void TamselDateTimeField::type(QChar character) {
+  if (!character.isLetterOrNumber()) {
+    finishPart();
+    return;
+  }
+  if (!placeFor(character)) return;
+  if (character.isDigit() && currentSection() == MonthSection && typeMonth(character)) return;
   if (kind_ == TamselDateTimeKind::time && character.isDigit() && currentSection() == HourSection) {
-    if (typeHour(character)) {
-      event->accept();
-      return true;
-    }
+    if (typeHour(character)) return;
   } else {
     hourDigits_.clear();
   }
@@ -252,13 +317,58 @@ bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
     dayDigits_ = dayDigits_.size() < 2 ? dayDigits_ + character : QString(character);
   }
   yearDigits_ = before == YearSection && character.isDigit() ? yearDigits_ + 1 : 0;
-  QDateTimeEdit::keyPressEvent(event);
+  QKeyEvent key(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier, QString(character));
+  QDateTimeEdit::keyPressEvent(&key);
   movedOn_ = currentSection() != before;
   if (movedOn_) hourDigits_.clear();
   // Not while a year is half typed: "20" is a leap year of its own, and setting the date then
   // would take the rest of the typed year away.
   if (currentSection() != YearSection || yearDigits_ >= 4) keepTypedDay();
-  return true;
+}
+
+// A separator ends the part being typed and the cursor goes on to the next part; the keyboard never
+// leaves the field for it (the stock edit handed it to the next control when the part was the
+// last, or when the separator was not the one it shows, and typed the rest there).
+void TamselDateTimeField::finishPart() {
+  hourDigits_.clear();
+  // The part before was finished and the cursor already moved on: this separator was meant to do
+  // that, not to skip the part the cursor is in now. So is the second character of ", ".
+  if (movedOn_) return;
+  movedOn_ = true;
+  const int next = currentSectionIndex() + 1;
+  if (next < sectionCount()) goToPart(next);
+}
+
+// Letters go to the month or AM/PM, digits to the numbers. A character the part under the cursor
+// cannot take goes to the next part that can ("5:30pm"); when no later part can, the typing began
+// in a later part than the value typed starts with (a click on the year, then "Dec 31, 2026"), and
+// everything typed since is read again from the first part. False when the character is not typed.
+bool TamselDateTimeField::placeFor(QChar character) {
+  auto takes = [character](Section part) { return character.isDigit() ? takesDigits(part) : takesLetters(part); };
+  const int here = currentSectionIndex();
+  if (takes(sectionAt(here))) return true;
+  for (int part = here + 1; part < sectionCount(); ++part) {
+    if (takes(sectionAt(part))) {
+      goToPart(part);
+      return true;
+    }
+  }
+  if (!replaying_ && !runFromFirst_) typeAgainFromFirstPart();
+  return false;
+}
+
+void TamselDateTimeField::typeAgainFromFirstPart() {
+  const QString run = run_;
+  const QDateTime start = runStart_;
+  setDateTime(start);
+  forgetTyping();
+  goToPart(0);
+  run_ = run;
+  runStart_ = start;
+  runFromFirst_ = true;
+  replaying_ = true;
+  for (const QChar character : run) type(character);
+  replaying_ = false;
 }
 
 // The hour part counts on the 12-hour clock; two digits that only the 24-hour clock reads (13 to
@@ -272,6 +382,33 @@ bool TamselDateTimeField::typeHour(QChar digit) {
   setTime(QTime(hour, time().minute()));
   setCurrentSection(MinuteSection);
   setSelectedSection(MinuteSection);
+  movedOn_ = true;
+  return true;
+}
+
+// The month shows by name, and is typed by name or by number ("12/31/2026"): a lone 1 may still
+// become 10 to 12; any other month is whole, and the cursor moves on to the day. A second digit
+// that makes no month (13) is the day's first. True when the digit was taken here.
+bool TamselDateTimeField::typeMonth(QChar digit) {
+  monthDigits_ += digit;
+  const int month = monthDigits_.toInt();
+  if (month < 1 || month > 12) {
+    if (monthDigits_.size() == 1) return true;  // a leading 0
+    monthDigits_.clear();
+    goToPart(currentSectionIndex() + 1);
+    return false;
+  }
+  const QDate shown = date();
+  const int part = currentSectionIndex();
+  setDate(QDate(shown.year(), month, std::min(shown.day(), QDate(shown.year(), month, 1).daysInMonth())));
+  if (monthDigits_.size() == 1 && month == 1) {
+    setCurrentSectionIndex(part);
+    setSelectedSection(MonthSection);
+    movedOn_ = false;
+    return true;
+  }
+  monthDigits_.clear();
+  goToPart(part + 1);
   movedOn_ = true;
   return true;
 }

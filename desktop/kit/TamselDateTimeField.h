@@ -17,10 +17,15 @@ enum class TamselDateTimeKind { date, time };
 // field; choosing a day there sets the date. Every date from 0001-01-01 to 9999-12-31 can be shown
 // and chosen: nothing the service stores is put back to a nearer date.
 //
-// Typing keeps every part typed, as typed: a separator typed after a part that moved on by itself
-// ("5:30 PM", "Mar 5, 2024") does not skip the next part, an hour typed on the 24-hour clock
-// ("17:30", "00:15") is taken as such, and a day typed before its year ("Feb 29, 2024") is kept
-// once the year allows it.
+// Typing keeps every part typed, as typed, and never leaves the field: a separator (",", " ", ":",
+// "/" or any other) finishes the part being typed and the cursor goes on to the next part; one typed
+// after a part that moved on by itself ("5:30 PM", "Mar 5, 2024") does not skip the next part, and
+// one typed in the last part stays there. A click puts the cursor in the part clicked, selected,
+// so what is typed replaces that part; a whole value typed after a click on a later part ("Dec 31,
+// 2026" after a click on the year) is read from the first part, as is one typed over Ctrl+A. An
+// hour typed on the 24-hour clock ("17:30", "00:15") is taken as such, a month may be typed by
+// number ("12/31/2026"), and a day typed before its year ("Feb 29, 2024") is kept once the year
+// allows it.
 class TamselDateTimeField : public QDateTimeEdit {
   Q_OBJECT
 
@@ -47,6 +52,7 @@ class TamselDateTimeField : public QDateTimeEdit {
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -56,20 +62,36 @@ class TamselDateTimeField : public QDateTimeEdit {
   int trailingRoom() const;
   // Typing: true when the key was taken here.
   bool typeCharacter(QKeyEvent* event);
+  void beginRun();
+  void type(QChar character);
+  void finishPart();
+  bool placeFor(QChar character);
+  void typeAgainFromFirstPart();
   bool typeHour(QChar digit);
+  bool typeMonth(QChar digit);
   void keepTypedDay();
   void forgetTyping();
+  void goToPart(int index);
+  void selectPartAtCursor();
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
-  // The last typed character finished its part and the cursor moved on by itself: a separator
-  // typed now belongs to the part left behind.
+  // The cursor came to this part by itself (the part before was whole) or by a separator, and
+  // nothing has been typed here since: a separator typed now belongs to the part left behind.
   bool movedOn_ = false;
-  // The digits typed into the hour, and into the day, since the cursor entered that part.
+  // The digits typed into the hour, the day and the month since the cursor entered that part.
   QString hourDigits_;
   QString dayDigits_;
+  QString monthDigits_;
   // How many digits of the year have been typed since the cursor entered it.
   int yearDigits_ = 0;
+  // What has been typed since the keyboard came into the field or a part was chosen (a click, an
+  // arrow, Ctrl+A), the value before it, and whether it began at the first part.
+  QString run_;
+  QDateTime runStart_;
+  bool runFromFirst_ = false;
+  // The run is being typed again from the first part.
+  bool replaying_ = false;
 };
 
 }  // namespace pelmora

@@ -102,6 +102,9 @@ bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+    // The second press of a double click comes as a double click: it is a press all the same
+    // (5, 5 on the keypad is 55; two quick clicks on an arrow are two steps).
+    case QEvent::MouseButtonDblClick:
       return mousePress(static_cast<QMouseEvent*>(event));
     case QEvent::MouseMove: {
       if (!tracking_) {

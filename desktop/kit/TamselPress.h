@@ -14,7 +14,8 @@ namespace pelmora {
 // A press tracked as the mouse makes one, for controls that act when it ends: a press of the
 // primary button begins it, and releasing inside the control taps; releasing outside, the focus
 // leaving, the control being disabled or shown for another entry (cancel) ends it without a tap.
-// From the keyboard, Space is a press released with the key and Return a whole tap; a held key's
+// Every press counts: the second press of a double click is a press like the first. From the
+// keyboard, Space is a press released with the key and Return a whole tap; a held key's
 // repeats are not presses. Made as a child of the control, it watches the control's events, so the
 // control writes none of this itself; events it does not take go on to the control as before.
 //

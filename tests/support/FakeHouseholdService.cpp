@@ -176,6 +176,27 @@ std::optional<std::string> FakeHouseholdService::userIdOf(const std::string& ema
   });
 }
 
+std::vector<FakeEventRecord> FakeHouseholdService::events(const std::string& userId) const {
+  return impl_->api.change([&](HouseholdStore& store) {
+    std::vector<FakeEventRecord> result;
+    for (const server::EventRecord& event : store.events(householdOf(store, userId))) {
+      result.push_back({event.title, event.date, event.time, event.notes});
+    }
+    return result;
+  });
+}
+
+std::vector<FakeTransactionSeed> FakeHouseholdService::transactions(const std::string& userId) const {
+  return impl_->api.change([&](HouseholdStore& store) {
+    std::vector<FakeTransactionSeed> result;
+    for (const server::TransactionRecord& record : store.transactions(householdOf(store, userId), "", 0)) {
+      result.push_back(
+          {record.amountCents, record.type, record.category, record.merchant, record.occurredOn, record.note});
+    }
+    return result;
+  });
+}
+
 FakeDemoUsers FakeHouseholdService::seedDemo(const std::string& password) {
   std::string hash = impl_->hash(password);
   return impl_->api.change([&](HouseholdStore& store) {

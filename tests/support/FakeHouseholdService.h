@@ -36,6 +36,14 @@ struct FakeTransactionSeed {
   std::optional<std::string> note;
 };
 
+// An event as the service keeps it: the time is empty for an all-day event.
+struct FakeEventRecord {
+  std::string title;
+  std::string date;  // "YYYY-MM-DD"
+  std::string time;  // "HH:MM", or empty
+  std::string notes;
+};
+
 struct FakePlaceSeed {
   std::string name;
   std::optional<std::string> address;
@@ -96,6 +104,9 @@ class FakeHouseholdService final {
   // A fresh token pair, as a sign-in would give; for seeding a stored session.
   FakeTokenPair issueTokens(const std::string& email);
   std::optional<std::string> userIdOf(const std::string& email) const;
+  // What the user's household holds now: its events by date, its transactions newest first.
+  std::vector<FakeEventRecord> events(const std::string& userId) const;
+  std::vector<FakeTransactionSeed> transactions(const std::string& userId) const;
   // A household with three members, places, positions, events, groceries and a budget, all
   // dated around today. The members sign in as demo@example.com, sam@example.com and
   // noor@example.com with `password`.

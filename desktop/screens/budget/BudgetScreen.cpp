@@ -19,7 +19,10 @@
 #include "desktop/screens/shared/Text.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace pelmora {
@@ -63,8 +66,17 @@ QWidget* BudgetScreen::makeMonthNav() {
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
   // ‹ and › keep the keyboard; a reader hears the month they lead to.
-  monthLabel_ = TamselLabel::announced(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
+  const TamselTextFont monthFont = TamselFont::system(15, QFont::DemiBold);
+  monthLabel_ = TamselLabel::announced(QString(), monthFont, Tamsel::ink(), Qt::AlignHCenter);
   monthLabel_->setObjectName(QStringLiteral("budget.month"));
+  // As wide as the widest month, so that › stays under the pointer when the month changes: a quick
+  // second click lands on it again.
+  qreal widest = 0;
+  for (int month = 1; month <= 12; ++month) {
+    const QString name = QLocale(QLocale::English).monthName(month) + QStringLiteral(" 0000");
+    widest = std::max(widest, TamselLabel::textWidth(name, monthFont));
+  }
+  monthLabel_->setMinimumWidth(static_cast<int>(std::ceil(widest)) + 2);
   TamselButton* previous = monthButton(QStringLiteral("\u2039"), onPrev_);
   TamselButton* next = monthButton(QStringLiteral("\u203a"), onNext_);
   describeAction(previous, QStringLiteral("Previous month"));

@@ -1,0 +1,242 @@
+// Typing into a date or time field as a user does: keys go to the window and reach whatever has the
+// keyboard, the field is entered with Tab, a click on one of its parts or Ctrl+A, and it sits in a
+// row with a switch and a text field after it, as on the forms. What is typed stays in the field and
+// sets the value typed, whatever separators were typed between the parts.
+
+#include "desktop/kit/TamselDateTimeField.h"
+#include "desktop/kit/TamselToggle.h"
+#include "tests/kit/KitTestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+// How the keyboard comes into the field before typing.
+enum class Entry { tab, clickFirstPart, clickMiddlePart, clickLastPart, selectAll };
+
+const char* nameOf(Entry entry) {
+  switch (entry) {
+    case Entry::tab:
+      return "tab";
+    case Entry::clickFirstPart:
+      return "clickFirstPart";
+    case Entry::clickMiddlePart:
+      return "clickMiddlePart";
+    case Entry::clickLastPart:
+      return "clickLastPart";
+    case Entry::selectAll:
+      return "selectAll";
+  }
+  return "";
+}
+
+struct TypingCase {
+  TamselDateTimeKind kind;
+  Entry entry;
+  const char* typed;
+  QDateTime expected;
+};
+
+std::string caseName(const TypingCase& c) {
+  std::string typed;
+  for (const char* at = c.typed; *at != '\0'; ++at) {
+    if (std::isalnum(static_cast<unsigned char>(*at)) != 0) {
+      typed += *at;
+    } else if (*at == ' ') {
+      typed += "_";
+    } else if (*at == ',') {
+      typed += "Comma";
+    } else if (*at == ':') {
+      typed += "Colon";
+    } else if (*at == '/') {
+      typed += "Slash";
+    } else {
+      typed += "Mark";
+    }
+  }
+  return std::string(c.kind == TamselDateTimeKind::date ? "date_" : "time_") + nameOf(c.entry) + "_" + typed;
+}
+
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << caseName(c); }
+
+// A row as on the forms: a button before the field, then a switch and a text field after it.
+class TypingRow {
+ public:
+  explicit TypingRow(TamselDateTimeKind kind)
+      : before_(new QPushButton(QStringLiteral("Before"))),
+        field_(new TamselDateTimeField(kind)),
+        toggle_(new TamselToggle(false, {}, QStringLiteral("All day"))),
+        note_(new QLineEdit) {
+    auto* column = new QVBoxLayout(&window_);
+    for (QWidget* widget : std::vector<QWidget*>{before_, field_, toggle_, note_}) column->addWidget(widget);
+    // A morning in a year that is not a leap year, so neither AM nor the year is a lucky default.
+    field_->setDateTime(QDateTime(QDate(2026, 7, 20), QTime(9, 0)));
+    testing::settle(window_, QSize(320, 240));
+    window_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  TamselDateTimeField* field() const { return field_; }
+  TamselToggle* toggle() const { return toggle_; }
+  QLineEdit* note() const { return note_; }
+  QPushButton* before() const { return before_; }
+
+  // A key to the window, as a keyboard sends it: it reaches whatever has the keyboard.
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    QTest::keyClick(window_.windowHandle(), key, modifiers);
+  }
+  // Shift goes down and up around a capital or a colon, as on a keyboard.
+  void type(const QString& text) const {
+    for (const QChar character : text) {
+      const bool shifted = character.isUpper() || QStringLiteral(":?!\"").contains(character);
+      QTest::keyClick(window_.windowHandle(), character.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+  }
+  // A click on the window at a point of `widget`: it lands on whatever lies there.
+  void click(QWidget* widget, QPoint at) const {
+    QTest::mouseClick(window_.windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(&window_, at));
+  }
+
+  // The middle of the field's `index`th part (a run of letters or digits) as it shows now.
+  QPoint partCentre(int index) const {
+    QLineEdit* edit = field_->findChild<QLineEdit*>();
+    const QString text = edit->text();
+    auto parts = QRegularExpression(QStringLiteral("\\w+")).globalMatch(text);
+    for (int i = 0; parts.hasNext(); ++i) {
+      const auto part = parts.next();
+      if (i != index) continue;
+      const QFontMetrics metrics(edit->font());
+      const int x =
+          metrics.horizontalAdvance(text.left(part.capturedStart())) + metrics.horizontalAdvance(part.captured()) / 2;
+      // The text starts after the edit's own small margin.
+      return edit->mapTo(field_, QPoint(2 + x, edit->height() / 2));
+    }
+    ADD_FAILURE() << "no part " << index << " in " << text.toStdString();
+    return {};
+  }
+
+  void enter(Entry entry) const {
+    switch (entry) {
+      case Entry::tab:
+        before_->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab);
+        break;
+      case Entry::clickFirstPart:
+        click(field_, partCentre(0));
+        break;
+      case Entry::clickMiddlePart:
+        click(field_, partCentre(1));
+        break;
+      case Entry::clickLastPart:
+        click(field_, partCentre(2));
+        break;
+      case Entry::selectAll:
+        click(field_, partCentre(1));
+        key(Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+  }
+
+ private:
+  QWidget window_;
+  QPushButton* before_;
+  TamselDateTimeField* field_;
+  TamselToggle* toggle_;
+  QLineEdit* note_;
+};
+
+class DateTimeFieldTyping : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(DateTimeFieldTyping, KeepsTheKeyboardAndSetsTheValueTyped) {
+  const TypingCase& c = GetParam();
+  TypingRow row(c.kind);
+  row.enter(c.entry);
+  ASSERT_TRUE(row.field()->hasFocus());
+
+  row.type(QString::fromLatin1(c.typed));
+  EXPECT_TRUE(row.field()->hasFocus()) << "the keyboard went to "
+                                       << (QApplication::focusWidget() != nullptr
+                                               ? QApplication::focusWidget()->metaObject()->className()
+                                               : "nothing");
+  EXPECT_FALSE(row.toggle()->isOn()) << "a typed space pressed the switch after the field";
+  EXPECT_EQ(row.note()->text(), QString()) << "typed text went on into the next field";
+
+  row.key(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), row.toggle()) << "Tab leaves the field";
+  EXPECT_EQ(row.field()->dateTime(), c.expected)
+      << row.field()->text().toStdString() << " held, " << c.expected.toString(Qt::ISODate).toStdString() << " typed";
+}
+
+// A field that only shows its value keeps it, whatever is typed into it: a month or an hour typed
+// by number included.
+TEST(DateTimeFieldReadOnly, KeepsItsValueWhateverIsTyped) {
+  for (const auto& [kind, typed] :
+       {std::pair{TamselDateTimeKind::date, "12/31/2026"}, std::pair{TamselDateTimeKind::time, "17:30"}}) {
+    TypingRow row(kind);
+    row.field()->setReadOnly(true);
+    const QDateTime before = row.field()->dateTime();
+    row.enter(Entry::tab);
+    row.type(QString::fromLatin1(typed));
+    EXPECT_EQ(row.field()->dateTime(), before) << typed;
+  }
+}
+
+QDateTime at(int hour, int minute) { return QDateTime(QDate(2026, 7, 20), QTime(hour, minute)); }
+QDateTime on(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(9, 0)); }
+
+constexpr auto kDate = TamselDateTimeKind::date;
+constexpr auto kTime = TamselDateTimeKind::time;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, DateTimeFieldTyping,
+    ::testing::Values(
+        // Entered with Tab: typing starts at the first part.
+        TypingCase{kDate, Entry::tab, "Jan 1, 2027", on(2027, 1, 1)},
+        TypingCase{kDate, Entry::tab, "Jan 1 2027", on(2027, 1, 1)},
+        TypingCase{kDate, Entry::tab, "Dec 1, 2026", on(2026, 12, 1)},
+        TypingCase{kDate, Entry::tab, "Dec 31, 2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::tab, "dec312026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::tab, "Feb 3/2027", on(2027, 2, 3)},
+        TypingCase{kDate, Entry::tab, "Mar 5, 2024", on(2024, 3, 5)},
+        TypingCase{kTime, Entry::tab, "10:00 AM", at(10, 0)}, TypingCase{kTime, Entry::tab, "2:30 PM", at(14, 30)},
+        TypingCase{kTime, Entry::tab, "2:30 AM", at(2, 30)}, TypingCase{kTime, Entry::tab, "1:30 AM", at(1, 30)},
+        TypingCase{kTime, Entry::tab, "1 30 pm", at(13, 30)}, TypingCase{kTime, Entry::tab, "11:30 PM", at(23, 30)},
+        TypingCase{kTime, Entry::tab, "930pm", at(21, 30)}, TypingCase{kTime, Entry::tab, "1130pm", at(23, 30)},
+        TypingCase{kTime, Entry::tab, "5:3PM", at(17, 3)},
+        TypingCase{kDate, Entry::tab, "12/31/2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::tab, "1/2/2027", on(2027, 1, 2)}, TypingCase{kTime, Entry::tab, "5:30 PM", at(17, 30)},
+        TypingCase{kTime, Entry::tab, "17:30", at(17, 30)},
+        // A click puts the keyboard in the part clicked: a part typed there is that part alone, and
+        // a whole value typed from a later part is read from the first part.
+        TypingCase{kDate, Entry::clickFirstPart, "Dec 31, 2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::clickMiddlePart, "Dec 31, 2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::clickLastPart, "Dec 31, 2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::clickMiddlePart, "4", on(2026, 7, 4)},
+        TypingCase{kDate, Entry::clickLastPart, "2030", on(2030, 7, 20)},
+        TypingCase{kTime, Entry::clickFirstPart, "11:30 PM", at(23, 30)},
+        TypingCase{kTime, Entry::clickMiddlePart, "11:30 PM", at(23, 30)},
+        TypingCase{kTime, Entry::clickMiddlePart, "2:30 PM", at(14, 30)},
+        TypingCase{kTime, Entry::clickLastPart, "1:30 AM", at(1, 30)},
+        TypingCase{kTime, Entry::clickMiddlePart, "45", at(9, 45)},
+        TypingCase{kTime, Entry::clickLastPart, "pm", at(21, 0)},
+        // Ctrl+A: what is typed replaces the whole value, from the first part.
+        TypingCase{kDate, Entry::selectAll, "Dec 31, 2026", on(2026, 12, 31)},
+        TypingCase{kTime, Entry::selectAll, "11:30 PM", at(23, 30)}),
+    [](const ::testing::TestParamInfo<TypingCase>& info) { return caseName(info.param); });
+
+}  // namespace
+}  // namespace pelmora
