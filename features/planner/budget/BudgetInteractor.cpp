@@ -33,14 +33,22 @@ void BudgetInteractor::didBecomeActive() { load(currentMonth_); }
 void BudgetInteractor::load(std::optional<std::string> month) {
   if (!isActive()) return;
   presenter()->presentLoading();
-  activeScope().launch(loadMonth(std::move(month)));
+  if (month) askedMonth_ = month;
+  activeScope().launch(loadMonth(++latestLoad_, std::move(month)));
 }
 
-Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
+Task<void> BudgetInteractor::loadMonth(std::uint64_t load, std::optional<std::string> month) {
   // Both requests run side by side; a failure of either abandons the other.
   auto both = combine(budgetService_->summary(month), budgetService_->transactions(month, kPageSize), pageOf);
   Attempt<MonthPage> page = co_await attempt(both.first());
+  // A later load is on its way: it ends the loading state with its own answer, and an earlier
+  // answer arriving after it must never replace the month the user chose last.
+  if (load != latestLoad_) {
+    std::move(page).ignoreFailure();
+    co_return;
+  }
   if (!page.succeeded()) {
+    askedMonth_ = currentMonth_;
     presenter()->presentError(failureText(page.failure(), kLoadFallback));
     co_return;
   }
@@ -50,22 +58,30 @@ Task<void> BudgetInteractor::loadMonth(std::optional<std::string> month) {
   if (!month) {
     Attempt<std::vector<Transaction>> own =
         co_await attempt(budgetService_->transactions(shown.summary.month, kPageSize).first());
+    if (load != latestLoad_) {
+      std::move(own).ignoreFailure();
+      co_return;
+    }
     if (!own.succeeded()) {
+      askedMonth_ = currentMonth_;
       presenter()->presentError(failureText(own.failure(), kLoadFallback));
       co_return;
     }
     shown.transactions = std::move(own.value());
   }
   currentMonth_ = shown.summary.month;
+  askedMonth_ = currentMonth_;
   presenter()->presentBudget(shown.summary, shown.transactions);
 }
 
+// A step counts from the month last asked for, so two quick presses move two months even when
+// the first answer has not arrived yet.
 void BudgetInteractor::previousMonth() {
-  if (currentMonth_) load(shiftMonth(*currentMonth_, -1));
+  if (askedMonth_) load(shiftMonth(*askedMonth_, -1));
 }
 
 void BudgetInteractor::nextMonth() {
-  if (currentMonth_) load(shiftMonth(*currentMonth_, 1));
+  if (askedMonth_) load(shiftMonth(*askedMonth_, 1));
 }
 
 void BudgetInteractor::selectMonth(const std::string& month) { load(month); }

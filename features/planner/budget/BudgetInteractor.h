@@ -39,15 +39,21 @@ class BudgetInteractor final : public PresentableInteractor<BudgetPresentable, B
   void didBecomeActive() override;
 
  private:
-  // Without a month the service picks one. Loads run side by side; the last to finish is shown.
+  // Without a month the service picks one. Loads run side by side; only the last one asked for
+  // is shown.
   void load(std::optional<std::string> month);
-  Task<void> loadMonth(std::optional<std::string> month);
+  Task<void> loadMonth(std::uint64_t load, std::optional<std::string> month);
   void routeAwayFromForm();
 
   std::shared_ptr<BudgetServiceInterface> budgetService_;
   std::weak_ptr<BudgetRouting> router_;
   // The month of the last summary that arrived; nothing until a load succeeds.
   std::optional<std::string> currentMonth_;
+  // The month the newest load asked for, where steps count from; back to the shown month when that
+  // load fails.
+  std::optional<std::string> askedMonth_;
+  // Numbers the loads, so that only the newest one renders.
+  std::uint64_t latestLoad_ = 0;
 };
 
 }  // namespace pelmora

@@ -236,27 +236,36 @@ TEST_F(BudgetTest, AnUnreadableMonthIsShownAsItIsAndAskedForAgain) {
   EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=bad");
 }
 
-TEST_F(BudgetTest, TwoQuickStepsAskForTheSameMonthTwice) {
+// Each step counts from the month the step before asked for, answered or not, and an answer that
+// arrives after a later choice is never what the page ends on.
+TEST_F(BudgetTest, TwoQuickStepsMoveTwoMonthsAndTheLastStepIsShown) {
   start();
   forgetStart();
-  auto summary = transport().hold();
-  auto transactions = transport().hold();
-  answerMonth(transport(), summaryJson("2024-04"));
+  auto aprilSummary = transport().hold();
+  auto aprilTransactions = transport().hold();
+  answerMonth(transport(), summaryJson("2024-05"));
 
   delegate()->didTapNextMonth();
   delegate()->didTapNextMonth();
+  settle();
+  aprilSummary->resolve(HttpResponse(200, {}, summaryJson("2024-04")));
+  aprilTransactions->resolve(HttpResponse(200, {}, "[]"));
   settle();
 
   auto sent = requestsSinceMark();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[0], "GET /budget/summary?month=2024-04");
-  EXPECT_EQ(sent[2], "GET /budget/summary?month=2024-04");
-  summary->resolve(HttpResponse(200, {}, summaryJson("2024-04")));
-  transactions->resolve(HttpResponse(200, {}, "[]"));
+  EXPECT_EQ(sent[2], "GET /budget/summary?month=2024-05");
+  EXPECT_FALSE(view().renders.last().isLoading);
+  EXPECT_EQ(view().renders.last().month, "2024-05");
+  markRequests();
+  answerMonth(transport(), summaryJson("2024-06"));
+  delegate()->didTapNextMonth();
   settle();
+  EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=2024-06");
 }
 
-TEST_F(BudgetTest, OverlappingLoadsShowWhicheverFinishesLast) {
+TEST_F(BudgetTest, AnEarlierAnswerNeverReplacesALaterChoice) {
   start();
   auto januarySummary = transport().hold();
   auto januaryTransactions = transport().hold();
@@ -265,17 +274,19 @@ TEST_F(BudgetTest, OverlappingLoadsShowWhicheverFinishesLast) {
   delegate()->didSelectMonth("2024-02");
   settle();
   EXPECT_EQ(view().renders.last().month, "2024-02");
+  const std::size_t rendered = view().renders.count();
 
   januarySummary->resolve(HttpResponse(200, {}, summaryJson("2024-01")));
   januaryTransactions->resolve(HttpResponse(200, {}, "[]"));
   settle();
 
-  EXPECT_EQ(view().renders.last().month, "2024-01");
+  EXPECT_EQ(view().renders.count(), rendered);
+  EXPECT_EQ(view().renders.last().month, "2024-02");
   markRequests();
-  answerMonth(transport(), summaryJson("2024-02"));
+  answerMonth(transport(), summaryJson("2024-03"));
   delegate()->didTapNextMonth();
   settle();
-  EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=2024-02");
+  EXPECT_EQ(requestsSinceMark().front(), "GET /budget/summary?month=2024-03");
 }
 
 TEST_F(BudgetTest, NavigationBeforeAMonthLoadedSendsNothing) {
