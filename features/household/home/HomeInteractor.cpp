@@ -77,17 +77,17 @@ Task<void> HomeInteractor::runDashboard() {
   Attempt<std::vector<Transaction>> transactions =
       co_await attempt(budgetService_->transactions(std::nullopt, kTransactionLimit).first());
   data.transactions = std::move(transactions).valueOr(std::vector<Transaction>());
+  // The map's markers are only those who shared a position; the family card counts everyone.
+  // Not known when the household cannot be read: the card then leaves the count out. Read before
+  // anything is presented, so the first picture of home is already the whole of it.
+  std::optional<Family> family = (co_await attempt(familyService_->family())).toOptional();
   data.now = LocalDateTime::now(*clock_);
   DashboardTexts texts = composeDashboard(data);
-  presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
-  if (!firstLoadPresented_) {
-    firstLoadPresented_ = true;
-    if (auto waiter = std::exchange(firstLoadWaiter_, nullptr)) waiter();
-  }
-  // The map's markers are only those who shared a position; the family card counts everyone.
-  // Not known when the household cannot be read: the card then leaves the count out.
-  std::optional<Family> family = (co_await attempt(familyService_->family())).toOptional();
   if (family) presenter()->presentMemberCount(family->memberCount());
+  presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
+  if (firstLoadPresented_) co_return;
+  firstLoadPresented_ = true;
+  if (auto waiter = std::exchange(firstLoadWaiter_, nullptr)) waiter();
 }
 
 void HomeInteractor::whenFirstLoadPresented(std::function<void()> presented) {
