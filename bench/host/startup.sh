@@ -275,7 +275,12 @@ done
 program=$after
 bench_wait=painted-with-data
 mkdir -p "$XDG_CONFIG_HOME/Pelmora"
-printf '[location]\nauthorizationStatus=4\n' >>"$XDG_CONFIG_HOME/Pelmora/Pelmora.conf"
+# The answer is the signed-in account's own, kept under a hash of the account.
+demo_user=$(curl -s -X POST -H 'Content-Type: application/json' \
+  -d '{"email":"demo@example.com","password":"bench-password"}' "$service/auth/login" |
+  sed -n 's/.*"userId":"\([^"]*\)".*/\1/p')
+consent_key=$(printf 'user:%s' "$demo_user" | sha256sum | cut -d' ' -f1)
+printf '[location]\n%s\\authorizationStatus=4\n' "$consent_key" >>"$XDG_CONFIG_HOME/Pelmora/Pelmora.conf"
 url=$service
 bench_start_app
 sleep 2

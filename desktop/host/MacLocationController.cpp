@@ -2,6 +2,8 @@
 
 #include "desktop/host/LocationConsentPrompt.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QSettings>
 #include <QVariant>
 
@@ -30,10 +32,25 @@ LocationAuthStatus MacLocationController::map(int rawStatus) {
   }
 }
 
+QString MacLocationController::statusKeyFor(const std::string& account) {
+  if (account.empty()) return {};
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArray::fromStdString(account), QCryptographicHash::Sha256).toHex();
+  return QStringLiteral("location/") + QString::fromLatin1(digest) + QStringLiteral("/authorizationStatus");
+}
+
 int MacLocationController::rawStatus() const {
+  if (statusKey_.isEmpty()) return kNotDetermined;
   bool ok = false;
-  const int raw = settings_->value(QString::fromLatin1(kStatusKey)).toInt(&ok);
+  const int raw = settings_->value(statusKey_).toInt(&ok);
   return ok ? raw : kNotDetermined;
+}
+
+void MacLocationController::setAccount(const std::string& account) {
+  QString key = statusKeyFor(account);
+  if (key == statusKey_) return;
+  statusKey_ = std::move(key);
+  didChangeAuthorization();
 }
 
 void MacLocationController::setListener(std::weak_ptr<LocationUpdatesListener> listener) {
@@ -51,21 +68,22 @@ void MacLocationController::requestAuthorization() {
 }
 
 void MacLocationController::askAgain() {
-  if (asking_) {
+  if (asking_ || statusKey_.isEmpty()) {
     return;
   }
   asking_ = true;
   std::weak_ptr<MacLocationController> weakSelf = weak_from_this();
-  prompt_->ask([weakSelf](bool allowed) {
+  // The answer belongs to the account that was asked, even when another signs in meanwhile.
+  prompt_->ask([weakSelf, key = statusKey_](bool allowed) {
     if (auto self = weakSelf.lock()) {
-      self->answered(allowed);
+      self->answered(key, allowed);
     }
   });
 }
 
-void MacLocationController::answered(bool allowed) {
+void MacLocationController::answered(const QString& key, bool allowed) {
   asking_ = false;
-  settings_->setValue(QString::fromLatin1(kStatusKey), allowed ? kAuthorizedWhenInUse : kDenied);
+  settings_->setValue(key, allowed ? kAuthorizedWhenInUse : kDenied);
   settings_->sync();
   didChangeAuthorization();
 }

@@ -2,7 +2,10 @@
 
 #include "services/location/LocationController.h"
 
+#include <QString>
+
 #include <memory>
+#include <string>
 
 class QSettings;
 
@@ -12,7 +15,9 @@ class LocationConsentPrompt;
 
 // The platform location adapter. Linux has no location permission of its own, so the controller
 // keeps the user's answer to an in-app consent prompt in the settings (raw statuses as below) and
-// reports it as the authorisation status. It never delivers a position: starting and stopping
+// reports it as the authorisation status. The answer is the signed-in account's own: it is kept
+// under a hash of the account, so the settings file never names anyone, and a member who signs in
+// later on the same machine is asked again. It never delivers a position: starting and stopping
 // updates do nothing. Main thread only.
 class MacLocationController final : public LocationController,
                                     public std::enable_shared_from_this<MacLocationController> {
@@ -25,7 +30,8 @@ class MacLocationController final : public LocationController,
     kAuthorizedAlways = 3,
     kAuthorizedWhenInUse = 4,
   };
-  static constexpr const char* kStatusKey = "location/authorizationStatus";
+  // Where the answer of `account` is kept; empty when nobody is signed in.
+  static QString statusKeyFor(const std::string& account);
 
   MacLocationController(std::shared_ptr<QSettings> settings, std::unique_ptr<LocationConsentPrompt> prompt);
   ~MacLocationController() override;
@@ -33,12 +39,15 @@ class MacLocationController final : public LocationController,
   static LocationAuthStatus map(int rawStatus);
 
   void setListener(std::weak_ptr<LocationUpdatesListener> listener) override;
+  // Reports the new account's answer at once to a listener that is set.
+  void setAccount(const std::string& account) override;
   // Shows the consent prompt while the user has not decided and no prompt is open; otherwise
   // nothing. The answer is stored and then reported as a status change.
   void requestAuthorization() override;
-  // Shows the consent prompt whatever was answered before (unless one is open): Linux has no
-  // system setting for location access, so this is where the user changes their answer. The new
-  // answer replaces the stored one and is reported as a status change.
+  // Shows the consent prompt whatever was answered before (unless one is open, or nobody is signed
+  // in): Linux has no system setting for location access, so this is where the user changes their
+  // answer. The new answer replaces the stored one of the account that was asked, and is reported
+  // as a status change.
   void askAgain();
   void startUpdating() override {}
   void stopUpdating() override {}
@@ -46,12 +55,13 @@ class MacLocationController final : public LocationController,
 
  private:
   int rawStatus() const;
-  void answered(bool allowed);
+  void answered(const QString& key, bool allowed);
   void didChangeAuthorization();
 
   std::shared_ptr<QSettings> settings_;
   std::unique_ptr<LocationConsentPrompt> prompt_;
   std::weak_ptr<LocationUpdatesListener> listener_;
+  QString statusKey_;
   bool asking_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include "server/api/WireDates.h"
 #include "server/api/WireIds.h"
 #include "server/api/WireText.h"
+#include "platform/time/LocalDateTime.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,6 +28,25 @@ EventRecord readEvent(const RequestBody& body) {
   return event;
 }
 
+// "YYYY-MM-DDTHH:MM": the asking member's own local now. Members live in other time zones than
+// the service, so only they know which of today's events are still to come for them.
+struct LocalNow {
+  std::string date;
+  std::string time;
+};
+
+std::optional<LocalNow> askedNow(const std::optional<std::string>& text) {
+  if (!text || text->size() != 16 || (*text)[10] != 'T') return std::nullopt;
+  LocalNow now{text->substr(0, 10), text->substr(11)};
+  if (!parseDate(now.date) || !isTimeText(now.time)) return std::nullopt;
+  return now;
+}
+
+LocalNow serviceNow(std::int64_t epochMillis) {
+  LocalDateTime local = LocalDateTime::at(epochMillis);
+  return {dateText(localDate(epochMillis)), padded(local.hour, 2) + ":" + padded(local.minute, 2)};
+}
+
 const RecordKind<EventRecord> kEvents{kIdPrefixEvent, &HouseholdStore::event, &HouseholdStore::updateEvent,
                                       &HouseholdStore::deleteEvent, "That event no longer exists."};
 
@@ -33,8 +54,11 @@ const RecordKind<EventRecord> kEvents{kIdPrefixEvent, &HouseholdStore::event, &H
 
 Reply HouseholdApi::listEvents(Call& call) {
   if (call.query("upcoming") == "1") {
-    std::string today = dateText(localDate(call.store->now()));
-    return jsonListReply(call.store->eventsFrom(call.householdId, today, static_cast<int>(kUpcomingLimit)));
+    // Events not yet over: all-day events of that day and timed ones from that minute on. A client
+    // that does not say its own now gets the service's.
+    LocalNow now = askedNow(call.query("from")).value_or(serviceNow(call.store->now()));
+    return jsonListReply(
+        call.store->eventsFrom(call.householdId, now.date, now.time, static_cast<int>(kUpcomingLimit)));
   }
   return jsonListReply(call.store->events(call.householdId));
 }

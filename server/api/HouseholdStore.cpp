@@ -431,10 +431,14 @@ std::vector<EventRecord> HouseholdStore::events(std::int64_t householdId) {
       readEvent);
 }
 
-std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit) {
+std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate,
+                                                    const std::string& firstTime, int limit) {
+  // Times are "HH:MM" or empty (all day), so text order is time order.
   return readAll<EventRecord>(
-      db_.statement(sql(kEventColumns, "WHERE household_id = ?1 AND date >= ?2 ORDER BY date, time, id LIMIT ?3"))
-          .with(householdId, firstDate, limit),
+      db_.statement(sql(kEventColumns,
+                        "WHERE household_id = ?1 AND (date > ?2 OR (date = ?2 AND (time = '' OR time >= ?3))) "
+                        "ORDER BY date, time, id LIMIT ?4"))
+          .with(householdId, firstDate, firstTime, limit),
       readEvent);
 }
 

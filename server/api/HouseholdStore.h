@@ -209,7 +209,9 @@ class HouseholdStore final {
 
   // Ordered by date, then time (all-day first), then when they were added.
   std::vector<EventRecord> events(std::int64_t householdId);
-  std::vector<EventRecord> eventsFrom(std::int64_t householdId, const std::string& firstDate, int limit);
+  // Events from `firstDate` on, those of that date timed before `firstTime` left out.
+  std::vector<EventRecord> eventsFrom(std::int64_t householdId, const std::string& firstDate,
+                                      const std::string& firstTime, int limit);
   std::optional<EventRecord> event(std::int64_t householdId, std::int64_t id);
   EventRecord addEvent(std::int64_t householdId, EventRecord event);
   void updateEvent(std::int64_t householdId, const EventRecord& event);

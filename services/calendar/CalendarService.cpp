@@ -5,6 +5,9 @@
 #include "services/calendar/CalendarEventDto.h"
 #include "services/api/ServiceError.h"
 #include "services/api/UrlEncoding.h"
+#include "platform/time/LocalDateTime.h"
+
+#include <cstdio>
 
 #include <utility>
 
@@ -32,8 +35,17 @@ Task<std::vector<CalendarEvent>> fetchEvents(Api api) {
   co_return readEvents(response.body);
 }
 
-Task<std::vector<CalendarEvent>> fetchUpcoming(Api api) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Get, "/events?upcoming=1");
+// The member's local now, "YYYY-MM-DDTHH:MM": the service may run in another time zone, and only
+// the member's own clock says which of today's events are already over.
+std::string upcomingPath(const Clock& clock) {
+  LocalDateTime now = LocalDateTime::now(clock);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", now.year, now.month, now.day, now.hour, now.minute);
+  return std::string("/events?upcoming=1&from=") + encodeQueryValue(text);
+}
+
+Task<std::vector<CalendarEvent>> fetchUpcoming(Api api, std::string path) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Get, path);
   if (response.status != 200) co_return std::vector<CalendarEvent>{};
   co_return readEvents(response.body);
 }
@@ -69,11 +81,12 @@ Task<void> removeEvent(Api api, std::string id) {
 
 }  // namespace
 
-CalendarService::CalendarService(std::shared_ptr<AuthenticatedApiClient> api) : api_(std::move(api)) {}
+CalendarService::CalendarService(std::shared_ptr<AuthenticatedApiClient> api, std::shared_ptr<const Clock> clock)
+    : api_(std::move(api)), clock_(std::move(clock)) {}
 
 Task<std::vector<CalendarEvent>> CalendarService::fetch() { return fetchEvents(api_); }
 
-Task<std::vector<CalendarEvent>> CalendarService::upcoming() { return fetchUpcoming(api_); }
+Task<std::vector<CalendarEvent>> CalendarService::upcoming() { return fetchUpcoming(api_, upcomingPath(*clock_)); }
 
 Task<std::optional<CalendarEvent>> CalendarService::event(std::string id) { return fetchEvent(api_, std::move(id)); }
 

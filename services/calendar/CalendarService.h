@@ -2,6 +2,7 @@
 
 #include "services/api/ApiClients.h"
 #include "services/calendar/CalendarServiceInterface.h"
+#include "platform/time/Clock.h"
 
 #include <memory>
 
@@ -10,7 +11,9 @@ namespace pelmora {
 // The shared calendar on the remote service. Keeps nothing between calls. Operations keep the client alive.
 class CalendarService final : public CalendarServiceInterface {
  public:
-  explicit CalendarService(std::shared_ptr<AuthenticatedApiClient> api);
+  // `clock` gives the member's local now, which `upcoming` tells the service.
+  explicit CalendarService(std::shared_ptr<AuthenticatedApiClient> api,
+                           std::shared_ptr<const Clock> clock = SystemClock::shared());
 
   Task<std::vector<CalendarEvent>> fetch() override;
   Task<std::vector<CalendarEvent>> upcoming() override;
@@ -21,6 +24,7 @@ class CalendarService final : public CalendarServiceInterface {
 
  private:
   std::shared_ptr<AuthenticatedApiClient> api_;
+  std::shared_ptr<const Clock> clock_;
 };
 
 }  // namespace pelmora

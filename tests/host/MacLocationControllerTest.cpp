@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselAlert.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pelmora::testing {
@@ -49,13 +51,23 @@ class MacLocationControllerTest : public ::testing::Test {
   std::shared_ptr<QSettings> settings() const {
     return std::make_shared<QSettings>(folder_.filePath(QStringLiteral("Pelmora.conf")), QSettings::IniFormat);
   }
-  std::shared_ptr<MacLocationController> makeController(HeldPrompt** prompt = nullptr) const {
+  // A controller signed in as `account`.
+  std::shared_ptr<MacLocationController> makeController(HeldPrompt** prompt = nullptr,
+                                                        const std::string& account = kRobin) const {
     auto owned = std::make_unique<HeldPrompt>();
     if (prompt != nullptr) {
       *prompt = owned.get();
     }
-    return std::make_shared<MacLocationController>(settings(), std::move(owned));
+    auto controller = std::make_shared<MacLocationController>(settings(), std::move(owned));
+    controller->setAccount(account);
+    return controller;
   }
+  static int stored(const std::shared_ptr<QSettings>& settings, const std::string& account) {
+    return settings->value(MacLocationController::statusKeyFor(account)).toInt();
+  }
+
+  static constexpr const char* kRobin = "user:u-robin";
+  static constexpr const char* kKim = "email:kim@example.com";
 
   QTemporaryDir folder_;
 };
@@ -104,8 +116,7 @@ TEST_F(MacLocationControllerTest, ARefusalIsRememberedAsDenied) {
   controller->requestAuthorization();
   prompt->answer(false);
   EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
-  EXPECT_EQ(settings()->value(QString::fromLatin1(MacLocationController::kStatusKey)).toInt(),
-            MacLocationController::kDenied);
+  EXPECT_EQ(stored(settings(), kRobin), MacLocationController::kDenied);
 }
 
 TEST_F(MacLocationControllerTest, AClearedOrGoneListenerHearsNothingAndNoPositionIsEverSent) {
@@ -125,7 +136,7 @@ TEST_F(MacLocationControllerTest, AClearedOrGoneListenerHearsNothingAndNoPositio
   auto second = std::make_shared<RecordingListener>();
   controller->setListener(second);
   second.reset();  // the location service went away with main
-  settings()->setValue(QString::fromLatin1(MacLocationController::kStatusKey), MacLocationController::kNotDetermined);
+  settings()->setValue(MacLocationController::statusKeyFor(kRobin), MacLocationController::kNotDetermined);
   controller->requestAuthorization();
   prompt->answer(false);  // nobody to tell; no crash
 }
@@ -137,7 +148,7 @@ TEST_F(MacLocationControllerTest, AnAnswerAfterTheControllerIsGoneIsDropped) {
   auto answer = prompt->pending;
   controller.reset();
   answer(true);
-  EXPECT_FALSE(settings()->contains(QString::fromLatin1(MacLocationController::kStatusKey)));
+  EXPECT_TRUE(settings()->allKeys().isEmpty());
 }
 
 // "Open Settings" asks again whatever was answered before; the new answer replaces the stored one.
@@ -155,12 +166,60 @@ TEST_F(MacLocationControllerTest, AskingAgainReplacesAnEarlierAnswer) {
   controller->askAgain();
   EXPECT_EQ(prompt->shown, 2) << "one prompt at a time";
   prompt->answer(true);
-  EXPECT_EQ(settings()->value(QString::fromLatin1(MacLocationController::kStatusKey)).toInt(),
-            MacLocationController::kAuthorizedWhenInUse);
+  EXPECT_EQ(stored(settings(), kRobin), MacLocationController::kAuthorizedWhenInUse);
   EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
   controller->askAgain();
   prompt->answer(false);
   EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
+}
+
+// One member's answer is theirs alone: another account on the same machine is asked for its own,
+// each keeps its answer across runs, and the settings file names no one.
+TEST_F(MacLocationControllerTest, EachAccountGivesItsOwnAnswer) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt, kRobin);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  controller->requestAuthorization();
+  prompt->answer(true);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
+
+  // Kim signs in on the same program: not yet decided, so asked, and a refusal is hers alone.
+  controller->setAccount(kKim);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::NOT_DETERMINED);
+  controller->requestAuthorization();
+  EXPECT_EQ(prompt->shown, 2);
+  prompt->answer(false);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::DENIED);
+
+  controller->setAccount(kRobin);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
+  HeldPrompt* nextPrompt = nullptr;
+  auto nextRun = makeController(&nextPrompt, kKim);
+  auto nextListener = std::make_shared<RecordingListener>();
+  nextRun->setListener(nextListener);
+  nextRun->requestAuthorization();
+  EXPECT_EQ(nextListener->statuses, std::vector{LocationAuthStatus::DENIED});
+  EXPECT_EQ(nextPrompt->shown, 0);
+
+  // An answer given while another member signed in meanwhile stays with the one who was asked.
+  controller->setAccount("user:u-lee");
+  controller->requestAuthorization();
+  controller->setAccount(kRobin);
+  prompt->answer(false);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE) << "Robin's answer is untouched";
+  EXPECT_EQ(stored(settings(), "user:u-lee"), MacLocationController::kDenied);
+
+  // With nobody signed in there is no answer and no question.
+  controller->setAccount("");
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::NOT_DETERMINED);
+  controller->askAgain();
+  EXPECT_EQ(prompt->shown, 3);
+
+  QFile file(folder_.filePath(QStringLiteral("Pelmora.conf")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  for (const char* name : {"u-robin", "kim@example.com", "u-lee"}) EXPECT_FALSE(written.contains(name)) << name;
 }
 
 void pressKey(QWidget* target, int key) {

@@ -46,19 +46,35 @@ QWidget* FamilyInviteViewHolder::content() {
     expiresLabel_ = expires;
     auto* copyCode = new TamselButton("Copy code", TamselButtonVariant::secondary, TamselSize::small, false, [weak] {
       auto live = weak.lock();
-      if (live && live->codeLabel_) copyText(live->codeLabel_->text());
+      if (!live || !live->codeLabel_) return;
+      copyText(live->codeLabel_->text());
+      live->sayCopied();
     });
     copyCode->setObjectName("invite.copyCode");
     auto* copyLink =
         new TamselButton("Copy invite link", TamselButtonVariant::primary, TamselSize::large, true, [weak] {
-          if (auto live = weak.lock()) copyText(live->link_);
+          auto live = weak.lock();
+          if (!live) return;
+          copyText(live->link_);
+          live->sayCopied();
         });
     copyLink->setObjectName("invite.copyLink");
+    // Hidden until a copy: the clipboard shows nothing by itself, so the page says it worked.
+    auto* copied = TamselLabel::announced(QString(), TamselFont::system(13), Tamsel::good());
+    copied->setObjectName("invite.copied");
+    copiedLabel_ = copied;
     QWidget* page =
-        modalForm({TamselLabel::caption("Share this code"), code, expires, copyCode, fullWidthRow(copyLink)});
+        modalForm({TamselLabel::caption("Share this code"), code, expires, copyCode, fullWidthRow(copyLink), copied});
     page->setObjectName("invite");
     return page;
   });
+}
+
+void FamilyInviteViewHolder::sayCopied() {
+  if (!copiedLabel_) return;
+  // Emptied first, so that a second copy is spoken again.
+  copiedLabel_->setText(QString());
+  copiedLabel_->setText(QStringLiteral("Copied"));
 }
 
 QWidget* FamilyInviteViewHolder::makeNSView() {

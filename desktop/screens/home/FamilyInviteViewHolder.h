@@ -28,6 +28,7 @@ class FamilyInviteViewHolder final : public FamilyInviteView,
 
  private:
   QWidget* content();
+  void sayCopied();
 
   WeakListener<FamilyInviteViewDelegate> delegate_;
   QString code_;
@@ -36,6 +37,7 @@ class FamilyInviteViewHolder final : public FamilyInviteView,
   OwnedView<QWidget> content_;
   QPointer<TamselLabel> codeLabel_;
   QPointer<TamselLabel> expiresLabel_;
+  QPointer<TamselLabel> copiedLabel_;
 };
 
 }  // namespace pelmora

@@ -25,6 +25,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 namespace pelmora {
 namespace {
 
@@ -83,24 +85,30 @@ QWidget* permissionCard(LocationPermissionState state, const std::function<void(
   return card;
 }
 
-QWidget* householdCard(const std::vector<HouseholdMember>& members) {
+// `members` are the faces on the map; `memberCount` is everyone in the household, 0 until known.
+QWidget* householdCard(const std::vector<HouseholdMember>& members, std::int32_t memberCount) {
   auto* body = new QWidget();
   QBoxLayout* row = stackOf(body, Qt::Horizontal, 12);
-  auto* avatars = new QWidget();
-  // Neighbours overlap by 10 px.
-  auto* faces = new OverlapRowLayout(avatars, -10);
-  const std::size_t shown = std::min<std::size_t>(members.size(), kMaxAvatars);
-  for (std::size_t i = 0; i < shown; ++i) {
-    faces->addWidget(new TamselAvatar(TamselAvatar::firstCharacter(text(members[i].initial)).toUpper(), 34));
+  // No faces while nobody has shared a position yet.
+  if (!members.empty()) {
+    auto* avatars = new QWidget();
+    // Neighbours overlap by 10 px.
+    auto* faces = new OverlapRowLayout(avatars, -10);
+    const std::size_t shown = std::min<std::size_t>(members.size(), kMaxAvatars);
+    for (std::size_t i = 0; i < shown; ++i) {
+      faces->addWidget(new TamselAvatar(TamselAvatar::firstCharacter(text(members[i].initial)).toUpper(), 34));
+    }
+    avatars->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(avatars, 0, Qt::AlignVCenter);
   }
-  avatars->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  row->addWidget(avatars, 0, Qt::AlignVCenter);
   auto* names = new QWidget();
   QBoxLayout* lines = stackOf(names, Qt::Vertical, 1);
   lines->addWidget(oneLine("Family", TamselFont::system(14, QFont::DemiBold), Tamsel::ink()));
-  auto* count =
-      oneLine(QString::number(members.size()) + " in your household", TamselFont::system(13), Tamsel::inkSoft());
+  auto* count = oneLine(memberCount > 0 ? QString::number(memberCount) + " in your household" : QString(),
+                        TamselFont::system(13), Tamsel::inkSoft());
   count->setObjectName("home.household.count");
+  // Hidden before it has a parent: showing a parentless widget would open a window of its own.
+  if (memberCount <= 0) count->hide();
   lines->addWidget(count);
   row->addWidget(names, 0, Qt::AlignVCenter);
   row->addStretch(1);
@@ -251,7 +259,9 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
 
   std::vector<QWidget*> rows;
   rows.push_back(mapSection(viewModel));
-  if (!viewModel.members.empty()) rows.push_back(householdCard(viewModel.members));
+  if (!viewModel.members.empty() || viewModel.memberCount > 0) {
+    rows.push_back(householdCard(viewModel.members, viewModel.memberCount));
+  }
   rows.push_back(assistantCard(viewModel.reradiGreeting));
   rows.push_back(
       new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary, Tamsel::good()),

@@ -22,11 +22,13 @@ LandingScreen::LandingScreen(std::function<void()> onGetStarted, std::function<v
       onGetStarted_(std::move(onGetStarted)),
       onLogIn_(std::move(onLogIn)),
       title_(new TamselLabel("Pelmora App", TamselFont::system(27, QFont::Bold), Tamsel::ink(), Qt::AlignHCenter)),
-      tagline_(new TamselLabel("", TamselFont::system(14), Tamsel::inkSoft(), Qt::AlignHCenter, true, 300)) {
+      tagline_(new TamselLabel("", TamselFont::system(14), Tamsel::inkSoft(), Qt::AlignHCenter, true, 300)),
+      notice_(TamselLabel::announced("", TamselFont::system(13), Tamsel::danger(), Qt::AlignHCenter, true, 300)) {
   setObjectName("landing");
   setAttribute(Qt::WA_OpaquePaintEvent);
   title_->setObjectName("landing.title");
   tagline_->setObjectName("landing.tagline");
+  notice_->setObjectName("landing.notice");
 
   QPointer<LandingScreen> self(this);
   auto* getStarted = new TamselButton("Get started", TamselButtonVariant::primary, TamselSize::large, true, [self] {
@@ -44,6 +46,7 @@ LandingScreen::LandingScreen(std::function<void()> onGetStarted, std::function<v
   column->setSpacing(14);
   column->addWidget(title_, 0, Qt::AlignHCenter);
   column->addWidget(tagline_, 0, Qt::AlignHCenter);
+  column->addWidget(notice_, 0, Qt::AlignHCenter);
   column->addSpacing(28 - 14);
   column->addWidget(getStarted);
   column->addWidget(logIn);

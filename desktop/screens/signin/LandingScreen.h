@@ -27,6 +27,9 @@ class LandingScreen final : public QWidget {
 
   TamselLabel* titleLabel() const { return title_; }
   TamselLabel* taglineLabel() const { return tagline_; }
+  // Why the user is back here (a sign-in that ended by itself); hidden while empty, and spoken as
+  // it appears.
+  TamselLabel* noticeLabel() const { return notice_; }
   QWidget* welcome() const { return welcome_; }
   TamselNavScreen* childPage() const { return childView_.data(); }
 
@@ -43,6 +46,7 @@ class LandingScreen final : public QWidget {
   std::function<void()> onLogIn_;
   TamselLabel* title_;
   TamselLabel* tagline_;
+  TamselLabel* notice_;
   QPointer<TamselNavScreen> childView_;
   FocusReturn::Mark opener_;
   QWidget* welcome_ = nullptr;

@@ -33,6 +33,7 @@ QWidget* LandingViewHolder::makeNSView() { return screen(); }
 void LandingViewHolder::renderLanding(const LandingViewModel& viewModel) {
   screen()->titleLabel()->setText(QString::fromStdString(viewModel.appName));
   screen()->taglineLabel()->setText(QString::fromStdString(viewModel.tagline));
+  screen()->noticeLabel()->setText(QString::fromStdString(viewModel.notice));
 }
 
 void LandingViewHolder::showLogin(std::shared_ptr<LoginViewControllable> child) {

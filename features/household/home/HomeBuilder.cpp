@@ -9,6 +9,7 @@
 #include "services/budget/BudgetService.h"
 #include "services/calendar/CalendarService.h"
 #include "services/groceries/GroceriesService.h"
+#include "services/household/FamilyService.h"
 
 namespace pelmora {
 
@@ -19,9 +20,11 @@ HomeComponent::HomeComponent(std::shared_ptr<HomeDependency> dependency)
       authenticatedApiClient_(this->dependency()->authenticatedApiClient()),
       crashDetectionService_(this->dependency()->crashDetectionService()),
       locationService_(this->dependency()->locationService()),
+      clock_(SystemClock::shared()),
       budgetService_(std::make_shared<BudgetService>(authenticatedApiClient_)),
-      calendarService_(std::make_shared<CalendarService>(authenticatedApiClient_)),
-      groceriesService_(std::make_shared<GroceriesService>(authenticatedApiClient_)) {}
+      calendarService_(std::make_shared<CalendarService>(authenticatedApiClient_, clock_)),
+      groceriesService_(std::make_shared<GroceriesService>(authenticatedApiClient_)),
+      familyService_(std::make_shared<FamilyService>(authenticatedApiClient_)) {}
 
 std::shared_ptr<SampleDetailViewFactory> HomeComponent::sampleDetailViewFactory() const {
   return viewFactory_->sampleDetailViewFactory();
@@ -51,9 +54,9 @@ std::shared_ptr<HomeRouting> HomeBuilder::build(std::weak_ptr<HomeListener> list
   auto component = std::make_shared<HomeComponent>(dependency());
   auto view = component->viewFactory()->create();
   auto presenter = std::make_shared<HomePresenter>(view);
-  auto interactor = std::make_shared<HomeInteractor>(presenter, component->sessionManager(),
-                                                     component->locationService(), component->budgetService(),
-                                                     component->calendarService(), component->groceriesService());
+  auto interactor = std::make_shared<HomeInteractor>(
+      presenter, component->sessionManager(), component->locationService(), component->budgetService(),
+      component->calendarService(), component->groceriesService(), component->familyService(), component->clock());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "features/household/home/HomeContracts.h"
+#include "platform/time/Clock.h"
 #include "services/budget/BudgetServiceInterface.h"
 #include "services/calendar/CalendarServiceInterface.h"
 #include "services/groceries/GroceriesServiceInterface.h"
+#include "services/household/FamilyServiceInterface.h"
 
 #include <memory>
 
@@ -28,6 +30,9 @@ class HomeComponent : public Component<HomeDependency>,
   const std::shared_ptr<BudgetServiceInterface>& budgetService() const { return budgetService_; }
   const std::shared_ptr<CalendarServiceInterface>& calendarService() const { return calendarService_; }
   const std::shared_ptr<GroceriesServiceInterface>& groceriesService() const { return groceriesService_; }
+  const std::shared_ptr<FamilyServiceInterface>& familyService() const { return familyService_; }
+  // The member's own clock: "next up" is chosen by their local time.
+  const std::shared_ptr<const Clock>& clock() const { return clock_; }
 
   std::shared_ptr<SampleDetailViewFactory> sampleDetailViewFactory() const override;
   std::shared_ptr<LocationMapViewFactory> locationMapViewFactory() const override;
@@ -42,9 +47,11 @@ class HomeComponent : public Component<HomeDependency>,
   std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient_;
   std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService_;
   std::shared_ptr<LocationServiceInterface> locationService_;
+  std::shared_ptr<const Clock> clock_;
   std::shared_ptr<BudgetServiceInterface> budgetService_;
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
+  std::shared_ptr<FamilyServiceInterface> familyService_;
 };
 
 class HomeBuilder final : public Builder<HomeDependency>, public HomeBuildable {

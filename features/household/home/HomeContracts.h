@@ -67,6 +67,8 @@ struct HomeViewModel {
   std::string welcome;
   std::string email;
   std::vector<HouseholdMember> members;
+  // Everyone in the household, whether they shared a position or not; 0 until it is known.
+  std::int32_t memberCount = 0;
   std::vector<Place> places;
   std::vector<LocationAlert> alerts;
   bool mapExpanded = false;
@@ -81,9 +83,9 @@ struct HomeViewModel {
   std::string calendarSummary;
   std::vector<ActivityItem> activity;
 
-  PELMORA_RECORD(HomeViewModel, welcome, email, members, places, alerts, mapExpanded, locationPermission, centerCommand,
-                 selectedTrail, beginAddPlaceSignal, reradiGreeting, budgetSummary, groceriesSummary, calendarSummary,
-                 activity)
+  PELMORA_RECORD(HomeViewModel, welcome, email, members, memberCount, places, alerts, mapExpanded, locationPermission,
+                 centerCommand, selectedTrail, beginAddPlaceSignal, reradiGreeting, budgetSummary, groceriesSummary,
+                 calendarSummary, activity)
 };
 
 class HomeViewDelegate {
@@ -196,6 +198,7 @@ class HomePresentable : public virtual Presentable {
  public:
   virtual void presentWelcome(const std::optional<std::string>& email) = 0;
   virtual void presentHousehold(const Household& household) = 0;
+  virtual void presentMemberCount(std::int32_t count) = 0;
   virtual void presentMapExpanded(bool expanded) = 0;
   virtual void presentBeginAddPlace() = 0;
   virtual void presentLocationPermission(LocationPermissionState state) = 0;

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -22,10 +26,46 @@ std::string eventWhen(const CalendarEvent& event, const char* separator) {
   return when;
 }
 
-std::string greetingOf(const DashboardData& data, std::size_t remaining) {
+// Year, month and day, or hour and minute, as one number that orders like the reading; nothing
+// when the text is not of that form.
+std::optional<std::int64_t> readingOf(const std::string& text, char separator, std::size_t pieces) {
+  const std::string trimmed = trimWhitespace(text);
+  std::vector<std::string_view> parts = splitText(trimmed, separator);
+  if (parts.size() != pieces) return std::nullopt;
+  std::int64_t value = 0;
+  for (std::string_view part : parts) {
+    std::optional<std::int32_t> number = parseInt32(part);
+    if (!number || *number < 0) return std::nullopt;
+    value = value * 100 + *number;
+  }
+  return value;
+}
+
+// An event is over once its day has passed, or, on its day, once its minute has passed; an
+// all-day event lasts the whole day. What cannot be read is kept: only the service knows it.
+bool isOver(const CalendarEvent& event, const LocalDateTime& now) {
+  std::optional<std::int64_t> day = readingOf(event.date, '-', 3);
+  if (!day) return false;
+  const std::int64_t today = (static_cast<std::int64_t>(now.year) * 100 + now.month) * 100 + now.day;
+  if (*day != today) return *day < today;
+  if (isBlank(event.time)) return false;
+  std::optional<std::int64_t> minute = readingOf(event.time, ':', 2);
+  return minute && *minute < now.hour * 100 + now.minute;
+}
+
+std::vector<CalendarEvent> stillToCome(const DashboardData& data) {
+  if (!data.now) return data.events;
+  std::vector<CalendarEvent> events;
+  for (const CalendarEvent& event : data.events) {
+    if (!isOver(event, *data.now)) events.push_back(event);
+  }
+  return events;
+}
+
+std::string greetingOf(const DashboardData& data, const std::vector<CalendarEvent>& events, std::size_t remaining) {
   std::vector<std::string> parts;
   if (data.summary) parts.push_back("you're " + signedMoney(data.summary->netCents) + " net this month");
-  if (!data.events.empty()) parts.push_back("next up is " + data.events.front().title);
+  if (!events.empty()) parts.push_back("next up is " + events.front().title);
   if (remaining > 0) parts.push_back(std::to_string(remaining) + " on the grocery list");
   if (parts.empty()) return "At your service, sir.";
   std::string sentence = parts[0];
@@ -51,10 +91,11 @@ ActivityItem transactionRow(const Transaction& transaction) {
                       title + kDot + signedMoney(income ? amount : -amount), dateLabel(transaction.occurredOn), false};
 }
 
-std::vector<ActivityItem> activityOf(const DashboardData& data, std::size_t remaining) {
+std::vector<ActivityItem> activityOf(const DashboardData& data, const std::vector<CalendarEvent>& events,
+                                     std::size_t remaining) {
   std::vector<ActivityItem> rows;
-  for (std::size_t i = 0; i < data.events.size() && i < kCalendarRows; ++i) {
-    const CalendarEvent& event = data.events[i];
+  for (std::size_t i = 0; i < events.size() && i < kCalendarRows; ++i) {
+    const CalendarEvent& event = events[i];
     rows.push_back(ActivityItem{"calendar", event.title, eventWhen(event, " "), false});
   }
   std::vector<Transaction> newestFirst = data.transactions;
@@ -76,18 +117,19 @@ DashboardTexts composeDashboard(const DashboardData& data) {
   const std::size_t total = data.items.size();
   const auto remaining = static_cast<std::size_t>(
       std::count_if(data.items.begin(), data.items.end(), [](const GroceryItem& item) { return !item.checked; }));
+  const std::vector<CalendarEvent> events = stillToCome(data);
   DashboardTexts texts;
-  texts.greeting = greetingOf(data, remaining);
+  texts.greeting = greetingOf(data, events, remaining);
   texts.budget =
       data.summary ? "This month" + std::string(kDot) + signedMoney(data.summary->netCents) + " net" : kBudgetUnloaded;
   texts.groceries = data.itemsFailed ? kGroceriesUnloaded : groceriesLineOf(total, remaining);
   if (data.eventsFailed) {
     texts.calendar = kCalendarUnloaded;
   } else {
-    texts.calendar = data.events.empty() ? "Nothing scheduled"
-                                         : data.events.front().title + kDot + eventWhen(data.events.front(), ", ");
+    texts.calendar =
+        events.empty() ? "Nothing scheduled" : events.front().title + kDot + eventWhen(events.front(), ", ");
   }
-  texts.activity = activityOf(data, remaining);
+  texts.activity = activityOf(data, events, remaining);
   return texts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/household/home/HomeContracts.h"
+#include "platform/time/LocalDateTime.h"
 #include "services/budget/BudgetSummary.h"
 #include "services/budget/Transaction.h"
 #include "services/calendar/CalendarEvent.h"
@@ -22,6 +23,8 @@ struct DashboardData {
   std::vector<Transaction> transactions;
   bool eventsFailed = false;
   bool itemsFailed = false;
+  // The member's local now: events already over by then are left out, whatever the service sent.
+  std::optional<LocalDateTime> now = std::nullopt;
 };
 
 // What a card says when its request failed.

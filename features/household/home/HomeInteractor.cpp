@@ -30,13 +30,17 @@ HomeInteractor::HomeInteractor(std::shared_ptr<HomePresentable> presenter,
                                std::shared_ptr<LocationServiceInterface> locationService,
                                std::shared_ptr<BudgetServiceInterface> budgetService,
                                std::shared_ptr<CalendarServiceInterface> calendarService,
-                               std::shared_ptr<GroceriesServiceInterface> groceriesService)
+                               std::shared_ptr<GroceriesServiceInterface> groceriesService,
+                               std::shared_ptr<FamilyServiceInterface> familyService,
+                               std::shared_ptr<const Clock> clock)
     : PresentableInteractor(std::move(presenter)),
       sessionManager_(std::move(sessionManager)),
       locationService_(locationService),
       budgetService_(std::move(budgetService)),
       calendarService_(std::move(calendarService)),
       groceriesService_(std::move(groceriesService)),
+      familyService_(std::move(familyService)),
+      clock_(std::move(clock)),
       placeEditor_(locationService) {}
 
 void HomeInteractor::didBecomeActive() {
@@ -73,7 +77,13 @@ Task<void> HomeInteractor::runDashboard() {
   Attempt<std::vector<Transaction>> transactions =
       co_await attempt(budgetService_->transactions(std::nullopt, kTransactionLimit).first());
   data.transactions = std::move(transactions).valueOr(std::vector<Transaction>());
+  // The map's markers are only those who shared a position; the family card counts everyone.
+  // Not known when the household cannot be read: the card then leaves the count out. Read before
+  // anything is presented, so the first picture of home is already the whole of it.
+  std::optional<Family> family = (co_await attempt(familyService_->family())).toOptional();
+  data.now = LocalDateTime::now(*clock_);
   DashboardTexts texts = composeDashboard(data);
+  if (family) presenter()->presentMemberCount(family->memberCount());
   presenter()->presentDashboard(texts.greeting, texts.budget, texts.groceries, texts.calendar, texts.activity);
   if (firstLoadPresented_) co_return;
   firstLoadPresented_ = true;

@@ -3,10 +3,12 @@
 #include "features/household/home/HomeContracts.h"
 #include "features/household/util/PlaceEditor.h"
 #include "platform/async/Task.h"
+#include "platform/time/Clock.h"
 #include "ribs/Interactor.h"
 #include "services/budget/BudgetServiceInterface.h"
 #include "services/calendar/CalendarServiceInterface.h"
 #include "services/groceries/GroceriesServiceInterface.h"
+#include "services/household/FamilyServiceInterface.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +34,8 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
                  std::shared_ptr<LocationServiceInterface> locationService,
                  std::shared_ptr<BudgetServiceInterface> budgetService,
                  std::shared_ptr<CalendarServiceInterface> calendarService,
-                 std::shared_ptr<GroceriesServiceInterface> groceriesService);
+                 std::shared_ptr<GroceriesServiceInterface> groceriesService,
+                 std::shared_ptr<FamilyServiceInterface> familyService, std::shared_ptr<const Clock> clock);
 
   std::shared_ptr<HomeRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<HomeRouting> router) override { router_ = std::move(router); }
@@ -85,6 +88,8 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   std::shared_ptr<BudgetServiceInterface> budgetService_;
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
+  std::shared_ptr<FamilyServiceInterface> familyService_;
+  std::shared_ptr<const Clock> clock_;
   PlaceEditor placeEditor_;
   std::weak_ptr<HomeRouting> router_;
 

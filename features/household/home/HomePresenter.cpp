@@ -15,6 +15,11 @@ void HomePresenter::presentHousehold(const Household& household) {
   render();
 }
 
+void HomePresenter::presentMemberCount(std::int32_t count) {
+  viewModel_.memberCount = count;
+  render();
+}
+
 void HomePresenter::presentMapExpanded(bool expanded) {
   viewModel_.mapExpanded = expanded;
   render();

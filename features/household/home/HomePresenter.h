@@ -13,6 +13,7 @@ class HomePresenter final : public Presenter<HomeViewable, HomePresentableListen
 
   void presentWelcome(const std::optional<std::string>& email) override;
   void presentHousehold(const Household& household) override;
+  void presentMemberCount(std::int32_t count) override;
   void presentMapExpanded(bool expanded) override;
   void presentBeginAddPlace() override;
   void presentLocationPermission(LocationPermissionState state) override;

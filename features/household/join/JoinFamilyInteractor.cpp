@@ -1,5 +1,6 @@
 #include "features/household/join/JoinFamilyInteractor.h"
 
+#include "features/household/join/InviteCodeText.h"
 #include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 
@@ -25,7 +26,8 @@ void JoinFamilyInteractor::submit(const std::string& code) {
   joining_ = true;
   askedCode_.reset();
   presenter()->presentLoading();
-  activeScope().launch(checkThenJoin(code));
+  // The program's own invite link, pasted whole, is taken as the code it carries.
+  activeScope().launch(checkThenJoin(inviteCodeFrom(code)));
 }
 
 void JoinFamilyInteractor::cancel() { forward(&JoinFamilyListener::didCancelJoin, *this); }

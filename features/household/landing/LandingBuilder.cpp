@@ -29,11 +29,12 @@ std::shared_ptr<SignUpBuildable> LandingComponent::signUpBuilder() {
   return std::make_shared<SignUpBuilder>(shared_from_this());
 }
 
-std::shared_ptr<LandingRouting> LandingBuilder::build(std::weak_ptr<LandingListener> listener) {
+std::shared_ptr<LandingRouting> LandingBuilder::build(std::weak_ptr<LandingListener> listener,
+                                                      const std::string& notice) {
   auto component = std::make_shared<LandingComponent>(dependency());
   std::shared_ptr<LandingView> view = component->landingViewFactory()->create();
   auto presenter = std::make_shared<LandingPresenter>(view);
-  auto interactor = std::make_shared<LandingInteractor>(presenter);
+  auto interactor = std::make_shared<LandingInteractor>(presenter, notice);
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

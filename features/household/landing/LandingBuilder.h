@@ -28,7 +28,7 @@ class LandingComponent final : public Component<LandingDependency>,
 class LandingBuilder final : public Builder<LandingDependency>, public LandingBuildable {
  public:
   using Builder::Builder;
-  std::shared_ptr<LandingRouting> build(std::weak_ptr<LandingListener> listener) override;
+  std::shared_ptr<LandingRouting> build(std::weak_ptr<LandingListener> listener, const std::string& notice) override;
 };
 
 }  // namespace pelmora

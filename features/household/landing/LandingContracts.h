@@ -21,13 +21,15 @@
 namespace pelmora {
 
 struct LandingViewModel {
-  LandingViewModel(std::string appName, std::string tagline)
-      : appName(std::move(appName)), tagline(std::move(tagline)) {}
+  LandingViewModel(std::string appName, std::string tagline, std::string notice = {})
+      : appName(std::move(appName)), tagline(std::move(tagline)), notice(std::move(notice)) {}
 
   std::string appName;
   std::string tagline;
+  // Why the user is back here when they did not sign out themselves; empty otherwise.
+  std::string notice;
 
-  PELMORA_RECORD(LandingViewModel, appName, tagline)
+  PELMORA_RECORD(LandingViewModel, appName, tagline, notice)
 };
 
 // The view contract.
@@ -89,7 +91,7 @@ class LandingListener {
 
 class LandingPresentable : public virtual Presentable {
  public:
-  virtual void present() = 0;
+  virtual void present(const std::string& notice) = 0;
 };
 
 class LandingPresentableListener {
@@ -110,7 +112,8 @@ class LandingDependency : public virtual Dependency {
 class LandingBuildable {
  public:
   virtual ~LandingBuildable() = default;
-  virtual std::shared_ptr<LandingRouting> build(std::weak_ptr<LandingListener> listener) = 0;
+  // `notice` says why the user is back on the first page; empty when there is nothing to say.
+  virtual std::shared_ptr<LandingRouting> build(std::weak_ptr<LandingListener> listener, const std::string& notice) = 0;
 };
 
 }  // namespace pelmora

@@ -2,7 +2,10 @@
 
 namespace pelmora {
 
-void LandingInteractor::didBecomeActive() { presenter()->present(); }
+LandingInteractor::LandingInteractor(std::shared_ptr<LandingPresentable> presenter, std::string notice)
+    : PresentableInteractor(std::move(presenter)), notice_(std::move(notice)) {}
+
+void LandingInteractor::didBecomeActive() { presenter()->present(notice_); }
 
 void LandingInteractor::openSignUp() {
   auto router = this->router();

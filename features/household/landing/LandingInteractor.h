@@ -3,6 +3,8 @@
 #include "features/household/landing/LandingContracts.h"
 #include "ribs/Interactor.h"
 
+#include <string>
+
 namespace pelmora {
 
 // Routing only: it calls no service and keeps nothing but which form is open.
@@ -10,7 +12,7 @@ class LandingInteractor final : public PresentableInteractor<LandingPresentable,
                                 public LandingInteractable,
                                 public LandingPresentableListener {
  public:
-  using PresentableInteractor::PresentableInteractor;
+  LandingInteractor(std::shared_ptr<LandingPresentable> presenter, std::string notice);
 
   std::shared_ptr<LandingRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<LandingRouting> router) override { router_ = std::move(router); }
@@ -31,6 +33,7 @@ class LandingInteractor final : public PresentableInteractor<LandingPresentable,
 
  private:
   std::weak_ptr<LandingRouting> router_;
+  std::string notice_;
 };
 
 }  // namespace pelmora

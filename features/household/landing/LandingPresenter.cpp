@@ -2,7 +2,9 @@
 
 namespace pelmora {
 
-void LandingPresenter::present() { view()->renderLanding(LandingViewModel(kAppName, kTagline)); }
+void LandingPresenter::present(const std::string& notice) {
+  view()->renderLanding(LandingViewModel(kAppName, kTagline, notice));
+}
 
 void LandingPresenter::openSignUp() { forward(&LandingPresentableListener::openSignUp); }
 

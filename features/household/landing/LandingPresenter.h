@@ -14,7 +14,7 @@ class LandingPresenter final : public Presenter<LandingViewable, LandingPresenta
 
   using Presenter::Presenter;
 
-  void present() override;
+  void present(const std::string& notice) override;
 
   void didAppear() override {}
   void willDisappear() override {}

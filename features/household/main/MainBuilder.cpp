@@ -11,6 +11,12 @@
 #include "features/planner/groceries/GroceriesBuilder.h"
 #include "services/demo/MockCrashDetectionService.h"
 #include "services/location/RealLocationService.h"
+#include "services/session/Session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -22,6 +28,24 @@ const std::shared_ptr<Factory>& once(std::shared_ptr<Factory>& slot,
   return slot;
 }
 
+// The account the location consent belongs to: the user id, or the e-mail address when the
+// service gave none.
+std::string consentAccountOf(const std::optional<Session>& session) {
+  if (!session) return {};
+  if (!session->userId.empty()) return "user:" + session->userId;
+  std::string email = session->email;
+  std::transform(email.begin(), email.end(), email.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return "email:" + email;
+}
+
+// Main is built for one sign-in: from here on, the location answer is that account's.
+std::shared_ptr<LocationController> controllerFor(std::shared_ptr<LocationController> controller,
+                                                  const std::optional<Session>& session) {
+  controller->setAccount(consentAccountOf(session));
+  return controller;
+}
+
 }  // namespace
 
 MainComponent::MainComponent(std::shared_ptr<MainDependency> dependency)
@@ -29,7 +53,8 @@ MainComponent::MainComponent(std::shared_ptr<MainDependency> dependency)
       mainViewFactory_(this->dependency()->mainViewFactory()),
       sessionManager_(this->dependency()->sessionManager()),
       client_(this->dependency()->authApiClientFactory()()),
-      locationService_(std::make_shared<RealLocationService>(this->dependency()->locationController(), client_)),
+      locationService_(std::make_shared<RealLocationService>(
+          controllerFor(this->dependency()->locationController(), sessionManager_->currentSession()), client_)),
       crashDetectionService_(std::make_shared<MockCrashDetectionService>()) {}
 
 std::shared_ptr<CrashViewFactory> MainComponent::crashViewFactory() const {

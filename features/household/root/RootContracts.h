@@ -64,7 +64,8 @@ class RootViewFactory {
 
 class RootRouting : public virtual LaunchRouting {
  public:
-  virtual void routeToLanding() = 0;
+  // `notice` says why the user is back on the first page; empty when they chose to be.
+  virtual void routeToLanding(const std::string& notice) = 0;
   virtual void routeAwayFromLanding() = 0;
   // The attached main unit; an attached one is returned as it is, nothing is built.
   virtual std::shared_ptr<MainActionableItem> routeToMain() = 0;

@@ -10,6 +10,7 @@ namespace pelmora {
 namespace {
 
 constexpr const char* kDeleteFailedText = "Couldn't delete your account. Please try again.";
+constexpr const char* kSessionExpiredText = "Your session expired. Please sign in again.";
 
 bool isAttached(const std::shared_ptr<MainActionableItem>& item) { return item != nullptr; }
 
@@ -41,7 +42,7 @@ void RootInteractor::didBecomeActive() {
   if (sessionManager_->hasSession()) {
     showMain();
   } else if (auto router = this->router()) {
-    router->routeToLanding();
+    router->routeToLanding("");
   }
 }
 
@@ -60,7 +61,7 @@ void RootInteractor::logOutLater() {
   std::weak_ptr<Interactor> weak = weak_from_this();
   MainExecutor::immediate().post([weak] {
     auto self = std::dynamic_pointer_cast<RootInteractor>(weak.lock());
-    if (self && self->isActive()) self->logOutToLanding();
+    if (self && self->isActive()) self->logOutToLanding(kSessionExpiredText);
   });
 }
 
@@ -84,9 +85,9 @@ Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
   showMain();
 }
 
-void RootInteractor::didLogout(MainInteractable&) { logOutToLanding(); }
+void RootInteractor::didLogout(MainInteractable&) { logOutToLanding(""); }
 
-void RootInteractor::logOutToLanding() {
+void RootInteractor::logOutToLanding(const std::string& notice) {
   auto session = sessionManager_->currentSession();
   if (!session) return;
   activeScope().launch(signOutOnServer(session->accessToken, session->refreshToken));
@@ -94,7 +95,7 @@ void RootInteractor::logOutToLanding() {
   mainItem_.set(nullptr);
   if (auto router = this->router()) {
     router->routeAwayFromMain();
-    router->routeToLanding();
+    router->routeToLanding(notice);
   }
 }
 
@@ -124,7 +125,7 @@ Task<void> RootInteractor::deleteAccount(Session session, std::weak_ptr<AccountD
   mainItem_.set(nullptr);
   if (auto router = this->router()) {
     router->routeAwayFromMain();
-    router->routeToLanding();
+    router->routeToLanding("");
   }
 }
 

@@ -48,7 +48,8 @@ class RootInteractor final : public PresentableInteractor<RootPresentable, RootL
   void didBecomeActive() override;
 
  private:
-  void logOutToLanding();
+  // `notice` says why on the first page; empty when the user signed out themselves.
+  void logOutToLanding(const std::string& notice);
   void logOutLater();
   void showMain();
   Task<void> signOutOnServer(std::string accessToken, std::string refreshToken);

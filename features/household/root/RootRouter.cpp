@@ -8,9 +8,9 @@ RootRouter::RootRouter(std::shared_ptr<RootInteractable> interactor, std::shared
       landingBuilder_(std::move(landingBuilder)),
       mainBuilder_(std::move(mainBuilder)) {}
 
-void RootRouter::routeToLanding() {
+void RootRouter::routeToLanding(const std::string& notice) {
   landing_.routeTo(
-      *this, [this] { return landingBuilder_->build(interactor()); },
+      *this, [this, notice] { return landingBuilder_->build(interactor(), notice); },
       [this](LandingRouting& child) {
         viewController()->showLanding(std::dynamic_pointer_cast<LandingViewControllable>(child.viewControllable()));
       });

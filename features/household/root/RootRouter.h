@@ -11,7 +11,7 @@ class RootRouter final : public LaunchRouter<RootInteractable, RootViewControlla
   RootRouter(std::shared_ptr<RootInteractable> interactor, std::shared_ptr<RootViewControllable> view,
              std::shared_ptr<LandingBuildable> landingBuilder, std::shared_ptr<MainBuildable> mainBuilder);
 
-  void routeToLanding() override;
+  void routeToLanding(const std::string& notice) override;
   void routeAwayFromLanding() override;
   std::shared_ptr<MainActionableItem> routeToMain() override;
   void routeAwayFromMain() override;

@@ -77,8 +77,24 @@ void AddTransactionInteractor::setNote(const std::string& note) {
   render();
 }
 
+// What a Save still lacks, said in one line; nothing when the form is complete.
+std::optional<std::string> AddTransactionInteractor::missingText() const {
+  const bool noAmount = amount_ <= 0;
+  const bool noCategory = isBlank(category_);
+  if (noAmount && noCategory) return "Enter an amount and a category.";
+  if (noAmount) return "Enter an amount.";
+  if (noCategory) return "Enter a category.";
+  if (isBlank(date_)) return "Choose a date.";
+  return std::nullopt;
+}
+
 void AddTransactionInteractor::save() {
-  if (amount_ <= 0 || isBlank(category_) || isBlank(date_) || saving_ || !isActive()) return;
+  if (saving_ || !isActive()) return;
+  // A refused Save says why, so the press is never met with silence.
+  if (std::optional<std::string> missing = missingText()) {
+    render(missing);
+    return;
+  }
   saving_ = true;
   render();
   NewTransaction transaction(static_cast<std::int32_t>(amount_), type_, trimWhitespace(category_),

@@ -43,6 +43,7 @@ class AddTransactionInteractor final : public PresentableInteractor<AddTransacti
 
  private:
   void render(const std::optional<std::string>& errorMessage = std::nullopt);
+  std::optional<std::string> missingText() const;
   Task<void> send(NewTransaction transaction);
   std::shared_ptr<AddTransactionInteractable> self();
 

@@ -1,5 +1,6 @@
 #include "features/household/home/HomeDashboard.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,49 @@ TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCar
   // The spending of the smallest 32-bit amount, negated, still has a text.
   data.transactions = {spend("2024-02-28", kMin32)};
   EXPECT_EQ(composeDashboard(data).activity[3].text, "Shop \u00B7 +$21,474,836.48");
+}
+
+// "Next up" is the first event not yet over on the member's own clock, in their own zone: the
+// service's list may still hold what ended earlier that day, or the day before where it runs.
+TEST(DashboardNextUpTest, IsTheFirstEventNotYetOverInTheMembersLocalTime) {
+  constexpr std::int64_t kDec14At1942Utc = 1797277320000;  // 2026-12-14 19:42 UTC
+  const std::vector<CalendarEvent> sent = {
+      event("Day before", "2026-12-13", "20:00"), event("Breakfast", "2026-12-14", "07:00"),
+      event("Market", "2026-12-14", " "),         event("Tea", "2026-12-14", "15:00"),
+      event("Dinner", "2026-12-14", "19:00"),     event("Next morning", "2026-12-15", "08:00"),
+  };
+  constexpr std::int64_t kDec15At0100Utc = 1797296400000;  // 2026-12-15 01:00 UTC
+  const struct {
+    const char* zone;
+    std::int64_t instant;
+    const char* calendar;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"EST5", kDec14At1942Utc, "Market \u00B7 Dec 14", {"Market", "Tea", "Dinner"}},              // 2:42 PM
+      {"<+0530>-5:30", kDec14At1942Utc, "Next morning \u00B7 Dec 15, 8:00 AM", {"Next morning"}},  // 1:12 AM, Dec 15
+      {"UTC0", kDec14At1942Utc, "Market \u00B7 Dec 14", {"Market", "Next morning"}},               // 7:42 PM
+      // West of a service already on Dec 15: the evening of Dec 14 is still to come.
+      {"PST8", kDec15At0100Utc, "Market \u00B7 Dec 14", {"Market", "Dinner", "Next morning"}},  // 5:00 PM
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ZoneGuard zone(c.zone);
+    DashboardData data{std::nullopt, sent, {}, {}};
+    data.now = LocalDateTime::now(TestClock(c.instant));
+    DashboardTexts texts = composeDashboard(data);
+    EXPECT_EQ(texts.calendar, c.calendar);
+    std::vector<std::string> rows;
+    for (const ActivityItem& row : texts.activity) rows.push_back(row.text);
+    EXPECT_EQ(rows, c.rows);
+  }
+
+  // Still to come at its very minute; an event whose time cannot be read stays.
+  ZoneGuard zone("UTC0");
+  DashboardData data{std::nullopt, {event("Call", "2026-12-14", "19:42"), event("Odd", "2026-12-14", "soon")}, {}, {}};
+  data.now = LocalDateTime::now(TestClock(kDec14At1942Utc));
+  EXPECT_EQ(composeDashboard(data).activity.size(), 2u);
+  data.now = LocalDateTime::now(TestClock(kDec14At1942Utc + 60'000));
+  EXPECT_EQ(composeDashboard(data).calendar, "Odd \u00B7 Dec 14, soon");
 }
 
 }  // namespace

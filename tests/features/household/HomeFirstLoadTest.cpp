@@ -36,6 +36,7 @@ TEST_F(HomeFirstLoadTest, ToldOnceTheLastAnswerIsPresentedWhateverTheAnswersWere
   ask();
   EXPECT_EQ(told, 0) << "three of four answered";
 
+  transport().respond(404);  // the household, for the family card
   transactions->resolve(HttpResponse(200, {}, "[]"));
   settle();
   EXPECT_EQ(told, 1);
@@ -43,6 +44,7 @@ TEST_F(HomeFirstLoadTest, ToldOnceTheLastAnswerIsPresentedWhateverTheAnswersWere
 
   // A reload presents again and tells nobody; someone asking afterwards is told at once.
   for (int i = 0; i < 4; ++i) transport().respond(200, "[]");
+  transport().respond(404);
   home()->popToRoot();
   settle();
   EXPECT_EQ(told, 1);

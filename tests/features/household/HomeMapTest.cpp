@@ -17,7 +17,7 @@ const Place kHome("p1", "Home", std::nullopt, 1, 2, 150);
 class HomeMapTest : public HomeFixture {
  protected:
   void mountHome() {
-    transport().respond(404).respond(404).respond(404).respond(404);
+    transport().respond(404).respond(404).respond(404).respond(404).respond(404);
     HomeFixture::mountHome({});
   }
   // Grants access; the first poll brings these members (the signed-in user's own row marked),

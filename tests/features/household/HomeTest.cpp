@@ -12,11 +12,15 @@ namespace {
 
 constexpr const char* kSummary =
     R"({"month":"2024-03","spentCents":0,"incomeCents":0,"netCents":123456,"byCategory":[],"trend":[]})";
-constexpr const char* kEvents = R"([{"id":"e1","title":"Dentist","date":"2024-03-05","time":"14:30"}])";
+constexpr const char* kEvents = R"([{"id":"e1","title":"Dentist","date":"2999-03-05","time":"14:30"}])";
 constexpr const char* kItems =
     R"([{"id":"g1","name":"Milk","checked":false},{"id":"g2","name":"Eggs","checked":true}])";
 constexpr const char* kTransactions =
     R"([{"id":"t1","amountCents":4250,"type":"expense","category":"Food","merchant":null,"occurredOn":"2024-03-02"}])";
+// Two members, of whom none has shared a position.
+constexpr const char* kFamily =
+    R"({"id":"h1","name":"Home","myRole":"owner","members":[{"userId":"u1","name":"Ana","role":"owner","isYou":true},)"
+    R"({"userId":"u2","name":"Sam","role":"member","isYou":false}]})";
 
 class LoggingHomeListener final : public HomeListener {
  public:
@@ -34,11 +38,13 @@ class LoggingHomeListener final : public HomeListener {
 class HomeTest : public HomeFixture {
  protected:
   // The four dashboard answers, in the order the load asks.
-  void scriptDashboard(bool summary = true, bool events = true, bool items = true, bool transactions = true) {
+  void scriptDashboard(bool summary = true, bool events = true, bool items = true, bool transactions = true,
+                       bool family = true) {
     summary ? transport().respond(200, kSummary) : transport().respond(500, R"({"error":"down"})");
     events ? transport().respond(200, kEvents) : transport().failTransport();
     items ? transport().respond(200, kItems) : transport().respond(401, "");
     transactions ? transport().respond(200, kTransactions) : transport().respond(200, "not json");
+    family ? transport().respond(200, kFamily) : transport().respond(500, "");
   }
   void mountHome() { HomeFixture::mountHome(listener); }
 
@@ -83,10 +89,11 @@ TEST_P(DashboardLoadTest, EachFailureLeavesItsEmptyValue) {
   const LoadCase& c = GetParam();
   scriptDashboard(c.summary, c.events, c.items, c.transactions);
   mountHome();
-  EXPECT_EQ(transport().requestCount(), 4u);
-  EXPECT_EQ(transport().request(1).url, api.url("/events?upcoming=1"));
+  EXPECT_EQ(transport().requestCount(), 5u);
+  EXPECT_EQ(transport().request(1).url.rfind(api.url("/events?upcoming=1&from="), 0), 0u);
   EXPECT_EQ(transport().request(2).url, api.url("/groceries"));
   EXPECT_EQ(transport().request(3).url, api.url("/transactions?limit=20"));
+  EXPECT_EQ(transport().request(4).url, api.url("/household"));
   EXPECT_EQ(shown().reradiGreeting, c.greeting);
   EXPECT_EQ(shown().budgetSummary, c.budget);
   EXPECT_EQ(shown().groceriesSummary, c.groceries);
@@ -117,6 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "list.",
                  "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 2}),
     CaseName());
+
+// The family card counts everyone in the household, not only those whose position is on the map.
+TEST_F(HomeTest, TheMemberCountIsEveryMemberOfTheHousehold) {
+  scriptDashboard(true, true, true, true, false);
+  mountHome();
+  EXPECT_EQ(shown().memberCount, 0) << "not known while the household cannot be read";
+  scriptDashboard();
+  dynamic_cast<TabContentRoot&>(*router->interactable()).popToRoot();
+  settle();
+  EXPECT_EQ(shown().memberCount, 2);
+  EXPECT_TRUE(shown().members.empty());
+}
 
 TEST_F(HomeTest, AResignedHomePresentsNoLoad) {
   auto summary = transport().hold();
@@ -223,7 +242,7 @@ TEST_F(HomeTest, LeavingTheHouseholdReachesTheUnitAboveHome) {
   lastView(views->settings->household).tapLeave();
   settle();
   EXPECT_EQ(log->count("main.didChangeHousehold"), 1u);
-  EXPECT_EQ(transport().request(5).url, api.url("/household/leave"));
+  EXPECT_EQ(transport().request(6).url, api.url("/household/leave"));
 }
 
 }  // namespace

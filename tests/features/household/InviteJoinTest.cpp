@@ -1,4 +1,5 @@
 #include "features/household/invite/FamilyInviteBuilder.h"
+#include "features/household/invite/FamilyInvitePresenter.h"
 #include "features/household/join/JoinFamilyBuilder.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/household/FamilyService.h"
@@ -163,6 +164,32 @@ TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
   settle();
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
   EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{true, std::nullopt, std::nullopt}));
+}
+
+// The invite page hands out a link; pasted into the join field, the code it carries is sent.
+TEST_F(JoinTest, TakesTheCodeOutOfAPastedInviteLink) {
+  const std::string base = FamilyInvitePresenter::kDefaultLinkBase;
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string sent;
+  } cases[] = {
+      {"the invite link", base + "K7QX2P", "K7QX2P"},
+      {"blanks around it", "  " + base + "K7QX2P \n", "K7QX2P"},
+      {"a trailing slash, a query and a fragment", base + "K7QX2P/?via=mail#top", "K7QX2P"},
+      {"no scheme", "pelmora.app/join/K7QX2P", "K7QX2P"},
+      {"an encoded code", base + "50%25%20off", "50% off"},
+      {"a bare code, as typed", " k7qx2p ", " k7qx2p "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    transport().respond(200, familyAnswer(kShared)).respond(200, familyAnswer(kJoined));
+    const std::size_t before = transport().requestCount();
+    view().submit(c.typed);
+    settle();
+    ASSERT_EQ(transport().requestCount(), before + 2);
+    EXPECT_EQ(transport().request(before + 1).body, nlohmann::json({{"code", c.sent}}).dump());
+  }
 }
 
 TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {

@@ -36,7 +36,7 @@ class LandingTest : public HouseholdTest {
  protected:
   void SetUp() override {
     auto auth = std::make_shared<AuthService>(api.unauthenticated());
-    router = LandingBuilder(std::make_shared<FakeLandingDependency>(auth, views)).build(listener);
+    router = LandingBuilder(std::make_shared<FakeLandingDependency>(auth, views)).build(listener, "");
     mount(*router);
   }
   void TearDown() override {

@@ -160,10 +160,12 @@ TEST_F(TreeTest, SigningOutSendsOneSignOutClearsTheSessionAndShowsLanding) {
   EXPECT_FALSE(sessionStored());
   EXPECT_FALSE(app->secrets->get(SessionManager::kAccessTokenKey).has_value());
   EXPECT_EQ(views->landing->made.size(), 2u) << "a fresh landing after signing out";
+  EXPECT_EQ(landing().renders.last().notice, "") << "the user chose to leave: nothing to explain";
   EXPECT_EQ(std::count(app->controller->calls.begin(), app->controller->calls.end(), "stopMonitoring"), 1);
 
   logIn();
   EXPECT_TRUE(onMain()) << "and signing in again works";
+  EXPECT_EQ(app->controller->account, "user:u-1") << "the location answer asked for is the account's";
 }
 
 TEST_F(TreeTest, RefusedTokensEverywhereLeadToOneExpiryBackToLanding) {
@@ -178,6 +180,7 @@ TEST_F(TreeTest, RefusedTokensEverywhereLeadToOneExpiryBackToLanding) {
   EXPECT_EQ(remote->count("POST /auth/logout"), 1u) << "later expiries find nobody signed in";
   EXPECT_EQ(log->count("root.showLanding"), 1u);
   EXPECT_EQ(log->count("root.removeMain"), 1u);
+  EXPECT_EQ(landing().renders.last().notice, "Your session expired. Please sign in again.");
 }
 
 TEST_F(TreeTest, AnExpiryAfterSignInLeadsBackToLanding) {
@@ -190,6 +193,7 @@ TEST_F(TreeTest, AnExpiryAfterSignInLeadsBackToLanding) {
   EXPECT_FALSE(sessionStored());
   EXPECT_EQ(remote->count("POST /auth/logout"), 1u);
   EXPECT_EQ(views->landing->made.size(), 2u);
+  EXPECT_EQ(landing().renders.last().notice, "Your session expired. Please sign in again.") << "told why";
 }
 
 TEST_F(TreeTest, AnExpiryWhileNobodyIsSignedInChangesNothing) {
@@ -426,8 +430,8 @@ TEST_F(TreeTest, TearingTheTreeDownWhileRequestsRunLeavesNoCallback) {
 
 TEST(ShellTextTest, RecordsPrintTheirFieldsInOrder) {
   EXPECT_EQ(RootViewModel(false).toString(), "RootViewModel(isLoading=false)");
-  EXPECT_EQ(LandingViewModel("Pelmora App", "Tagline").toString(),
-            "LandingViewModel(appName=Pelmora App, tagline=Tagline)");
+  EXPECT_EQ(LandingViewModel("Pelmora App", "Tagline", "Why").toString(),
+            "LandingViewModel(appName=Pelmora App, tagline=Tagline, notice=Why)");
 }
 
 // The same road through real sockets: libcurl against the stateful fake of the remote service.

@@ -12,6 +12,7 @@
 #include "platform/time/Clock.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -93,33 +94,6 @@ inline std::vector<std::string> requestLines(ScriptedApiClient& api) {
   }
   return lines;
 }
-
-// Sets the machine's zone for one test and puts the previous one back.
-class ZoneGuard {
- public:
-  explicit ZoneGuard(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    use(zone);
-  }
-  ~ZoneGuard() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ZoneGuard(const ZoneGuard&) = delete;
-  ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-  static void use(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // Virtual time, UTC, a clock standing at Tuesday 2024-03-05 noon, and a fake API client whose
 // transport answers from a script. Tasks run on the manual main queue; settle() runs what is queued.

@@ -128,7 +128,11 @@ TEST_F(HomeTabTest, TheDashboardShowsWhatTheServiceHoldsAndTheMapItsMembersAndPl
   EXPECT_EQ(tree.window.findVisible<AvatarButton>("nav.avatar")->avatar()->initial(), "A");
 
   ASSERT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); })) << "two members and one place";
-  EXPECT_EQ(tree.window.findVisible<TamselLabel>("home.household.count")->text(), "2 in your household");
+  // Everyone counts, Ana too, though the map's list holds only the others' positions.
+  ASSERT_TRUE(pumpEventsUntil([&] {
+    auto* count = tree.window.findVisible<TamselLabel>("home.household.count");
+    return count != nullptr && count->text() == "3 in your household";
+  }));
   EXPECT_EQ(tree.window.findVisible("home.permission"), nullptr);
   pumpEvents();
 
@@ -246,11 +250,23 @@ TEST_F(HomeTabTest, TheOwnerRenamesTheHouseholdAndTheInvitePageCopiesItsLink) {
   tree.window.click(tree.window.findVisible("household.invitesomeone"));
   TamselLabel* code = inviteCode();
   ASSERT_NE(code, nullptr);
+  EXPECT_EQ(tree.window.findVisible("invite.copied"), nullptr) << "nothing copied yet";
+  // Each copy says so, on the page and to a reader, the second as well as the first.
+  ListeningReader reader;
+  auto copiedSaid = [&] {
+    const std::vector<QString> spoken = reader.spoken();
+    return std::count(spoken.begin(), spoken.end(), QStringLiteral("Copied"));
+  };
   tree.window.click(tree.window.findVisible("invite.copyLink"));
   const QString link = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(link.endsWith(code->text())) << link.toStdString();
+  auto* copied = tree.window.findVisible<TamselLabel>("invite.copied");
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->text(), "Copied");
+  EXPECT_TRUE(pumpEventsUntil([&] { return copiedSaid() == 1; }));
   tree.window.click(tree.window.findVisible("invite.copyCode"));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), code->text());
+  EXPECT_TRUE(pumpEventsUntil([&] { return copiedSaid() == 2; }));
   tree.window.save("invite");
 }
 
@@ -264,6 +280,10 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   TamselLabel* codeLabel = inviteCode();
   ASSERT_NE(codeLabel, nullptr);
   const QString code = codeLabel->text();
+  // Ana shares the link the page copies; Lee pastes it whole into his join field.
+  tree.window.click(tree.window.findVisible("invite.copyLink"));
+  const QString link = QGuiApplication::clipboard()->text();
+  ASSERT_TRUE(link.endsWith(code)) << link.toStdString();
   tree.window.click(static_cast<TamselNavScreen*>(tree.page())->bar()->backButton());
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("invite") == nullptr; }));
   tree.window.click(static_cast<TamselNavScreen*>(tree.page())->bar()->backButton());
@@ -291,7 +311,7 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   // Lee's own household now holds a list, which joining would delete: he is asked first.
   tree.service.addGrocery(lee, "Tea");
   field->clear();
-  tree.window.type(field, code);
+  tree.window.type(field, link);
   ListeningReader reader;
   tree.window.click(tree.window.findVisible("nav.join"));
   auto question = [&] { return tree.window.widget()->findChild<TamselAlert*>("join.discardQuestion"); };
@@ -319,8 +339,8 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
   ASSERT_TRUE(pumpEventsUntil([&] {
     auto* count = tree.window.findVisible<TamselLabel>("home.household.count");
-    return count != nullptr && count->text() == "2 in your household";
-  })) << "Lee now sees the members with a position, Sam and Noor";
+    return count != nullptr && count->text() == "4 in your household";
+  })) << "Lee now counts Ana, Sam, Noor and himself";
   EXPECT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); })) << "and the household's place";
   tree.window.save("home-after-join");
 }

@@ -606,6 +606,7 @@ TEST(HomeScreenTest, PermissionCardsEmptyTextsAndAvatars) {
   HomeViewModel denied = homeModel(LocationPermissionState::DENIED);
   denied.email.clear();
   for (int i = 0; i < 7; ++i) denied.members.push_back({"m" + std::to_string(i), "N", "n", 1, 1, ""});
+  denied.memberCount = 7;
   denied.activity = {{"calendar", "Dentist", "Mar 5", false}, {"cart.fill", "2 items to buy", "", true}};
   holder->renderHome(denied);
   EXPECT_EQ(window.findVisible<TamselLabel>("home.permission.title")->text(), "Location is off");

@@ -224,6 +224,14 @@ TEST_F(PlannerTabsTest, BudgetStepsMonthsAndAddsATransactionWithTheKeypad) {
 
   tree.window.click(tree.window.findVisible("nav.plus"));
   ASSERT_EQ(tree.pageTitle(), "New transaction");
+  // A Save the form refuses says what is missing, on the form's one error line.
+  tree.window.click(tree.window.findVisible("nav.save"));
+  auto* refusal = tree.window.findVisible<TamselLabel>("form.error");
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_EQ(refusal->text(), "Enter an amount and a category.");
+  EXPECT_TRUE(refusal->isAnnounced());
+  tree.window.save("budget-add-transaction-refused");
+  EXPECT_EQ(tree.requestCount("POST /transactions"), 0U);
   for (const char* key : {"1", "2", "5", "0"}) tree.window.click(tree.window.findVisible(QString("key.") + key));
   std::vector<QString> labels;
   for (TamselLabel* label : shown<TamselLabel>(tree.page())) labels.push_back(label->text());

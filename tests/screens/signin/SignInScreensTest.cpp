@@ -16,9 +16,12 @@
 #include "desktop/screens/signin/SignUpViewHolder.h"
 #include "tests/screens/RecordingDelegates.h"
 #include "tests/screens/ScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 #include "tests/support/NamedCase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pelmora::testing {
 namespace {
@@ -45,6 +48,28 @@ TEST(LandingScreenTest, RenderSetsTheTitleAndTheTaglineOnly) {
   const QImage image = landing.window.grab();
   EXPECT_TRUE(sameColor(image.pixelColor(480, 2), Tamsel::desktop().front(), 4)) << colorAt(image, {480, 2});
   EXPECT_TRUE(sameColor(image.pixelColor(480, 757), Tamsel::desktop().back(), 4)) << colorAt(image, {480, 757});
+}
+
+// A sign-in that ended by itself (a refused renewal) says why on the page the user lands on, and a
+// reader hears it; a landing after the user's own sign-out says nothing.
+TEST(LandingScreenTest, AnEndedSignInSaysWhyAndIsSpoken) {
+  const QString why = QStringLiteral("Your session expired. Please sign in again.");
+  Landing landing;
+  ListeningReader reader;
+  landing.holder->renderLanding(LandingViewModel("Pelmora App", "Tagline", why.toStdString()));
+  auto* notice = landing.window.findVisible<TamselLabel>("landing.notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text(), why);
+  EXPECT_TRUE(notice->isAnnounced());
+  EXPECT_TRUE(pumpEventsUntil([&] {
+    const std::vector<QString> spoken = reader.spoken();
+    return std::find(spoken.begin(), spoken.end(), why) != spoken.end();
+  }));
+  landing.window.save("landing-expired");
+
+  Landing plain;
+  plain.holder->renderLanding(LandingViewModel("Pelmora App", "Tagline"));
+  EXPECT_EQ(plain.window.findVisible("landing.notice"), nullptr);
 }
 
 TEST(LandingScreenTest, ButtonsOpenTheFormsAndNothingAfterTheDelegateIsGone) {

@@ -6,6 +6,7 @@
 #include "tests/services/ServiceTestSupport.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(CalendarServiceTest, UpcomingTurnsOnlyRefusalsIntoAnEmptyList) {
       .respond(200, "[]");
   EXPECT_EQ(runMain(service.upcoming()).size(), 1u);
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(runMain(service.upcoming()).empty());
-  EXPECT_EQ(api.transport().request(0).url, api.url("/events?upcoming=1"));
+  EXPECT_EQ(api.transport().request(0).url.rfind(api.url("/events?upcoming=1&from="), 0), 0u);
 
   api.transport().respond(200, "{}");
   EXPECT_THROW(runMain(service.upcoming()), JsonError);
@@ -127,6 +128,30 @@ TEST(CalendarServiceTest, AnUnknownEventIsNothingAndIdsStayOneSegment) {
   EXPECT_EQ(api.transport().request(1).url, api.url("/events/..%2Fhousehold"));
   EXPECT_EQ(api.transport().request(2).url, api.url("/events/e1%3Fall%3D1"));
   EXPECT_EQ(api.transport().request(3).url, api.url("/events/%2E%2E"));
+}
+
+// The service may run in any zone: the member's own local now goes with the request, so the
+// service can leave out what is over for them and keep the rest of their day.
+TEST(CalendarServiceTest, UpcomingTellsTheServiceTheMembersLocalNow) {
+  constexpr std::int64_t kDec14At1942Utc = 1797277320000;  // 2026-12-14 19:42 UTC
+  const struct {
+    const char* zone;
+    const char* from;
+  } cases[] = {
+      {"EST5", "2026-12-14T14%3A42"},
+      {"<+0530>-5:30", "2026-12-15T01%3A12"},
+      {"PST8", "2026-12-14T11%3A42"},
+      {"UTC0", "2026-12-14T19%3A42"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    testing::ZoneGuard zone(c.zone);
+    FakeApiClient api;
+    CalendarService service(api, std::make_shared<TestClock>(kDec14At1942Utc));
+    api.transport().respond(200, "[]");
+    runMain(service.upcoming());
+    EXPECT_EQ(api.transport().request(0).url, api.url(std::string("/events?upcoming=1&from=") + c.from));
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class RecordingLocationController final : public LocationController {
     calls.push_back(live ? "setListener" : "setListener(nothing)");
     if (live) live->onAuthStatus(status_);
   }
+  void setAccount(const std::string& signedIn) override { account = signedIn; }
   void requestAuthorization() override { calls.push_back("requestAuthorization"); }
   void startUpdating() override { calls.push_back("startUpdating"); }
   void stopUpdating() override { calls.push_back("stopUpdating"); }
@@ -33,6 +34,8 @@ class RecordingLocationController final : public LocationController {
   }
 
   std::vector<std::string> calls;
+  // Whose answer the controller was last told to give.
+  std::string account;
   std::function<void()> whenStopMonitoring;
 
  private:

@@ -200,14 +200,17 @@ TEST_F(AddTransactionTest, IncompleteFormsCannotSave) {
   struct Case {
     const char* name;
     std::function<void(AddTransactionViewDelegate&)> change;
+    const char* said;
   };
   const Case cases[] = {
-      {"NoAmount", [](auto& form) { form.setCategory("Food"); }},
+      {"NoAmount", [](auto& form) { form.setCategory("Food"); }, "Enter an amount."},
       {"BlankCategory",
        [](auto& form) {
          form.appendDigit(5);
          form.setCategory("  \t");
-       }},
+       },
+       "Enter a category."},
+      {"Neither", [](auto&) {}, "Enter an amount and a category."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,6 +222,11 @@ TEST_F(AddTransactionTest, IncompleteFormsCannotSave) {
     EXPECT_FALSE(view.renders.last().canSave);
     view.requireDelegate()->save();
     settle();
+    // The refused Save says what is missing, and the next edit takes the line away.
+    EXPECT_EQ(view.renders.last().errorMessage, std::optional<std::string>(c.said));
+    EXPECT_FALSE(view.renders.last().isSaving);
+    view.requireDelegate()->setNote("n");
+    EXPECT_EQ(view.renders.last().errorMessage, std::nullopt);
   }
   EXPECT_TRUE(requests().empty());
   EXPECT_TRUE(log->empty());
