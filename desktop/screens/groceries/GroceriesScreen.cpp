@@ -82,7 +82,7 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items) {
   TamselList::keep(list_, std::move(source), this);
   if (!listShown_) {
     // Back after loading or an error: the keyboard that waited lands on the list's current row.
-    rows_.replace({list_.data()}, true, TabRows::currentRowOf(list_));
+    rows_.replace({list_.data()}, true, TabColumn::currentRowOf(list_));
   }
   listShown_ = true;
 }
