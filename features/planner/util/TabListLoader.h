@@ -25,9 +25,9 @@ namespace pelmora {
 // answer that lands late never replaces a newer list. Every load that began ends the state it showed
 // (loading or refreshing) once, whichever answer wins: the newest answer ends every state still
 // shown, and an older answer that lands first ends its own, unless a newer load still shows the same
-// state. A change made here while a load runs (a check
-// mark) is newer than that load's answer, which may not hold it yet: it is made again on the answer
-// before it shows, so the newest change wins on screen as it does in the service.
+// state. A change made here while a load runs (a check mark) is newer than that load's answer, which
+// may not hold it yet: it is made again on the answer before it shows, so the newest change wins on
+// screen as it does in the service.
 //
 // `Presentable` offers presentLoading(), hideLoading(), present(items), presentRefreshing(visible)
 // and presentError(message). Work runs in `owner`'s active scope and is dropped while it is inactive.
