@@ -10,24 +10,14 @@ SecretLibrary open() {
   // from what it pulls in, which a look-up by its handle searches too.
   const RuntimeLibrary library(PELMORA_SECRET_SONAME);
   SecretLibrary s{};
-  library.bind(s.service_get_sync, "secret_service_get_sync");
-  library.bind(s.collection_for_alias_sync, "secret_collection_for_alias_sync");
-  library.bind(s.collection_get_locked, "secret_collection_get_locked");
-  library.bind(s.collection_search_sync, "secret_collection_search_sync");
-  library.bind(s.item_get_locked, "secret_item_get_locked");
-  library.bind(s.item_get_secret, "secret_item_get_secret");
-  library.bind(s.item_create_sync, "secret_item_create_sync");
-  library.bind(s.item_delete_sync, "secret_item_delete_sync");
-  library.bind(s.value_new, "secret_value_new");
-  library.bind(s.value_get, "secret_value_get");
-  library.bind(s.value_unref, "secret_value_unref");
-  library.bind(s.object_ref, "g_object_ref");
-  library.bind(s.object_unref, "g_object_unref");
+#define PELMORA_SECRET_BIND(prefix, name) library.bind(s.name, #prefix "_" #name);
+  PELMORA_SECRET_FUNCTIONS(PELMORA_SECRET_BIND)
+#undef PELMORA_SECRET_BIND
   return s;
 }
 
 }  // namespace
 
-const SecretLibrary* SecretLibrary::get() { return openOnce("the keyring cannot be used", open); }
+const SecretLibrary* SecretLibrary::get() { return libraryForLife<open>("the keyring cannot be used"); }
 
 }  // namespace pelmora

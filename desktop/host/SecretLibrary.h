@@ -8,22 +8,27 @@ namespace pelmora {
 // own) rather than by the dynamic linker before main: it and what it pulls in (GIO, GObject, libmount,
 // libffi) are a tenth of the program's way to main, which the window's thread can spend elsewhere.
 //
-// The entries are the functions the keyring store calls, by their names without "secret_" (GObject's
-// two by their names without "g_").
+// The functions the keyring store calls, each named once: by the prefix of its full name ("secret",
+// or "g" for GObject's two) and the rest, which names the table's entry, typed from the header.
+#define PELMORA_SECRET_FUNCTIONS(X)    \
+  X(secret, service_get_sync)          \
+  X(secret, collection_for_alias_sync) \
+  X(secret, collection_get_locked)     \
+  X(secret, collection_search_sync)    \
+  X(secret, item_get_locked)           \
+  X(secret, item_get_secret)           \
+  X(secret, item_create_sync)          \
+  X(secret, item_delete_sync)          \
+  X(secret, value_new)                 \
+  X(secret, value_get)                 \
+  X(secret, value_unref)               \
+  X(g, object_ref)                     \
+  X(g, object_unref)
+
 struct SecretLibrary {
-  decltype(&secret_service_get_sync) service_get_sync;
-  decltype(&secret_collection_for_alias_sync) collection_for_alias_sync;
-  decltype(&secret_collection_get_locked) collection_get_locked;
-  decltype(&secret_collection_search_sync) collection_search_sync;
-  decltype(&secret_item_get_locked) item_get_locked;
-  decltype(&secret_item_get_secret) item_get_secret;
-  decltype(&secret_item_create_sync) item_create_sync;
-  decltype(&secret_item_delete_sync) item_delete_sync;
-  decltype(&secret_value_new) value_new;
-  decltype(&secret_value_get) value_get;
-  decltype(&secret_value_unref) value_unref;
-  decltype(&g_object_ref) object_ref;
-  decltype(&g_object_unref) object_unref;
+#define PELMORA_SECRET_ENTRY(prefix, name) decltype(&prefix##_##name) name;
+  PELMORA_SECRET_FUNCTIONS(PELMORA_SECRET_ENTRY)
+#undef PELMORA_SECRET_ENTRY
 
   // The library, opened once for the process; a caller that comes while another thread opens it
   // waits for that. Null, once said on the standard error, when it cannot be opened (not installed,

@@ -41,7 +41,7 @@ OpenNetwork open() {
 }  // namespace
 
 std::unique_ptr<MapNetwork> openMapNetwork(const QString& cacheDirectory, qint64 cacheBytes, QObject* owner) {
-  const OpenNetwork* entry = openOnce("no map tiles and no address search", open);
+  const OpenNetwork* entry = libraryForLife<open>("no map tiles and no address search");
   if (entry == nullptr) return nullptr;
   return std::unique_ptr<MapNetwork>((*entry)(cacheDirectory, cacheBytes, owner));
 }

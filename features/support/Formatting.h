@@ -2,28 +2,18 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace pelmora {
 
-// The pieces every date, number and money text of the feature units is built from. Pure: no state,
-// no clock, no locale.
+// The pieces every date, number and money text the feature units write is built from. Pure: no
+// state, no clock, no locale. Reading such texts is Parsing.h's.
 
 inline constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
                                                             "May",       "June",     "July",     "August",
                                                             "September", "October",  "November", "December"};
 inline constexpr std::array<const char*, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// The text between each `separator`: "a--b" gives "a", "", "b"; "" gives one empty piece.
-std::vector<std::string_view> splitText(std::string_view text, char separator);
-
-// A whole base-10 integer with an optional "+" or "-" that fits in 32 signed bits, and nothing else:
-// no spaces, no second sign. Leading zeros are accepted.
-std::optional<std::int32_t> parseInt32(std::string_view text);
 
 // Whether a money text shows its two cent digits when they are "00".
 enum class WholeCents { SHOWN, LEFT_OUT };

@@ -14,16 +14,13 @@ namespace pelmora {
 namespace detail {
 
 // Whether anyone looked at how an attempt ended. A checking build (assertions on, as in the
-// sanitizer and thread-sanitizer builds) keeps it and stops when a failure is destroyed unread; the
-// shipped build (NDEBUG) keeps nothing. A move hands the duty to read on to the new owner.
+// sanitizer and thread-sanitizer builds) stops when a failure is destroyed unread; the shipped build
+// (NDEBUG) never stops. Both keep the same two flags and set them alike, so the class has one layout
+// and one meaning whatever NDEBUG says: code built with assertions and code built without can hand
+// attempts to each other. A move hands the duty to read on to the new owner.
 class AttemptReadCheck {
  public:
-  explicit AttemptReadCheck([[maybe_unused]] bool failed) noexcept
-#ifndef NDEBUG
-      : unreadFailure_(failed)
-#endif
-  {
-  }
+  explicit AttemptReadCheck(bool failed) noexcept : unreadFailure_(failed) {}
   AttemptReadCheck(const AttemptReadCheck&) = delete;
   AttemptReadCheck& operator=(const AttemptReadCheck&) = delete;
   AttemptReadCheck(AttemptReadCheck&& other) noexcept { takeFrom(other); }
@@ -38,42 +35,26 @@ class AttemptReadCheck {
 
   // Asked whether it succeeded: the value may be read now. A failure still waits to be read:
   // `if (!x.succeeded()) return;` would drop it with nobody having looked at it.
-  void markAsked() const noexcept {
-#ifndef NDEBUG
-    asked_ = true;
-#endif
-  }
+  void markAsked() const noexcept { asked_ = true; }
   // The failure was taken, replaced by a fallback or dropped on purpose.
-  void markRead() const noexcept {
-#ifndef NDEBUG
-    unreadFailure_ = false;
-#endif
-  }
+  void markRead() const noexcept { unreadFailure_ = false; }
   void checkAsked() const noexcept {
-#ifndef NDEBUG
     assert(asked_ && "an attempt's value is read before asking whether it succeeded");
-#endif
   }
 
  private:
-  void takeFrom([[maybe_unused]] AttemptReadCheck& other) noexcept {
-#ifndef NDEBUG
+  void takeFrom(AttemptReadCheck& other) noexcept {
     asked_ = other.asked_;
     unreadFailure_ = std::exchange(other.unreadFailure_, false);
-#endif
   }
   void stopIfUnread() const noexcept {
-#ifndef NDEBUG
     assert(!unreadFailure_ &&
            "an attempt holding a failure is destroyed unread: take failure(), say what stands in "
            "for it (valueOr, toOptional), or call ignoreFailure() where dropping it is meant");
-#endif
   }
 
-#ifndef NDEBUG
   mutable bool asked_ = false;
   mutable bool unreadFailure_ = false;
-#endif
 };
 
 }  // namespace detail

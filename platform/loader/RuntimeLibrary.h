@@ -18,7 +18,8 @@ class LibraryMissing : public std::runtime_error {
 // window. Never closed: it stays for the life of the process, as a linked one would.
 //
 // A user of one keeps a table of the functions it calls, each typed from the library's own header
-// (`decltype(&curl_easy_init) easy_init;`), and fills it with `bind`.
+// (`decltype(&curl_easy_init) easy_init;`), and fills it with `bind`. Naming each function once, in
+// a list that makes both the entry and its binding, keeps the two from drifting apart.
 class RuntimeLibrary {
  public:
   // `file` is a runtime name ("libcurl.so.4"), found where the dynamic linker looks, or a path with
@@ -52,12 +53,14 @@ auto openOrWithout(const char* without, Open open) -> std::optional<decltype(ope
   }
 }
 
-// The table `open` makes of a library, made once for the process (a caller that comes while
-// another thread makes it waits for that), or null from then on once told missing. One `open` per
-// table type: the table is kept per type.
-template <class Table>
-const Table* openOnce(const char* without, Table (*open)()) {
-  static const std::optional<Table> table = openOrWithout(without, open);
+// A library loaded for the life of the process: the table `Open` makes of it, made the first time
+// it is asked for (a caller that comes while another thread makes it waits for that) and kept until
+// the process ends, or null from then on once told missing. The table is kept per opener, so two
+// openers whose tables have the same type each keep their own.
+template <auto Open>
+const auto* libraryForLife(const char* without) {
+  using Table = decltype(Open());
+  static const std::optional<Table> table = openOrWithout(without, Open);
   return table ? &*table : nullptr;
 }
 

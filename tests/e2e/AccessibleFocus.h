@@ -100,6 +100,16 @@ class AccessibleTree {
     return found;
   }
 
+  // Whether a shown object is named `name`, or described so (an icon-only button's words).
+  bool showsNamed(const QString& name) {
+    bool found = false;
+    walkShown([&](const AccessibleObject& object, const std::pair<quint32, quint32>&) {
+      found = object.name == name || object.description == name;
+      return !found;
+    });
+    return found;
+  }
+
   // The text an object holds, as a reader reads a field's value; empty when it holds none.
   QString textOf(const AccessibleObject& object) const {
     const QDBusMessage reply =

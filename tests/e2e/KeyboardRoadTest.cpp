@@ -2,15 +2,16 @@
 // test extension (xdotool), no mouse. Sign in, add a grocery item and check it, add an event and go
 // on from where the keyboard is after its page closed, add an expense on the keypad, switch tabs
 // with Ctrl and a digit, sign out. After every key the object with the keyboard, as a screen reader
-// finds it over AT-SPI, is shown and has a name or description. A picture of the window after every
-// step lands beside the test program as e2e-keys-<step>.png.
+// finds it over AT-SPI, is shown and has a name or description, and where the road goes on from a
+// known control the keyboard is on that one. Before each step the test waits for what the step
+// needs to be there (a page open, a list come back holding the new record), read from the reader's
+// tree or the service's log, never for a time. A picture of the window after every step lands
+// beside the test program as e2e-keys-<step>.png.
 
 #include "tests/e2e/AccessibleFocus.h"
 #include "tests/e2e/EndToEndSupport.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,21 +89,29 @@ void expectNamedFocus(AccessibleTree& tree, const QString& key) {
                             : std::string("nowhere"));
 }
 
-// Waits until the window's picture stops changing (what the last keys started is drawn), then
-// writes it as e2e-keys-<name>.png.
-QImage settled(const QString& windowIdFile, const QString& name) {
-  const WId window = windowIdFrom(windowIdFile);
-  QImage last;
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 10000) {
-    QTest::qWait(150);
-    const QImage now = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
-    if (!last.isNull() && now == last) break;
-    last = now;
-  }
-  last.save(outputPath(QStringLiteral("keys-") + name));
-  return last;
+// The keyboard reaches the object named or described `name` (an icon-only button by its words),
+// and, with `text`, one holding that text: the outcome of the keys before, once they took effect.
+void expectFocusOn(AccessibleTree& tree, const QString& name, const std::optional<QString>& text = std::nullopt) {
+  std::optional<AccessibleObject> focused;
+  const bool there = QTest::qWaitFor(
+      [&] {
+        focused = tree.focused();
+        return focused.has_value() && (focused->name == name || focused->description == name) &&
+               (!text || tree.textOf(*focused) == *text);
+      },
+      20000);
+  if (there) return;
+  ADD_FAILURE() << "the keyboard should be on '" << name.toStdString() << "'"
+                << (text ? " holding '" + text->toStdString() + "'" : "") << ", it is "
+                << (focused
+                        ? ("on '" + focused->name.toStdString() + "' ('" + focused->description.toStdString() + "')")
+                        : std::string("nowhere"));
+}
+
+// An object named or described `name` is shown: a page opened, a record came into its list.
+void expectShown(AccessibleTree& tree, const QString& name) {
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tree.showsNamed(name); }, 20000))
+      << "'" << name.toStdString() << "' is not shown";
 }
 
 // Whether a notification with `text` is shown: what a reader speaks of an error or result.
@@ -129,14 +138,20 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
       << "the program is not on the accessibility bus";
   const Keyboard keys(windowIdFrom(windowIdFile), [&tree](const QString& key) { expectNamedFocus(tree, key); });
   ASSERT_TRUE(keys.focusWindow());
-  settled(windowIdFile, QStringLiteral("1-landing"));
+  const auto picture = [&](const char* step) {
+    screenshot(windowIdFile, QStringLiteral("keys-") + QLatin1String(step));
+  };
+  expectShown(tree, QStringLiteral("Log in"));
+  picture("1-landing");
 
   // Landing: "Log in" is the last stop, one Shift+Tab away whether the window's activation put the
   // keyboard on "Get started" or nowhere; the login page opens in its email field.
   ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
-  settled(windowIdFile, QStringLiteral("2-login"));
+  expectFocusOn(tree, QStringLiteral("Email"));
+  picture("2-login");
   ASSERT_TRUE(keys.type(QStringLiteral("demo@example.com")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  expectFocusOn(tree, QStringLiteral("Password"));
   // A wrong password first: the error the page shows reaches a reader as a notification shown,
   // while the keyboard stays in the password field, which Ctrl+A and the right one then replace.
   ASSERT_TRUE(keys.type(QStringLiteral("not-the-password")));
@@ -144,81 +159,112 @@ TEST(KeyboardRoadTest, SignInAddToEveryTabAndSignOutWithKeysAlone) {
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return announcedShown(tree, QStringLiteral("Invalid email or password.")); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("2-login-refused"));
+  picture("2-login-refused");
   ASSERT_TRUE(keys.press({QStringLiteral("ctrl+a")}));
   ASSERT_TRUE(keys.type(QString::fromLatin1(kDemoPassword)));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.loggedDashboard(); }, 30000)) << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("3-home"));
+  expectShown(tree, QStringLiteral("Home"));
+  picture("3-home");
 
   // Each tab: Ctrl and its digit leave the keyboard on its tab in the side menu, one Tab stop
-  // before the tab's "+", which opens its form.
-  auto openForm = [&](const QString& tab) {
-    return keys.press({QStringLiteral("ctrl+") + tab, QStringLiteral("Tab"), QStringLiteral("Return")});
+  // before the tab's "+", which opens its form on its first field.
+  auto openForm = [&](const QString& digit, const QString& tab, const QString& plus, const QString& field) {
+    ASSERT_TRUE(keys.press({QStringLiteral("ctrl+") + digit}));
+    expectFocusOn(tree, tab);
+    ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+    expectFocusOn(tree, plus);
+    ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
+    expectFocusOn(tree, field);
   };
 
-  ASSERT_TRUE(openForm(QStringLiteral("3")));
+  openForm(QStringLiteral("3"), QStringLiteral("Groceries"), QStringLiteral("Add item"), QStringLiteral("Item"));
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_TRUE(keys.type(QStringLiteral("Oat milk")));
-  settled(windowIdFile, QStringLiteral("4-new-item"));
+  expectFocusOn(tree, QStringLiteral("Item"), QStringLiteral("Oat milk"));
+  picture("4-new-item");
+  // Saved, the form closes and the keyboard is back on "+"; the list comes back holding the item.
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/groceries"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("5-groceries"));
+  expectFocusOn(tree, QStringLiteral("Add item"));
+  expectShown(tree, QStringLiteral("Oat milk"));
+  picture("5-groceries");
   ASSERT_TRUE(keys.press(checkTheNewItem()));
+  expectFocusOn(tree, QStringLiteral("Oat milk"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/groceries/:id"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("5-groceries-checked"));
+  picture("5-groceries-checked");
 
-  ASSERT_TRUE(openForm(QStringLiteral("2")));
+  openForm(QStringLiteral("2"), QStringLiteral("Calendar"), QStringLiteral("Add event"), QStringLiteral("Title"));
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   ASSERT_TRUE(keys.type(QStringLiteral("Picnic")));
-  settled(windowIdFile, QStringLiteral("6-new-event"));
+  expectFocusOn(tree, QStringLiteral("Title"), QStringLiteral("Picnic"));
+  picture("6-new-event");
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/events"); }, 10000)) << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("7-calendar"));
+  expectFocusOn(tree, QStringLiteral("Add event"));
+  expectShown(tree, QStringLiteral("Picnic"));
+  picture("7-calendar");
 
   // The calendar's first row is the stop after "+": Return opens it, and Return again saves it and
   // closes the page. The keyboard is back on that row, so Shift+Tab twice goes through "+" to the
   // side menu's selected tab, Calendar; Down twice goes to Budget, which Return opens (it loads its
   // summary anew).
-  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  const std::optional<AccessibleObject> firstEvent = tree.focused();
+  ASSERT_TRUE(firstEvent.has_value());
+  ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("GET", "/events/:id"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("7-edit-event"));
+  expectFocusOn(tree, QStringLiteral("Title"), firstEvent->name);
+  picture("7-edit-event");
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("PUT", "/events/:id"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("7-calendar-saved"));
+  expectFocusOn(tree, firstEvent->name);
+  picture("7-calendar-saved");
   const auto budgetLoads = [&] { return server.log().count(QStringLiteral("route=/budget/summary status=200")); };
   const auto loadsBefore = budgetLoads();
   ASSERT_TRUE(keys.press({QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Down"),
                           QStringLiteral("Down"), QStringLiteral("Return")}));
+  expectFocusOn(tree, QStringLiteral("Budget"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return budgetLoads() > loadsBefore; }, 10000)) << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("7-budget-by-shift-tab"));
+  picture("7-budget-by-shift-tab");
 
   // The keyboard is on the side menu's Budget tab, and the tab's "+" is the next stop. New
   // transaction opens on its type switch; digits reach the amount from anywhere on the page. The
   // keypad is the next stop, Category the one after.
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Return")}));
+  expectFocusOn(tree, QStringLiteral("Outflow"));
   ASSERT_TRUE(keys.type(QStringLiteral("1250")));
   ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab")}));
   ASSERT_TRUE(keys.type(QStringLiteral("Groceries")));
-  settled(windowIdFile, QStringLiteral("8-new-transaction"));
+  expectFocusOn(tree, QStringLiteral("Category"), QStringLiteral("Groceries"));
+  picture("8-new-transaction");
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/transactions"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("9-budget"));
+  expectFocusOn(tree, QStringLiteral("Add transaction"));
+  picture("9-budget");
 
   // Home: the account button is the first stop after the side menu; the account page opens on
   // "Household", two stops above "Sign out".
   ASSERT_TRUE(keys.press({QStringLiteral("ctrl+1")}));
-  settled(windowIdFile, QStringLiteral("10-home"));
+  expectFocusOn(tree, QStringLiteral("Home"));
+  picture("10-home");
   ASSERT_TRUE(keys.press({QStringLiteral("Tab")}));
+  expectFocusOn(tree, QStringLiteral("Account"));
   ASSERT_TRUE(keys.press({QStringLiteral("Return")}));
-  settled(windowIdFile, QStringLiteral("11-account"));
-  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")}));
+  expectFocusOn(tree, QStringLiteral("Household"));
+  picture("11-account");
+  ASSERT_TRUE(keys.press({QStringLiteral("Tab"), QStringLiteral("Tab")}));
+  expectFocusOn(tree, QStringLiteral("Sign out"));
+  ASSERT_TRUE(keys.press({QStringLiteral("space")}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered("POST", "/auth/logout"); }, 10000))
       << server.log().toStdString();
-  settled(windowIdFile, QStringLiteral("12-signed-out"));
+  expectShown(tree, QStringLiteral("Log in"));
+  picture("12-signed-out");
   EXPECT_EQ(program.process().state(), QProcess::Running);
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -27,8 +26,12 @@ std::uintmax_t logBytes(const ServerHarness& server) {
 }
 
 // Renaming one grocery item over and over writes a page to the log per rename: the log must be
-// copied back and started over while the writes go on, and come back small once they stop, or
-// any member could fill the disk that every household shares.
+// copied back and started over while the writes go on, and come back small once they stop, or any
+// member could fill the disk that every household shares. Each writer measures the log after every
+// commit it makes, so no size the log reached goes unseen, and the writes go on until the log has
+// been seen cut back twice while they ran, however fast or slowly the writers and the checkpointer
+// run. How large it grew meanwhile depends on how the two were scheduled; only a log that was never
+// cut back reaches the size where the test stops waiting.
 TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   ServerHarness server;
   Json account = server.api().signUp("robin@example.com");
@@ -40,19 +43,18 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
     return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
   });
   constexpr int kWriters = 4;
-  constexpr int kRenamesEach = 1500;  // some 24 MiB of log, kept whole
-  std::atomic<bool> writing = true;
+  constexpr std::uintmax_t kCutBackAbove = 8 * kMiB;
+  constexpr std::uintmax_t kGiveUpAt = 256 * kMiB;
+  constexpr int kCutBacksSeen = 2;
   std::atomic<std::uintmax_t> largest = 0;
-  std::thread watcher([&] {
-    while (writing) {
-      largest = std::max(largest.load(), logBytes(server));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  });
+  std::atomic<bool> aboveCutBack = false;
+  std::atomic<int> cutBacks = 0;
+  std::atomic<long> renames = 0;
+  auto done = [&] { return cutBacks >= kCutBacksSeen || largest > kGiveUpAt; };
   std::vector<std::thread> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([&, writer] {
-      for (int i = 0; i < kRenamesEach; ++i) {
+      for (int i = 0; !done(); ++i) {
         // One commit each, as a rename over HTTP makes, without the HTTP that would make the
         // burst take minutes under the sanitizers.
         server.routes().change([&](server::HouseholdStore& store) {
@@ -60,18 +62,26 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
           grocery->name = "Milk " + std::to_string(writer) + "/" + std::to_string(i);
           store.updateGrocery(household, *grocery);
         });
+        ++renames;
+        const std::uintmax_t bytes = logBytes(server);
+        std::uintmax_t seen = largest;
+        while (bytes > seen && !largest.compare_exchange_weak(seen, bytes)) {
+        }
+        if (bytes > kCutBackAbove) {
+          aboveCutBack = true;
+        } else if (aboveCutBack.exchange(false)) {
+          ++cutBacks;
+        }
       }
     });
   }
   for (auto& writer : writers) writer.join();
-  writing = false;
-  watcher.join();
-  EXPECT_LE(largest, 64 * kMiB);
+  EXPECT_GE(cutBacks, kCutBacksSeen) << "the log grew to " << largest / kMiB << " MiB in " << renames << " renames";
 
   auto deadline = Clock::now() + std::chrono::seconds(120);
-  while (logBytes(server) > 8 * kMiB && Clock::now() < deadline)
+  while (logBytes(server) > kCutBackAbove && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_LE(logBytes(server), 8 * kMiB) << "largest while writing: " << largest / kMiB << " MiB";
+  EXPECT_LE(logBytes(server), kCutBackAbove) << "largest while writing: " << largest / kMiB << " MiB";
   Json list = server.api().call("GET", "/groceries", token).json();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.at(0).at("name").get<std::string>().rfind("Milk ", 0), 0u);

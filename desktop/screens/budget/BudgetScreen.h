@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/screens/shared/FilledView.h"
-#include "desktop/screens/shared/TabRows.h"
+#include "desktop/screens/shared/TabColumn.h"
 #include "features/planner/budget/BudgetViewModel.h"
 
 #include <functional>
@@ -36,7 +36,7 @@ class BudgetScreen final : public FilledView {
   std::function<void()> onNext_;
   std::function<void()> onAdd_;
   TamselScroll* scroll_;
-  TabRows rows_;
+  TabColumn rows_;
   // The navigator stays from render to render (only its label changes), so a keyboard user
   // stepping through months keeps the focus on the arrow.
   TamselLabel* monthLabel_ = nullptr;

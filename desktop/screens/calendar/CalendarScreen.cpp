@@ -49,7 +49,7 @@ void CalendarScreen::render(const CalendarViewModel& viewModel) {
     TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else if (!viewModel.events.empty()) {
     TamselList* list = eventList(viewModel.events);
-    rows_.replace({list}, true, TabRows::currentRowOf(list));
+    rows_.replace({list}, true, TabColumn::currentRowOf(list));
   } else {
     rows_.replace({TabStates::emptyCard(QStringLiteral("calendar"), QStringLiteral("No upcoming events"),
                                         viewModel.reradiLine, kEmptySubtitle)},

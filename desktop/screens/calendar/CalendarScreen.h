@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/screens/shared/FilledView.h"
-#include "desktop/screens/shared/TabRows.h"
+#include "desktop/screens/shared/TabColumn.h"
 #include "features/planner/calendar/CalendarViewModel.h"
 
 #include <QPointer>
@@ -40,7 +40,7 @@ class CalendarScreen final : public FilledView {
   std::function<void(const std::string&)> onSelect_;
   QWidget* addButton_ = nullptr;
   TamselScroll* scroll_;
-  TabRows rows_;
+  TabColumn rows_;
   // The one list, kept across renders; each render gives it the new events.
   QPointer<TamselList> list_;
 };

@@ -96,7 +96,7 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items, const std:
     // notice coming or going leaves the keyboard on the list, which stays.
     std::vector<QWidget*> rows = noticeRows(notice);
     rows.push_back(list_.data());
-    rows_.replace(rows, true, TabRows::currentRowOf(list_));
+    rows_.replace(rows, true, TabColumn::currentRowOf(list_));
   }
   listShown_ = true;
   shownNotice_ = notice;

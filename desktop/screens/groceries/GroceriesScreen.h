@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/screens/shared/FilledView.h"
-#include "desktop/screens/shared/TabRows.h"
+#include "desktop/screens/shared/TabColumn.h"
 #include "features/planner/groceries/GroceriesViewModel.h"
 
 #include <QPointer>
@@ -55,7 +55,7 @@ class GroceriesScreen final : public FilledView {
   std::function<void()> onRetry_;
   QWidget* addButton_ = nullptr;
   TamselScroll* scroll_;
-  TabRows rows_;
+  TabColumn rows_;
   // The one list, kept across renders (a loading state lends its place for a moment): a render
   // gives it the new items and the rows in view are bound again in place, keeping their focus.
   QPointer<TamselList> list_;

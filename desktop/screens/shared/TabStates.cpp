@@ -4,11 +4,11 @@
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
 #include "desktop/kit/TamselEmptyState.h"
-#include "desktop/screens/shared/TabRows.h"
+#include "desktop/screens/shared/TabColumn.h"
 
 namespace pelmora::TabStates {
 
-void showError(TabRows& rows, const std::string& message, std::function<void()> onRetry) {
+void showError(TabColumn& rows, const std::string& message, std::function<void()> onRetry) {
   auto* banner = new TamselBanner(TamselBanner::Status::danger, QString::fromStdString(message));
   auto* retry = new TamselButton(QStringLiteral("Retry"), TamselButtonVariant::secondary, TamselSize::small, false,
                                  std::move(onRetry));

@@ -9,14 +9,14 @@ class QWidget;
 
 namespace pelmora {
 
-class TabRows;
+class TabColumn;
 
 // The rows a tab shows in place of its list.
 namespace TabStates {
 
 // Shows the danger banner with the message as it comes and a small "Retry" under it, which takes
 // the keyboard that was in the column.
-void showError(TabRows& rows, const std::string& message, std::function<void()> onRetry);
+void showError(TabColumn& rows, const std::string& message, std::function<void()> onRetry);
 
 // A card around the kit's empty state; `subtitle` replaced by `fallback` when it is empty.
 QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback);

@@ -1,6 +1,7 @@
 #include "features/household/home/HomeDashboard.h"
 
 #include "features/support/Formatting.h"
+#include "features/support/Parsing.h"
 #include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>

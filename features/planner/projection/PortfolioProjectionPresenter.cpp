@@ -1,8 +1,8 @@
 #include "features/planner/projection/PortfolioProjectionPresenter.h"
 
 #include "features/planner/util/BudgetFormat.h"
+#include "features/support/Parsing.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -85,15 +85,6 @@ double readCents(std::string_view text) {
   return cents;
 }
 
-// Base-10 digits with an optional sign that fit in 32 bits; anything else is 0.
-std::int32_t readYears(std::string_view text) {
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  std::int32_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return 0;
-  return value;
-}
-
 // Two decimals always; rounded ties to even and held to the 64-bit range first.
 std::string formatUsd(double cents) {
   double rounded = std::nearbyint(cents);
@@ -145,7 +136,8 @@ void PortfolioProjectionPresenter::didTapCalculate(const std::string& startingVa
   inputs.startingValueCents = readCents(startingValue);
   inputs.contributionCents = readCents(contribution);
   inputs.monthlyContributions = monthly;
-  inputs.timeFrameYears = readYears(timeFrame);
+  // Whole years as the one integer reader takes them; anything else counts as none.
+  inputs.timeFrameYears = parseInt32(timeFrame).value_or(0);
   inputs.annualRateOfReturn = readNumber(annualRate) / 100;
   forward(&PortfolioProjectionPresentableListener::calculate, inputs);
 }

@@ -1,6 +1,7 @@
 #include "features/planner/util/BudgetFormat.h"
 
 #include "features/support/Formatting.h"
+#include "features/support/Parsing.h"
 
 #include <limits>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "features/planner/util/DateFormat.h"
 
 #include "features/support/Formatting.h"
+#include "features/support/Parsing.h"
 #include "platform/time/LocalDateTime.h"
 #include "services/values/UnicodeWhitespace.h"
 

@@ -5,9 +5,11 @@
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,9 +22,12 @@ namespace pelmora {
 // Any failure shows as the tab's error. Only standard exceptions count as failures here; a
 // cancellation, or anything else thrown, ends the task untouched. Loads may overlap (a change's
 // reload and a pull to refresh); only the answer of the newest one started is shown, so an older
-// answer that lands late never replaces a newer list. A change made here while a load runs (a check
-// mark) is newer than that load's answer, which may not hold it yet: it is made again on the answer
-// before it shows, so the newest change wins on screen as it does in the service.
+// answer that lands late never replaces a newer list. Every load that began ends the state it showed
+// (loading or refreshing) once, whichever answer wins: the newest answer ends every state still
+// shown, and an older answer that lands first ends its own, unless a newer load still shows the same
+// state. A change made here while a load runs (a check mark) is newer than that load's answer, which
+// may not hold it yet: it is made again on the answer before it shows, so the newest change wins on
+// screen as it does in the service.
 //
 // `Presentable` offers presentLoading(), hideLoading(), present(items), presentRefreshing(visible)
 // and presentError(message). Work runs in `owner`'s active scope and is dropped while it is inactive.
@@ -52,25 +57,24 @@ class TabListLoader {
 
   void load() {
     if (!owner_.isActive()) return;
-    presenter_->presentLoading();
-    owner_.activeScope().launch(reload(loadFailed_));
+    owner_.activeScope().launch(fetchTask(loadFailed_, show(Shows::Loading)));
   }
 
   // Sends `change`, then loads the list; a refused change shows its own failure, `fallback` when it
   // has no message.
   void changeThenReload(Task<void> change, std::string fallback) {
     if (!owner_.isActive()) return;
-    presenter_->presentLoading();
-    owner_.activeScope().launch(changeTask(std::move(change), std::move(fallback)));
+    owner_.activeScope().launch(changeTask(std::move(change), std::move(fallback), show(Shows::Loading)));
   }
 
   void refresh() {
     if (!owner_.isActive()) return;
-    presenter_->presentRefreshing(true);
-    owner_.activeScope().launch(refreshTask());
+    owner_.activeScope().launch(fetchTask(refreshFailed_, show(Shows::Refreshing)));
   }
 
  private:
+  enum class Shows { Loading, Refreshing };
+
   struct MadeHere {
     std::uint64_t number;
     Change change;
@@ -85,51 +89,77 @@ class TabListLoader {
     for (const MadeHere& made : changes_) made.change(items_);
   }
 
-  // A failed load after a change shows the change's `fallback`: the text speaks of what the user did.
-  Task<void> reload(std::string fallback) {
+  // Shows `shows` for a load about to begin; the number returned is that load's claim on it.
+  std::uint64_t show(Shows shows) {
+    if (shows == Shows::Loading) {
+      presenter_->presentLoading();
+    } else {
+      presenter_->presentRefreshing(true);
+    }
+    shown_.emplace(++claims_, shows);
+    return claims_;
+  }
+
+  bool anyShows(Shows shows) const {
+    return std::ranges::any_of(shown_, [shows](const auto& claim) { return claim.second == shows; });
+  }
+
+  // An answer that is no longer the newest ends only its own load's state, and only when no other
+  // load still running shows the same; once the newest answered, nothing is left to end.
+  void endOwn(std::uint64_t claim) {
+    auto it = shown_.find(claim);
+    if (it == shown_.end()) return;
+    const Shows shows = it->second;
+    shown_.erase(it);
+    if (anyShows(shows)) return;
+    if (shows == Shows::Loading) {
+      presenter_->hideLoading();
+    } else {
+      presenter_->presentRefreshing(false);
+    }
+  }
+
+  // The newest answer speaks for every load begun so far: the list (or the error) it shows ends
+  // all of their states. An error ends both on its own.
+  void showAnswer(Attempt<std::vector<Item>> fetched, std::uint64_t changesBefore, const std::string& fallback) {
+    if (!fetched.succeeded()) {
+      shown_.clear();
+      presenter_->presentError(failureText(fetched.failure(), fallback));
+      return;
+    }
+    const bool loading = anyShows(Shows::Loading);
+    const bool refreshing = anyShows(Shows::Refreshing);
+    shown_.clear();
+    take(std::move(fetched).value(), changesBefore);
+    if (loading) presenter_->hideLoading();
+    presenter_->present(items_);
+    if (refreshing) presenter_->presentRefreshing(false);
+  }
+
+  // One load behind `claim`. `fallback` is the text of its failure: after a change the change's, so
+  // the text speaks of what the user did.
+  Task<void> fetchTask(std::string fallback, std::uint64_t claim) {
     const std::uint64_t ticket = ++started_;
     const std::uint64_t changesBefore = changeCount_;
     Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
     if (ticket != started_) {
       // A newer load answers for the list, its failure included.
       std::move(fetched).ignoreFailure();
+      endOwn(claim);
       co_return;
     }
-    if (!fetched.succeeded()) {
-      presenter_->presentError(failureText(fetched.failure(), fallback));
-      co_return;
-    }
-    take(std::move(fetched).value(), changesBefore);
-    presenter_->hideLoading();
-    presenter_->present(items_);
+    showAnswer(std::move(fetched), changesBefore, fallback);
   }
 
-  Task<void> changeTask(Task<void> change, std::string fallback) {
+  Task<void> changeTask(Task<void> change, std::string fallback, std::uint64_t claim) {
     Attempt<void> changed = co_await attempt<std::exception>(std::move(change));
     if (!changed.succeeded()) {
+      // The error ends every state shown, as the newest answer's would.
+      shown_.clear();
       presenter_->presentError(failureText(changed.failure(), fallback));
       co_return;
     }
-    co_await reload(std::move(fallback));
-  }
-
-  Task<void> refreshTask() {
-    const std::uint64_t ticket = ++started_;
-    const std::uint64_t changesBefore = changeCount_;
-    Attempt<std::vector<Item>> fetched = co_await attempt<std::exception>(fetch_());
-    if (ticket != started_) {
-      // The newer load shows its own answer; this one only ends the refresh it started.
-      std::move(fetched).ignoreFailure();
-      presenter_->presentRefreshing(false);
-      co_return;
-    }
-    if (!fetched.succeeded()) {
-      presenter_->presentError(failureText(fetched.failure(), refreshFailed_));
-      co_return;
-    }
-    take(std::move(fetched).value(), changesBefore);
-    presenter_->present(items_);
-    presenter_->presentRefreshing(false);
+    co_await fetchTask(std::move(fallback), claim);
   }
 
   Interactor& owner_;
@@ -140,6 +170,9 @@ class TabListLoader {
   std::vector<Item> items_;
   // Loads started so far; an answer is shown only when its load is still the newest.
   std::uint64_t started_ = 0;
+  // The loads begun whose state (loading or refreshing) is still shown, by their claim.
+  std::uint64_t claims_ = 0;
+  std::map<std::uint64_t, Shows> shown_;
   // Changes made here so far, and those a running load's answer may not hold yet.
   std::uint64_t changeCount_ = 0;
   std::vector<MadeHere> changes_;

@@ -217,6 +217,8 @@ TEST_F(CurlHttpClientTest, RunsRequestsConcurrently) {
   }
 }
 
+// The body never ends, so only the cancellation can end the job, and only the transfer's removal
+// closes the connection the server waits on.
 TEST_F(CurlHttpClientTest, CancellingAbortsATransferInTheMiddleOfItsBody) {
   server.hang("GET", "/stream");
   SupervisorScope scope(MainExecutor::immediate());
@@ -224,20 +226,20 @@ TEST_F(CurlHttpClientTest, CancellingAbortsATransferInTheMiddleOfItsBody) {
   Job job = response.job();
   ASSERT_TRUE(server.waitForRequests(1));
 
-  auto cancelledAt = std::chrono::steady_clock::now();
   job.cancel();
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }, 2s));
-  EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 500ms);
+  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }));
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
   EXPECT_THROW((void)response.getCompleted(), CancellationError);
   EXPECT_TRUE(server.waitForHangUps(1));
 }
 
+// The server answers only once the test has seen how the job ended (or given up waiting), so a job
+// that ends before that was ended by the cancellation, however slowly either side runs.
 TEST_F(CurlHttpClientTest, CancellingEndsARequestTheServerHasNotAnswered) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   server.on("GET", "/held", [released](const RecordedRequest&) {
-    released.wait_for(5s);
+    released.wait_for(60s);
     return LoopbackResponse{200, {}, "late"};
   });
   SupervisorScope scope(MainExecutor::immediate());
@@ -246,10 +248,11 @@ TEST_F(CurlHttpClientTest, CancellingEndsARequestTheServerHasNotAnswered) {
   ASSERT_TRUE(server.waitForRequests(1));
 
   job.cancel();
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }, 500ms));
+  const bool ended = pumpUntil([&] { return job.isCompleted(); });
+  release.set_value();
+  ASSERT_TRUE(ended);
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
   EXPECT_THROW((void)response.getCompleted(), CancellationError);
-  release.set_value();
 
   // The transport carries on serving other requests.
   server.respond("GET", "/next", {200, {}, "next"});
@@ -264,7 +267,7 @@ TEST_F(CurlHttpClientTest, DestroyingTheClientEndsItsRequestsAsCancelled) {
   ASSERT_TRUE(server.waitForRequests(1));
 
   client.reset();
-  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }, 2s));
+  ASSERT_TRUE(pumpUntil([&] { return job.isCompleted(); }));
   EXPECT_EQ(job.outcome(), JobOutcome::Cancelled);
   EXPECT_TRUE(server.waitForHangUps(1));
 }

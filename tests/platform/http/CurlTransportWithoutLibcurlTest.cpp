@@ -7,9 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace pelmora {
 namespace {
@@ -22,34 +21,38 @@ bool standInFirst() {
   return path != nullptr && std::string(path).find("fake-curl") != std::string::npos;
 }
 
+// What a transfer ended with: the failure's text, or "a response".
+std::future<std::string> startTransfer(CurlTransport& transport) {
+  auto ended = std::make_shared<std::promise<std::string>>();
+  transport.start(
+      HttpRequest(HttpMethod::Get, "http://127.0.0.1:9/a"), [ended](HttpResponse) { ended->set_value("a response"); },
+      [ended](std::exception_ptr error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (const HttpError& e) {
+          ended->set_value(e.what());
+        } catch (...) {
+          ended->set_value("another failure");
+        }
+      });
+  return ended->get_future();
+}
+
 // Without libcurl the transport's thread cannot open it: every transfer, whether queued before the
 // thread found that out or started after, fails as one that could not connect, and the process
-// goes on.
+// goes on. The first one's failure is the sign the thread gave up (it fails what it had queued only
+// then), so the second starts after that however slowly the thread ran, and fails at once, on the
+// caller's own thread.
 TEST(CurlTransportWithoutLibcurlTest, EveryTransferFailsAsUnreachable) {
   if (!standInFirst()) GTEST_SKIP() << "needs the libcurl stand-in on LD_LIBRARY_PATH";
   CurlTransport transport;
-  std::vector<std::future<std::string>> failures;
-  for (int i = 0; i < 2; ++i) {
-    auto failed = std::make_shared<std::promise<std::string>>();
-    failures.push_back(failed->get_future());
-    transport.start(
-        HttpRequest(HttpMethod::Get, "http://127.0.0.1:9/a"),
-        [failed](HttpResponse) { failed->set_value("a response"); },
-        [failed](std::exception_ptr error) {
-          try {
-            std::rethrow_exception(error);
-          } catch (const HttpError& e) {
-            failed->set_value(e.what());
-          } catch (...) {
-            failed->set_value("another failure");
-          }
-        });
-    if (i == 0) std::this_thread::sleep_for(50ms);  // the second starts after the thread gave up
-  }
-  for (auto& failure : failures) {
-    ASSERT_EQ(failure.wait_for(10s), std::future_status::ready);
-    EXPECT_EQ(failure.get(), HttpError::unreachable().what());
-  }
+  std::future<std::string> queued = startTransfer(transport);
+  ASSERT_EQ(queued.wait_for(60s), std::future_status::ready);
+  EXPECT_EQ(queued.get(), HttpError::unreachable().what());
+
+  std::future<std::string> later = startTransfer(transport);
+  ASSERT_EQ(later.wait_for(0s), std::future_status::ready) << "the transfer after the thread gave up was kept";
+  EXPECT_EQ(later.get(), HttpError::unreachable().what());
   transport.stop();
 }
 

@@ -63,5 +63,41 @@ TEST(RuntimeLibraryTest, OpenOrWithoutGivesNothingForAMissingLibrary) {
   EXPECT_EQ(openOrWithout("no test", [] { return 7; }), std::optional<int>(7));
 }
 
+struct Table {
+  int which;
+};
+int opened = 0;
+Table openFirst() {
+  ++opened;
+  return {1};
+}
+Table openSecond() {
+  ++opened;
+  return {2};
+}
+Table openNothing() {
+  ++opened;
+  throw LibraryMissing("libnone.so.1 lacks z");
+}
+
+// Each opener runs once for the process and keeps its own table, also beside another opener whose
+// table has the same type; one that found its library missing says so once and is null from then on.
+TEST(RuntimeLibraryTest, ALibraryForLifeIsOpenedOncePerOpener) {
+  const Table* first = libraryForLife<openFirst>("no first");
+  const Table* second = libraryForLife<openSecond>("no second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->which, 1);
+  EXPECT_EQ(second->which, 2);
+  EXPECT_EQ(libraryForLife<openFirst>("no first"), first);
+  EXPECT_EQ(opened, 2);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(libraryForLife<openNothing>("no third"), nullptr);
+  EXPECT_EQ(libraryForLife<openNothing>("no third"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "pelmora: no third: libnone.so.1 lacks z\n");
+  EXPECT_EQ(opened, 3);
+}
+
 }  // namespace
 }  // namespace pelmora
