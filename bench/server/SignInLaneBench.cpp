@@ -166,8 +166,13 @@ class Flooding {
       threads_.emplace_back([this, port, address, flood, i] {
         Client client(port, address);
         for (int n = 0; running_; ++n) {
-          flood(client, i, n);
+          int status = flood(client, i, n);
           ++sent_;
+          ++(status == 200   ? admitted_
+             : status == 401 ? refused_
+             : status == 429 ? limited_
+             : status == 503 ? busy_
+                             : other_);
         }
       });
     }
@@ -177,11 +182,20 @@ class Flooding {
     running_ = false;
     for (auto& thread : threads_) thread.join();
   }
-  int sent() const { return sent_; }
+  // What the flood's sign-ins were answered.
+  void report(benchmark::State& state) const {
+    state.counters["flood_sent"] = sent_.load();
+    state.counters["flood_200"] = admitted_.load();
+    state.counters["flood_401"] = refused_.load();
+    state.counters["flood_429"] = limited_.load();
+    state.counters["flood_503"] = busy_.load();
+    state.counters["flood_other"] = other_.load();
+  }
 
  private:
   std::atomic<bool> running_ = true;
   std::atomic<int> sent_ = 0;
+  std::atomic<int> admitted_ = 0, refused_ = 0, limited_ = 0, busy_ = 0, other_ = 0;
   std::vector<std::thread> threads_;
 };
 
@@ -196,7 +210,7 @@ void BM_MemberBesideATwoAccountRightPasswordFlood(benchmark::State& state) {
       member.signUp("member@example.com") != 201 || member.signIn("member@example.com", kPassword) != 200)
     return state.SkipWithError("the accounts could not be set up");
   Flooding flood(server.port(), 32, "198.51.100.7", [](Client& client, int i, int n) {
-    client.signIn((i + n) % 2 ? "one@example.com" : "two@example.com", kPassword);
+    return client.signIn(i % 2 ? "one@example.com" : "two@example.com", kPassword);
   });
   Tally tally;
   for (auto _ : state) {
@@ -204,7 +218,7 @@ void BM_MemberBesideATwoAccountRightPasswordFlood(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
   }
   tally.report(state, "member_");
-  state.counters["flood_sent"] = flood.sent();
+  flood.report(state);
 }
 
 // The member signs in from a new machine each time, and a newcomer signs up from another, while a
@@ -215,7 +229,7 @@ void BM_MemberBesideAWrongPasswordFlood(benchmark::State& state) {
   Client member(server.port(), "203.0.113.5");
   if (member.signUp("member@example.com") != 201) return state.SkipWithError("the member could not sign up");
   Flooding flood(server.port(), 24, "198.51.100.9", [](Client& client, int i, int n) {
-    client.signIn("stranger" + std::to_string(i) + "-" + std::to_string(n) + "@example.com", "wrong guess");
+    return client.signIn("stranger" + std::to_string(i) + "-" + std::to_string(n) + "@example.com", "wrong guess");
   });
   Tally members, newcomers;
   Client newcomer(server.port(), "192.0.2.1");
@@ -230,7 +244,7 @@ void BM_MemberBesideAWrongPasswordFlood(benchmark::State& state) {
   }
   members.report(state, "member_");
   newcomers.report(state, "signup_");
-  state.counters["flood_sent"] = flood.sent();
+  flood.report(state);
 }
 
 BENCHMARK(BM_MemberBesideATwoAccountRightPasswordFlood)->Iterations(14)->UseRealTime()->Unit(benchmark::kSecond);

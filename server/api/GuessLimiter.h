@@ -24,7 +24,7 @@ using GuessSecret = std::array<unsigned char, 32>;
 GuessKey guessKey(const GuessSecret& secret, std::string_view kind, std::string_view text);
 
 // The service's bounds on guessing secrets and on opening accounts; the defaults are the shipped
-// ones. Sources are counted as guessSource() tells.
+// ones. Sources are counted as GuessSource groups them.
 struct GuessLimits {
   // Sign-ins checked per account, per account from one source, and per source.
   int passwordsPerAccount = 15;

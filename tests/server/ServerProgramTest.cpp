@@ -231,8 +231,11 @@ TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
 }
 
 TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"--port", "65536"}, {"--seed", "lots"}, {"--frobnicate"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--port", "65536"},
+                                                                                   {"--seed", "lots"},
+                                                                                   {"--frobnicate"},
+                                                                                   {"--trusted-proxy", "127.0.0.1"},
+                                                                                   {"--proxy-header", "X-Real-IP"}}) {
     EXPECT_EQ(ServerProcess::run(bad, errors), 2) << bad.front();
   }
 }
