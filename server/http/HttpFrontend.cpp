@@ -5,9 +5,9 @@
 #include "server/http/Admission.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
-#include "server/http/SignInQueue.h"
 #include "server/http/HouseholdKeys.h"
 #include "server/http/RequestFraming.h"
+#include "server/http/SignInQueue.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
