@@ -196,7 +196,8 @@ struct HttpFrontend::Impl {
   HouseholdKeys households;
   std::mutex mutex;
   std::condition_variable answered;
-  int inFlight = 0;  // answers being made or written
+  int inFlight = 0;           // answers being made or written
+  bool servingEnded = false;  // a stop has seen the last answer made: no work goes to the threads
   std::atomic<bool> stopping = false;
   SteadyClock::time_point graceEnds;  // written before `stopping` is set, read after
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
@@ -238,6 +239,14 @@ struct HttpFrontend::Impl {
   void begin() {
     std::lock_guard lock(mutex);
     ++inFlight;
+  }
+  // As begin(), for work that needs a serving thread: false once a stop has seen the last answer
+  // made, after which the serving threads are gone and work handed to them would never run.
+  bool beginServing() {
+    std::lock_guard lock(mutex);
+    if (servingEnded) return false;
+    ++inFlight;
+    return true;
   }
   void finished() {
     std::lock_guard lock(mutex);
@@ -564,9 +573,11 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // text included, is answered with a 500.
   template <class Work>
   void handOff(net::thread_pool& pool, Work work, bool shared = false) {
+    // A request read only after the stop has seen the last answer made is closed unanswered, as
+    // one not read at all.
+    if (!impl_.beginServing()) return close();
     enter(State::Serving);
     stream_.expires_never();
-    impl_.begin();
     auto serve = [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); };
     if (!shared) {
       net::post(pool, std::move(serve));
@@ -894,6 +905,7 @@ void HttpFrontend::stop() {
   {
     std::unique_lock lock(impl.mutex);
     impl.answered.wait(lock, [&] { return impl.inFlight == 0; });
+    impl.servingEnded = true;
   }
   impl.serving->join();
   impl.hashing->join();
