@@ -117,7 +117,7 @@ class Service final {
 
  private:
   Reply call(const char* method, const std::string& path, const std::string& body, bool signedIn) {
-    ApiRequest request{method, path, {}, std::nullopt, body, "127.0.0.1"};
+    ApiRequest request{method, path, {}, std::nullopt, body, NetAddress::fromText("127.0.0.1")};
     // Signing out with the demo owner's token would end the sign-in every other route needs.
     if (signedIn) request.authorization = authorization_;
     return api_->handle(request);

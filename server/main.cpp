@@ -28,8 +28,8 @@ namespace {
 using namespace pelmora::server;
 
 constexpr std::string_view kUsage =
-    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--trusted-proxy ADDRESS] [--data FILE]
-                      [--data-limit MIB] [--seed demo] [--password TEXT]
+    R"(Usage: pelmora-server [--port N] [--listen ADDRESS] [--trusted-proxy ADDRESS --proxy-header NAME]
+                      [--data FILE] [--data-limit MIB] [--seed demo] [--password TEXT]
 
 Serves the Pelmora household service (REST and JSON under /api/v1) from one SQLite file.
 The first line printed on standard output is "listening on" and the API base URL; point the
@@ -39,9 +39,13 @@ app at it with PELMORA_API_BASE_URL.
   --listen ADDRESS  address to listen on (default 127.0.0.1). The service speaks plain HTTP:
                     on any other address keep it behind a TLS proxy and off untrusted networks
   --trusted-proxy ADDRESS
-                    the proxy's own address: from it alone, the client's address is read from
-                    the Forwarded or X-Forwarded-For header the proxy sets, so that the limits
-                    on guessing count each client apart
+                    the proxy's own address as the service sees it: from it alone, the client's
+                    address is read from the header the proxy sets, so that the limits count
+                    each client apart
+  --proxy-header NAME
+                    that header, X-Forwarded-For or Forwarded (needed with --trusted-proxy).
+                    Only its last element is taken, the one the proxy appends; the other
+                    header is never read
   --data FILE       the database (default $XDG_DATA_HOME/pelmora/household.db, or
                     ~/.local/share/pelmora/household.db); ":memory:" keeps nothing
   --data-limit MIB  data the file may hold, in MiB (default 1024; 0: no limit). Past it, new
@@ -61,7 +65,8 @@ requests in flight are answered.
 struct Settings {
   std::string address = "127.0.0.1";
   int port = 8680;
-  std::string trustedProxy;
+  NetAddress trustedProxy;
+  std::optional<ProxyHeader> proxyHeader;
   std::string dataPath;
   bool seedDemo = false;
   std::string demoPassword;
@@ -120,7 +125,8 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
       return std::nullopt;
     }
     bool takesValue = option == "--port" || option == "--listen" || option == "--data" || option == "--seed" ||
-                      option == "--password" || option == "--data-limit" || option == "--trusted-proxy";
+                      option == "--password" || option == "--data-limit" || option == "--trusted-proxy" ||
+                      option == "--proxy-header";
     if (!takesValue || i + 1 >= argc) {
       exitCode = usageError(std::string(takesValue ? "missing value for " : "unknown option ") + std::string(option));
       return std::nullopt;
@@ -136,11 +142,17 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
     } else if (option == "--listen") {
       settings.address = value;
     } else if (option == "--trusted-proxy") {
-      if (canonicalAddress(value).empty()) {
+      settings.trustedProxy = NetAddress::fromText(value);
+      if (settings.trustedProxy.empty()) {
         exitCode = usageError("--trusted-proxy takes an IP address");
         return std::nullopt;
       }
-      settings.trustedProxy = value;
+    } else if (option == "--proxy-header") {
+      settings.proxyHeader = proxyHeaderNamed(value);
+      if (!settings.proxyHeader) {
+        exitCode = usageError("--proxy-header takes X-Forwarded-For or Forwarded");
+        return std::nullopt;
+      }
     } else if (option == "--data") {
       settings.dataPath = value;
     } else if (option == "--data-limit") {
@@ -162,6 +174,12 @@ std::optional<Settings> parse(int argc, char** argv, int& exitCode) {
   }
   if (settings.seedDemo && settings.demoPassword.empty()) {
     exitCode = usageError("--seed demo needs the demo password: set PELMORA_SERVER_DEMO_PASSWORD or give --password");
+    return std::nullopt;
+  }
+  // Which header the proxy writes is the deployment's to say: read a header it does not write,
+  // and a client names its own source there.
+  if (settings.trustedProxy.empty() != !settings.proxyHeader) {
+    exitCode = usageError("--trusted-proxy and --proxy-header go together");
     return std::nullopt;
   }
   if (settings.dataPath.empty()) settings.dataPath = defaultDataPath();
@@ -250,7 +268,7 @@ int main(int argc, char** argv) {
     HttpFrontend::Options httpOptions;
     httpOptions.address = settings->address;
     httpOptions.port = settings->port;
-    httpOptions.trustedProxy = settings->trustedProxy;
+    if (settings->proxyHeader) httpOptions.trustedProxy = TrustedProxy{settings->trustedProxy, *settings->proxyHeader};
     httpOptions.observe = [&log](const Exchange& exchange) { log.write(exchange); };
     HttpFrontend frontend(api, httpOptions);
     std::cout << "listening on " << frontend.baseUrl() << std::endl;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/api/Credentials.h"
+#include "server/api/NetAddress.h"
 
 #include <map>
 #include <optional>
@@ -15,7 +16,7 @@ struct ApiRequest {
   std::map<std::string, std::string> query;  // decoded
   std::optional<std::string> authorization;  // the "Authorization" header's value
   std::string body;
-  std::string peerAddress;  // the client's IP address, as text
+  NetAddress peerAddress;  // the client's address
 };
 
 // The token of an "Authorization: Bearer ..." header, or nothing for another scheme.

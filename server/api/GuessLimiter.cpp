@@ -8,13 +8,19 @@
 
 namespace pelmora::server {
 
+static_assert(sizeof(GuessSecret) == crypto_generichash_KEYBYTES);
+
 GuessKey guessKey(std::string_view kind, std::string_view text) {
-  static const std::array<unsigned char, crypto_generichash_KEYBYTES> secret = [] {
+  static const GuessSecret secret = [] {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
-    std::array<unsigned char, crypto_generichash_KEYBYTES> drawn{};
+    GuessSecret drawn{};
     randombytes_buf(drawn.data(), drawn.size());
     return drawn;
   }();
+  return guessKey(secret, kind, text);
+}
+
+GuessKey guessKey(const GuessSecret& secret, std::string_view kind, std::string_view text) {
   crypto_generichash_state state;
   crypto_generichash_init(&state, secret.data(), secret.size(), sizeof(GuessKey));
   // The kind's length goes first, so that no kind and text run into another's.

@@ -19,14 +19,19 @@ namespace pelmora::server {
 // keys meet (the hash's key is drawn when the process starts).
 using GuessKey = std::array<unsigned char, 16>;
 GuessKey guessKey(std::string_view kind, std::string_view text);
+// The same under a key of the caller's, for keys kept beyond the process (see MemberSources).
+using GuessSecret = std::array<unsigned char, 32>;
+GuessKey guessKey(const GuessSecret& secret, std::string_view kind, std::string_view text);
 
 // The service's bounds on guessing secrets and on opening accounts; the defaults are the shipped
-// ones. Sources are counted as guessSource() tells.
+// ones. Sources are counted as GuessSource groups them.
 struct GuessLimits {
   // Sign-ins checked per account, per account from one source, and per source.
   int passwordsPerAccount = 15;
   int passwordsPerSource = 30;
   std::int64_t passwordWindowMs = 30'000;
+  // Right passwords per source in that window, for the accounts it signed in to in it.
+  int rightPasswordsPerSource = 15;
   // Invitation codes checked per account, and wrong ones per source.
   int codesPerAccount = 5;
   int codesPerSource = 10;
@@ -34,8 +39,10 @@ struct GuessLimits {
   // Sign-ups per source, "already exists" answers included.
   int signUpsPerSource = 2;
   std::int64_t signUpWindowMs = 60'000;
-  // How long a source that signed in to an account is remembered as that account's own.
+  // How long a source that signed in to an account is remembered as that account's own, and how
+  // many such pairs are remembered at most.
   std::int64_t knownSourceMs = 30LL * 24 * 60 * 60 * 1000;
+  std::size_t knownSources = 100'000;
   // How long a turn kept for a refused client waits for it once it is due.
   std::int64_t turnGraceMs = 10'000;
 };

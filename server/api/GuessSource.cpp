@@ -1,44 +1,38 @@
 #include "server/api/GuessSource.h"
 
-#include <arpa/inet.h>
-
-#include <array>
-#include <cstdio>
+#include <algorithm>
 
 namespace pelmora::server {
 
-namespace {
-
-std::string prefix64(const std::array<unsigned char, 16>& bytes) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x::/64", bytes[0], bytes[1], bytes[2], bytes[3],
-                bytes[4], bytes[5], bytes[6], bytes[7]);
-  return text;
-}
-
-bool isMappedV4(const std::array<unsigned char, 16>& bytes) {
-  for (int i = 0; i < 10; ++i) {
-    if (bytes[i] != 0) return false;
+GuessSource GuessSource::of(const NetAddress& address) {
+  GuessSource source;
+  if (address.empty()) return source;
+  const NetAddress::Bytes& bytes = address.bytes();
+  if (address.isLoopback()) {
+    source.bytes_[0] = Loopback;
+  } else if (address.isV4()) {
+    source.bytes_[0] = V4;
+    std::copy(bytes.begin(), bytes.end(), source.bytes_.begin() + 1);
+  } else {
+    source.bytes_[0] = V6Prefix;
+    std::copy(bytes.begin(), bytes.begin() + 8, source.bytes_.begin() + 1);
   }
-  return bytes[10] == 0xff && bytes[11] == 0xff;
+  return source;
 }
 
-std::string ofV4(const unsigned char* bytes) {
-  if (bytes[0] == 127) return "127.0.0.0/8";
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
-  return text;
-}
-
-}  // namespace
-
-std::string guessSource(std::string_view peerAddress) {
-  std::string address(peerAddress);
-  std::array<unsigned char, 16> bytes{};
-  if (inet_pton(AF_INET, address.c_str(), bytes.data()) == 1) return ofV4(bytes.data());
-  if (inet_pton(AF_INET6, address.c_str(), bytes.data()) != 1) return address;
-  if (isMappedV4(bytes)) return ofV4(bytes.data() + 12);
-  return prefix64(bytes);
+std::string GuessSource::text() const {
+  NetAddress::Bytes bytes{};
+  std::copy(bytes_.begin() + 1, bytes_.end(), bytes.begin());
+  switch (bytes_[0]) {
+    case Loopback:
+      return "loopback";
+    case V4:
+      return NetAddress::v6(bytes).text();
+    case V6Prefix:
+      return NetAddress::v6(bytes).text() + "/64";
+    default:
+      return "none";
+  }
 }
 
 }  // namespace pelmora::server

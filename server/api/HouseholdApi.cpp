@@ -2,6 +2,7 @@
 
 #include "server/api/Call.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/MemberSources.h"
 #include "server/api/PercentDecoding.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
@@ -132,6 +133,7 @@ HouseholdApi::HouseholdApi(Options options)
   auto first = openConnection();
   first->db->requireWritable();
   migrate(*first->db);
+  recallMembers(*first->db);
   idle_.push_back(std::move(first));
   if (!inMemory_) {
     checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, kCheckpointInterval, kLogLimitBytes);
@@ -139,6 +141,15 @@ HouseholdApi::HouseholdApi(Options options)
 }
 
 HouseholdApi::~HouseholdApi() = default;
+
+void HouseholdApi::recallMembers(Database& db) {
+  const GuessLimits& limits = options_.limits;
+  db.transaction(true, [&] {
+    GuessSecret secret = memberSources::secret(db);
+    std::int64_t sinceMs = options_.clock->nowMillis() - limits.knownSourceMs;
+    signIns_.recall(secret, memberSources::recall(db, sinceMs, limits.knownSources));
+  });
+}
 
 std::unique_ptr<HouseholdApi::Connection> HouseholdApi::openConnection() {
   auto connection = std::make_unique<Connection>();

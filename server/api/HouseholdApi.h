@@ -4,6 +4,7 @@
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/api/GuessLimiter.h"
+#include "server/api/GuessSource.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
 #include "server/api/SignInLimiter.h"
@@ -21,6 +22,7 @@
 #include <semaphore>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace pelmora::server {
@@ -46,7 +48,7 @@ struct RouteMatch {
 struct PasswordCheck {
   std::optional<Reply> answer;  // refused before any hash: the answer
   bool knownSource = false;     // a sign-in from a source its account has signed in from
-  std::string source;           // whose turn it takes among the hashes (see guessSource)
+  GuessSource source;           // whose place and turn it takes among the hashes
 
   // What the hash needs.
   EmailAddress::Forms address;
@@ -110,14 +112,21 @@ class HouseholdApi final {
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }
 
-  // Runs `work` on the store in one write transaction; writes take turns. A transaction rolled
-  // back may have started blocks of ids that the file does not keep: they are forgotten.
+  // Runs `work` on the store (and its database, when it takes that too) in one write transaction;
+  // writes take turns. A transaction rolled back may have started blocks of ids that the file does
+  // not keep: they are forgotten.
   template <class Work>
   decltype(auto) change(Work&& work) {
     Lease lease(*this);
     std::lock_guard lock(writeMutex_);
     try {
-      return lease->db->transaction(true, [&]() -> decltype(auto) { return work(*lease->store); });
+      return lease->db->transaction(true, [&]() -> decltype(auto) {
+        if constexpr (std::is_invocable_v<Work&, HouseholdStore&, Database&>) {
+          return work(*lease->store, *lease->db);
+        } else {
+          return work(*lease->store);
+        }
+      });
     } catch (...) {
       ledger_->ids.forget();
       throw;
@@ -167,6 +176,8 @@ class HouseholdApi final {
   const std::string& dummyHash();
   bool verifyPassword(const std::string& hash, const std::string& password);
   std::string hashPassword(const std::string& password);
+  // What the data file keeps of the members' sources, into the sign-in limits.
+  void recallMembers(Database& db);
 
   PasswordCheck admitSignIn(Call& call);
   Reply signIn(PasswordCheck& check);

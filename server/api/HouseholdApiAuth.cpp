@@ -3,6 +3,7 @@
 #include "server/api/EmailAddress.h"
 #include "server/api/GuessSource.h"
 #include "server/api/HouseholdApi.h"
+#include "server/api/MemberSources.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 
@@ -38,8 +39,8 @@ PasswordCheck HouseholdApi::admitSignIn(Call& call) {
   PasswordCheck check;
   check.address = EmailAddress::forms(email);
   if (check.address.typed.empty() || password.empty()) throw Refusal(422, "Enter your email and password.");
-  check.source = guessSource(call.request.peerAddress);
-  SignInGuess guess = SignInGuess::of(check.address.key, check.source);
+  check.source = GuessSource::of(call.request.peerAddress);
+  SignInGuess guess = signIns_.guess(check.address.key, check.source);
   std::int64_t nowMs = options_.clock->nowMillis();
   check.knownSource = signIns_.isKnown(guess, nowMs);
   if (std::int64_t waitMs = signIns_.admit(guess, check.knownSource, nowMs)) {
@@ -52,21 +53,39 @@ PasswordCheck HouseholdApi::admitSignIn(Call& call) {
   return check;
 }
 
+// A check counts against both the wrong and the right passwords' limits until its outcome says
+// which; whatever ends it other than a sign-in (a refusal, a fault) leaves it a wrong one. The
+// source becomes the account's own in the memory and in the file, in the transaction that signs in.
 Reply HouseholdApi::signIn(PasswordCheck& check) {
+  bool right = false;
+  struct Outcome {
+    SignInLimiter& limits;
+    const PasswordCheck& check;
+    const bool& right;
+    ~Outcome() {
+      if (right) {
+        limits.signedIn(*check.guess, check.admittedMs);
+      } else {
+        limits.wrongPassword(*check.guess, check.admittedMs);
+      }
+    }
+  } outcome{signIns_, check, right};
   std::optional<UserRecord> user = read([&](HouseholdStore& store) { return store.userByEmail(check.address); });
   bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), check.password);
   if (!user || !verified) throw Refusal(401, "Invalid email or password.");
-  Reply signedIn = change([&](HouseholdStore& store) {
+  const GuessLimits& limits = options_.limits;
+  Reply signedIn = change([&](HouseholdStore& store, Database& db) {
     // The account may have gone, or changed its password, while the hash was checked.
     auto current = store.user(user->id);
     if (!current || current->passwordHash != user->passwordHash) throw Refusal(401, "Invalid email or password.");
     TokenPair pair = store.issueTokens(user->id);
+    memberSources::remember(db, check.guess->member, user->id, check.admittedMs,
+                            check.admittedMs - limits.knownSourceMs, limits.knownSources);
     return jsonReply(200, {{"user", {{"userId", wireId(kIdPrefixUser, user->id)}, {"email", user->email}}},
                            {"accessToken", pair.accessToken},
                            {"refreshToken", pair.refreshToken}});
   });
-  signIns_.forgive(*check.guess, check.admittedMs);
-  signIns_.signedIn(*check.guess, check.admittedMs);
+  right = true;
   return signedIn;
 }
 
@@ -85,9 +104,9 @@ PasswordCheck HouseholdApi::admitSignUp(Call& call) {
   const std::string& typed = check.address.typed;
   if (!looksLikeEmail(typed) || !EmailAddress::isClean(typed) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
-  check.source = guessSource(call.request.peerAddress);
+  check.source = GuessSource::of(call.request.peerAddress);
   const int perSource = options_.limits.signUpsPerSource;
-  const GuessKey source = guessKey("source", check.source);
+  const GuessKey source = guessKey("source", check.source.key());
   if (std::int64_t waitMs = signUps_.admit({source}, options_.clock->nowMillis(), [&](GuessLimiter::Window& window) {
         return window.untilBelow(source, perSource);
       })) {

@@ -90,7 +90,7 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   std::string code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
   const GuessKey account = guessKey("member", std::to_string(*userId));
-  const GuessKey source = guessKey("source", guessSource(call.request.peerAddress));
+  const GuessKey source = guessKey("source", GuessSource::of(call.request.peerAddress).key());
   std::int64_t nowMs = options_.clock->nowMillis();
   std::int64_t waitMs = codeGuesses_.admit({account, source}, nowMs, [&](GuessLimiter::Window& window) {
     // A busy source is refused only for the accounts that guessed wrong from it: it lets go when

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "server/api/GuessLimiter.h"
+#include "server/api/GuessSource.h"
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pelmora::server {
 
 // One sign-in's guess, by what it is counted under.
 struct SignInGuess {
-  GuessKey account;  // the address in the one normal form accounts are found by, known or not
-  GuessKey source;   // where the client is, as guessSource() groups it
-  GuessKey pair;     // that account from that source
-
-  static SignInGuess of(std::string_view addressKey, std::string_view source);
+  GuessKey account;      // the address in the one normal form accounts are found by, known or not
+  GuessKey source;       // where the client is, as GuessSource groups it
+  GuessKey pair;         // that account from that source
+  GuessKey rightSource;  // the source's right passwords
+  GuessKey rightPair;    // the pair's right passwords
+  GuessKey member;       // the pair as it is kept in the data file (under the file's own secret)
 };
 
 // The sign-in limits. An account's password is checked at most `passwordsPerAccount` times in the
@@ -22,26 +26,39 @@ struct SignInGuess {
 // limit, ever locks its holder out. Sources it does not know also share that many checks of the
 // account, taken in turns that a refused client keeps, so its `Retry-After` holds however many
 // others guess meanwhile; and a source that made `passwordsPerSource` checks is refused for the
-// accounts it has itself guessed in the window, never for another. Addresses without an account
-// are counted alike, so a refusal tells nothing about which exist. Safe from any thread.
+// accounts it has itself guessed in the window, never for another. Right passwords are bounded
+// alike: a source with `rightPasswordsPerSource` of them in the window is refused for the accounts
+// it signed in to in it, so no source keeps the hashes busy with accounts of its own. Every check
+// counts on both until its password turns out right or wrong. Addresses without an account are
+// counted alike, so a refusal tells nothing about which exist. Safe from any thread.
 class SignInLimiter final {
  public:
   explicit SignInLimiter(const GuessLimits& limits);
 
+  // The keys of a sign-in to the account `addressKey` from `source`.
+  SignInGuess guess(std::string_view addressKey, const GuessSource& source) const;
   // Whether `guess` comes from a source its account has signed in from.
   bool isKnown(const SignInGuess& guess, std::int64_t nowMs);
   // 0 when the password may be checked now, and the check is counted; otherwise the milliseconds
   // to wait, and nothing is counted.
   std::int64_t admit(const SignInGuess& guess, bool known, std::int64_t nowMs);
-  // Gives back a check admitted at `admittedMs`: the password was right, or it was never checked.
+  // Gives back a check admitted at `admittedMs` that was never made.
   void forgive(const SignInGuess& guess, std::int64_t admittedMs);
-  // The password was right: the source becomes one of the account's own.
-  void signedIn(const SignInGuess& guess, std::int64_t nowMs);
+  // The password of a check admitted at `admittedMs` was wrong.
+  void wrongPassword(const SignInGuess& guess, std::int64_t admittedMs);
+  // It was right: the source becomes one of the account's own.
+  void signedIn(const SignInGuess& guess, std::int64_t admittedMs);
+
+  // Takes what the data file keeps of the members' sources: its secret, and the pairs with when
+  // they signed in, oldest first. Called once, before any sign-in.
+  void recall(const GuessSecret& memberSecret, const std::vector<std::pair<GuessKey, std::int64_t>>& members);
+  const GuessLimits& limits() const { return limits_; }
 
  private:
   const GuessLimits limits_;
+  GuessSecret memberSecret_{};
   GuessLimiter checks_;
-  GuessLimiter knownSources_;  // pairs that signed in
+  GuessLimiter knownSources_;  // pairs that signed in, by their `member` key
 };
 
 }  // namespace pelmora::server

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
 namespace pelmora::server {
 
-// What clients may make the service hold at once: connections, the bytes of bodies being read,
-// the bytes of answers made and not yet read, and sign-ins waiting for a password check. A
-// session asks before it takes any of them and holds a grant that gives it back when dropped.
-// Safe to use from any thread.
+// What clients may make the service hold at once: connections, the bytes of bodies being read and
+// the bytes of answers made and not yet read (sign-ins waiting for a password check have a queue
+// of their own, SignInQueue). A session asks before it takes any of them and holds a grant that
+// gives it back when dropped. Safe to use from any thread.
 class Admission final {
  public:
   struct Limits {
@@ -25,15 +23,9 @@ class Admission final {
     // Answers made and not yet read by their clients: past it the one that has waited longest is
     // dropped with its connection, so clients that never read cost memory up to here.
     std::size_t answerBytes = 64 << 20;
-    // Sign-ins waiting whose clients are still there; past four times as many the queue is full
-    // regardless, as each holds its request until its turn.
-    std::size_t queuedSignIns = 16;
   };
 
-  enum class Kind { Connection, Body, Answer, SignIn };
-  // Sign-ins from a source their account has signed in from queue apart from the rest, with a
-  // bound of their own, so that a flood of strangers never fills the queue they wait in.
-  enum class Lane { Others = 0, Known = 1 };
+  enum class Kind { Connection, Body, Answer };
 
   // Something of one kind held for one session; given back when destroyed, reset or assigned over.
   // Each kind is a type of its own, so a grant never fits a slot held for another kind.
@@ -47,7 +39,6 @@ class Admission final {
       reset();
       owner_ = std::exchange(other.owner_, nullptr);
       bytes_ = std::exchange(other.bytes_, 0);
-      ticket_ = std::exchange(other.ticket_, 0);
       return *this;
     }
     ~Grant() { reset(); }
@@ -56,26 +47,22 @@ class Admission final {
 
     explicit operator bool() const { return owner_ != nullptr; }
     std::size_t bytes() const { return bytes_; }
-    std::uint64_t ticket() const { return ticket_; }
     void reset() {
       if (!owner_) return;
       std::exchange(owner_, nullptr)->giveBack(*this);
       bytes_ = 0;
-      ticket_ = 0;
     }
 
    private:
     friend class Admission;
-    Grant(Admission* owner, std::size_t bytes, std::uint64_t ticket) : owner_(owner), bytes_(bytes), ticket_(ticket) {}
+    Grant(Admission* owner, std::size_t bytes) : owner_(owner), bytes_(bytes) {}
 
     Admission* owner_ = nullptr;
     std::size_t bytes_ = 0;
-    std::uint64_t ticket_ = 0;
   };
   using ConnectionGrant = Grant<Kind::Connection>;
   using BodyGrant = Grant<Kind::Body>;
   using AnswerGrant = Grant<Kind::Answer>;
-  using SignInGrant = Grant<Kind::SignIn>;
 
   explicit Admission(Limits limits) : limits_(limits) {}
   Admission(const Admission&) = delete;
@@ -95,12 +82,6 @@ class Admission final {
   // then tells how much the unread ones hold beyond their bound.
   AnswerGrant answer(std::size_t bytes);
   std::size_t answerExcess() const;
-  // A place in a lane of the sign-in queue, or nothing when it is full.
-  std::optional<SignInGrant> queueSignIn(Lane lane = Lane::Others);
-  // The client of a queued sign-in has gone: it no longer keeps another out.
-  void abandonSignIn(std::uint64_t ticket);
-  // The sign-in's turn has come: leaves the queue, and false when its client has gone.
-  bool takeTurn(SignInGrant& signIn);
 
   std::size_t connections() const;
   std::size_t bodyBytes() const;
@@ -110,17 +91,12 @@ class Admission final {
   void giveBack(const ConnectionGrant& grant);
   void giveBack(const BodyGrant& grant);
   void giveBack(const AnswerGrant& grant);
-  void giveBack(const SignInGrant& grant);
 
   const Limits limits_;
   mutable std::mutex mutex_;
   std::size_t connections_ = 0;
   std::size_t bodyBytes_ = 0;
   std::size_t answerBytes_ = 0;
-  std::uint64_t nextTicket_ = 1;
-  // Per lane; a ticket's lowest bit is its lane.
-  std::unordered_set<std::uint64_t> liveSignIns_[2];
-  std::size_t queuedSignIns_[2] = {0, 0};  // abandoned ones included
 };
 
 }  // namespace pelmora::server

@@ -1,6 +1,5 @@
 #include "server/http/ClientAddress.h"
 
-#include <boost/asio/ip/address.hpp>
 #include <boost/beast/core/string.hpp>
 
 namespace pelmora::server {
@@ -18,22 +17,23 @@ std::string_view lastElement(std::string_view list) {
   return trimmed(comma == std::string_view::npos ? list : list.substr(comma + 1));
 }
 
-// A node as "for=" gives it: maybe quoted, an IPv6 address in brackets, maybe with a port.
-std::string nodeAddress(std::string_view node) {
+// A node as "for=" or X-Forwarded-For gives it: maybe quoted, an IPv6 address in brackets, maybe
+// with a port.
+NetAddress nodeAddress(std::string_view node) {
   if (node.size() >= 2 && node.front() == '"' && node.back() == '"') node = node.substr(1, node.size() - 2);
   if (!node.empty() && node.front() == '[') {
     auto close = node.find(']');
     if (close == std::string_view::npos) return {};
-    return canonicalAddress(node.substr(1, close - 1));
+    return NetAddress::fromText(node.substr(1, close - 1));
   }
   // One colon is an IPv4 address with its port; more are a bare IPv6 address.
   auto colon = node.find(':');
   if (colon != std::string_view::npos && node.find(':', colon + 1) == std::string_view::npos)
     node = node.substr(0, colon);
-  return canonicalAddress(node);
+  return NetAddress::fromText(node);
 }
 
-std::string forElement(std::string_view element) {
+NetAddress forElement(std::string_view element) {
   while (!element.empty()) {
     auto semicolon = element.find(';');
     std::string_view pair = trimmed(element.substr(0, semicolon));
@@ -48,19 +48,24 @@ std::string forElement(std::string_view element) {
 
 }  // namespace
 
-std::string canonicalAddress(std::string_view text) {
-  boost::system::error_code error;
-  auto address = boost::asio::ip::make_address(std::string(text), error);
-  if (error) return {};
-  if (address.is_v6() && address.to_v6().is_v4_mapped())
-    return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6()).to_string();
-  return address.to_string();
+std::optional<ProxyHeader> proxyHeaderNamed(std::string_view name) {
+  for (ProxyHeader header : {ProxyHeader::XForwardedFor, ProxyHeader::Forwarded}) {
+    std::string_view known = nameOf(header);
+    if (boost::beast::iequals(boost::beast::string_view(name.data(), name.size()),
+                              boost::beast::string_view(known.data(), known.size())))
+      return header;
+  }
+  return std::nullopt;
 }
 
-std::string clientAddress(const std::string& peer, std::string_view trustedProxy, std::string_view forwarded,
-                          std::string_view forwardedFor) {
-  if (trustedProxy.empty() || canonicalAddress(peer) != canonicalAddress(trustedProxy)) return peer;
-  std::string client = forwarded.empty() ? nodeAddress(lastElement(forwardedFor)) : forElement(lastElement(forwarded));
+std::string_view nameOf(ProxyHeader header) {
+  return header == ProxyHeader::Forwarded ? "Forwarded" : "X-Forwarded-For";
+}
+
+NetAddress clientAddress(const NetAddress& peer, const std::optional<TrustedProxy>& proxy, std::string_view value) {
+  if (!proxy || proxy->address.empty() || peer != proxy->address) return peer;
+  std::string_view last = lastElement(value);
+  NetAddress client = proxy->header == ProxyHeader::Forwarded ? forElement(last) : nodeAddress(last);
   return client.empty() ? peer : client;
 }
 

@@ -1,12 +1,13 @@
 #include "server/http/HttpFrontend.h"
 
 #include "server/api/Call.h"
+#include "server/api/GuessSource.h"
 #include "server/http/Admission.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
-#include "server/http/HashQueue.h"
 #include "server/http/HouseholdKeys.h"
 #include "server/http/RequestFraming.h"
+#include "server/http/SignInQueue.h"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -50,7 +51,8 @@ constexpr std::size_t kLingerBytes = 8 << 20;
 // A body this small is read before the token is checked: holding it costs nothing, and checking
 // first would cost every write a second trip to a serving thread.
 constexpr std::size_t kUnscreenedBodyBytes = Admission::Limits{}.smallBodyBytes;
-// Sign-ins waiting for a hashing slot, per slot; past them a sign-in is told to come back.
+// Sign-ins waiting for a hashing slot in each lane, per slot; past them a sign-in is told to come
+// back. One source may hold a quarter of a lane's places.
 constexpr int kQueuedHashesPerSlot = 8;
 constexpr std::chrono::minutes kNoticeInterval{1};
 
@@ -102,10 +104,18 @@ std::string joined(const http::request_header<>& header, beast::string_view name
 }
 
 // The client's address: the peer's own, unless the peer is the trusted proxy and says whom it
-// forwarded for. Without a trusted proxy no header is read.
-std::string clientOf(const http::request_header<>& header, const std::string& peer, const std::string& trustedProxy) {
-  if (trustedProxy.empty()) return peer;
-  return clientAddress(peer, trustedProxy, joined(header, "Forwarded"), joined(header, "X-Forwarded-For"));
+// forwarded for in the one header the deployment names. Without a trusted proxy no header is read.
+NetAddress clientOf(const http::request_header<>& header, const NetAddress& peer,
+                    const std::optional<TrustedProxy>& proxy) {
+  if (!proxy) return peer;
+  std::string_view name = nameOf(proxy->header);
+  return clientAddress(peer, proxy, joined(header, beast::string_view(name.data(), name.size())));
+}
+
+// An endpoint's address in the one binary form, IPv4 over IPv6 as IPv4.
+NetAddress addressOf(const net::ip::address& address) {
+  if (address.is_v4()) return NetAddress::v4(address.to_v4().to_uint());
+  return NetAddress::v6(address.to_v6().to_bytes());
 }
 
 // The descriptors connections may take: the soft limit less what the database connections, the
@@ -157,7 +167,13 @@ std::size_t threadsPerHousehold(int threads) { return static_cast<std::size_t>(s
 Admission::Limits admissionLimits(int threads, int hashes) {
   Admission::Limits limits;
   limits.connections = connectionCap(threads, hashes);
-  limits.queuedSignIns = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, hashes));
+  return limits;
+}
+
+SignInQueue::Limits signInLimits(int hashes) {
+  SignInQueue::Limits limits;
+  limits.perLane = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, hashes));
+  limits.perSource = std::max<std::size_t>(1, limits.perLane / 4);
   return limits;
 }
 
@@ -176,11 +192,12 @@ struct HttpFrontend::Impl {
   // Declared before the loop: sessions it still holds when it is destroyed give back here.
   Admission admission;
   FairShares shares;
-  HashQueue hashes;
+  SignInQueue signIns;
   HouseholdKeys households;
   std::mutex mutex;
   std::condition_variable answered;
-  int inFlight = 0;  // answers being made or written
+  int inFlight = 0;           // answers being made or written
+  bool servingEnded = false;  // a stop has seen the last answer made: no work goes to the threads
   std::atomic<bool> stopping = false;
   SteadyClock::time_point graceEnds;  // written before `stopping` is set, read after
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
@@ -206,7 +223,8 @@ struct HttpFrontend::Impl {
       : api(api),
         options(normalized(std::move(given))),
         admission(admissionLimits(options.threads, api.concurrentHashes())),
-        shares(threadsPerHousehold(options.threads)) {}
+        shares(threadsPerHousehold(options.threads)),
+        signIns(signInLimits(api.concurrentHashes())) {}
 
   void accept();
   void run();
@@ -221,6 +239,14 @@ struct HttpFrontend::Impl {
   void begin() {
     std::lock_guard lock(mutex);
     ++inFlight;
+  }
+  // As begin(), for work that needs a serving thread: false once a stop has seen the last answer
+  // made, after which the serving threads are gone and work handed to them would never run.
+  bool beginServing() {
+    std::lock_guard lock(mutex);
+    if (servingEnded) return false;
+    ++inFlight;
+    return true;
   }
   void finished() {
     std::lock_guard lock(mutex);
@@ -303,7 +329,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     beast::error_code error;
     stream_.socket().set_option(tcp::no_delay(true), error);
     auto peer = stream_.socket().remote_endpoint(error);
-    if (!error) peerAddress_ = peer.address().to_string();
+    if (!error) peerAddress_ = addressOf(peer.address());
     return true;
   }
 
@@ -493,25 +519,13 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
         true);
   }
 
-  // On the loop, for a check the limits let through: it waits for a hash in its lane, or, with
-  // one that would wait behind too many, is told to come back and given back uncounted. Served
-  // under the count of the hand-off that admitted it.
+  // On the loop, for a check the limits let through: it waits for a hash in its lane and its
+  // source's turn, or, when the lane or the source's share of it is full, is told to come back and
+  // given back uncounted. Served under the count of the hand-off that admitted it.
   void queueHash(std::shared_ptr<PasswordCheck> check) {
-    auto lane = check->knownSource ? Admission::Lane::Known : Admission::Lane::Others;
-    auto queued = impl_.admission.queueSignIn(lane);
-    if (!queued || impl_.stopping) {
-      impl_.api.dropPasswordCheck(*check);
-      Reply busy =
-          busyReply(impl_.stopping ? "The service is stopping." : "Too many sign-ins at once. Try again shortly.");
-      impl_.observe(request_, query_, busy.status, "-", start_);
-      return write(std::move(busy), {}, true, afterAnswer());
-    }
-    // Watched before it is handed off: the hashing thread may take its turn at once.
-    watchWhileQueued(queued->ticket());
-    auto ticket = std::make_shared<Admission::SignInGrant>(std::move(*queued));
-    auto hash = [self = shared_from_this(), check, ticket]() mutable {
+    auto lane = check->knownSource ? SignInQueue::Lane::Known : SignInQueue::Lane::Others;
+    auto hash = [self = shared_from_this(), check](bool clientThere) {
       self->complete([&]() -> Outcome {
-        bool clientThere = self->impl_.admission.takeTurn(*ticket);
         if (self->impl_.stopping || !clientThere) self->impl_.api.dropPasswordCheck(*check);
         if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
         if (!clientThere) return {Outcome::Drop, std::nullopt};
@@ -519,16 +533,27 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
         return {Outcome::Answer, self->impl_.api.finishPasswordCheck(self->request_, self->match_, *check)};
       });
     };
-    impl_.hashes.push(check->knownSource, check->source, std::move(hash));
-    net::post(*impl_.hashing, [&hashes = impl_.hashes] { hashes.runNext(); });
+    std::optional<SignInQueue::Ticket> ticket;
+    if (!impl_.stopping) ticket = impl_.signIns.push(lane, check->source, std::move(hash));
+    if (!ticket) {
+      impl_.api.dropPasswordCheck(*check);
+      Reply busy =
+          busyReply(impl_.stopping ? "The service is stopping." : "Too many sign-ins at once. Try again shortly.");
+      impl_.observe(request_, query_, busy.status, "-", start_);
+      return write(std::move(busy), {}, true, afterAnswer());
+    }
+    // Its answer comes back through this loop, after this returns, so the watch is set before the
+    // turn's outcome can cancel it however soon a hashing thread takes it.
+    watchWhileQueued(*ticket);
+    net::post(*impl_.hashing, [&signIns = impl_.signIns] { signIns.runNext(); });
   }
 
   // While a sign-in waits for its turn, a client that hangs up gives its place back at once, so
   // that abandoned sign-ins never keep a live one out of the queue.
-  void watchWhileQueued(std::uint64_t ticket) {
+  void watchWhileQueued(SignInQueue::Ticket ticket) {
     stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), ticket](beast::error_code error) {
       if (error || self->state_ != State::Serving) return;
-      if (self->peerGone()) self->impl_.admission.abandonSignIn(ticket);
+      if (self->peerGone()) self->impl_.signIns.abandon(ticket);
     });
   }
 
@@ -548,17 +573,20 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // text included, is answered with a 500.
   template <class Work>
   void handOff(net::thread_pool& pool, Work work, bool shared = false) {
+    // A request read only after the stop has seen the last answer made is closed unanswered, as
+    // one not read at all.
+    if (!impl_.beginServing()) return close();
     enter(State::Serving);
     stream_.expires_never();
-    impl_.begin();
     auto serve = [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); };
     if (!shared) {
       net::post(pool, std::move(serve));
       return;
     }
-    // A request without a token shares its address's turn; one whose household is remembered,
-    // its household's.
-    if (!request_.authorization) return inTurn(pool, "address " + request_.peerAddress, std::move(serve));
+    // A request without a token shares its source's turn (one machine is one source, however it
+    // connects); one whose household is remembered, its household's.
+    if (!request_.authorization)
+      return inTurn(pool, "source " + std::string(GuessSource::of(request_.peerAddress).key()), std::move(serve));
     if (auto household = impl_.households.remembered(*request_.authorization))
       return inTurn(pool, householdKey(*household), std::move(serve));
     // Otherwise the household is looked up first, in the token's turn, and the request then waits
@@ -728,7 +756,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   ApiRequest request_;
   RouteMatch match_;
   std::string query_;
-  std::string peerAddress_;
+  NetAddress peerAddress_;
   State state_ = State::Idle;
   SteadyClock::time_point since_ = SteadyClock::now();
   SteadyClock::time_point start_ = SteadyClock::now();
@@ -877,6 +905,7 @@ void HttpFrontend::stop() {
   {
     std::unique_lock lock(impl.mutex);
     impl.answered.wait(lock, [&] { return impl.inFlight == 0; });
+    impl.servingEnded = true;
   }
   impl.serving->join();
   impl.hashing->join();

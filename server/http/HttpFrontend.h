@@ -2,6 +2,7 @@
 
 #include "server/api/HouseholdApi.h"
 #include "server/api/Reply.h"
+#include "server/http/ClientAddress.h"
 
 #include <functional>
 #include <memory>
@@ -30,9 +31,9 @@ struct Exchange {
 // answer goes out before a large body is read. What a client can make it hold is bounded:
 // connections stay below the descriptor limit (the oldest idle or slow one makes room), headers
 // and the lines around chunks fit one 16 KiB buffer, bodies being read and answers not yet read
-// share a bound each, and sign-ins wait in a short queue. Each household (or client address,
-// without a valid token) takes at most a quarter of the serving threads, so a heavy one slows
-// only itself. Pipelining is not supported.
+// share a bound each, and sign-ins wait in a short queue (see SignInQueue). Each household (or
+// client's source, without a valid token) takes at most a quarter of the serving threads, so a
+// heavy one slows only itself. Pipelining is not supported.
 class HttpFrontend final {
  public:
   static constexpr std::size_t kMaxBodyBytes = 1 << 20;
@@ -42,9 +43,9 @@ class HttpFrontend final {
     int port = 0;  // 0: any free port
     std::string basePath = "/api/v1";
     int threads = 24;  // serving threads, each with a database connection of its own
-    // The proxy in front of the service, whose "Forwarded" or "X-Forwarded-For" header names the
-    // client (see clientAddress); empty: every peer is the client, and those headers are ignored.
-    std::string trustedProxy;
+    // The proxy in front of the service and the one header it names the client in (see
+    // clientAddress); none: every peer is the client, and no such header is read.
+    std::optional<TrustedProxy> trustedProxy;
     // How long a connection may wait for its next request (its first included) before it is closed.
     int keepAliveSeconds = 5;
     // How long a request's headers and body may take to arrive, from its first byte; the

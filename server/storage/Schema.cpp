@@ -253,12 +253,28 @@ CREATE TRIGGER geofence_events_count_ids AFTER INSERT ON geofence_events BEGIN
   UPDATE geofence_events SET id = (SELECT last_id FROM id_counters WHERE name = 'geofence_events')
     WHERE id = NEW.id AND id <> (SELECT last_id FROM id_counters WHERE name = 'geofence_events'); END;
 )sql",
+    // What the sign-in limits know of members, so that a restart forgets none: for each account and
+    // source that signed in, a keyed hash of the two (never the address) and when, gone with the
+    // account; and the hash's key.
+    R"sql(
+CREATE TABLE member_sources (
+  pair TEXT PRIMARY KEY,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  signed_in_ms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX member_sources_by_time ON member_sources(signed_in_ms);
+CREATE INDEX member_sources_by_user ON member_sources(user_id);
+CREATE TABLE member_source_secret (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  secret TEXT NOT NULL
+);
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
 const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3",
                                    "PRAGMA user_version = 4", "PRAGMA user_version = 5", "PRAGMA user_version = 6",
-                                   "PRAGMA user_version = 7"};
+                                   "PRAGMA user_version = 7", "PRAGMA user_version = 8"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

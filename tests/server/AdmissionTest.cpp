@@ -18,13 +18,12 @@ Admission::Limits smallLimits() {
   limits.smallBodyReserve = 20;
   limits.smallBodyBytes = 10;
   limits.answerBytes = 50;
-  limits.queuedSignIns = 2;
   return limits;
 }
 
 // A grant of one kind fits no slot held for another: what it gives back is decided by its type.
 static_assert(!std::is_assignable_v<Admission::BodyGrant&, Admission::AnswerGrant&&>);
-static_assert(!std::is_constructible_v<Admission::ConnectionGrant, Admission::SignInGrant&&>);
+static_assert(!std::is_constructible_v<Admission::ConnectionGrant, Admission::BodyGrant&&>);
 
 // Built without limits of its own, the bounds are the ones the service runs with.
 TEST(AdmissionTest, TheDefaultLimitsAreTheShippedOnes) {
@@ -82,47 +81,6 @@ TEST(AdmissionTest, AnswersAreAlwaysGrantedAndTellWhatTheyHoldPastTheBound) {
   first.reset();
   EXPECT_EQ(admission.answerExcess(), 0u);
   EXPECT_EQ(admission.answerBytes(), 30u);
-}
-
-TEST(AdmissionTest, SignInsWhoseClientsHaveGoneNeverKeepALiveOneOut) {
-  Admission admission(smallLimits());  // two live sign-ins, eight in all
-  auto first = admission.queueSignIn();
-  auto second = admission.queueSignIn();
-  ASSERT_TRUE(first && second);
-  EXPECT_FALSE(admission.queueSignIn()) << "two live ones fill the queue";
-
-  admission.abandonSignIn(first->ticket());
-  auto third = admission.queueSignIn();
-  ASSERT_TRUE(third) << "a gone client's place is free at once";
-  EXPECT_FALSE(admission.takeTurn(*first)) << "its turn finds the client gone";
-  EXPECT_TRUE(admission.takeTurn(*second));
-
-  // Abandoned ones still hold their requests: past four times the bound the queue is full.
-  std::vector<Admission::SignInGrant> gone;
-  for (int i = 0; i < 7; ++i) {
-    auto grant = admission.queueSignIn();
-    ASSERT_TRUE(grant) << i;
-    admission.abandonSignIn(grant->ticket());
-    gone.push_back(std::move(*grant));
-  }
-  EXPECT_FALSE(admission.queueSignIn());
-  gone.clear();
-  EXPECT_TRUE(admission.queueSignIn());
-}
-
-// Sign-ins from sources their accounts know wait in a lane of their own: strangers filling theirs
-// never keep them out.
-TEST(AdmissionTest, AFullQueueOfStrangersNeverKeepsAKnownSourceOut) {
-  Admission admission(smallLimits());
-  auto first = admission.queueSignIn(Admission::Lane::Others);
-  auto second = admission.queueSignIn(Admission::Lane::Others);
-  ASSERT_TRUE(first && second);
-  EXPECT_FALSE(admission.queueSignIn(Admission::Lane::Others));
-  auto known = admission.queueSignIn(Admission::Lane::Known);
-  ASSERT_TRUE(known);
-  EXPECT_TRUE(admission.takeTurn(*known));
-  first->reset();
-  EXPECT_TRUE(admission.queueSignIn(Admission::Lane::Others)) << "each lane gives its own places back";
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, p
   EXPECT_EQ(count(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
 }
 
-// Every row of every table, in a stable order.
+// Every row of every table, in a stable order; a table without rows (one a migration added) adds
+// nothing.
 std::string rows(server::Database& db) {
   std::vector<std::string> tables;
   auto& names = db.statement("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name").with();
@@ -114,12 +115,12 @@ std::string rows(server::Database& db) {
     if (table == "id_counters") continue;
     // The names come from the schema itself.
     auto& all = db.statement("SELECT * FROM \"" + table + "\" ORDER BY 1").with();
-    text += table + ":";
+    std::string tableRows;
     while (all.next()) {
-      for (int column = 0; column < all.columns(); ++column) text += all.text(column) + "|";
-      text += " ";
+      for (int column = 0; column < all.columns(); ++column) tableRows += all.text(column) + "|";
+      tableRows += " ";
     }
-    text += "\n";
+    if (!tableRows.empty()) text += table + ":" + tableRows + "\n";
   }
   return text;
 }

@@ -1,4 +1,6 @@
 #include "server/api/HouseholdApi.h"
+#include "server/storage/Database.h"
+#include "tests/server/ServerHarness.h"
 
 #include "platform/time/Clock.h"
 
@@ -26,7 +28,8 @@ class ServerGuessingTest : public ::testing::Test {
   }
 
   server::Reply post(const std::string& path, const Json& body, const std::string& address) {
-    return api.handle(server::ApiRequest{"POST", path, {}, std::nullopt, body.dump(), address});
+    return api.handle(
+        server::ApiRequest{"POST", path, {}, std::nullopt, body.dump(), server::NetAddress::fromText(address)});
   }
   int signIn(const std::string& email, const std::string& password, const std::string& address) {
     return post("/auth/login", {{"email", email}, {"password", password}}, address).status;
@@ -217,6 +220,90 @@ TEST_F(ServerGuessingTest, RetryAfterIsKeptHoweverOftenOthersGuess) {
   }
   strangersGuess();
   EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.9.9.9"), 200);
+}
+
+// Right passwords are bounded per source too: a stranger signing in to its own two accounts over
+// and over is refused for them after 15 in 30 s, so it cannot keep the hashes busy, while a member
+// on the same machine who has not signed in there meanwhile, and everyone elsewhere, still get in.
+TEST_F(ServerGuessingTest, RightPasswordsAreBoundedPerSourceForItsOwnAccounts) {
+  ASSERT_EQ(signUp("one@example.com", "10.0.0.1"), 201);
+  ASSERT_EQ(signUp("two@example.com", "10.0.0.1"), 201);
+  ASSERT_EQ(signUp("robin@example.com", "10.0.0.2"), 201);
+  const char* const accounts[] = {"one@example.com", "two@example.com"};
+  for (int n = 0; n < limits.rightPasswordsPerSource; ++n)
+    EXPECT_EQ(signIn(accounts[n % 2], "correct horse", "198.51.100.7"), 200) << n;
+  server::Reply refused =
+      post("/auth/login", {{"email", "one@example.com"}, {"password", "correct horse"}}, "::ffff:198.51.100.7");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(retryAfter(refused), "30");
+  EXPECT_EQ(signIn("two@example.com", "correct horse", "198.51.100.7"), 429);
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "198.51.100.7"), 200);
+  EXPECT_EQ(signIn("one@example.com", "correct horse", "198.51.100.8"), 200);
+  clock->advanceBy(30 * kSecond);
+  EXPECT_EQ(signIn("one@example.com", "correct horse", "198.51.100.7"), 200);
+}
+
+// One machine is one source however it connects: sign-ups over IPv4, IPv6 loopback and IPv4 mapped
+// into IPv6 share one bound.
+TEST_F(ServerGuessingTest, OneMachineIsOneSourceOverEitherFamily) {
+  EXPECT_EQ(signUp("a@example.com", "127.0.0.1"), 201);
+  EXPECT_EQ(signUp("b@example.com", "::1"), 201);
+  EXPECT_EQ(signUp("c@example.com", "::ffff:127.0.0.1"), 429);
+  EXPECT_EQ(signUp("d@example.com", "192.0.2.4"), 201);
+  EXPECT_EQ(signUp("e@example.com", "::ffff:192.0.2.4"), 201);
+  EXPECT_EQ(signUp("f@example.com", "192.0.2.4"), 429);
+}
+
+// What the limits know of members is kept in the data file: after a restart on the same file, Robin
+// signs in at once on the machine Robin used before, while strangers have taken the account's
+// shared checks. The file keeps a keyed hash, never the address, and at most its bound of pairs.
+TEST_F(ServerGuessingTest, ARestartForgetsNoMachineTheAccountsKnow) {
+  TempFolder folder;
+  auto onFile = [&](std::size_t knownSources) {
+    server::HouseholdApi::Options fileOptions = options();
+    fileOptions.dataPath = (folder.path() / "household.db").string();
+    fileOptions.limits.knownSources = knownSources;
+    return std::make_unique<server::HouseholdApi>(fileOptions);
+  };
+  auto signInTo = [](server::HouseholdApi& routes, const std::string& email, const std::string& password,
+                     const char* address) {
+    Json body{{"email", email}, {"password", password}};
+    return routes
+        .handle(server::ApiRequest{
+            "POST", "/auth/login", {}, std::nullopt, body.dump(), server::NetAddress::fromText(address)})
+        .status;
+  };
+  {
+    auto before = onFile(2);
+    int machine = 0;
+    for (const char* email : {"kim@example.com", "lee@example.com", "robin@example.com"}) {
+      Json body{{"name", "Robin"}, {"email", email}, {"password", "correct horse"}};
+      auto address = server::NetAddress::fromText("10.0.1." + std::to_string(++machine));
+      ASSERT_EQ(
+          before->handle(server::ApiRequest{"POST", "/auth/signup", {}, std::nullopt, body.dump(), address}).status,
+          201);
+    }
+    for (const char* email : {"kim@example.com", "lee@example.com", "robin@example.com"}) {
+      ASSERT_EQ(signInTo(*before, email, "correct horse", "127.0.0.1"), 200);
+      clock->advanceBy(kSecond);
+    }
+  }
+  auto after = onFile(2);
+  for (int guess = 0; guess < limits.passwordsPerAccount; ++guess) {
+    std::string stranger = "192.168.7." + std::to_string(guess);
+    EXPECT_EQ(signInTo(*after, "robin@example.com", "wrong", stranger.c_str()), 401);
+    EXPECT_EQ(signInTo(*after, "kim@example.com", "wrong", stranger.c_str()), 401);
+  }
+  EXPECT_EQ(signInTo(*after, "robin@example.com", "correct horse", "::1"), 200) << "a known machine";
+  EXPECT_EQ(signInTo(*after, "kim@example.com", "correct horse", "127.0.0.1"), 429)
+      << "the oldest pair past the bound is forgotten";
+
+  server::Database db((folder.path() / "household.db").string());
+  auto& rows = db.statement("SELECT COUNT(*), MAX(length(pair)) FROM member_sources").with();
+  ASSERT_TRUE(rows.next());
+  EXPECT_EQ(rows.integer(0), 2);
+  EXPECT_EQ(rows.integer(1), 32) << "a 16-byte keyed hash";
+  rows.done();
 }
 
 }  // namespace

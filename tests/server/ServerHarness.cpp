@@ -70,9 +70,10 @@ ServerHarness::ServerHarness(server::HttpFrontend::Options http,
   options.dataPath = dataFile_.string();
   options.clock = clock_;
   options.hashing = server::PasswordHashing::cheapestForTests();
-  // Tests sign up many accounts from one address while the clock stands still; the sign-up bound
-  // has tests of its own.
+  // Tests sign up and sign in many times from one address while the clock stands still; the bounds
+  // on sign-ups and right passwords per source have tests of their own.
   options.limits.signUpsPerSource = 1000;
+  options.limits.rightPasswordsPerSource = 1000;
   options.reportFault = [this](const std::string& cause) {
     std::lock_guard lock(faultsMutex_);
     faults_.push_back(cause);

@@ -310,7 +310,7 @@ TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
     }
     {
       std::lock_guard lock(mutex);
-      peers.push_back(request.peerAddress);
+      peers.push_back(request.peerAddress.text());
     }
     released.wait_for(120s);
     --running;

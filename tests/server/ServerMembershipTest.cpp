@@ -36,7 +36,7 @@ class ServerMembershipTest : public ::testing::Test {
                                {},
                                "Bearer " + account.at("accessToken").get<std::string>(),
                                Json{{"code", code}}.dump(),
-                               address};
+                               server::NetAddress::fromText(address)};
     return server.routes().handle(request);
   }
 

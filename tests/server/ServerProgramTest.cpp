@@ -199,7 +199,8 @@ TEST_F(ServerProgramTest, TheDemoPasswordLeavesTheProcessEnvironment) {
 
 // The real password hashing: each check takes 64 MiB. A flood of twelve wrong sign-ins at once
 // must not take that twelve times over, and the other routes are answered beside it. (That they
-// never wait behind the checks is shown with the checks held, in the sign-in queue's test.)
+// never wait behind the checks is shown with the checks held, in the sign-in queue's test.) One
+// source holds only its share of the queue's places: past it a sign-in is told to come back.
 TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "ThreadSanitizer intercepts every block copy of the hashing: a flood would take minutes";
@@ -218,7 +219,7 @@ TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
       ApiCaller attacker(server.baseUrl(), std::chrono::seconds(300));
       Answer answer =
           attacker.call("POST", "/auth/login", "", Json{{"email", "robin@example.com"}, {"password", "wrong guess"}});
-      EXPECT_EQ(answer.status, 401);
+      EXPECT_TRUE(answer.status == 401 || answer.status == 503) << answer.status;
     });
   }
   for (int i = 0; i < 10; ++i) EXPECT_EQ(api.call("GET", "/groceries", token).status, 200);
@@ -230,8 +231,11 @@ TEST_F(ServerProgramTest, ALoginFloodIsHashedAFewAtATime) {
 }
 
 TEST_F(ServerProgramTest, BadOptionsStopAtOnceWithStatusTwo) {
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{"--port", "65536"}, {"--seed", "lots"}, {"--frobnicate"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--port", "65536"},
+                                                                                   {"--seed", "lots"},
+                                                                                   {"--frobnicate"},
+                                                                                   {"--trusted-proxy", "127.0.0.1"},
+                                                                                   {"--proxy-header", "X-Real-IP"}}) {
     EXPECT_EQ(ServerProcess::run(bad, errors), 2) << bad.front();
   }
 }
