@@ -62,8 +62,8 @@ QWidget* BudgetScreen::makeMonthNav() {
   auto* line = new QHBoxLayout(nav);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  // ‹ and › keep the keyboard; a reader hears the month they lead to.
-  monthLabel_ = TamselLabel::announced(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
+  // ‹ and › keep the keyboard; a reader hears the month they lead to once it is in (see tell).
+  monthLabel_ = new TamselLabel(QString(), TamselFont::system(15, QFont::DemiBold), Tamsel::ink());
   monthLabel_->setObjectName(QStringLiteral("budget.month"));
   TamselButton* previous = monthButton(QStringLiteral("\u2039"), onPrev_);
   TamselButton* next = monthButton(QStringLiteral("\u203a"), onNext_);
@@ -78,18 +78,36 @@ QWidget* BudgetScreen::makeMonthNav() {
   return nav;
 }
 
+QString BudgetScreen::monthNews(const BudgetViewModel& viewModel) {
+  const QString month = text(viewModel.monthLabel);
+  if (month.isEmpty()) return {};
+  if (viewModel.errorMessage) return month;
+  if (viewModel.transactions.empty()) return month + ": no transactions";
+  return month + ": spent " + text(viewModel.spent) + ", income " + text(viewModel.income) + ", net " +
+         text(viewModel.net);
+}
+
+void BudgetScreen::tell(const QString& news) {
+  if (news.isEmpty() || news == told_) return;
+  told_ = news;
+  TamselLabel::speak(this, news);
+}
+
 void BudgetScreen::render(const BudgetViewModel& viewModel) {
   monthLabel_->setText(text(viewModel.monthLabel));
   if (viewModel.isLoading) {
+    // What comes after a load is told, even when it is what was told before (the tab chosen again).
+    told_.clear();
     rows_.replace({monthNav_, new TamselSpinner}, false);
     return;
   }
   if (viewModel.errorMessage) {
     auto* banner = new TamselBanner(TamselBanner::Status::danger, text(*viewModel.errorMessage));
     rows_.replace({monthNav_, banner}, false);
-    return;
+  } else {
+    rows_.replace(monthRows(viewModel), true);
   }
-  rows_.replace(monthRows(viewModel), true);
+  tell(monthNews(viewModel));
 }
 
 std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) {
