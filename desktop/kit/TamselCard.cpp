@@ -90,8 +90,8 @@ bool TamselCard::event(QEvent* event) {
 void TamselCard::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   TamselPaint::panel(painter, QRectF(rect()), kRadius, Tamsel::panel(), Tamsel::line());
-  // A card the keyboard stops at (TamselFocus::makeReadingStop): its content is inset by the
-  // padding, so the ring along its edge shows.
+  // A card the keyboard stops at (setReading): its content is inset by the padding, so the ring
+  // along its edge shows.
   TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()), kRadius);
 }
 

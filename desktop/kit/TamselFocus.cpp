@@ -91,12 +91,6 @@ void makeTabStop(QWidget* control) {
   control->setFocusPolicy(Qt::TabFocus);
 }
 
-void makeReadingStop(QWidget* view, const QString& heading, const QString& value) {
-  makeTabStop(view);
-  view->setAccessibleName(heading);
-  view->setAccessibleDescription(value);
-}
-
 void showRingsIn(QWidget* widget) {
   if (widget != nullptr) widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
 }

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QRectF>
-#include <QString>
 #include <Qt>
 
 #include <vector>
@@ -16,12 +15,6 @@ namespace pelmora::TamselFocus {
 // Makes a drawn control a Tab stop. Clicks do not take focus, so clicking a button or a toggle
 // never pulls the keyboard away from the field being typed in.
 void makeTabStop(QWidget* control);
-
-// Makes a view that shows something and does nothing when used (a card with a heading and a value,
-// a stat tile) a Tab stop, so that the keyboard, and a screen reader with it, reaches what it shows:
-// a reader speaks `heading` as the view's name and `value` after it. Calling it again with other
-// texts tells a reader the new ones. The view draws its ring itself (paintRingIfFocused).
-void makeReadingStop(QWidget* view, const QString& heading, const QString& value);
 
 // Whether a Tab stop shows its ring: while it has the focus and the keyboard moved the focus last
 // in its window (the window's keyboard-focus-change flag, which Tab sets and any mouse press in

@@ -40,7 +40,7 @@ TamselStat::TamselStat(const QString& label, const QString& value, const std::op
   stack->addStretch(1);
   // A figure is what a screen shows first: the keyboard reaches it, and a reader speaks the caption
   // and the figure (and the change, when there is one).
-  TamselFocus::makeReadingStop(this, label, delta ? value + ", " + *delta : value);
+  makeReadingStop(*this, label, delta ? value + ", " + *delta : value);
 }
 
 void TamselStat::paintEvent(QPaintEvent* /*event*/) {

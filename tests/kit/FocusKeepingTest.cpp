@@ -46,7 +46,7 @@ class FocusTrail final {
 QWidget* card(const QString& name, const QString& heading, const QString& value) {
   auto* made = new TamselCard(18, new TamselLabel(value, TamselFont::system(14), Tamsel::ink()));
   made->setObjectName(name);
-  TamselFocus::makeReadingStop(made, heading, value);
+  made->setReading(heading, value);
   return made;
 }
 

@@ -110,7 +110,7 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members) {
   row->addStretch(1);
   auto* card = new TamselCard(18, body);
   card->setObjectName("home.household");
-  TamselFocus::makeReadingStop(card, "Family", counted);
+  card->setReading("Family", counted);
   return card;
 }
 
@@ -150,7 +150,7 @@ QWidget* assistantCard(const std::string& greeting) {
   row->addWidget(words, 1, Qt::AlignTop);
   auto* card = new TamselCard(18, body);
   card->setObjectName("home.assistant");
-  TamselFocus::makeReadingStop(card, "Reradi", said);
+  card->setReading("Reradi", said);
   return card;
 }
 
@@ -172,7 +172,7 @@ QWidget* pillarCard(const QString& icon, const QString& title, const std::string
   card->setObjectName("home.card." + title.toLower());
   // The news of the day is what the page is for: the keyboard stops at each card, and a reader
   // speaks its heading and its line.
-  TamselFocus::makeReadingStop(card, title, said);
+  card->setReading(title, said);
   return card;
 }
 
@@ -192,7 +192,7 @@ QWidget* recentList(const std::vector<ActivityItem>& activity) {
   for (const ActivityItem& item : activity) items.push_back(new ActivityRowView(item));
   auto* list = new TamselList(items);
   list->setObjectName("home.recentList");
-  list->setAccessibleName("Recent");
+  list->setLabel("Recent");
   return list;
 }
 
