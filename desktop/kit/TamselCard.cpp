@@ -3,6 +3,7 @@
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselDecoration.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselPaint.h"
 #include "desktop/kit/TamselShadow.h"
 
@@ -89,6 +90,9 @@ bool TamselCard::event(QEvent* event) {
 void TamselCard::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   TamselPaint::panel(painter, QRectF(rect()), kRadius, Tamsel::panel(), Tamsel::line());
+  // A card the keyboard stops at (setReading): its content is inset by the padding, so the ring
+  // along its edge shows.
+  TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()), kRadius);
 }
 
 }  // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/kit/TamselReadable.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ namespace pelmora {
 // A widget cannot paint outside itself, so the shadow is a sibling drawn just beneath the card
 // that follows its geometry, visibility and stacking; it paints a cached nine-slice image, so a
 // card costs no blur when it repaints.
-class TamselCard : public QWidget {
+class TamselCard : public QWidget, public TamselReadable {
   Q_OBJECT
 
  public:
@@ -24,6 +26,9 @@ class TamselCard : public QWidget {
   TamselCard& operator=(const TamselCard&) = delete;
 
   QWidget* content() const { return content_; }
+  // Makes the card a Tab stop a screen reader speaks as `heading`, then `value` (TamselReadable),
+  // with the focus ring along its edge, inside the padding.
+  void setReading(const QString& heading, const QString& value) { makeReadingStop(*this, heading, value); }
   // The sibling that draws the shadow; null while the card has no parent.
   QWidget* shadowView() const { return shadow_; }
 

@@ -121,7 +121,9 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
   int heightForWidth(int width) const override;
 
   QAccessible::Role accessibleRole() const override { return QAccessible::List; }
-  QString accessibleLabel() const override { return {}; }
+  QString accessibleLabel() const override { return label_; }
+  // What a screen reader calls the list (its heading); given when asked, never sent as a change.
+  void setLabel(const QString& label) { label_ = label; }
   // A reader sees every row, in view or not: it counts the list's rows and finds a row's position.
   std::optional<int> accessibleEntryCount() const override { return count(); }
   QWidget* accessibleEntryWidget(int index) const override { return rowWidget(index); }
@@ -166,6 +168,7 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
   std::map<int, std::vector<QWidget*>> pool_;
   QPointer<QAbstractScrollArea> area_;
   bool placing_ = false;
+  QString label_;
 };
 
 }  // namespace pelmora

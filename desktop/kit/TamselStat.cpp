@@ -1,6 +1,7 @@
 #include "desktop/kit/TamselStat.h"
 
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 
@@ -37,11 +38,15 @@ TamselStat::TamselStat(const QString& label, const QString& value, const std::op
   }
   // Tiles in a row share the tallest one's height; the rows stay at the top.
   stack->addStretch(1);
+  // A figure is what a screen shows first: the keyboard reaches it, and a reader speaks the caption
+  // and the figure (and the change, when there is one).
+  makeReadingStop(*this, label, delta ? value + ", " + *delta : value);
 }
 
 void TamselStat::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   TamselPaint::panel(painter, QRectF(rect()), 6, Tamsel::panel(), Tamsel::line());
+  TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()), 6);
 }
 
 }  // namespace pelmora

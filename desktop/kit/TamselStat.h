@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/kit/TamselReadable.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -9,7 +11,7 @@ namespace pelmora {
 class TamselLabel;
 
 // A tile with a caption, a large value and, optionally, a change coloured good or bad.
-class TamselStat : public QWidget {
+class TamselStat : public QWidget, public TamselReadable {
   Q_OBJECT
 
  public:

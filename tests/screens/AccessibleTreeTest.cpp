@@ -196,11 +196,16 @@ TEST_P(AnnouncementTest, TheTextShownReachesAReaderAsAnnounced) {
   ListeningReader reader;
   c.act(tree);
   TamselLabel* label = nullptr;
+  // Among the labels of that name shown (one told earlier may still be there), the one now spoken.
   ASSERT_TRUE(pumpEventsUntil([&] {
-    label = tree.window.findVisible<TamselLabel>(QString::fromLatin1(c.label));
-    if (label == nullptr || label->text().isEmpty()) return false;
     const std::vector<QString> spoken = reader.spoken();
-    return std::find(spoken.begin(), spoken.end(), label->text()) != spoken.end();
+    for (TamselLabel* shown : tree.window.widget()->findChildren<TamselLabel*>(QString::fromLatin1(c.label))) {
+      if (!shown->isVisible() || shown->text().isEmpty()) continue;
+      if (std::find(spoken.begin(), spoken.end(), shown->text()) == spoken.end()) continue;
+      label = shown;
+      return true;
+    }
+    return false;
   })) << ::testing::PrintToString(reader.spoken());
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
   EXPECT_EQ(face->role(), TamselAccessible::kAnnouncedRole);
@@ -249,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    [](ScreenTree& t) { press(t, "household.leavefamily"); }, "spoken"},
                       Announcement{"Month", true, [](ScreenTree& t) { return tab(t, Qt::Key_4, "budget"); },
-                                   [](ScreenTree& t) { press(t, "budget.previousMonth"); }, "budget.month"},
+                                   [](ScreenTree& t) { press(t, "budget.previousMonth"); }, "spoken"},
                       Announcement{
                           "KeypadAmount", true,
                           [](ScreenTree& t) { return tab(t, Qt::Key_4, "budget", "nav.plus", "New transaction"); },

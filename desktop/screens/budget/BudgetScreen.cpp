@@ -65,9 +65,9 @@ QWidget* BudgetScreen::makeMonthNav() {
   auto* line = new QHBoxLayout(nav);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(12);
-  // ‹ and › keep the keyboard; a reader hears the month they lead to.
+  // ‹ and › keep the keyboard; a reader hears the month they lead to once it is in (see tell).
   const TamselTextFont monthFont = TamselFont::system(15, QFont::DemiBold);
-  monthLabel_ = TamselLabel::announced(QString(), monthFont, Tamsel::ink(), Qt::AlignHCenter);
+  monthLabel_ = new TamselLabel(QString(), monthFont, Tamsel::ink(), Qt::AlignHCenter);
   monthLabel_->setObjectName(QStringLiteral("budget.month"));
   // As wide as the widest month, so that › stays under the pointer when the month changes: a quick
   // second click lands on it again.
@@ -90,18 +90,36 @@ QWidget* BudgetScreen::makeMonthNav() {
   return nav;
 }
 
+QString BudgetScreen::monthNews(const BudgetViewModel& viewModel) {
+  const QString month = text(viewModel.monthLabel);
+  if (month.isEmpty()) return {};
+  if (viewModel.errorMessage) return month;
+  if (viewModel.transactions.empty()) return month + ": no transactions";
+  return month + ": spent " + text(viewModel.spent) + ", income " + text(viewModel.income) + ", net " +
+         text(viewModel.net);
+}
+
+void BudgetScreen::tell(const QString& news) {
+  if (news.isEmpty() || news == told_) return;
+  told_ = news;
+  TamselLabel::speak(this, news);
+}
+
 void BudgetScreen::render(const BudgetViewModel& viewModel) {
   monthLabel_->setText(text(viewModel.monthLabel));
   if (viewModel.isLoading) {
+    // What comes after a load is told, even when it is what was told before (the tab chosen again).
+    told_.clear();
     rows_.replace({monthNav_, new TamselSpinner}, false);
     return;
   }
   if (viewModel.errorMessage) {
     auto* banner = new TamselBanner(TamselBanner::Status::danger, text(*viewModel.errorMessage));
     rows_.replace({monthNav_, banner}, false);
-    return;
+  } else {
+    rows_.replace(monthRows(viewModel), true);
   }
-  rows_.replace(monthRows(viewModel), true);
+  tell(monthNews(viewModel));
 }
 
 std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) {

@@ -4,6 +4,8 @@
 #include "desktop/screens/shared/TabColumn.h"
 #include "features/planner/budget/BudgetViewModel.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace pelmora {
@@ -31,6 +33,12 @@ class BudgetScreen final : public FilledView {
   std::vector<QWidget*> monthRows(const BudgetViewModel& viewModel);
   static QWidget* statTiles(const BudgetViewModel& viewModel);
   static QWidget* trendCard(const BudgetViewModel& viewModel);
+  // What a reader is told of a month once it is in: its name and totals, that it has no
+  // transactions, or (the banner says what went wrong) its name alone.
+  static QString monthNews(const BudgetViewModel& viewModel);
+  // Tells a reader `news` wherever the keyboard is, once: a render that brings the same again says
+  // nothing.
+  void tell(const QString& news);
 
   std::function<void()> onPrev_;
   std::function<void()> onNext_;
@@ -41,6 +49,7 @@ class BudgetScreen final : public FilledView {
   // stepping through months keeps the focus on the arrow.
   TamselLabel* monthLabel_ = nullptr;
   QWidget* monthNav_;
+  QString told_;
 };
 
 }  // namespace pelmora

@@ -6,11 +6,14 @@
 #include "desktop/kit/TamselAvatar.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselCard.h"
+#include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselFocusKeeping.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselList.h"
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselScroll.h"
+#include "desktop/map/MapView.h"
 #include "desktop/screens/shared/EqualColumns.h"
 #include "desktop/screens/home/FamilyMapView.h"
 #include "desktop/screens/home/ReradiPortrait.h"
@@ -18,6 +21,7 @@
 #include "desktop/screens/shared/SectionLabel.h"
 #include "desktop/screens/shared/Text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -104,8 +108,8 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members, std::int32_t
   auto* names = new QWidget();
   QBoxLayout* lines = stackOf(names, Qt::Vertical, 1);
   lines->addWidget(oneLine("Family", TamselFont::system(14, QFont::DemiBold), Tamsel::ink()));
-  auto* count = oneLine(memberCount > 0 ? QString::number(memberCount) + " in your household" : QString(),
-                        TamselFont::system(13), Tamsel::inkSoft());
+  const QString counted = memberCount > 0 ? QString::number(memberCount) + " in your household" : QString();
+  auto* count = oneLine(counted, TamselFont::system(13), Tamsel::inkSoft());
   count->setObjectName("home.household.count");
   // Hidden before it has a parent: showing a parentless widget would open a window of its own.
   if (memberCount <= 0) count->hide();
@@ -114,6 +118,7 @@ QWidget* householdCard(const std::vector<HouseholdMember>& members, std::int32_t
   row->addStretch(1);
   auto* card = new TamselCard(18, body);
   card->setObjectName("home.household");
+  card->setReading("Family", counted);
   return card;
 }
 
@@ -146,13 +151,14 @@ QWidget* assistantCard(const std::string& greeting) {
   auto* words = new QWidget();
   QBoxLayout* lines = stackOf(words, Qt::Vertical, 3);
   lines->addWidget(oneLine("Reradi", TamselFont::system(12, QFont::Bold), Tamsel::link()));
-  auto* line =
-      wrapping(greeting.empty() ? "At your service, sir." : text(greeting), TamselFont::system(15), Tamsel::ink());
+  const QString said = greeting.empty() ? "At your service, sir." : text(greeting);
+  auto* line = wrapping(said, TamselFont::system(15), Tamsel::ink());
   line->setObjectName("home.greeting");
   lines->addWidget(line);
   row->addWidget(words, 1, Qt::AlignTop);
   auto* card = new TamselCard(18, body);
   card->setObjectName("home.assistant");
+  card->setReading("Reradi", said);
   return card;
 }
 
@@ -165,13 +171,16 @@ QWidget* pillarCard(const QString& icon, const QString& title, const std::string
   headerRow->addWidget(TamselLabel::caption(title), 0, Qt::AlignVCenter);
   headerRow->addStretch(1);
   column->addWidget(header);
-  auto* shown = wrapping(value.empty() ? QString::fromUtf8("\u2014") : text(value),
-                         TamselFont::system(14, QFont::DemiBold), Tamsel::ink());
+  const QString said = value.empty() ? QString::fromUtf8("\u2014") : text(value);
+  auto* shown = wrapping(said, TamselFont::system(14, QFont::DemiBold), Tamsel::ink());
   shown->setObjectName("home.summary." + title.toLower());
   column->addWidget(shown);
   column->addStretch(1);
   auto* card = new TamselCard(18, body);
   card->setObjectName("home.card." + title.toLower());
+  // The news of the day is what the page is for: the keyboard stops at each card, and a reader
+  // speaks its heading and its line.
+  card->setReading(title, said);
   return card;
 }
 
@@ -185,6 +194,16 @@ QWidget* quickActions() {
   return new EqualColumns(buttons, 12);
 }
 
+// A list like the others: one Tab stop, the arrows through its rows, named for a reader.
+QWidget* recentList(const std::vector<ActivityItem>& activity) {
+  std::vector<QWidget*> items;
+  for (const ActivityItem& item : activity) items.push_back(new ActivityRowView(item));
+  auto* list = new TamselList(items);
+  list->setObjectName("home.recentList");
+  list->setLabel("Recent");
+  return list;
+}
+
 QWidget* recentHeading() {
   auto* heading = new SectionLabel("Recent");
   heading->setObjectName("home.recent");
@@ -193,19 +212,28 @@ QWidget* recentHeading() {
 
 }  // namespace
 
-ActivityRowView::ActivityRowView(const ActivityItem& item, QWidget* parent) : QWidget(parent) {
+ActivityRowView::ActivityRowView(const ActivityItem& item, QWidget* parent)
+    : QWidget(parent), text_(text(item.text)), time_(text(item.time)) {
   setObjectName("home.activity");
+  // A row of a list like the others: the list is one Tab stop and the arrows go through its rows.
+  TamselFocus::makeTabStop(this);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 11, 14, 11);
   row->setSpacing(0);
   row->addWidget(symbol(text(item.icon), 14, QFont::Normal, item.attention ? Tamsel::warning() : Tamsel::muted()), 0,
                  Qt::AlignVCenter);
   row->addSpacing(10);
-  auto* words = new TamselLabel(text(item.text), TamselFont::system(14), Tamsel::ink());
+  auto* words = new TamselLabel(text_, TamselFont::system(14), Tamsel::ink());
   words->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   row->addWidget(words, 1, Qt::AlignVCenter);
   row->addSpacing(8);
-  row->addWidget(oneLine(text(item.time), TamselFont::system(12), Tamsel::muted()), 0, Qt::AlignVCenter);
+  row->addWidget(oneLine(time_, TamselFont::system(12), Tamsel::muted()), 0, Qt::AlignVCenter);
+}
+
+void ActivityRowView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  TamselFocus::paintRingIfFocused(painter, *this, QRectF(rect()).adjusted(3, 3, -3, -3), 4);
 }
 
 HomeScreen::HomeScreen(Actions actions, QWidget* parent)
@@ -253,10 +281,21 @@ QWidget* HomeScreen::mapSection(const HomeViewModel& viewModel) {
   return map;
 }
 
+bool HomeScreen::permissionHadKeyboard() const {
+  if (permissionCard_ == nullptr || permissionCard_->isHidden()) return false;
+  // The window's own focus control: while the question it opened is over the window, the window
+  // remembers it, and gives it the keyboard again when the question goes.
+  const QWidget* focus = window()->focusWidget();
+  return focus != nullptr && permissionCard_->isAncestorOf(focus);
+}
+
 void HomeScreen::render(const HomeViewModel& viewModel) {
   accountButton_->setInitial(viewModel.email.empty() ? QString("?")
                                                      : TamselAvatar::firstCharacter(text(viewModel.email)).toUpper());
+  placeRows(rowsFor(viewModel));
+}
 
+std::vector<QWidget*> HomeScreen::rowsFor(const HomeViewModel& viewModel) {
   std::vector<QWidget*> rows;
   rows.push_back(mapSection(viewModel));
   if (!viewModel.members.empty() || viewModel.memberCount > 0) {
@@ -271,11 +310,24 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
   rows.push_back(quickActions());
   if (!viewModel.activity.empty()) {
     rows.push_back(recentHeading());
-    std::vector<QWidget*> items;
-    for (const ActivityItem& item : viewModel.activity) items.push_back(new ActivityRowView(item));
-    rows.push_back(new TamselList(items));
+    rows.push_back(recentList(viewModel.activity));
   }
-  scroll_->setRows(rows);
+  return rows;
+}
+
+void HomeScreen::placeRows(const std::vector<QWidget*>& rows) {
+  const bool mapShown = rows.front() == mapView_;
+  const bool mapTakesKeyboard = mapShown && permissionHadKeyboard();
+  // Let go first, so the card going away does not send the keyboard on to the next control.
+  QWidget* focus = QApplication::focusWidget();
+  if (mapTakesKeyboard && focus != nullptr && permissionCard_->isAncestorOf(focus)) focus->clearFocus();
+  // Each render makes the rows anew: the keyboard stays on the card or row it was on.
+  TamselFocusKeeping::setRows(*scroll_, rows);
+  // The column's own first row: a card that read the same stayed in place of its new copy.
+  permissionCard_ = mapShown ? nullptr : scroll_->rows().front();
+  // Location access was just allowed from the card: the map stands where it was, and takes the
+  // keyboard now, or as the question over the window goes.
+  if (mapTakesKeyboard) mapView_->map()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace pelmora

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "desktop/kit/TamselAccessible.h"
 #include "features/household/home/HomeContracts.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace pelmora {
 
@@ -41,21 +44,40 @@ class HomeScreen final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::vector<QWidget*> rowsFor(const HomeViewModel& viewModel);
+  void placeRows(const std::vector<QWidget*>& rows);
   QWidget* mapSection(const HomeViewModel& viewModel);
   FamilyMapView* familyMap();
+  // Whether the card asking for location access holds the keyboard, or held it when the question
+  // it opened came over the window.
+  bool permissionHadKeyboard() const;
 
   Actions actions_;
   TamselScroll* scroll_;
   AvatarButton* accountButton_;
   FamilyMapView* mapView_ = nullptr;
+  // The card asking for location access, while it is shown.
+  QPointer<QWidget> permissionCard_;
 };
 
-// One row of the recent-activity list: its symbol, its text and its time at the trailing end.
-class ActivityRowView final : public QWidget {
+// One row of the recent-activity list: its symbol, its text and its time at the trailing end. A
+// reader hears the text as the row's name and the time after it.
+class ActivityRowView final : public QWidget, public TamselAccessible {
   Q_OBJECT
 
  public:
   explicit ActivityRowView(const ActivityItem& item, QWidget* parent = nullptr);
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+  QString accessibleLabel() const override { return text_; }
+  QString accessibleDescription() const override { return time_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  QString time_;
 };
 
 }  // namespace pelmora

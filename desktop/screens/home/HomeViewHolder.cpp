@@ -33,6 +33,7 @@ void HomeViewHolder::showSettings(std::shared_ptr<SettingsViewControllable> chil
   QWidget* content = settings->makeNSView();
   modal_.present(content, "Account", "Done", delegateAction(settings, [](SettingsViewDelegate& d) { d.didTapBack(); }),
                  nullptr);
+  settings->tellArrival("Account");
 }
 
 }  // namespace pelmora

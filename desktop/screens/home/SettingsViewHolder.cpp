@@ -12,6 +12,7 @@
 #include "desktop/screens/home/ManagePlacesViewHolder.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pelmora {
@@ -75,6 +76,19 @@ QWidget* SettingsViewHolder::makeNSView() {
   modal_.setHost(view);
   postDidAppear(shared_from_this());
   return view;
+}
+
+void SettingsViewHolder::tellArrival(const QString& title) {
+  QWidget* page = content_.peek();
+  if (page == nullptr) return;
+  // After this turn: the page is shown by then, and the address rendered.
+  std::weak_ptr<SettingsViewHolder> weak = shared_from_this();
+  QTimer::singleShot(0, page, [weak, title] {
+    auto live = weak.lock();
+    QWidget* shown = live ? live->content_.peek() : nullptr;
+    if (shown == nullptr || !shown->isVisible()) return;
+    TamselLabel::speak(shown, live->email_.isEmpty() ? title : title + ". Signed in as " + live->email_);
+  });
 }
 
 void SettingsViewHolder::renderSettings(const SettingsViewModel& viewModel) {

@@ -38,6 +38,9 @@ class SettingsViewHolder final : public SettingsView,
   void hidePlaces() override { modal_.dismiss(); }
 
   QWidget* makeNSView() override;
+  // Tells a reader which page opened, titled `title`, and who is signed in, once the page is shown:
+  // the keyboard lands on the page's first button, which says neither.
+  void tellArrival(const QString& title);
   // The open deletion question, if any.
   TamselAlert* deleteQuestion() const { return question_.data(); }
 

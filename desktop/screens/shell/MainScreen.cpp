@@ -87,6 +87,9 @@ void MainScreen::focusEntry() {
 
 void MainScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The window coming back from being minimised shows the screen too, while no control has the
+  // keyboard yet: the window gives it back to its own control as it becomes active.
+  if (event->spontaneous()) return;
   // A page or question closing sends the keyboard back itself.
   if (focusIsNowhere(QApplication::focusWidget()) && !FocusReturn::hasPending()) focusEntry();
 }

@@ -18,7 +18,10 @@
 #include "desktop/screens/shared/TamselFormField.h"
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,54 @@ TEST(BudgetView, ArrowsAndPlusSendOneOperationPerClickAndTheFormOpensAsAPage) {
   holder->hideAddTransaction();
   holder->hideAddTransaction();
   EXPECT_EQ(holder->modal().page(), nullptr);
+}
+
+// A reader hears a month once it is in: with its totals, or that it has none; the loading before
+// it and a render that brings the same again say nothing. From ‹ the totals are the next Tab stops.
+TEST(BudgetView, TheMonthIsToldWithItsTotalsOnceInAndTheTotalsAreTabStops) {
+  auto holder = std::make_shared<BudgetViewHolder>();
+  ScreenWindow window;
+  window.show(holder->makeNSView());
+  pumpEvents();
+  ListeningReader reader;
+  BudgetViewModel december = changed(month(), [](BudgetViewModel& m) {
+    m.monthLabel = "December 2026";
+    m.spent = "$333.84";
+    m.income = "$4,200.00";
+    m.net = "$3,866.16";
+  });
+  holder->renderBudget(changed(december, [](BudgetViewModel& m) { m.isLoading = true; }));
+  holder->renderBudget(december);
+  holder->renderBudget(december);
+  pumpEvents();
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{"December 2026: spent $333.84, income $4,200.00, net $3,866.16"});
+
+  // A saved transaction: the month loads again and is told with its new totals.
+  reader.forget();
+  holder->renderBudget(changed(december, [](BudgetViewModel& m) { m.isLoading = true; }));
+  holder->renderBudget(changed(december, [](BudgetViewModel& m) { m.spent = "$335.09", m.net = "$3,864.91"; }));
+  pumpEvents();
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{"December 2026: spent $335.09, income $4,200.00, net $3,864.91"});
+
+  reader.forget();
+  BudgetViewModel june;
+  june.monthLabel = "June 2026";
+  holder->renderBudget(changed(june, [](BudgetViewModel& m) { m.isLoading = true; }));
+  holder->renderBudget(june);
+  pumpEvents();
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{"June 2026: no transactions"});
+
+  auto* previous = window.findVisible("budget.previousMonth");
+  previous->setFocus(Qt::TabFocusReason);
+  std::vector<QString> stops;
+  for (int i = 0; i < 4; ++i) {
+    window.key(Qt::Key_Tab);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    stops.push_back(face->text(QAccessible::Name) + " " + face->text(QAccessible::Description));
+  }
+  EXPECT_EQ(stops,
+            (std::vector<QString>{QString::fromUtf8("\u203a Next month"), "Spent $0.00", "Income $0.00", "Net $0.00"}));
+  window.save("budget-empty-month-net-focused");
 }
 
 // In the smallest window every figure is shown whole: the tiles wrap onto more rows rather than

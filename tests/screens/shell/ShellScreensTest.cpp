@@ -23,6 +23,8 @@
 #include "tests/support/NamedCase.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, TabShortcutTest,
                                            KeyCase{"PlainOne", Qt::Key_1, Qt::NoModifier, {}},
                                            KeyCase{"CtrlZero", Qt::Key_0, Qt::ControlModifier, {}}),
                          CaseName());
+
+// Minimised and brought back, the window gives the keyboard back to the control that had it: the
+// screen showing again as the window returns is no page closing, which would send it to the menu.
+TEST(MainScreenTest, AWindowBroughtBackKeepsTheKeyboardWhereItWas) {
+  MainViewHolder holder;
+  ScreenWindow window;
+  window.show(holder.makeNSView());
+  auto menu = std::make_shared<SideMenuViewHolder>();
+  menu->renderMenu(SideMenuViewModel(menuItems(), "home"));
+  auto home = std::make_shared<MenuChild>("home");
+  auto* account = new QPushButton(QStringLiteral("Account"), home->makeNSView());
+  holder.showTabBar(menu);
+  holder.showContent(home);
+  pumpEvents();
+  account->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), account);
+
+  QWidget* top = window.widget();
+  top->showMinimized();
+  pumpEvents();
+  QApplication::setActiveWindow(nullptr);
+  top->showNormal();
+  QApplication::setActiveWindow(top);
+  pumpEvents();
+  EXPECT_EQ(QApplication::focusWidget(), account);
+}
 
 TEST(SideMenuScreenTest, TabsAreReachableByKeyboardAndKeepTheFocusAcrossRenders) {
   Menu menu;
