@@ -42,6 +42,7 @@ HomeViewModel newsModel() {
   model.groceriesSummary = "4 of 5 to buy";
   model.calendarSummary = "Dentist \u00b7 Dec 15, 9:30 AM";
   model.members = {{"m1", "Sam", "S", 1, 1, ""}, {"m2", "Noor", "N", 1, 1, ""}};
+  model.memberCount = 2;
   model.activity = {{"calendar", "Dentist", "Dec 15 9:30 AM", false}, {"cart.fill", "4 items to buy", "", false}};
   return model;
 }
