@@ -215,6 +215,8 @@ void Database::execute(const char* sql) {
   throw DatabaseError(sqlite3_extended_errcode(db_), message);
 }
 
+void Database::interrupt() { sqlite3_interrupt(db_); }
+
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
 
