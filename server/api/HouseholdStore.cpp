@@ -1,5 +1,6 @@
 #include "server/api/HouseholdStore.h"
 
+#include "server/api/AnswerMemory.h"
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/api/GeoDistance.h"
@@ -74,10 +75,18 @@ PositionRecord readPosition(Statement& row, int first) {
   return {row.real(first), row.real(first + 1), row.optionalReal(first + 2), row.integer(first + 3)};
 }
 
+// A list read for an answer counts toward the memory answers take while they are made (see
+// AnswerMemory): each record, twice over for the room a growing vector keeps, and its texts. Not
+// under the write lock, where waiting for room would hold up every write: what a write reads is
+// small.
 template <class Record, class Read>
 std::vector<Record> readAll(Statement& rows, Read read) {
   std::vector<Record> records;
-  while (rows.next()) records.push_back(read(rows));
+  const bool counted = !rows.inWriteTransaction();
+  while (rows.next()) {
+    if (counted) AnswerMemory::taken(2 * sizeof(Record) + rows.rowBytes());
+    records.push_back(read(rows));
+  }
   return records;
 }
 

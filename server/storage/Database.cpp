@@ -113,6 +113,19 @@ void Statement::done() {
 
 int Statement::columns() const { return sqlite3_column_count(statement_); }
 
+bool Statement::inWriteTransaction() const { return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE; }
+
+std::size_t Statement::rowBytes() const {
+  std::size_t bytes = 0;
+  for (int column = 0, count = columns(); column < count; ++column) {
+    int type = sqlite3_column_type(statement_, column);
+    bytes += type == SQLITE_TEXT || type == SQLITE_BLOB
+                 ? static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))
+                 : sizeof(double);
+  }
+  return bytes;
+}
+
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }

@@ -52,6 +52,10 @@ class Statement final {
   void done();
 
   int columns() const;
+  // Whether the statement's connection is inside a write transaction.
+  bool inWriteTransaction() const;
+  // The bytes of the current row's values as read (text and blobs; numbers count 8).
+  std::size_t rowBytes() const;
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
   double real(int column) const;

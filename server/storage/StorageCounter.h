@@ -22,9 +22,9 @@ class Database;
 class StorageCounter final {
  public:
   struct Options {
-    std::string path;                         // the data file
-    std::function<std::int64_t()> nowMs;      // the gauge's clock
-    std::function<void()> beforeCount = {};   // run on the counting thread, its snapshot taken (tests)
+    std::string path;                        // the data file
+    std::function<std::int64_t()> nowMs;     // the gauge's clock
+    std::function<void()> beforeCount = {};  // run on the counting thread, its snapshot taken (tests)
     std::chrono::milliseconds pollInterval{1000};
   };
 

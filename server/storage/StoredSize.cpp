@@ -18,8 +18,7 @@ std::int64_t varintBytes(std::uint64_t value) {
 
 std::int64_t integerBytes(std::int64_t value) {
   if (value == 0 || value == 1) return 0;
-  const std::uint64_t magnitude =
-      value < 0 ? ~static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = value < 0 ? ~static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   if (magnitude < 0x80) return 1;
   if (magnitude < 0x8000) return 2;
   if (magnitude < 0x800000) return 3;
@@ -79,8 +78,7 @@ std::int64_t storedEntryBytes(std::initializer_list<StoredValue> values, bool wi
   header += varintBytes(static_cast<std::uint64_t>(header + 1));
   const std::int64_t payload = header + body;
   // The payload's length in front of it, and the row id (at most 9 bytes) for a table's entry.
-  return payload + varintBytes(static_cast<std::uint64_t>(payload)) + (withRowId ? 9 : 0) + kEntryPointer +
-         kPageShare;
+  return payload + varintBytes(static_cast<std::uint64_t>(payload)) + (withRowId ? 9 : 0) + kEntryPointer + kPageShare;
 }
 
 }  // namespace pelmora::server

@@ -16,10 +16,10 @@ class StoredValue final {
   // The row id of a table whose id is its key: kept apart from the row, so the row holds nothing.
   static StoredValue rowId() { return StoredValue(0, 0); }
   StoredValue(std::int64_t value);  // NOLINT(google-explicit-constructor): a row is a list of values
-  StoredValue(int value) : StoredValue(static_cast<std::int64_t>(value)) {}  // NOLINT
-  StoredValue(bool value) : StoredValue(static_cast<std::int64_t>(value)) {}  // NOLINT
-  StoredValue(double value);                                                  // NOLINT
-  StoredValue(std::string_view text);                                         // NOLINT
+  StoredValue(int value) : StoredValue(static_cast<std::int64_t>(value)) {}      // NOLINT
+  StoredValue(bool value) : StoredValue(static_cast<std::int64_t>(value)) {}     // NOLINT
+  StoredValue(double value);                                                     // NOLINT
+  StoredValue(std::string_view text);                                            // NOLINT
   StoredValue(const std::string& text) : StoredValue(std::string_view(text)) {}  // NOLINT
   StoredValue(const char* text) : StoredValue(std::string_view(text)) {}         // NOLINT
   StoredValue(const std::optional<std::string>& text);                           // NOLINT
