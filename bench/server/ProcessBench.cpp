@@ -4,6 +4,8 @@
 // slowly beside a stranger who asks for its own longer list four times a second and reads nothing.
 #include "bench/server/BenchService.h"
 
+#include "server/api/HouseholdApi.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -38,17 +40,26 @@ std::string emoji(std::size_t count) {
   return text;
 }
 
+// A data file made in this process before the service starts on it: households signed up, their
+// access tokens, and their transactions of the longest texts, written straight in the store.
+struct Household {
+  std::string token;
+  int transactions = 0;
+};
+
 struct ServiceProcess {
   std::filesystem::path folder;
   pid_t pid = -1;
   int port = 0;
 
-  ServiceProcess() {
+  explicit ServiceProcess(std::vector<Household>& households) {
     const char* binary = std::getenv("PELMORA_BENCH_SERVER");
     if (!binary) throw std::runtime_error("PELMORA_BENCH_SERVER names no service binary");
     std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-process-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     folder = pattern;
+    std::string data = (folder / "household.db").string();
+    prepare(data, households);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("no pipe");
     pid = fork();
@@ -56,7 +67,6 @@ struct ServiceProcess {
       dup2(out[1], STDOUT_FILENO);
       int null = ::open("/dev/null", O_WRONLY);
       dup2(null, STDERR_FILENO);
-      std::string data = (folder / "household.db").string();
       execl(binary, binary, "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -68,6 +78,30 @@ struct ServiceProcess {
     auto colon = line.rfind(':');
     if (colon == std::string::npos) throw std::runtime_error("the service did not start: " + line);
     port = std::stoi(line.substr(colon + 1));
+  }
+
+  static void prepare(const std::string& data, std::vector<Household>& households) {
+    pelmora::server::HouseholdApi::Options options;
+    options.dataPath = data;
+    options.hashing = pelmora::server::PasswordHashing::cheapestForTests();
+    pelmora::server::HouseholdApi api(options);
+    pelmora::server::TransactionRecord record{0, 100, "expense", emoji(50), emoji(80), "2024-03-05", emoji(150)};
+    for (std::size_t i = 0; i < households.size(); ++i) {
+      std::string email = "bench" + std::to_string(i) + "@example.com";
+      pelmora::server::ApiRequest signUp{
+          "POST",
+          "/auth/signup",
+          {},
+          std::nullopt,
+          Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
+          "10.0.0." + std::to_string(i + 1)};
+      pelmora::server::Reply reply = api.handle(signUp);
+      households[i].token = reply.body->at("accessToken").get<std::string>();
+      api.change([&](pelmora::server::HouseholdStore& store) {
+        std::int64_t home = store.userByEmail(email)->householdId;
+        for (int n = 0; n < households[i].transactions; ++n) store.addTransaction(home, record);
+      });
+    }
   }
 
   ~ServiceProcess() {
@@ -84,37 +118,6 @@ struct ServiceProcess {
     return -1;
   }
   void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
-
-  std::unique_ptr<httplib::Client> client() const {
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_keep_alive(true);
-    client->set_read_timeout(300, 0);
-    return client;
-  }
-
-  std::string signUp(const std::string& email) const {
-    auto answer = client()->Post("/api/v1/auth/signup",
-                                 Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-                                 "application/json");
-    if (!answer || answer->status != 201) throw std::runtime_error("sign-up failed");
-    return Json::parse(answer->body).at("accessToken");
-  }
-
-  // `count` transactions of the longest texts, from four connections at once.
-  void fill(const std::string& token, int count) const {
-    const std::string body = Json{{"amountCents", 100},    {"type", "expense"},          {"category", emoji(50)},
-                                  {"merchant", emoji(80)}, {"occurredOn", "2024-03-05"}, {"note", emoji(150)}}
-                                 .dump();
-    std::vector<std::thread> writers;
-    for (int w = 0; w < 4; ++w) {
-      writers.emplace_back([&, w] {
-        auto writer = client();
-        for (int i = w; i < count; i += 4)
-          writer->Post("/api/v1/transactions", {{"Authorization", "Bearer " + token}}, body, "application/json");
-      });
-    }
-    for (auto& writer : writers) writer.join();
-  }
 };
 
 // Reads one answer from `fd` at about `bytesPerSecond` (all at once for 0): whether it came whole.
@@ -152,9 +155,9 @@ int askFor(int port, const std::string& token, const std::string& path, int wind
 // The peak memory the service adds while `state.range(0)` clients read a full household's
 // transactions (20,000, about 24.6 MB of text) at once, and how many got theirs whole.
 void BM_ConcurrentFullListReads(benchmark::State& state) {
-  ServiceProcess service;
-  std::string token = service.signUp("full@example.com");
-  service.fill(token, 20000);
+  std::vector<Household> households{{"", 20000}};
+  ServiceProcess service(households);
+  const std::string& token = households[0].token;
   for (auto _ : state) {
     long before = service.statusMiB("VmRSS");
     service.resetPeak();
@@ -177,11 +180,10 @@ void BM_ConcurrentFullListReads(benchmark::State& state) {
 // A member reads 5,600 transactions (about 6.9 MB) at 2 MB/s, six times, while a stranger asks for
 // its own 11,500 (about 14 MB) four times a second on new connections and reads nothing.
 void BM_MemberSlowReadBesideStrangersUnreadLists(benchmark::State& state) {
-  ServiceProcess service;
-  std::string member = service.signUp("member@example.com");
-  std::string stranger = service.signUp("stranger@example.com");
-  service.fill(member, 5600);
-  service.fill(stranger, 11500);
+  std::vector<Household> households{{"", 5600}, {"", 11500}};
+  ServiceProcess service(households);
+  const std::string& member = households[0].token;
+  const std::string& stranger = households[1].token;
   for (auto _ : state) {
     std::atomic<bool> stopping = false;
     std::thread flood([&] {

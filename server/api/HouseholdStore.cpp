@@ -76,16 +76,16 @@ PositionRecord readPosition(Statement& row, int first) {
 }
 
 // A list read for an answer counts toward the memory answers take while they are made (see
-// AnswerMemory): each record, twice over for the room a growing vector keeps, and its texts. Not
-// under the write lock, where waiting for room would hold up every write: what a write reads is
-// small.
+// AnswerMemory): the room the vector keeps for its records, and their texts. Not under the write
+// lock, where waiting for room would hold up every write: what a write reads is small.
 template <class Record, class Read>
 std::vector<Record> readAll(Statement& rows, Read read) {
   std::vector<Record> records;
   const bool counted = !rows.inWriteTransaction();
   while (rows.next()) {
-    if (counted) AnswerMemory::taken(2 * sizeof(Record) + rows.rowBytes());
+    const std::size_t capacity = records.capacity();
     records.push_back(read(rows));
+    if (counted) AnswerMemory::taken((records.capacity() - capacity) * sizeof(Record) + rows.rowBytes());
   }
   return records;
 }

@@ -62,6 +62,13 @@ bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
       lock.lock();
       continue;
     }
+    // The answer begun first among those being made always goes on, so that answers waiting for
+    // each other's room never all wait: one answer at a time may take the bound past its room.
+    if (oldestMaking() == answer.id_) {
+      heldBytes_ += bytes;
+      it->second.bytes += bytes;
+      return true;
+    }
     if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
   }
 }
@@ -85,6 +92,7 @@ void AnswerRoom::made(Answer& answer, std::size_t bytes) {
     if (it == entries_.end()) return;
     heldBytes_ = heldBytes_ - it->second.bytes + bytes;
     it->second.bytes = bytes;
+    it->second.making = false;
   }
   released_.notify_all();
 }
@@ -97,12 +105,24 @@ void AnswerRoom::goingOut(Answer& answer) {
 
 std::optional<const void*> AnswerRoom::nextToDrop() {
   std::lock_guard lock(mutex_);
-  // What is already leaving makes room as soon as its connection closes.
-  if (heldBytes_ - leavingBytes() <= limitBytes_) return std::nullopt;
+  // Answers being made take their room themselves (see take()); what is already leaving makes
+  // room as soon as its connection closes.
+  std::size_t made = 0;
+  for (const auto& [id, entry] : entries_) {
+    if (!entry.making && !entry.leaving) made += entry.bytes;
+  }
+  if (made <= limitBytes_) return std::nullopt;
   Entry* victim = heaviest(nullptr);
   if (!victim) return std::nullopt;
   victim->leaving = true;
   return victim->connection;
+}
+
+std::uint64_t AnswerRoom::oldestMaking() const {
+  for (const auto& [id, entry] : entries_) {
+    if (entry.making) return id;
+  }
+  return 0;
 }
 
 std::size_t AnswerRoom::leavingBytes() const {

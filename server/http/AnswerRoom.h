@@ -19,7 +19,8 @@ namespace pelmora::server {
 // holder holding the most, and of its answers the one written longest ago, with its connection.
 // An answer being made that needs more room takes it that way from another holder, or waits for
 // its own holder's answers to be read, a bounded time; nobody else's answer makes way for a
-// holder that already holds the most. Safe to use from any thread.
+// holder that already holds the most. The answer begun first among those being made never waits,
+// so the bound may be passed by that one answer. Safe to use from any thread.
 class AnswerRoom final {
  public:
   struct Holder {
@@ -67,8 +68,8 @@ class AnswerRoom final {
   // it may be dropped; dropOverBound() then makes room.
   void made(Answer& answer, std::size_t bytes);
   void goingOut(Answer& answer);
-  // While the answers hold more than the bound: the connection whose answer goes next, chosen as
-  // above and marked as leaving. Nothing when there is none to drop.
+  // While the answers made hold more than the bound: the connection whose answer goes next, chosen
+  // as above and marked as leaving. Nothing when there is none to drop.
   std::optional<const void*> nextToDrop();
 
   std::size_t heldBytes() const;
@@ -78,6 +79,7 @@ class AnswerRoom final {
     Holder holder;
     const void* connection = nullptr;
     std::size_t bytes = 0;
+    bool making = true;    // not made yet
     bool out = false;      // going out, so it may be dropped
     bool leaving = false;  // chosen to be dropped, not given back yet
   };
@@ -86,7 +88,8 @@ class AnswerRoom final {
   // are dropped, and none of `spare`'s holder. Called with the lock held.
   Entry* heaviest(const Holder* spare);
   void release(std::uint64_t id);
-  std::size_t leavingBytes() const;  // with the lock held
+  std::size_t leavingBytes() const;    // with the lock held
+  std::uint64_t oldestMaking() const;  // with the lock held; 0 for none
 
   const std::size_t limitBytes_;
   const std::chrono::milliseconds makingWait_;

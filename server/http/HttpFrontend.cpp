@@ -59,7 +59,7 @@ constexpr std::chrono::minutes kNoticeInterval{1};
 // Answers, from the moment one is begun until its client has read it, hold at most this much; an
 // answer being made waits at most this long for room while its own holder's answers are read.
 constexpr std::size_t kAnswerBytes = std::size_t{64} << 20;
-constexpr std::chrono::seconds kMakingWait{5};
+constexpr std::chrono::seconds kMakingWait{10};
 
 // A 503 that tells the client when to come back: the service is full now, not failing.
 Reply busyReply(const char* text) {
