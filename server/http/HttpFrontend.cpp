@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -609,15 +610,21 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // The memory an answer takes while a serving thread makes it, counted among the answers the
-  // service holds: past their bound it is refused with 503 rather than made.
+  // service holds a step at a time, so that a short answer never waits on the room's lock: past
+  // their bound it is refused with 503 rather than made. A step not yet taken is counted once the
+  // answer is made.
   class Making final : public AnswerMemory {
    public:
+    static constexpr std::size_t kStep = 256 * 1024;
+
     Making(AnswerRoom& room, AnswerRoom::Answer& answer) : room_(room), answer_(answer) {}
     bool refused() const { return refused_; }
 
    protected:
     void take(std::size_t bytes) override {
-      if (room_.take(answer_, bytes)) return;
+      pending_ += bytes;
+      if (pending_ < kStep) return;
+      if (room_.take(answer_, std::exchange(pending_, 0))) return;
       refused_ = true;
       throw Refusal(503, "The service is busy. Try again shortly.");
     }
@@ -625,6 +632,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
    private:
     AnswerRoom& room_;
     AnswerRoom::Answer& answer_;
+    std::size_t pending_ = 0;
     bool refused_ = false;
   };
 
