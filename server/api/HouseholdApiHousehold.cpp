@@ -66,7 +66,7 @@ Reply HouseholdApi::renameHousehold(Call& call) {
   if (household.ownerId != call.userId) throw Refusal(403, "Only the owner can rename the household.");
   if (name.empty()) throw Refusal(422, "Enter a name for the household.");
   // A longer name adds data: past the ceiling it is refused like a new record.
-  if (name.size() > household.name.size()) call.store->requireSpace();
+  call.store->requireSpaceToRename(household, name);
   call.store->renameHousehold(call.householdId, name);
   return jsonReply(200, familyJson(*call.store, call.householdId, call.userId));
 }

@@ -1,13 +1,16 @@
 #include "server/api/HouseholdStore.h"
 
+#include "server/api/AnswerMemory.h"
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/api/GeoDistance.h"
 #include "server/api/Reply.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
+#include "server/storage/StoredSize.h"
 
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -20,6 +23,12 @@ constexpr int kAccess = 0;
 constexpr int kRefresh = 1;
 constexpr int kHistoryLimit = 200;
 constexpr int kFeedLimit = 50;
+// What an edit of a member's household and join time, and of a household's owner, may add to their
+// rows and index entries: the integers each grow by at most 8 bytes.
+constexpr std::int64_t kMoveBytes = 4 * 8;
+constexpr std::int64_t kOwnerChangeBytes = 8;
+// Stands for an id or a count not known before a row is written: the most any takes.
+constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
 
 std::string displayNameFor(const std::string& name, const std::string& email) {
   std::string trimmed = trim(name);
@@ -66,10 +75,18 @@ PositionRecord readPosition(Statement& row, int first) {
   return {row.real(first), row.real(first + 1), row.optionalReal(first + 2), row.integer(first + 3)};
 }
 
+// A list read for an answer counts toward the memory answers take while they are made (see
+// AnswerMemory): the room the vector keeps for its records, and their texts. Not under the write
+// lock, where waiting for room would hold up every write: what a write reads is small.
 template <class Record, class Read>
 std::vector<Record> readAll(Statement& rows, Read read) {
   std::vector<Record> records;
-  while (rows.next()) records.push_back(read(rows));
+  const bool counted = !rows.inWriteTransaction();
+  while (rows.next()) {
+    const std::size_t capacity = records.capacity();
+    records.push_back(read(rows));
+    if (counted) AnswerMemory::taken((records.capacity() - capacity) * sizeof(Record) + rows.rowBytes());
+  }
   return records;
 }
 
@@ -81,17 +98,104 @@ std::optional<Record> readOne(Statement& rows, Read read) {
   return record;
 }
 
+// What the file keeps of each kind of row: the row's entry and one entry in each of its indexes,
+// as the schema lays them out. An integer key (`id`) is the row id: kept apart from the row's
+// values, and at the end of each index entry.
+std::int64_t householdBytes(std::int64_t ownerId, const std::string& name) {
+  return storedEntryBytes({StoredValue::rowId(), name, ownerId}, true);
+}
+
+std::int64_t userBytes(std::int64_t id, const EmailAddress::Forms& address, const std::string& passwordHash,
+                       const std::string& name, std::int64_t householdId, std::int64_t memberSince) {
+  return storedEntryBytes(
+             {StoredValue::rowId(), address.typed, address.key, passwordHash, name, householdId, memberSince}, true) +
+         storedEntryBytes({address.key, id}) + storedEntryBytes({householdId, memberSince, id});
+}
+
+std::int64_t tokenBytes(const std::string& hash, std::int64_t userId, int kind, const std::string& grant,
+                        std::int64_t expiresMs) {
+  return storedEntryBytes({hash, userId, kind, grant, expiresMs}) + storedEntryBytes({userId, expiresMs, hash}) +
+         storedEntryBytes({grant, hash});
+}
+
+std::int64_t invitationBytes(const InviteRecord& invite) {
+  // The code is the key of a table with row ids: an index of its own holds it once more.
+  const std::int64_t rowId = std::numeric_limits<std::int64_t>::max();
+  return storedEntryBytes({invite.code, invite.householdId, invite.expiresAtMs}, true) +
+         storedEntryBytes({invite.code, rowId}) + storedEntryBytes({invite.householdId, invite.expiresAtMs, rowId});
+}
+
+std::int64_t positionBytes(std::int64_t id, std::int64_t userId, std::int64_t householdId,
+                           const PositionRecord& position) {
+  return storedEntryBytes({StoredValue::rowId(), userId, householdId, position.latitude, position.longitude,
+                           position.speedMps, position.timestampMs},
+                          true) +
+         storedEntryBytes({userId, id}) + storedEntryBytes({householdId, userId, id});
+}
+
 }  // namespace
+
+std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const GroceryRecord& item) {
+  return storedEntryBytes({StoredValue::rowId(), householdId, item.name, item.quantity, item.checked}, true) +
+         storedEntryBytes({householdId, item.id});
+}
+
+std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const EventRecord& event) {
+  return storedEntryBytes({StoredValue::rowId(), householdId, event.title, event.date, event.time, event.notes}, true) +
+         storedEntryBytes({householdId, event.date, event.time, event.id});
+}
+
+std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const TransactionRecord& transaction) {
+  return storedEntryBytes({StoredValue::rowId(), householdId, transaction.amountCents, transaction.type,
+                           transaction.category, transaction.merchant, transaction.occurredOn, transaction.note},
+                          true) +
+         storedEntryBytes({householdId, transaction.occurredOn, transaction.id});
+}
+
+std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const PlaceRecord& place) {
+  return storedEntryBytes({StoredValue::rowId(), householdId, place.name, place.address, place.latitude,
+                           place.longitude, place.radiusMeters},
+                          true) +
+         storedEntryBytes({householdId, place.id});
+}
 
 HouseholdStore::HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
                                std::shared_ptr<StoreLedger> ledger)
-    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), ledger_(std::move(ledger)) {}
+    : db_(db), clock_(std::move(clock)), lifetimes_(lifetimes), ledger_(std::move(ledger)) {
+  // A count's snapshot holds what every ended write stored; the gauge adds the rest on top.
+  db_.afterWrite([ledger = ledger_] { ledger->room.settled(); });
+  if (db_.isFile()) ledger_->countFile(db_.path(), [clock = clock_] { return clock->nowMillis(); });
+}
 
-void HouseholdStore::requireSpace() {
-  if (ledger_->room.hasRoom({[this] { return bytesInUse(); }, [this] { return bytesHeld(); }}, now())) return;
+// The ledger's room for one more write that stores `bytes`. On a file the count of what its pages
+// hold runs away from the writer, so the write that finds the bound at the ceiling is refused and
+// the count it asks for serves the writes after it; a private in-memory database has no other
+// connection to count from, and is counted here.
+void HouseholdStore::requireSpace(std::int64_t bytes) {
+  StorageGauge& room = ledger_->room;
+  const auto pages = [this] { return bytesInUse(); };
+  if (room.hasRoom(bytes, pages, now())) return;
+  if (db_.isFile()) {
+    ledger_->pokeCounter();
+  } else if (auto mark = room.startCount(now())) {
+    room.counted(*mark, StorageCounter::recordBytes(db_));
+    if (room.hasRoom(bytes, pages, now())) return;
+  }
   throw Refusal(507,
                 "The household service is out of room for new data. Delete what you no longer need, or ask "
                 "whoever runs the service to give it more room.");
+}
+
+void StoreLedger::countFile(const std::string& path, std::function<std::int64_t()> nowMs) {
+  if (room.ceilingBytes() <= 0) return;
+  std::call_once(counterStarted_, [&] {
+    counter_ = std::make_unique<StorageCounter>(
+        room, StorageCounter::Options{.path = path, .nowMs = std::move(nowMs), .beforeCount = beforeCount_});
+  });
+}
+
+void StoreLedger::pokeCounter() {
+  if (counter_) counter_->poke();
 }
 
 // The pages in use, not the file's length: pages that deletes freed are written again before the
@@ -104,15 +208,6 @@ std::int64_t HouseholdStore::bytesInUse() {
   std::int64_t used = rows.next() ? rows.integer(0) : 0;
   rows.done();
   return used;
-}
-
-// What the records, their indexes and the schema hold, without the room deletes left free inside
-// their pages: a pass over every page, so the gauge asks for it seldom.
-std::int64_t HouseholdStore::bytesHeld() {
-  Statement& rows = db_.statement("SELECT sum(pgsize - unused) FROM dbstat WHERE aggregate = TRUE").with();
-  std::int64_t held = rows.next() ? rows.integer(0) : 0;
-  rows.done();
-  return held;
 }
 
 // An id is never given twice, even when the rows that held the highest ones are gone: each table
@@ -177,9 +272,10 @@ std::optional<UserRecord> HouseholdStore::user(std::int64_t userId) {
 
 std::int64_t HouseholdStore::createUser(const EmailAddress::Forms& address, const std::string& passwordHash,
                                         const std::string& name) {
-  requireSpace();
   const std::string& email = address.typed;
   std::string displayName = displayNameFor(name, email);
+  requireSpace(householdBytes(kLargest, defaultHouseholdName(displayName)) +
+               userBytes(kLargest, address, passwordHash, displayName, kLargest, kLargest));
   std::int64_t householdId =
       insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, NULL)",
                     defaultHouseholdName(displayName));
@@ -216,6 +312,11 @@ std::vector<MemberRecord> HouseholdStore::members(std::int64_t householdId) {
       });
 }
 
+void HouseholdStore::requireSpaceToRename(const HouseholdRecord& household, const std::string& name) {
+  std::int64_t growth = householdBytes(household.ownerId, name) - householdBytes(household.ownerId, household.name);
+  if (growth > 0) requireSpace(growth);
+}
+
 void HouseholdStore::renameHousehold(std::int64_t householdId, const std::string& name) {
   db_.statement("UPDATE households SET name = ?1 WHERE id = ?2").with(name, householdId).done();
 }
@@ -233,11 +334,13 @@ void HouseholdStore::leaveHousehold(std::int64_t userId, std::int64_t householdI
   db_.statement("UPDATE households SET owner_id = ?1 WHERE id = ?2 AND owner_id = ?3")
       .with(remaining.front().userId, householdId, userId)
       .done();
+  grew(kOwnerChangeBytes);
 }
 
 void HouseholdStore::moveInto(std::int64_t userId, std::int64_t householdId) {
   auto record = user(userId);
   if (!record || record->householdId == householdId) return;
+  grew(kMoveBytes);
   db_.statement(
          "UPDATE users SET household_id = ?1, member_since = (SELECT COALESCE(MAX(member_since), 0) + 1 FROM users) "
          "WHERE id = ?2")
@@ -252,6 +355,7 @@ void HouseholdStore::startHousehold(std::int64_t userId) {
   std::int64_t householdId =
       insertCounted("households", "INSERT INTO households (id, name, owner_id) VALUES (?1, ?2, ?3)",
                     defaultHouseholdName(record->name), userId);
+  grew(householdBytes(userId, defaultHouseholdName(record->name)));
   moveInto(userId, householdId);
 }
 
@@ -260,9 +364,12 @@ void HouseholdStore::startHousehold(std::int64_t userId) {
 
 void HouseholdStore::insertToken(const std::string& token, std::int64_t userId, int kind, const std::string& grant,
                                  std::int64_t lifetimeMs) {
+  const std::string hash = Credentials::tokenHash(token);
+  const std::int64_t expiresMs = now() + lifetimeMs;
   db_.statement("INSERT INTO tokens (hash, user_id, kind, grant_id, expires_ms) VALUES (?1, ?2, ?3, ?4, ?5)")
-      .with(Credentials::tokenHash(token), userId, kind, grant, now() + lifetimeMs)
+      .with(hash, userId, kind, grant, expiresMs)
       .done();
+  grew(tokenBytes(hash, userId, kind, grant, expiresMs));
 }
 
 TokenPair HouseholdStore::issueTokens(std::int64_t userId, const std::string& grant) {
@@ -340,6 +447,7 @@ InviteRecord HouseholdStore::createInvite(std::int64_t householdId, std::int64_t
     db_.statement("INSERT INTO invitations (code, household_id, expires_ms) VALUES (?1, ?2, ?3)")
         .with(invite.code, householdId, invite.expiresAtMs)
         .done();
+    grew(invitationBytes(invite));
     db_.statement(
            "DELETE FROM invitations WHERE household_id = ?1 AND code IN (SELECT code FROM invitations WHERE "
            "household_id = ?1 ORDER BY expires_ms DESC LIMIT -1 OFFSET ?2)")
@@ -397,7 +505,7 @@ std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, s
 
 GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
                                          bool checked) {
-  requireSpace();
+  requireSpace(storedBytes(householdId, GroceryRecord{kLargest, name, quantity, checked}));
   std::int64_t id = insertCounted(
       "groceries", "INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4, ?5)",
       householdId, name, quantity, checked);
@@ -448,7 +556,8 @@ std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::
 }
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
-  requireSpace();
+  event.id = kLargest;
+  requireSpace(storedBytes(householdId, event));
   event.id = insertCounted(
       "events", "INSERT INTO events (id, household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
       householdId, event.title, event.date, event.time, event.notes);
@@ -477,7 +586,8 @@ std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t househo
 }
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
-  requireSpace();
+  transaction.id = kLargest;
+  requireSpace(storedBytes(householdId, transaction));
   transaction.id = insertCounted(
       "transactions",
       "INSERT INTO transactions (id, household_id, amount_cents, type, category, merchant, occurred_on, note) "
@@ -523,7 +633,8 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 }
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
-  requireSpace();
+  place.id = kLargest;
+  requireSpace(storedBytes(householdId, place));
   place.id = insertCounted("places",
                            "INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters) "
                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
@@ -547,9 +658,9 @@ void HouseholdStore::deletePlace(std::int64_t householdId, std::int64_t id) {
 // Positions, arrivals and departures
 
 void HouseholdStore::recordPosition(std::int64_t userId, const PositionRecord& position) {
-  requireSpace();
   auto member = user(userId);
   if (!member) return;
+  requireSpace(positionBytes(kLargest, userId, member->householdId, position));
   appendToHistory(*member, position);
   for (const Crossing& crossing : crossings(*member, position)) recordCrossing(*member, crossing, position.timestampMs);
   trimFeed(member->householdId);
@@ -600,7 +711,12 @@ void HouseholdStore::recordCrossing(const UserRecord& member, const Crossing& cr
                 "occurred_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
                 member.householdId, member.id, member.name, crossing.placeId, crossing.placeName,
                 crossing.arriving ? "enter" : "exit", occurredMs);
+  grew(storedEntryBytes({StoredValue::rowId(), member.householdId, member.id, member.name, crossing.placeId,
+                         crossing.placeName, crossing.arriving ? "enter" : "exit", occurredMs},
+                        true) +
+       storedEntryBytes({member.householdId, kLargest}) + storedEntryBytes({member.id, kLargest}));
   if (crossing.arriving) {
+    grew(storedEntryBytes({member.id, crossing.placeId}) + storedEntryBytes({crossing.placeId, member.id}));
     db_.statement("INSERT INTO inside_places (user_id, place_id) VALUES (?1, ?2)")
         .with(member.id, crossing.placeId)
         .done();

@@ -3,12 +3,15 @@
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/storage/IdBlocks.h"
+#include "server/storage/StorageCounter.h"
 #include "server/storage/StorageGauge.h"
 
 #include "platform/time/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,15 +127,27 @@ struct TokenLifetimes {
 enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
 // What the stores on every connection to one data file share: the ids handed out ahead of the
-// file's counters, and the room it was last measured to have. Both are the one writer's, used only
-// in write transactions under the service's write lock; whoever rolls back a write transaction on
-// a store forgets the blocks of ids (ids.forget()).
+// file's counters, and the room it has. The ids are the one writer's, used only in write
+// transactions under the service's write lock; whoever rolls back a write transaction on a store
+// forgets the blocks of ids (ids.forget()). The room is counted on a file from a thread of its own
+// (see StorageCounter), started by the first store on the file.
 struct StoreLedger {
-  // Zero or below: no ceiling.
-  explicit StoreLedger(std::int64_t storageCeilingBytes) : room(storageCeilingBytes) {}
+  // Zero or below: no ceiling. `beforeCount` runs before each count of the file (tests).
+  explicit StoreLedger(std::int64_t storageCeilingBytes, std::function<void()> beforeCount = {})
+      : room(storageCeilingBytes), beforeCount_(std::move(beforeCount)) {}
+
+  // Starts counting the file at `path` away from the writer; once, whoever calls.
+  void countFile(const std::string& path, std::function<std::int64_t()> nowMs);
+  // Tells the counter to look at once whether a count is due.
+  void pokeCounter();
 
   IdBlocks ids;
   StorageGauge room;
+
+ private:
+  std::function<void()> beforeCount_;
+  std::once_flag counterStarted_;
+  std::unique_ptr<StorageCounter> counter_;  // after `room`, which it counts for: stopped first
 };
 
 // Every record of the household service, in one SQLite database. Each member is one or a few
@@ -140,17 +155,30 @@ struct StoreLedger {
 // numbers, never given twice; every query of household content is scoped by the household's id,
 // so no record of one household is ever read or changed through another.
 // Past the ledger's ceiling of data in the file, what adds data (an account, a grocery item, an
-// event, a transaction, a place, a position, an edit that makes a record larger) is refused with
-// 507; reads, other changes, deletes and sign-ins go on.
+// event, a transaction, a place, a position, an edit that makes a record larger as stored) is
+// refused with 507; reads, other changes, deletes and sign-ins go on. Every write tells the
+// ledger's gauge what it stores, so that the gauge's bound holds whatever the order of writes.
 class HouseholdStore final {
  public:
   HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
                  std::shared_ptr<StoreLedger> ledger);
 
   std::int64_t now() const;
-  // Refuses (507) a write that would add data to a file at its ceiling: a new record, or an edit
+  // Refuses (507) a write that would store `bytes` more past the ceiling: a new record, or an edit
   // that makes one larger.
-  void requireSpace();
+  void requireSpace(std::int64_t bytes);
+  // What the file keeps of a household's record: its row and its index entries, as stored (text
+  // as its UTF-8 bytes, whatever its JSON form takes).
+  static std::int64_t storedBytes(std::int64_t householdId, const GroceryRecord& item);
+  static std::int64_t storedBytes(std::int64_t householdId, const EventRecord& event);
+  static std::int64_t storedBytes(std::int64_t householdId, const TransactionRecord& transaction);
+  static std::int64_t storedBytes(std::int64_t householdId, const PlaceRecord& place);
+  // Refuses (507) past the ceiling an edit that makes the record larger as stored.
+  template <class Record>
+  void requireSpaceToReplace(std::int64_t householdId, const Record& stored, const Record& changed) {
+    std::int64_t growth = storedBytes(householdId, changed) - storedBytes(householdId, stored);
+    if (growth > 0) requireSpace(growth);
+  }
 
   // Accounts and households. Every user always belongs to exactly one household.
   bool hasUsers();
@@ -168,6 +196,8 @@ class HouseholdStore final {
   HouseholdRecord household(std::int64_t householdId);
   // In the order they joined.
   std::vector<MemberRecord> members(std::int64_t householdId);
+  // Refuses (507) past the ceiling a new name that makes the household's row larger.
+  void requireSpaceToRename(const HouseholdRecord& household, const std::string& name);
   void renameHousehold(std::int64_t householdId, const std::string& name);
   // Moves the user into `householdId`; the household left behind passes to its longest-standing
   // member, or goes with its contents when nobody is left. Its open invitations end either way:
@@ -254,9 +284,10 @@ class HouseholdStore final {
   std::vector<Crossing> crossings(const UserRecord& member, const PositionRecord& position);
   void recordCrossing(const UserRecord& member, const Crossing& crossing, std::int64_t occurredMs);
   void trimFeed(std::int64_t householdId);
-  // The bytes of the file's pages in use, and the bytes those pages hold.
+  // The bytes of the file's pages in use.
   std::int64_t bytesInUse();
-  std::int64_t bytesHeld();
+  // Data stored by a write that goes ahead past the ceiling too.
+  void grew(std::int64_t bytes) { ledger_->room.grew(bytes); }
   // The next id of a table that counts its ids.
   std::int64_t newId(std::string_view table);
   // Inserts a row of a table that counts its ids with `insert`, which takes the new id as ?1 and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/api/AnswerMemory.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
 #include "server/api/WireIds.h"
@@ -21,12 +22,15 @@ Json tokenJson(const TokenPair& pair);
 
 // A list answer written as text a few hundred items at a time: the same text a tree of the whole
 // list gives, but only a small tree lives at a time. A hundred thousand items as one tree take
-// tens of megabytes, and a serving thread's first such answer pays for every page of them.
+// tens of megabytes, and a serving thread's first such answer pays for every page of them. The
+// text counts toward the memory answers take while they are made (see AnswerMemory) as it grows.
 template <class Record>
 Reply jsonListReply(const std::vector<Record>& records) {
   constexpr std::size_t kChunk = 256;
   std::string text = "[";
   text.reserve(80 * records.size() + 2);
+  std::size_t counted = text.capacity();
+  AnswerMemory::taken(counted);
   for (std::size_t start = 0; start < records.size(); start += kChunk) {
     const std::size_t end = std::min(records.size(), start + kChunk);
     Json chunk = Json::array();
@@ -34,6 +38,10 @@ Reply jsonListReply(const std::vector<Record>& records) {
     std::string part = chunk.dump();
     if (start > 0) text += ',';
     text.append(part, 1, part.size() - 2);  // without the chunk's own brackets
+    if (text.capacity() > counted) {
+      AnswerMemory::taken(text.capacity() - counted);
+      counted = text.capacity();
+    }
   }
   text += ']';
   Reply reply{200, std::nullopt, {}};

@@ -22,16 +22,16 @@ struct RecordKind {
 };
 
 // Replaces the record the path names with what `read` makes of the body and the record as stored.
-// An edit that makes the record larger adds data, so past the ceiling it is refused like a new one.
+// An edit that makes the record larger as stored adds data, so past the ceiling it is refused like a
+// new one.
 template <class Record, class Read>
 Reply updateRecord(Call& call, const RecordKind<Record>& kind, Read read) {
   Record stored = call.record(kind.idPrefix, kind.find, kind.gone);
   Record changed = read(call.body(), stored);
   changed.id = stored.id;
-  Json changedJson = toJson(changed);
-  if (changedJson.dump().size() > toJson(stored).dump().size()) call.store->requireSpace();
+  call.store->requireSpaceToReplace(call.householdId, stored, changed);
   (call.store->*kind.update)(call.householdId, changed);
-  return jsonReply(200, std::move(changedJson));
+  return jsonReply(200, toJson(changed));
 }
 
 template <class Record>

@@ -1,8 +1,10 @@
 #include "server/http/HttpFrontend.h"
 
+#include "server/api/AnswerMemory.h"
 #include "server/api/Call.h"
 #include "server/api/GuessSource.h"
 #include "server/http/Admission.h"
+#include "server/http/AnswerRoom.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
 #include "server/http/HouseholdKeys.h"
@@ -27,6 +29,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -55,6 +58,10 @@ constexpr std::size_t kUnscreenedBodyBytes = Admission::Limits{}.smallBodyBytes;
 // back. One source may hold a quarter of a lane's places.
 constexpr int kQueuedHashesPerSlot = 8;
 constexpr std::chrono::minutes kNoticeInterval{1};
+// Answers, from the moment one is begun until its client has read it, hold at most this much; an
+// answer being made waits at most this long for room while its own holder's answers are read.
+constexpr std::size_t kAnswerBytes = std::size_t{64} << 20;
+constexpr std::chrono::seconds kMakingWait{10};
 
 // A 503 that tells the client when to come back: the service is full now, not failing.
 Reply busyReply(const char* text) {
@@ -194,6 +201,7 @@ struct HttpFrontend::Impl {
   FairShares shares;
   SignInQueue signIns;
   HouseholdKeys households;
+  AnswerRoom room;
   std::mutex mutex;
   std::condition_variable answered;
   int inFlight = 0;           // answers being made or written
@@ -224,7 +232,8 @@ struct HttpFrontend::Impl {
         options(normalized(std::move(given))),
         admission(admissionLimits(options.threads, api.concurrentHashes())),
         shares(threadsPerHousehold(options.threads)),
-        signIns(signInLimits(api.concurrentHashes())) {}
+        signIns(signInLimits(api.concurrentHashes())),
+        room(kAnswerBytes, kMakingWait, [this](const void* connection) { dropAnswer(connection); }) {}
 
   void accept();
   void run();
@@ -232,8 +241,10 @@ struct HttpFrontend::Impl {
   // is none.
   template <class Pick>
   bool shedOldest(Pick pick);
-  // Drops the oldest unread answers, other than `spared`'s, while they hold more than their bound.
-  void makeRoom(const Session* spared);
+  // While the answers hold more than their bound, drops the unread ones of whoever holds the most.
+  void makeRoom();
+  // Closes, from any thread, the connection an answer goes out on.
+  void dropAnswer(const void* connection);
   void observe(const ApiRequest& request, const std::string& query, int status, std::string_view route,
                SteadyClock::time_point start);
   void begin() {
@@ -282,12 +293,16 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // The service has no room for the connection: it is told so and closed.
   void startBusy(Admission::ConnectionGrant connection) {
     if (!open(std::move(connection))) return;
-    write(busyReply("The service is busy. Try again shortly."), {}, false, After::Linger);
+    write(busyReply("The service is busy. Try again shortly."), AnswerRoom::Answer(), false, After::Linger);
   }
 
   State state() const { return state_; }
   SteadyClock::time_point since() const { return since_; }
-  std::size_t held() const { return answer_.bytes(); }
+
+  // Closes the connection from any thread, on the loop.
+  void closeSoon() {
+    net::post(stream_.get_executor(), [self = shared_from_this()] { self->close(); });
+  }
 
   // Called from any thread when the server stops: a connection without a request being served
   // closes now; an answer being written gets until the stop's grace ends, then its connection
@@ -448,7 +463,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // if the unread body still stands between it and the next request.
   void answerAtOnce(Reply reply) {
     impl_.observe(request_, query_, reply.status, reply.route, start_);
-    write(std::move(reply), {}, false, afterAnswer());
+    write(std::move(reply), AnswerRoom::Answer(), false, afterAnswer());
   }
 
   After afterAnswer() const {
@@ -540,7 +555,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       Reply busy =
           busyReply(impl_.stopping ? "The service is stopping." : "Too many sign-ins at once. Try again shortly.");
       impl_.observe(request_, query_, busy.status, "-", start_);
-      return write(std::move(busy), {}, true, afterAnswer());
+      return write(std::move(busy), AnswerRoom::Answer(), true, afterAnswer());
     }
     // Its answer comes back through this loop, after this returns, so the watch is set before the
     // turn's outcome can cancel it however soon a hashing thread takes it.
@@ -611,13 +626,54 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   static std::string householdKey(std::int64_t household) { return "household " + std::to_string(household); }
 
+  // Whose answer this is, among the answers the service holds: the client's source, and within it
+  // its household, or its token while the household is not known, or nobody's without a token.
+  AnswerRoom::Holder holder() const {
+    const NetAddress& client = request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress;
+    std::string source(GuessSource::of(client).key());
+    if (!request_.authorization) return {std::move(source), "-"};
+    if (auto household = impl_.households.remembered(*request_.authorization))
+      return {std::move(source), householdKey(*household)};
+    return {std::move(source), "token " + std::to_string(std::hash<std::string>{}(*request_.authorization))};
+  }
+
+  // The memory an answer takes while a serving thread makes it, counted among the answers the
+  // service holds a step at a time, so that a short answer never waits on the room's lock: past
+  // their bound it is refused with 503 rather than made. A step not yet taken is counted once the
+  // answer is made.
+  class Making final : public AnswerMemory {
+   public:
+    static constexpr std::size_t kStep = 256 * 1024;
+
+    Making(AnswerRoom& room, AnswerRoom::Answer& answer) : room_(room), answer_(answer) {}
+    bool refused() const { return refused_; }
+
+   protected:
+    void take(std::size_t bytes) override {
+      pending_ += bytes;
+      if (pending_ < kStep) return;
+      if (room_.take(answer_, std::exchange(pending_, 0))) return;
+      refused_ = true;
+      throw Refusal(503, "The service is busy. Try again shortly.");
+    }
+
+   private:
+    AnswerRoom& room_;
+    AnswerRoom::Answer& answer_;
+    std::size_t pending_ = 0;
+    bool refused_ = false;
+  };
+
   // On a serving thread: the answer is made, turned into text and counted among the answers the
-  // service holds, before it goes to the loop.
+  // service holds from its first row read, before it goes to the loop.
   template <class Work>
   void complete(Work&& work) {
     Outcome outcome;
     std::shared_ptr<std::string> body;
+    AnswerRoom::Answer answer = impl_.room.begin(holder(), this);
+    Making making(impl_.room, answer);
     try {
+      AnswerMemory::Scope metered(making);
       outcome = work();
       if (outcome.reply) body = takeBodyText(*outcome.reply);
     } catch (const std::exception& error) {
@@ -625,8 +681,11 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       outcome = {Outcome::Answer, serverFault()};
       body = takeBodyText(*outcome.reply);
     }
+    if (making.refused() && outcome.reply && outcome.reply->status == 503)
+      outcome.reply->headers.emplace_back("Retry-After", "5");
     if (outcome.reply) impl_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
-    auto made = std::make_shared<Admission::AnswerGrant>(impl_.admission.answer(body ? body->size() : 0));
+    impl_.room.made(answer, body ? body->size() : 0);
+    auto made = std::make_shared<AnswerRoom::Answer>(std::move(answer));
     net::post(stream_.get_executor(), [self = shared_from_this(), outcome = std::move(outcome), body, made]() mutable {
       beast::error_code ignored;
       self->stream_.socket().cancel(ignored);  // a sign-in's watch for its client leaving
@@ -672,7 +731,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // and the connection closes.
   void refuse(int status) {
     impl_.observe(request_, query_, status, "-", start_);
-    write(refusalReply(Refusal(status, textForStatus(status))), {}, false, After::Linger);
+    write(refusalReply(Refusal(status, textForStatus(status))), AnswerRoom::Answer(), false, After::Linger);
   }
 
   std::shared_ptr<http::response<http::string_body>> response(Reply& reply, std::shared_ptr<std::string> body,
@@ -694,8 +753,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   // `counted`: the answer was counted as in flight when its request went to a serving thread.
-  // `made`: what the answer's text was counted at where it was made.
-  void write(Reply reply, Admission::AnswerGrant made, bool counted, After after,
+  // `made`: the answer's room, counted where it was made; an answer given on the loop takes its own.
+  void write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
              std::shared_ptr<std::string> body = nullptr) {
     if (!counted) impl_.begin();
     std::shared_ptr<http::response<http::string_body>> message;
@@ -708,9 +767,10 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       message = response(fault, nullptr, after);
     }
     enter(State::Writing);
-    answer_ = impl_.admission.answer(message->body().size());
-    made.reset();
-    impl_.makeRoom(this);
+    answer_ = made ? std::move(made) : impl_.room.begin(holder(), this);
+    impl_.room.made(answer_, message->body().size());
+    impl_.room.goingOut(answer_);
+    impl_.makeRoom();
     stream_.expires_after(std::chrono::seconds(impl_.options.writeSeconds));
     if (impl_.stopping) closeOnStop();
     http::async_write(stream_, *message,
@@ -763,8 +823,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   SteadyClock::time_point deadline_;
   std::size_t skipped_ = 0;  // empty lines' bytes before the request line
   Admission::ConnectionGrant connection_;
-  Admission::BodyGrant body_;      // the request's body while it is read and served
-  Admission::AnswerGrant answer_;  // the answer's bytes while it is written
+  Admission::BodyGrant body_;  // the request's body while it is read and served
+  AnswerRoom::Answer answer_;  // the answer's bytes while it is written
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;
 };
@@ -784,14 +844,31 @@ bool HttpFrontend::Impl::shedOldest(Pick pick) {
   return true;
 }
 
-void HttpFrontend::Impl::makeRoom(const Session* spared) {
-  while (admission.answerExcess() > 0) {
-    bool shed = shedOldest([spared](const Session& session) { return &session != spared && session.held() > 0; });
-    if (!shed) return;
+void HttpFrontend::Impl::makeRoom() {
+  while (auto connection = room.nextToDrop()) {
+    std::shared_ptr<Session> session;
+    {
+      std::lock_guard lock(mutex);
+      for (auto& [open, weak] : sessions) {
+        if (open == *connection) session = weak.lock();
+      }
+    }
+    if (session) session->close();
     if (int count = answersShed.note())
       options.notice("closed " + std::to_string(count) + " connection(s) whose unread answers held over " +
-                     std::to_string(admission.limits().answerBytes >> 20) + " MiB");
+                     std::to_string(room.limitBytes() >> 20) + " MiB");
   }
+}
+
+void HttpFrontend::Impl::dropAnswer(const void* connection) {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard lock(mutex);
+    for (auto& [open, weak] : sessions) {
+      if (open == connection) session = weak.lock();
+    }
+  }
+  if (session) session->closeSoon();
 }
 
 void HttpFrontend::Impl::accept() {

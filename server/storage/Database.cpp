@@ -113,6 +113,19 @@ void Statement::done() {
 
 int Statement::columns() const { return sqlite3_column_count(statement_); }
 
+bool Statement::inWriteTransaction() const { return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE; }
+
+std::size_t Statement::rowBytes() const {
+  std::size_t bytes = 0;
+  for (int column = 0, count = columns(); column < count; ++column) {
+    int type = sqlite3_column_type(statement_, column);
+    bytes += type == SQLITE_TEXT || type == SQLITE_BLOB
+                 ? static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))
+                 : sizeof(double);
+  }
+  return bytes;
+}
+
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
@@ -214,6 +227,8 @@ void Database::execute(const char* sql) {
   sqlite3_free(error);
   throw DatabaseError(sqlite3_extended_errcode(db_), message);
 }
+
+void Database::interrupt() { sqlite3_interrupt(db_); }
 
 std::int64_t Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }

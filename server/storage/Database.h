@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ class Statement final {
   void done();
 
   int columns() const;
+  // Whether the statement's connection is inside a write transaction.
+  bool inWriteTransaction() const;
+  // The bytes of the current row's values as read (text and blobs; numbers count 8).
+  std::size_t rowBytes() const;
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
   double real(int column) const;
@@ -84,6 +89,7 @@ class Database final {
   // ":memory:" opens a private in-memory database.
   explicit Database(const std::string& path);
   bool isFile() const { return isFile_; }
+  const std::string& path() const { return path_; }
   // Switches a file to WAL mode, which the file keeps for every later connection, and proves
   // that the write lock can be taken, which a read-only folder refuses; throws DatabaseError
   // otherwise. Once per file is enough: the service does it at start.
@@ -102,6 +108,13 @@ class Database final {
   // itself what they keep; foreign keys still hold and cascade. Before the first statement it
   // should hold for: a statement is compiled with its triggers or without them.
   void skipTriggers();
+
+  // Told whenever a write transaction of this connection has ended, committed or rolled back.
+  void afterWrite(std::function<void()> ended) { afterWrite_ = std::move(ended); }
+
+  // Cuts the statement running on this connection short (it fails as interrupted); callable from
+  // any thread while the connection is open.
+  void interrupt();
 
   // A statement prepared once per connection for this SQL text.
   Statement& statement(std::string_view sql);
@@ -122,24 +135,31 @@ class Database final {
       if constexpr (std::is_void_v<decltype(work())>) {
         work();
         statement("COMMIT").with().done();
+        if (write) writeEnded();
       } else {
         auto result = work();
         statement("COMMIT").with().done();
+        if (write) writeEnded();
         return result;
       }
     } catch (...) {
       rollback();
+      if (write) writeEnded();
       throw;
     }
   }
 
  private:
   void rollback() noexcept;
+  void writeEnded() {
+    if (afterWrite_) afterWrite_();
+  }
   [[noreturn]] void closeAndThrow(const DatabaseError& error);
 
   sqlite3* db_ = nullptr;
   bool isFile_ = false;
   std::string path_;
+  std::function<void()> afterWrite_;
   std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 

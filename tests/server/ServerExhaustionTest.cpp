@@ -1,3 +1,4 @@
+#include "server/api/AnswerMemory.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/ServerProcess.h"
@@ -162,6 +163,81 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
     std::abort();  // the stuck stop would otherwise hang the suite until its timeout
   }
   for (auto& reader : readers) EXPECT_TRUE(reader->closedWithin(60s)) << "a slow reader outlived the stop";
+}
+
+// A member reads a long answer slowly while a stranger on the same machine asks for longer ones and
+// reads nothing: past the bound on unread answers the stranger's go, however long the member's has
+// waited, and the member gets its answer whole. The answers are made by the test hooks.
+TEST(ServerSlowReaderTest, AStrangersUnreadAnswersGoBeforeAMembersSlowRead) {
+  const std::string membersAnswer = "[\"" + std::string(7 << 20, 'm') + "\"]";
+  const std::string strangersAnswer = "[\"" + std::string(14 << 20, 's') + "\"]";
+  std::atomic<int> made = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.writeSeconds = 3600;
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/long") return std::nullopt;
+    server::Reply reply;
+    reply.text = request.authorization ? membersAnswer : strangersAnswer;
+    ++made;
+    return reply;
+  };
+  ServerHarness server(http);
+
+  RawConnection member(server.port(), 4096);
+  member.send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer member\r\n\r\n");
+  ASSERT_TRUE(waitUntil([&] { return made == 1; }, 60s));
+  std::vector<std::unique_ptr<RawConnection>> strangers;
+  for (int i = 0; i < 6; ++i) {
+    strangers.push_back(std::make_unique<RawConnection>(server.port(), 4096));
+    strangers.back()->send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  ASSERT_TRUE(waitUntil([&] { return made == 7; }, 60s));
+  EXPECT_TRUE(strangers.front()->closedWithin(60s)) << "the stranger's oldest unread answer stays";
+
+  std::string answer = member.readAnswer(120s);
+  EXPECT_EQ(RawConnection::status(answer), 200);
+  EXPECT_NE(answer.find(membersAnswer), std::string::npos)
+      << "the member's answer was cut after " << answer.size() << " bytes";
+}
+
+// The memory an answer takes while it is made counts toward the same bound: an answer being made
+// that needs room takes it from a stranger's unread answers, and never adds to them past it.
+TEST(ServerSlowReaderTest, AnAnswerBeingMadeCountsTowardTheBound) {
+  const std::string strangersAnswer = "[\"" + std::string(15 << 20, 's') + "\"]";
+  std::atomic<int> made = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.writeSeconds = 3600;
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    server::Reply reply;
+    if (request.path == "/long") {
+      reply.text = strangersAnswer;
+    } else if (request.path == "/making") {
+      server::AnswerMemory::taken(std::size_t{40} << 20);  // rows and text on their way to an answer
+      reply.text = "[]";
+    } else {
+      return std::nullopt;
+    }
+    ++made;
+    return reply;
+  };
+  ServerHarness server(http);
+  std::size_t before = allocatedBytes();
+  std::vector<std::unique_ptr<RawConnection>> strangers;
+  for (int i = 0; i < 4; ++i) {
+    strangers.push_back(std::make_unique<RawConnection>(server.port(), 4096));
+    strangers.back()->send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  ASSERT_TRUE(waitUntil([&] { return made == 4; }, 60s));
+
+  RawConnection member(server.port());
+  member.send("GET /api/v1/making HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer member\r\n\r\n");
+  EXPECT_EQ(RawConnection::status(member.readAnswer(60s)), 200);
+  // The room was taken once the closed connections gave theirs back: they are closed by now.
+  int closed = 0;
+  for (auto& stranger : strangers) closed += stranger->closedWithin(1s) ? 1 : 0;
+  EXPECT_EQ(closed, 3) << "room for 40 MiB beside 60 MiB unread, 15 MiB each";
+  long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
+  EXPECT_LT(heldMiB, 64) << "the unread answers hold " << heldMiB << " MiB";
 }
 
 // A chunk's size line may carry extensions, and the last chunk trailer fields: both are read
