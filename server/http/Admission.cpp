@@ -26,17 +26,6 @@ std::optional<Admission::BodyGrant> Admission::body(std::size_t bytes) {
   return BodyGrant(this, bytes);
 }
 
-Admission::AnswerGrant Admission::answer(std::size_t bytes) {
-  std::lock_guard lock(mutex_);
-  answerBytes_ += bytes;
-  return AnswerGrant(this, bytes);
-}
-
-std::size_t Admission::answerExcess() const {
-  std::lock_guard lock(mutex_);
-  return answerBytes_ > limits_.answerBytes ? answerBytes_ - limits_.answerBytes : 0;
-}
-
 std::size_t Admission::connections() const {
   std::lock_guard lock(mutex_);
   return connections_;
@@ -47,11 +36,6 @@ std::size_t Admission::bodyBytes() const {
   return bodyBytes_;
 }
 
-std::size_t Admission::answerBytes() const {
-  std::lock_guard lock(mutex_);
-  return answerBytes_;
-}
-
 void Admission::giveBack(const ConnectionGrant&) {
   std::lock_guard lock(mutex_);
   --connections_;
@@ -60,11 +44,6 @@ void Admission::giveBack(const ConnectionGrant&) {
 void Admission::giveBack(const BodyGrant& grant) {
   std::lock_guard lock(mutex_);
   bodyBytes_ -= grant.bytes();
-}
-
-void Admission::giveBack(const AnswerGrant& grant) {
-  std::lock_guard lock(mutex_);
-  answerBytes_ -= grant.bytes();
 }
 
 }  // namespace pelmora::server

@@ -7,9 +7,9 @@
 
 namespace pelmora::server {
 
-// What clients may make the service hold at once: connections, the bytes of bodies being read and
-// the bytes of answers made and not yet read (sign-ins waiting for a password check have a queue
-// of their own, SignInQueue). A session asks before it takes any of them and holds a grant that
+// What clients may make the service hold at once: connections and the bytes of bodies being read
+// (sign-ins waiting for a password check have a queue of their own, SignInQueue, and answers made
+// and not yet read a room of their own, AnswerRoom). A session asks before it takes any of them and holds a grant that
 // gives it back when dropped. Safe to use from any thread.
 class Admission final {
  public:
@@ -20,12 +20,9 @@ class Admission final {
     std::size_t bodyBytes = 32 << 20;
     std::size_t smallBodyReserve = 8 << 20;
     std::size_t smallBodyBytes = 64 * 1024;
-    // Answers made and not yet read by their clients: past it the one that has waited longest is
-    // dropped with its connection, so clients that never read cost memory up to here.
-    std::size_t answerBytes = 64 << 20;
   };
 
-  enum class Kind { Connection, Body, Answer };
+  enum class Kind { Connection, Body };
 
   // Something of one kind held for one session; given back when destroyed, reset or assigned over.
   // Each kind is a type of its own, so a grant never fits a slot held for another kind.
@@ -62,7 +59,6 @@ class Admission final {
   };
   using ConnectionGrant = Grant<Kind::Connection>;
   using BodyGrant = Grant<Kind::Body>;
-  using AnswerGrant = Grant<Kind::Answer>;
 
   explicit Admission(Limits limits) : limits_(limits) {}
   Admission(const Admission&) = delete;
@@ -78,25 +74,18 @@ class Admission final {
   // Room for a body of `bytes` while it is read and served; nothing when bodies being read hold
   // too much already.
   std::optional<BodyGrant> body(std::size_t bytes);
-  // An answer of `bytes` that has been made: always granted, as the work is done; answerExcess()
-  // then tells how much the unread ones hold beyond their bound.
-  AnswerGrant answer(std::size_t bytes);
-  std::size_t answerExcess() const;
 
   std::size_t connections() const;
   std::size_t bodyBytes() const;
-  std::size_t answerBytes() const;
 
  private:
   void giveBack(const ConnectionGrant& grant);
   void giveBack(const BodyGrant& grant);
-  void giveBack(const AnswerGrant& grant);
 
   const Limits limits_;
   mutable std::mutex mutex_;
   std::size_t connections_ = 0;
   std::size_t bodyBytes_ = 0;
-  std::size_t answerBytes_ = 0;
 };
 
 }  // namespace pelmora::server

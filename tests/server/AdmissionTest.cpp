@@ -17,12 +17,11 @@ Admission::Limits smallLimits() {
   limits.bodyBytes = 100;
   limits.smallBodyReserve = 20;
   limits.smallBodyBytes = 10;
-  limits.answerBytes = 50;
   return limits;
 }
 
 // A grant of one kind fits no slot held for another: what it gives back is decided by its type.
-static_assert(!std::is_assignable_v<Admission::BodyGrant&, Admission::AnswerGrant&&>);
+static_assert(!std::is_assignable_v<Admission::BodyGrant&, Admission::ConnectionGrant&&>);
 static_assert(!std::is_constructible_v<Admission::ConnectionGrant, Admission::BodyGrant&&>);
 
 // Built without limits of its own, the bounds are the ones the service runs with.
@@ -31,7 +30,6 @@ TEST(AdmissionTest, TheDefaultLimitsAreTheShippedOnes) {
   EXPECT_EQ(limits.bodyBytes, std::size_t{32} << 20);
   EXPECT_EQ(limits.smallBodyReserve, std::size_t{8} << 20);
   EXPECT_EQ(limits.smallBodyBytes, std::size_t{64} << 10);
-  EXPECT_EQ(limits.answerBytes, std::size_t{64} << 20);
 }
 
 TEST(AdmissionTest, ConnectionsStopAtTheCapAndComeBackWhenAGrantIsDropped) {
@@ -70,17 +68,6 @@ TEST(AdmissionTest, LargeBodiesLeaveRoomForSmallOnes) {
   moved = Admission::BodyGrant();
   EXPECT_EQ(admission.bodyBytes(), 50u);
   EXPECT_TRUE(admission.body(30));
-}
-
-TEST(AdmissionTest, AnswersAreAlwaysGrantedAndTellWhatTheyHoldPastTheBound) {
-  Admission admission(smallLimits());
-  Admission::AnswerGrant first = admission.answer(40);
-  EXPECT_EQ(admission.answerExcess(), 0u);
-  Admission::AnswerGrant second = admission.answer(30);
-  EXPECT_EQ(admission.answerExcess(), 20u);
-  first.reset();
-  EXPECT_EQ(admission.answerExcess(), 0u);
-  EXPECT_EQ(admission.answerBytes(), 30u);
 }
 
 }  // namespace
