@@ -5,6 +5,7 @@
 #include "bench/server/BenchService.h"
 
 #include "server/api/HouseholdApi.h"
+#include "server/api/NetAddress.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -94,7 +95,7 @@ struct ServiceProcess {
           {},
           std::nullopt,
           Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-          "10.0.0." + std::to_string(i + 1)};
+          pelmora::server::NetAddress::fromText("10.0.0." + std::to_string(i + 1))};
       pelmora::server::Reply reply = api.handle(signUp);
       households[i].token = reply.body->at("accessToken").get<std::string>();
       api.change([&](pelmora::server::HouseholdStore& store) {
