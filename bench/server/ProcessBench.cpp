@@ -1,8 +1,9 @@
-// The service program itself, started from the binary PELMORA_BENCH_SERVER names, so that one
-// build of these figures measures any build of the service: the peak memory the program adds while
-// 6 and 12 clients read a full household's transactions at once, and a member reading its list
+// The service program itself (ServiceProgram: the one built beside, or the binary
+// PELMORA_BENCH_SERVER names, so that one build of these figures measures any build of the service): the peak memory
+// the program adds while 6 and 12 clients read a full household's transactions at once, and a member reading its list
 // slowly beside a stranger who asks for its own longer list four times a second and reads nothing.
 #include "bench/server/BenchService.h"
+#include "bench/server/ServiceProgram.h"
 
 #include "server/api/HouseholdApi.h"
 #include "server/api/NetAddress.h"
@@ -11,19 +12,11 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,78 +41,33 @@ struct Household {
   int transactions = 0;
 };
 
-struct ServiceProcess {
-  std::filesystem::path folder;
-  pid_t pid = -1;
-  int port = 0;
-
-  explicit ServiceProcess(std::vector<Household>& households) {
-    const char* binary = std::getenv("PELMORA_BENCH_SERVER");
-    if (!binary) throw std::runtime_error("PELMORA_BENCH_SERVER names no service binary");
-    std::string pattern = (std::filesystem::temp_directory_path() / "pelmora-process-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder = pattern;
-    std::string data = (folder / "household.db").string();
-    prepare(data, households);
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("no pipe");
-    pid = fork();
-    if (pid == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      int null = ::open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-      execl(binary, binary, "--port", "0", "--data", data.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    auto colon = line.rfind(':');
-    if (colon == std::string::npos) throw std::runtime_error("the service did not start: " + line);
-    port = std::stoi(line.substr(colon + 1));
+void prepare(const std::string& data, std::vector<Household>& households) {
+  pelmora::server::HouseholdApi::Options options;
+  options.dataPath = data;
+  options.hashing = pelmora::server::PasswordHashing::cheapestForTests();
+  pelmora::server::HouseholdApi api(options);
+  pelmora::server::TransactionRecord record{0, 100, "expense", emoji(50), emoji(80), "2024-03-05", emoji(150)};
+  for (std::size_t i = 0; i < households.size(); ++i) {
+    std::string email = "bench" + std::to_string(i) + "@example.com";
+    pelmora::server::ApiRequest signUp{"POST",
+                                       "/auth/signup",
+                                       {},
+                                       std::nullopt,
+                                       Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
+                                       pelmora::server::NetAddress::fromText("10.0.0." + std::to_string(i + 1))};
+    pelmora::server::Reply reply = api.handle(signUp);
+    households[i].token = reply.body->at("accessToken").get<std::string>();
+    api.change([&](pelmora::server::HouseholdStore& store) {
+      std::int64_t home = store.userByEmail(email)->householdId;
+      for (int n = 0; n < households[i].transactions; ++n) store.addTransaction(home, record);
+    });
   }
+}
 
-  static void prepare(const std::string& data, std::vector<Household>& households) {
-    pelmora::server::HouseholdApi::Options options;
-    options.dataPath = data;
-    options.hashing = pelmora::server::PasswordHashing::cheapestForTests();
-    pelmora::server::HouseholdApi api(options);
-    pelmora::server::TransactionRecord record{0, 100, "expense", emoji(50), emoji(80), "2024-03-05", emoji(150)};
-    for (std::size_t i = 0; i < households.size(); ++i) {
-      std::string email = "bench" + std::to_string(i) + "@example.com";
-      pelmora::server::ApiRequest signUp{
-          "POST",
-          "/auth/signup",
-          {},
-          std::nullopt,
-          Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-          pelmora::server::NetAddress::fromText("10.0.0." + std::to_string(i + 1))};
-      pelmora::server::Reply reply = api.handle(signUp);
-      households[i].token = reply.body->at("accessToken").get<std::string>();
-      api.change([&](pelmora::server::HouseholdStore& store) {
-        std::int64_t home = store.userByEmail(email)->householdId;
-        for (int n = 0; n < households[i].transactions; ++n) store.addTransaction(home, record);
-      });
-    }
-  }
-
-  ~ServiceProcess() {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    std::filesystem::remove_all(folder);
-  }
-
-  long statusMiB(const std::string& key) const {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1)) / 1024;
-    }
-    return -1;
-  }
-  void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
-};
+// The program over a data file of `households`.
+ServiceProgram serviceOf(std::vector<Household>& households) {
+  return ServiceProgram({}, [&](const std::string& data) { prepare(data, households); });
+}
 
 // Reads one answer from `fd` at about `bytesPerSecond` (all at once for 0): whether it came whole.
 bool readAnswer(int fd, double bytesPerSecond) {
@@ -157,7 +105,7 @@ int askFor(int port, const std::string& token, const std::string& path, int wind
 // transactions (20,000, about 24.6 MB of text) at once, and how many got theirs whole.
 void BM_ConcurrentFullListReads(benchmark::State& state) {
   std::vector<Household> households{{"", 20000}};
-  ServiceProcess service(households);
+  ServiceProgram service = serviceOf(households);
   const std::string& token = households[0].token;
   for (auto _ : state) {
     long before = service.statusMiB("VmRSS");
@@ -166,7 +114,7 @@ void BM_ConcurrentFullListReads(benchmark::State& state) {
     std::vector<std::thread> readers;
     for (int i = 0; i < state.range(0); ++i) {
       readers.emplace_back([&] {
-        int fd = askFor(service.port, token, "/transactions", 0);
+        int fd = askFor(service.port(), token, "/transactions", 0);
         if (readAnswer(fd, 0)) ++whole;
         close(fd);
       });
@@ -182,7 +130,7 @@ void BM_ConcurrentFullListReads(benchmark::State& state) {
 // its own 11,500 (about 14 MB) four times a second on new connections and reads nothing.
 void BM_MemberSlowReadBesideStrangersUnreadLists(benchmark::State& state) {
   std::vector<Household> households{{"", 5600}, {"", 11500}};
-  ServiceProcess service(households);
+  ServiceProgram service = serviceOf(households);
   const std::string& member = households[0].token;
   const std::string& stranger = households[1].token;
   for (auto _ : state) {
@@ -190,7 +138,7 @@ void BM_MemberSlowReadBesideStrangersUnreadLists(benchmark::State& state) {
     std::thread flood([&] {
       std::vector<int> unread;
       while (!stopping) {
-        unread.push_back(askFor(service.port, stranger, "/transactions", 4096));
+        unread.push_back(askFor(service.port(), stranger, "/transactions", 4096));
         std::this_thread::sleep_for(250ms);
       }
       for (int fd : unread) close(fd);
@@ -198,7 +146,7 @@ void BM_MemberSlowReadBesideStrangersUnreadLists(benchmark::State& state) {
     std::this_thread::sleep_for(2s);  // the stranger's answers pile up first
     int whole = 0;
     for (int i = 0; i < 6; ++i) {
-      int fd = askFor(service.port, member, "/transactions", 64 * 1024);
+      int fd = askFor(service.port(), member, "/transactions", 64 * 1024);
       if (readAnswer(fd, 2e6)) ++whole;
       close(fd);
     }

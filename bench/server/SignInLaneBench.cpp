@@ -6,103 +6,37 @@
 // - a stranger sending wrong passwords for a new address every time over 24 connections, beside a
 //   member signing in from a new machine each time and a newcomer signing up.
 // The program's own Argon2id cost. How many of the member's tries get in, and how long they take.
+#include "bench/server/ServiceProgram.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using pelmora::server::bench::ServiceProgram;
 
 using Json = nlohmann::json;
 
 constexpr const char* kPassword = "correct horse";
 
-std::string program() {
-  const char* chosen = std::getenv("PELMORA_BENCH_SERVER");
-  return chosen && *chosen ? chosen : PELMORA_SERVER_PROGRAM;
+// The program trusting the loopback address as its proxy, which names each client's address in
+// X-Forwarded-For; builds that take the header's name by option are told it.
+ServiceProgram behindTheProxy() {
+  std::vector<std::string> options = {"--trusted-proxy", "127.0.0.1"};
+  if (ServiceProgram::takes("--proxy-header")) {
+    options.push_back("--proxy-header");
+    options.push_back("X-Forwarded-For");
+  }
+  return ServiceProgram(std::move(options));
 }
-
-std::string run(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t size = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, size);
-    pclose(pipe);
-  }
-  return output;
-}
-
-// The program on a free loopback port over a data file of its own, trusting the loopback address as
-// its proxy; stopped with SIGTERM.
-class ServerProcess {
- public:
-  ServerProcess() {
-    char pattern[] = "/tmp/pelmora-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    folder_ = pattern;
-    const std::string path = program();
-    std::vector<std::string> args = {
-        path, "--port", "0", "--data", (folder_ / "household.db").string(), "--trusted-proxy", "127.0.0.1"};
-    // Builds that name the header the proxy writes need it named.
-    if (run("'" + path + "' --help").find("--proxy-header") != std::string::npos) {
-      args.push_back("--proxy-header");
-      args.push_back("X-Forwarded-For");
-    }
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    // "listening on http://127.0.0.1:PORT/api/v1"
-    auto colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = std::atoi(line.c_str() + colon + 1);
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  int port() const { return port_; }
-
- private:
-  std::filesystem::path folder_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 // A client that the proxy says is at `address`.
 class Client {
@@ -202,14 +136,13 @@ class Flooding {
 // The member signs in from a machine the account knows, every two seconds (below the bound on
 // one source's right passwords), while a stranger signs in to its own two accounts.
 void BM_MemberBesideATwoAccountRightPasswordFlood(benchmark::State& state) {
-  ServerProcess server;
-  if (server.port() == 0) return state.SkipWithError("the service did not start");
+  ServiceProgram server = behindTheProxy();
   Client stranger(server.port(), "198.51.100.7");
   Client member(server.port(), "203.0.113.5");
   if (stranger.signUp("one@example.com") != 201 || stranger.signUp("two@example.com") != 201 ||
       member.signUp("member@example.com") != 201 || member.signIn("member@example.com", kPassword) != 200)
     return state.SkipWithError("the accounts could not be set up");
-  Flooding flood(server.port(), 32, "198.51.100.7", [](Client& client, int i, int n) {
+  Flooding flood(server.port(), 32, "198.51.100.7", [](Client& client, int i, int /*round*/) {
     return client.signIn(i % 2 ? "one@example.com" : "two@example.com", kPassword);
   });
   Tally tally;
@@ -224,8 +157,7 @@ void BM_MemberBesideATwoAccountRightPasswordFlood(benchmark::State& state) {
 // The member signs in from a new machine each time, and a newcomer signs up from another, while a
 // stranger sends wrong passwords for a new address every time.
 void BM_MemberBesideAWrongPasswordFlood(benchmark::State& state) {
-  ServerProcess server;
-  if (server.port() == 0) return state.SkipWithError("the service did not start");
+  ServiceProgram server = behindTheProxy();
   Client member(server.port(), "203.0.113.5");
   if (member.signUp("member@example.com") != 201) return state.SkipWithError("the member could not sign up");
   Flooding flood(server.port(), 24, "198.51.100.9", [](Client& client, int i, int n) {
