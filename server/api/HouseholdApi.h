@@ -22,7 +22,6 @@
 #include <semaphore>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace pelmora::server {
@@ -112,21 +111,14 @@ class HouseholdApi final {
   // Logs a fault whose answer says only that something went wrong.
   void reportFault(const std::string& cause) const { options_.reportFault(cause); }
 
-  // Runs `work` on the store (and its database, when it takes that too) in one write transaction;
-  // writes take turns. A transaction rolled back may have started blocks of ids that the file does
-  // not keep: they are forgotten.
+  // Runs `work` on the store in one write transaction; writes take turns. A transaction rolled
+  // back may have started blocks of ids that the file does not keep: they are forgotten.
   template <class Work>
   decltype(auto) change(Work&& work) {
     Lease lease(*this);
     std::lock_guard lock(writeMutex_);
     try {
-      return lease->db->transaction(true, [&]() -> decltype(auto) {
-        if constexpr (std::is_invocable_v<Work&, HouseholdStore&, Database&>) {
-          return work(*lease->store, *lease->db);
-        } else {
-          return work(*lease->store);
-        }
-      });
+      return lease->db->transaction(true, [&]() -> decltype(auto) { return work(*lease->store); });
     } catch (...) {
       ledger_->ids.forget();
       throw;

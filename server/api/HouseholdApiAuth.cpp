@@ -3,7 +3,6 @@
 #include "server/api/EmailAddress.h"
 #include "server/api/GuessSource.h"
 #include "server/api/HouseholdApi.h"
-#include "server/api/MemberSources.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
 
@@ -74,13 +73,13 @@ Reply HouseholdApi::signIn(PasswordCheck& check) {
   bool verified = verifyPassword(user ? user->passwordHash : dummyHash(), check.password);
   if (!user || !verified) throw Refusal(401, "Invalid email or password.");
   const GuessLimits& limits = options_.limits;
-  Reply signedIn = change([&](HouseholdStore& store, Database& db) {
+  Reply signedIn = change([&](HouseholdStore& store) {
     // The account may have gone, or changed its password, while the hash was checked.
     auto current = store.user(user->id);
     if (!current || current->passwordHash != user->passwordHash) throw Refusal(401, "Invalid email or password.");
     TokenPair pair = store.issueTokens(user->id);
-    memberSources::remember(db, check.guess->member, user->id, check.admittedMs,
-                            check.admittedMs - limits.knownSourceMs, limits.knownSources);
+    store.rememberSource(check.guess->member, user->id, check.admittedMs, check.admittedMs - limits.knownSourceMs,
+                         limits.knownSources);
     return jsonReply(200, {{"user", {{"userId", wireId(kIdPrefixUser, user->id)}, {"email", user->email}}},
                            {"accessToken", pair.accessToken},
                            {"refreshToken", pair.refreshToken}});

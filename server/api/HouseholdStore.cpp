@@ -4,6 +4,7 @@
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/api/GeoDistance.h"
+#include "server/api/MemberSources.h"
 #include "server/api/Reply.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
@@ -382,6 +383,12 @@ TokenPair HouseholdStore::issueTokens(std::int64_t userId, const std::string& gr
 
 // A new sign-in ends the least recently renewed ones past the bound: a refresh token's expiry
 // moves with every renewal.
+void HouseholdStore::rememberSource(const GuessKey& pair, std::int64_t userId, std::int64_t atMs,
+                                    std::int64_t forgetBeforeMs, std::size_t most) {
+  memberSources::remember(db_, pair, userId, atMs, forgetBeforeMs, most);
+  grew(memberSources::storedBytes(pair, userId, atMs));
+}
+
 TokenPair HouseholdStore::issueTokens(std::int64_t userId) {
   TokenPair pair = issueTokens(userId, Credentials::newToken());
   db_.statement(

@@ -2,6 +2,7 @@
 
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
+#include "server/api/GuessLimiter.h"
 #include "server/storage/IdBlocks.h"
 #include "server/storage/StorageCounter.h"
 #include "server/storage/StorageGauge.h"
@@ -212,6 +213,11 @@ class HouseholdStore final {
   static constexpr int kMaxSignIns = 20;
   TokenPair issueTokens(std::int64_t userId);
   std::optional<std::int64_t> authenticate(const TokenHash& accessToken);
+  // `pair` (an account and the source it signed in from) of account `userId` signed in at `atMs`,
+  // for the sign-in limits; pairs older than `forgetBeforeMs` and the oldest past `most` go.
+  // Counted like the sign-in's tokens, so the gauge's bound holds through sign-ins too.
+  void rememberSource(const GuessKey& pair, std::int64_t userId, std::int64_t atMs, std::int64_t forgetBeforeMs,
+                      std::size_t most);
   // The user a refresh token that is still valid belongs to; reads only.
   std::optional<std::int64_t> refreshTokenHolder(const TokenHash& refreshToken);
   // The refresh token's user and a new pair of the same grant; the old refresh token is gone.

@@ -1,6 +1,7 @@
 #include "server/api/MemberSources.h"
 
 #include "server/storage/Database.h"
+#include "server/storage/StoredSize.h"
 
 #include <sodium.h>
 
@@ -57,6 +58,12 @@ std::vector<std::pair<GuessKey, std::int64_t>> recall(Database& db, std::int64_t
     if (auto pair = bytesOf<sizeof(GuessKey)>(rows.text(0))) pairs.emplace_back(*pair, rows.integer(1));
   }
   return pairs;
+}
+
+std::int64_t storedBytes(const GuessKey& pair, std::int64_t userId, std::int64_t atMs) {
+  const std::string key = hexOf(pair);
+  // The row, keyed by its pair, and an entry in each index, which ends with that key.
+  return storedEntryBytes({key, userId, atMs}) + storedEntryBytes({atMs, key}) + storedEntryBytes({userId, key});
 }
 
 void remember(Database& db, const GuessKey& pair, std::int64_t userId, std::int64_t atMs, std::int64_t forgetBeforeMs,

@@ -22,7 +22,9 @@ namespace memberSources {
 GuessSecret secret(Database& db);
 // The pairs that signed in at or after `sinceMs`, oldest first, at most `most`.
 std::vector<std::pair<GuessKey, std::int64_t>> recall(Database& db, std::int64_t sinceMs, std::size_t most);
-// `pair` of account `userId` signed in at `atMs`.
+// What the file keeps of the row of `pair`: the row and its index entries.
+std::int64_t storedBytes(const GuessKey& pair, std::int64_t userId, std::int64_t atMs);
+// `pair` of account `userId` signed in at `atMs`; the store's rememberSource() also counts it.
 void remember(Database& db, const GuessKey& pair, std::int64_t userId, std::int64_t atMs, std::int64_t forgetBeforeMs,
               std::size_t most);
 

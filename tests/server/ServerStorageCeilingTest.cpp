@@ -276,5 +276,28 @@ TEST(ServerStorageCeilingTest, WritesGoOnWhileTheFileIsCounted) {
   }));
 }
 
+// Sign-ins go ahead past the ceiling, but what they store is counted: the bound holds the sources
+// remembered for the sign-in limits as well as the records.
+TEST(ServerStorageCeilingTest, SignInsFromNewSourcesAreCounted) {
+  TempFolder folder;
+  auto ledger = std::make_shared<server::StoreLedger>(kCeilingBytes);
+  server::Database db((folder.path() / "household.db").string());
+  db.skipTriggers();
+  db.requireWritable();
+  server::migrate(db);
+  HouseholdStore store(db, std::make_shared<TestClock>(), {}, ledger);
+  const std::int64_t robin =
+      db.transaction(true, [&] { return store.createUser("robin@example.com", "hash", "Robin"); });
+  const std::int64_t before = *ledger->room.bound();
+
+  db.transaction(true, [&] {
+    for (int source = 0; source < 500; ++source) {
+      store.rememberSource(server::guessKey("pair", std::to_string(source)), robin, 1000 + source, 0, 1000);
+    }
+  });
+  EXPECT_GT(*ledger->room.bound(), before);
+  EXPECT_GE(*ledger->room.bound(), server::StorageCounter::recordBytes(db));
+}
+
 }  // namespace
 }  // namespace pelmora::testing
