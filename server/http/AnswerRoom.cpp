@@ -27,12 +27,23 @@ AnswerRoom::Answer AnswerRoom::begin(Holder holder, const void* connection) {
   return Answer(this, id);
 }
 
+template <class Change>
+void AnswerRoom::update(Entry& entry, Change change) {
+  if (!entry.making && !entry.leaving) madeBytes_ -= entry.bytes;
+  if (entry.leaving) leavingBytes_ -= entry.bytes;
+  heldBytes_ -= entry.bytes;
+  change(entry);
+  heldBytes_ += entry.bytes;
+  if (entry.leaving) leavingBytes_ += entry.bytes;
+  if (!entry.making && !entry.leaving) madeBytes_ += entry.bytes;
+}
+
 void AnswerRoom::release(std::uint64_t id) {
   {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(id);
     if (it == entries_.end()) return;
-    heldBytes_ -= it->second.bytes;
+    update(it->second, [](Entry& entry) { entry.bytes = 0; });
     entries_.erase(it);
   }
   released_.notify_all();
@@ -45,17 +56,16 @@ bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
     auto it = entries_.find(answer.id_);
     if (it == entries_.end()) return false;
     if (heldBytes_ + bytes <= limitBytes_) {
-      heldBytes_ += bytes;
-      it->second.bytes += bytes;
+      update(it->second, [&](Entry& entry) { entry.bytes += bytes; });
       return true;
     }
     // What is already leaving makes room as soon as its connection closes: wait for it.
-    if (heldBytes_ - leavingBytes() + bytes <= limitBytes_) {
+    if (heldBytes_ - leavingBytes_ + bytes <= limitBytes_) {
       if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
       continue;
     }
     if (Entry* victim = heaviest(&it->second.holder)) {
-      victim->leaving = true;
+      update(*victim, [](Entry& entry) { entry.leaving = true; });
       const void* connection = victim->connection;
       lock.unlock();
       drop_(connection);
@@ -65,8 +75,7 @@ bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
     // The answer begun first among those being made always goes on, so that answers waiting for
     // each other's room never all wait: one answer at a time may take the bound past its room.
     if (oldestMaking() == answer.id_) {
-      heldBytes_ += bytes;
-      it->second.bytes += bytes;
+      update(it->second, [&](Entry& entry) { entry.bytes += bytes; });
       return true;
     }
     if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
@@ -78,9 +87,7 @@ void AnswerRoom::give(Answer& answer, std::size_t bytes) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(answer.id_);
     if (it == entries_.end()) return;
-    bytes = std::min(bytes, it->second.bytes);
-    it->second.bytes -= bytes;
-    heldBytes_ -= bytes;
+    update(it->second, [&](Entry& entry) { entry.bytes -= std::min(bytes, entry.bytes); });
   }
   released_.notify_all();
 }
@@ -90,9 +97,10 @@ void AnswerRoom::made(Answer& answer, std::size_t bytes) {
     std::lock_guard lock(mutex_);
     auto it = entries_.find(answer.id_);
     if (it == entries_.end()) return;
-    heldBytes_ = heldBytes_ - it->second.bytes + bytes;
-    it->second.bytes = bytes;
-    it->second.making = false;
+    update(it->second, [&](Entry& entry) {
+      entry.bytes = bytes;
+      entry.making = false;
+    });
   }
   released_.notify_all();
 }
@@ -106,15 +114,12 @@ void AnswerRoom::goingOut(Answer& answer) {
 std::optional<const void*> AnswerRoom::nextToDrop() {
   std::lock_guard lock(mutex_);
   // Answers being made take their room themselves (see take()); what is already leaving makes
-  // room as soon as its connection closes.
-  std::size_t made = 0;
-  for (const auto& [id, entry] : entries_) {
-    if (!entry.making && !entry.leaving) made += entry.bytes;
-  }
-  if (made <= limitBytes_) return std::nullopt;
+  // room as soon as its connection closes. Checked on every answer written, so kept as a total
+  // rather than summed.
+  if (madeBytes_ <= limitBytes_) return std::nullopt;
   Entry* victim = heaviest(nullptr);
   if (!victim) return std::nullopt;
-  victim->leaving = true;
+  update(*victim, [](Entry& entry) { entry.leaving = true; });
   return victim->connection;
 }
 
@@ -123,14 +128,6 @@ std::uint64_t AnswerRoom::oldestMaking() const {
     if (entry.making) return id;
   }
   return 0;
-}
-
-std::size_t AnswerRoom::leavingBytes() const {
-  std::size_t leaving = 0;
-  for (const auto& [id, entry] : entries_) {
-    if (entry.leaving) leaving += entry.bytes;
-  }
-  return leaving;
 }
 
 AnswerRoom::Entry* AnswerRoom::heaviest(const Holder* spare) {

@@ -88,7 +88,9 @@ class AnswerRoom final {
   // are dropped, and none of `spare`'s holder. Called with the lock held.
   Entry* heaviest(const Holder* spare);
   void release(std::uint64_t id);
-  std::size_t leavingBytes() const;    // with the lock held
+  // Applies `change` to `entry` and keeps the totals below in step with it; with the lock held.
+  template <class Change>
+  void update(Entry& entry, Change change);
   std::uint64_t oldestMaking() const;  // with the lock held; 0 for none
 
   const std::size_t limitBytes_;
@@ -98,7 +100,11 @@ class AnswerRoom final {
   std::condition_variable released_;
   std::map<std::uint64_t, Entry> entries_;  // oldest first
   std::uint64_t nextId_ = 1;
+  // Totals of the entries' bytes, kept as they change: all of them, the ones made and not
+  // leaving, and the ones leaving.
   std::size_t heldBytes_ = 0;
+  std::size_t madeBytes_ = 0;
+  std::size_t leavingBytes_ = 0;
 };
 
 }  // namespace pelmora::server
