@@ -52,7 +52,6 @@ class SignInLimiter final {
   // Takes what the data file keeps of the members' sources: its secret, and the pairs with when
   // they signed in, oldest first. Called once, before any sign-in.
   void recall(const GuessSecret& memberSecret, const std::vector<std::pair<GuessKey, std::int64_t>>& members);
-  const GuessLimits& limits() const { return limits_; }
 
  private:
   const GuessLimits limits_;

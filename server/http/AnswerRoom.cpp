@@ -1,6 +1,5 @@
 #include "server/http/AnswerRoom.h"
 
-#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -80,16 +79,6 @@ bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
     }
     if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
   }
-}
-
-void AnswerRoom::give(Answer& answer, std::size_t bytes) {
-  {
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(answer.id_);
-    if (it == entries_.end()) return;
-    update(it->second, [&](Entry& entry) { entry.bytes -= std::min(bytes, entry.bytes); });
-  }
-  released_.notify_all();
 }
 
 void AnswerRoom::made(Answer& answer, std::size_t bytes) {

@@ -63,9 +63,8 @@ class AnswerRoom final {
   // Room for `bytes` more of an answer being made. Past the bound, another holder's answers go
   // (see above) or the answer waits; false when no room came in time.
   bool take(Answer& answer, std::size_t bytes);
-  void give(Answer& answer, std::size_t bytes);
   // The answer is made and holds `bytes`: always granted, as the work is done. Once it goes out
-  // it may be dropped; dropOverBound() then makes room.
+  // it may be dropped; nextToDrop() then makes room.
   void made(Answer& answer, std::size_t bytes);
   void goingOut(Answer& answer);
   // While the answers made hold more than the bound: the connection whose answer goes next, chosen

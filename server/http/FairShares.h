@@ -10,7 +10,7 @@
 
 namespace pelmora::server {
 
-// Shares of the serving threads between keys (a household, or a client address when no household
+// Shares of the serving threads between keys (a household, or a client's source when no household
 // is known). Work waits in its key's queue, in order; a free serving thread takes the next work of
 // the key with the fewest pieces running, round robin among equals, so a key with nothing running
 // takes the next free thread however many busy keys have requests waiting. At most `perKey` pieces

@@ -39,8 +39,6 @@ class SignInQueue final {
   SignInQueue(const SignInQueue&) = delete;
   SignInQueue& operator=(const SignInQueue&) = delete;
 
-  const Limits& limits() const { return limits_; }
-
   // Keeps `work` in `lane` in `source`'s turn, or gives nothing when the lane, or the source's
   // share of it, is full. Each ticket owes one call of runNext(), on a hashing thread. Work must
   // not throw.
