@@ -277,6 +277,17 @@ void TamselDateTimeField::goToPart(int index) {
   setSelectedSection(sectionAt(index));
 }
 
+// The part at a position of the text: each part shows as one run of letters or digits, in order,
+// and a position between two parts belongs to the later one.
+int TamselDateTimeField::partAt(int position) const {
+  const QString shown = lineEdit()->text();
+  int part = 0;
+  for (int at = 0; at < std::min(position, static_cast<int>(shown.size())); ++at) {
+    if (shown[at].isLetterOrNumber() && (at + 1 == shown.size() || !shown[at + 1].isLetterOrNumber())) ++part;
+  }
+  return std::clamp(part, 0, sectionCount() - 1);
+}
+
 bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
   const QString typed = event->text();
   const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -293,9 +304,13 @@ bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
 }
 
 void TamselDateTimeField::beginRun() {
-  // A selection over more than one part (Ctrl+A) is replaced as a whole: typing starts at its first part.
-  const QString selected = lineEdit()->selectedText();
-  if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) goToPart(0);
+  // A selection over more than one part is replaced from the part it starts in: Ctrl+A from the
+  // first part, a drag from wherever it began (not from the first part, which the drag left alone).
+  QLineEdit* edit = lineEdit();
+  const QString selected = edit->selectedText();
+  if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
+    goToPart(partAt(edit->selectionStart()));
+  }
   runStart_ = dateTime();
   runFromFirst_ = currentSectionIndex() == 0;
 }
@@ -330,6 +345,7 @@ void TamselDateTimeField::type(QChar character) {
 // leaves the field for it (the stock edit handed it to the next control when the part was the
 // last, or when the separator was not the one it shows, and typed the rest there).
 void TamselDateTimeField::finishPart() {
+  if (hourDigits_ == QStringLiteral("0")) setTime(QTime(0, time().minute()));
   hourDigits_.clear();
   // The part before was finished and the cursor already moved on: this separator was meant to do
   // that, not to skip the part the cursor is in now. So is the second character of ", ".
@@ -372,13 +388,35 @@ void TamselDateTimeField::typeAgainFromFirstPart() {
 }
 
 // The hour part counts on the 12-hour clock; two digits that only the 24-hour clock reads (13 to
-// 23, or 00) set the hour on that clock, and the cursor moves on to the minutes.
+// 23, or 00 to 09) set the hour on that clock, and the cursor moves on to the minutes. A first 0 or
+// 2 may still begin such an hour, so it stays in the hour part until a second digit or a separator,
+// whatever the stock edit would make of it (left to it, a lone 2 could be taken as whole and the
+// cursor move on, or a second digit that made no hour be dropped: "245" went in as 2:00); a second
+// digit that makes no hour (2, then 4) is the minutes' first. A lone 1 the stock edit keeps itself.
+// True when the digit was taken here.
 bool TamselDateTimeField::typeHour(QChar digit) {
   hourDigits_ += digit;
-  if (hourDigits_.size() < 2) return false;
+  if (hourDigits_.size() < 2) {
+    if (digit != u'0' && digit != u'2') return false;
+    // A lone 2 counts on the clock shown until a second digit comes. A lone 0 waits unshown: shown
+    // as 12 it would change the hour's width under the digit to come, and the stock edit then lost
+    // its place among the parts.
+    if (digit == u'2') setTime(QTime(time().hour() >= 12 ? 14 : 2, time().minute()));
+    setCurrentSection(HourSection);
+    setSelectedSection(HourSection);
+    movedOn_ = false;
+    return true;
+  }
+  const bool leadingZero = hourDigits_.front() == u'0';
+  const bool afterTwo = hourDigits_.front() == u'2';
   const int hour = hourDigits_.toInt();
   hourDigits_.clear();
-  if (hour != 0 && (hour < 13 || hour > 23)) return false;
+  if (afterTwo && hour > 23) {
+    // The 2 is the hour as it stands; this digit begins the minutes.
+    goToPart(currentSectionIndex() + 1);
+    return false;
+  }
+  if (!leadingZero && (hour < 13 || hour > 23)) return false;
   setTime(QTime(hour, time().minute()));
   setCurrentSection(MinuteSection);
   setSelectedSection(MinuteSection);

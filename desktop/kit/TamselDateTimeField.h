@@ -22,8 +22,9 @@ enum class TamselDateTimeKind { date, time };
 // after a part that moved on by itself ("5:30 PM", "Mar 5, 2024") does not skip the next part, and
 // one typed in the last part stays there. A click puts the cursor in the part clicked, selected,
 // so what is typed replaces that part; a whole value typed after a click on a later part ("Dec 31,
-// 2026" after a click on the year) is read from the first part, as is one typed over Ctrl+A. An
-// hour typed on the 24-hour clock ("17:30", "00:15") is taken as such, a month may be typed by
+// 2026" after a click on the year) is read from the first part, as is one typed over Ctrl+A; one
+// typed over a selection dragged from a later part begins in the part the selection starts in. An
+// hour typed on the 24-hour clock ("17:30", "20:15", "00:15") is taken as such, a month may be typed by
 // number ("12/31/2026"), and a day typed before its year ("Feb 29, 2024") is kept once the year
 // allows it.
 class TamselDateTimeField : public QDateTimeEdit {
@@ -72,6 +73,7 @@ class TamselDateTimeField : public QDateTimeEdit {
   void keepTypedDay();
   void forgetTyping();
   void goToPart(int index);
+  int partAt(int position) const;
   void selectPartAtCursor();
 
   TamselDateTimeKind kind_;

@@ -26,7 +26,7 @@ namespace pelmora {
 namespace {
 
 // How the keyboard comes into the field before typing.
-enum class Entry { tab, clickFirstPart, clickMiddlePart, clickLastPart, selectAll };
+enum class Entry { tab, clickFirstPart, clickMiddlePart, clickLastPart, selectAll, selectFromMiddlePart };
 
 const char* nameOf(Entry entry) {
   switch (entry) {
@@ -40,6 +40,8 @@ const char* nameOf(Entry entry) {
       return "clickLastPart";
     case Entry::selectAll:
       return "selectAll";
+    case Entry::selectFromMiddlePart:
+      return "selectFromMiddlePart";
   }
   return "";
 }
@@ -148,6 +150,14 @@ class TypingRow {
         click(field_, partCentre(1));
         key(Qt::Key_A, Qt::ControlModifier);
         break;
+      case Entry::selectFromMiddlePart: {
+        // As a drag from the middle part to the end leaves it.
+        click(field_, partCentre(1));
+        QLineEdit* edit = field_->findChild<QLineEdit*>();
+        const int start = static_cast<int>(edit->text().indexOf(QRegularExpression(QStringLiteral("\\W\\w"))) + 1);
+        edit->setSelection(start, static_cast<int>(edit->text().size()) - start);
+        break;
+      }
     }
   }
 
@@ -220,6 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{kDate, Entry::tab, "12/31/2026", on(2026, 12, 31)},
         TypingCase{kDate, Entry::tab, "1/2/2027", on(2027, 1, 2)}, TypingCase{kTime, Entry::tab, "5:30 PM", at(17, 30)},
         TypingCase{kTime, Entry::tab, "17:30", at(17, 30)},
+        // A first 0 or 2 may begin an hour of the 24-hour clock; a second digit that makes none is
+        // the minutes' first. The hour counts on the clock shown (AM) otherwise.
+        TypingCase{kTime, Entry::tab, "20:15", at(20, 15)}, TypingCase{kTime, Entry::tab, "23:45", at(23, 45)},
+        TypingCase{kTime, Entry::tab, "2015", at(20, 15)}, TypingCase{kTime, Entry::tab, "245", at(2, 45)},
+        TypingCase{kTime, Entry::tab, "2 pm", at(14, 0)}, TypingCase{kTime, Entry::tab, "12:30", at(0, 30)},
+        TypingCase{kTime, Entry::tab, "0:15", at(0, 15)}, TypingCase{kTime, Entry::tab, "00:15", at(0, 15)},
+        TypingCase{kTime, Entry::tab, "09:30 PM", at(21, 30)},
+        TypingCase{kTime, Entry::clickFirstPart, "20:15", at(20, 15)},
         // A click puts the keyboard in the part clicked: a part typed there is that part alone, and
         // a whole value typed from a later part is read from the first part.
         TypingCase{kDate, Entry::clickFirstPart, "Dec 31, 2026", on(2026, 12, 31)},
@@ -235,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{kTime, Entry::clickLastPart, "pm", at(21, 0)},
         // Ctrl+A: what is typed replaces the whole value, from the first part.
         TypingCase{kDate, Entry::selectAll, "Dec 31, 2026", on(2026, 12, 31)},
-        TypingCase{kTime, Entry::selectAll, "11:30 PM", at(23, 30)}),
+        TypingCase{kTime, Entry::selectAll, "11:30 PM", at(23, 30)},
+        TypingCase{kTime, Entry::selectAll, "22:05", at(22, 5)},
+        // A selection from a later part to the end: typing begins where it starts.
+        TypingCase{kDate, Entry::selectFromMiddlePart, "4, 2030", on(2030, 7, 4)},
+        TypingCase{kTime, Entry::selectFromMiddlePart, "45 pm", at(21, 45)}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return caseName(info.param); });
 
 }  // namespace

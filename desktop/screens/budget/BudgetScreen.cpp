@@ -37,6 +37,19 @@ TamselButton* monthButton(const QString& title, const std::function<void()>& act
   });
 }
 
+// A list and its rows named, so a row holding the keyboard has its counterpart in the list the next
+// render makes.
+TamselList* namedList(TamselList::Source source, const QString& name) {
+  source.create = [create = std::move(source.create), row = name + ".row"](int index) {
+    QWidget* made = create(index);
+    made->setObjectName(row);
+    return made;
+  };
+  auto* list = new TamselList(std::move(source));
+  list->setObjectName(name);
+  return list;
+}
+
 }  // namespace
 
 BudgetScreen::BudgetScreen(std::function<void()> onPrev, std::function<void()> onNext, std::function<void()> onAdd,
@@ -130,32 +143,42 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
   if (!viewModel.categories.empty()) {
     auto categories = std::make_shared<const std::vector<BudgetCategoryRow>>(viewModel.categories);
     rows.push_back(new SectionLabel(QStringLiteral("By category")));
-    rows.push_back(new TamselList(TamselListRow::source(
-        static_cast<int>(categories->size()), [](int) { return false; },
-        [categories](int index) {
-          const BudgetCategoryRow& row = (*categories)[static_cast<std::size_t>(index)];
-          return TamselListRow::Content{text(row.category), std::nullopt, text(row.amount), {}};
-        })));
+    rows.push_back(
+        namedList(TamselListRow::source(
+                      static_cast<int>(categories->size()), [](int) { return false; },
+                      [categories](int index) {
+                        const BudgetCategoryRow& row = (*categories)[static_cast<std::size_t>(index)];
+                        return TamselListRow::Content{text(row.category), std::nullopt, text(row.amount), {}};
+                      }),
+                  QStringLiteral("budget.categories")));
   }
   if (!viewModel.transactions.empty()) {
     auto transactions = std::make_shared<const std::vector<BudgetTransactionRow>>(viewModel.transactions);
     rows.push_back(new SectionLabel(QStringLiteral("Transactions")));
-    rows.push_back(new TamselList(TamselListRow::source(
-        static_cast<int>(transactions->size()), [](int) { return true; },
-        [transactions](int index) {
-          const BudgetTransactionRow& row = (*transactions)[static_cast<std::size_t>(index)];
-          return TamselListRow::Content{text(row.title), text(row.subtitle), text(row.amount), {}};
-        })));
+    rows.push_back(
+        namedList(TamselListRow::source(
+                      static_cast<int>(transactions->size()), [](int) { return true; },
+                      [transactions](int index) {
+                        const BudgetTransactionRow& row = (*transactions)[static_cast<std::size_t>(index)];
+                        return TamselListRow::Content{text(row.title), text(row.subtitle), text(row.amount), {}};
+                      }),
+                  QStringLiteral("budget.transactions")));
   }
   return rows;
 }
 
 QWidget* BudgetScreen::statTiles(const BudgetViewModel& viewModel) {
   // A narrow window wraps the tiles onto more rows rather than cutting a figure.
-  return new TamselStatRow({new TamselStat(QStringLiteral("Spent"), text(viewModel.spent), std::nullopt, true),
-                            new TamselStat(QStringLiteral("Income"), text(viewModel.income), std::nullopt, true),
-                            new TamselStat(QStringLiteral("Net"), text(viewModel.net), std::nullopt, true)},
-                           12);
+  // Named, so the tile holding the keyboard has its counterpart in the next render's tiles.
+  auto tile = [](const QString& label, const std::string& value) {
+    auto* stat = new TamselStat(label, text(value), std::nullopt, true);
+    stat->setObjectName("budget.stat." + label.toLower());
+    return stat;
+  };
+  return new TamselStatRow(
+      {tile(QStringLiteral("Spent"), viewModel.spent), tile(QStringLiteral("Income"), viewModel.income),
+       tile(QStringLiteral("Net"), viewModel.net)},
+      12);
 }
 
 QWidget* BudgetScreen::trendCard(const BudgetViewModel& viewModel) {

@@ -1,5 +1,6 @@
 #include "desktop/screens/shared/ScrollMemory.h"
 
+#include "desktop/kit/TamselFocusKeeping.h"
 #include "desktop/kit/TamselScroll.h"
 
 #include <QScrollArea>
@@ -19,7 +20,9 @@ void ScrollMemory::place(const std::vector<QWidget*>& rows, bool showsList) {
   if (showingList_) {
     remembered_ = position();
   }
-  scroll_.setRows(rows);
+  // A screen makes its rows anew on each render: the control holding the keyboard hands it to its
+  // counterpart among the new rows rather than letting Qt send it out of the column.
+  TamselFocusKeeping::setRows(scroll_, rows);
   showingList_ = showsList;
   if (showsList) {
     // The column has measured its rows by now, so the range is already the new list's; a

@@ -10,7 +10,9 @@ class TamselScroll;
 
 // Puts a tab screen's rows into its column and keeps the reader's place: while a list is shown its
 // scroll position is remembered, and when a list comes back after a state that replaced it for a
-// moment (loading, an error) the column returns to that position instead of the top.
+// moment (loading, an error) the column returns to that position instead of the top. A control of
+// the old rows holding the keyboard keeps it, or hands it to its namesake among the new rows
+// (TamselFocusKeeping).
 class ScrollMemory final {
  public:
   explicit ScrollMemory(TamselScroll& scroll);

@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,47 @@ TEST(BudgetView, TheMonthIsToldWithItsTotalsOnceInAndTheTotalsAreTabStops) {
   EXPECT_EQ(stops,
             (std::vector<QString>{QString::fromUtf8("\u203a Next month"), "Spent $0.00", "Income $0.00", "Net $0.00"}));
   window.save("budget-empty-month-net-focused");
+}
+
+// Each render makes the tiles and lists anew: the keyboard on a tile or a list row stays on it when
+// the month reads the same, and goes to its counterpart when the figures change, never out of the
+// column.
+TEST(BudgetView, ARenderKeepsTheKeyboardOnItsTileAndRow) {
+  auto holder = std::make_shared<BudgetViewHolder>();
+  ScreenWindow window;
+  window.show(holder->makeNSView());
+  holder->renderBudget(month());
+  pumpEvents();
+  auto focusName = [] {
+    return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : QStringLiteral("none");
+  };
+  auto spokenValue = [] {
+    return QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description);
+  };
+
+  QPointer<QWidget> spent = window.findVisible("budget.stat.spent");
+  spent->setFocus(Qt::TabFocusReason);
+  holder->renderBudget(month());
+  pumpEvents();
+  EXPECT_EQ(QApplication::focusWidget(), spent.data()) << "the same tile, nothing spoken";
+
+  BudgetViewModel more = changed(month(), [](BudgetViewModel& m) { m.spent = "$150.00"; });
+  holder->renderBudget(more);
+  pumpEvents();
+  EXPECT_EQ(focusName().toStdString(), "budget.stat.spent");
+  EXPECT_EQ(spokenValue().toStdString(), "$150.00");
+
+  window.findVisible("budget.transactions")
+      ->findChildren<QWidget*>("budget.transactions.row")
+      .front()
+      ->setFocus(Qt::TabFocusReason);
+  more.transactions.front().title = "Market";
+  holder->renderBudget(more);
+  pumpEvents();
+  EXPECT_EQ(focusName().toStdString(), "budget.transactions.row");
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                  ->text(QAccessible::Name)
+                  .contains(QStringLiteral("Market")));
 }
 
 // In the smallest window every figure is shown whole: the tiles wrap onto more rows rather than
