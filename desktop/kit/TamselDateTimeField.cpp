@@ -345,7 +345,6 @@ void TamselDateTimeField::type(QChar character) {
 // leaves the field for it (the stock edit handed it to the next control when the part was the
 // last, or when the separator was not the one it shows, and typed the rest there).
 void TamselDateTimeField::finishPart() {
-  if (hourDigits_ == QStringLiteral("0")) setTime(QTime(0, time().minute()));
   hourDigits_.clear();
   // The part before was finished and the cursor already moved on: this separator was meant to do
   // that, not to skip the part the cursor is in now. So is the second character of ", ".
@@ -388,26 +387,24 @@ void TamselDateTimeField::typeAgainFromFirstPart() {
 }
 
 // The hour part counts on the 12-hour clock; two digits that only the 24-hour clock reads (13 to
-// 23, or 00 to 09) set the hour on that clock, and the cursor moves on to the minutes. A first 0 or
-// 2 may still begin such an hour, so it stays in the hour part until a second digit or a separator,
-// whatever the stock edit would make of it (left to it, a lone 2 could be taken as whole and the
-// cursor move on, or a second digit that made no hour be dropped: "245" went in as 2:00); a second
-// digit that makes no hour (2, then 4) is the minutes' first. A lone 1 the stock edit keeps itself.
-// True when the digit was taken here.
+// 23, or 00) set the hour on that clock, and the cursor moves on to the minutes. A first 2 may
+// still begin such an hour, so it stays in the hour part until a second digit or a separator,
+// whatever the stock edit would make of it (left to it, a second digit that made no hour was
+// dropped: "245" went in as 2:00); a second digit that makes no hour (2, then 4) is the minutes'
+// first. A lone 0 or 1 the stock edit keeps itself: held here, a 0 changed the hour's width under
+// the digit to come ("09:30 PM" over 10:00 lost its place among the parts). True when the digit was
+// taken here.
 bool TamselDateTimeField::typeHour(QChar digit) {
   hourDigits_ += digit;
   if (hourDigits_.size() < 2) {
-    if (digit != u'0' && digit != u'2') return false;
-    // A lone 2 counts on the clock shown until a second digit comes. A lone 0 waits unshown: shown
-    // as 12 it would change the hour's width under the digit to come, and the stock edit then lost
-    // its place among the parts.
-    if (digit == u'2') setTime(QTime(time().hour() >= 12 ? 14 : 2, time().minute()));
+    if (digit != u'2') return false;
+    // A lone 2 counts on the clock shown until a second digit comes.
+    setTime(QTime(time().hour() >= 12 ? 14 : 2, time().minute()));
     setCurrentSection(HourSection);
     setSelectedSection(HourSection);
     movedOn_ = false;
     return true;
   }
-  const bool leadingZero = hourDigits_.front() == u'0';
   const bool afterTwo = hourDigits_.front() == u'2';
   const int hour = hourDigits_.toInt();
   hourDigits_.clear();
@@ -416,7 +413,7 @@ bool TamselDateTimeField::typeHour(QChar digit) {
     goToPart(currentSectionIndex() + 1);
     return false;
   }
-  if (!leadingZero && (hour < 13 || hour > 23)) return false;
+  if (hour != 0 && (hour < 13 || hour > 23)) return false;
   setTime(QTime(hour, time().minute()));
   setCurrentSection(MinuteSection);
   setSelectedSection(MinuteSection);
