@@ -339,10 +339,12 @@ void MapView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
       zoomBy(kKeyZoomStep, middle);
+      emit movedByKey();
       return;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
       zoomBy(-kKeyZoomStep, middle);
+      emit movedByKey();
       return;
     default:
       QWidget::keyPressEvent(event);
@@ -351,6 +353,7 @@ void MapView::keyPressEvent(QKeyEvent* event) {
   MapCamera camera = camera_;
   camera.center += pan / scale;
   moveCamera(camera);
+  emit movedByKey();
 }
 
 void MapView::focusInEvent(QFocusEvent* event) {

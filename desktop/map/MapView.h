@@ -103,6 +103,9 @@ class MapView : public QWidget, public TamselAccessible {
   // The shown region changed: after a drag ends, per wheel step, key or pinch step, and after
   // setRegion, setCenterCoordinate, setZoomLevel or showAnnotations.
   void regionChanged();
+  // The keyboard moved or zoomed the map (an arrow, + or −), after its regionChanged. Nothing
+  // else draws a reader's attention to a move it cannot see.
+  void movedByKey();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

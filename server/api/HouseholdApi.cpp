@@ -90,6 +90,7 @@ const std::vector<HouseholdApi::Route>& HouseholdApi::routes() {
       {"PATCH", "/household", A::Member, &HouseholdApi::renameHousehold},
       {"POST", "/household/invitations", A::Member, &HouseholdApi::createInvite},
       {"POST", "/household/invitations/accept", A::Member, &HouseholdApi::acceptInvite, Route::Work::OwnTransactions},
+      {"POST", "/household/invitations/check", A::Member, &HouseholdApi::checkInvite, Route::Work::OwnTransactions},
       {"POST", "/household/leave", A::Member, &HouseholdApi::leave},
       {"GET", "/household/locations", A::Member, &HouseholdApi::memberLocations},
       {"GET", "/household/geofence-events", A::Member, &HouseholdApi::geofenceEvents},

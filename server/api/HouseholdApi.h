@@ -196,6 +196,21 @@ class HouseholdApi final {
   Reply renameHousehold(Call& call);
   Reply createInvite(Call& call);
   Reply acceptInvite(Call& call);
+  Reply checkInvite(Call& call);
+  // An invite code as typed, on its way past the guessing limits; `answer` is set when it goes no
+  // further (no sign-in, too many wrong codes, or a code that lets nobody in).
+  struct CodeGuess {
+    std::optional<Reply> answer;
+    TokenHash token{};
+    std::int64_t userId = 0;
+    std::string code;
+    std::optional<InviteRecord> invite;
+    GuessKey account{};
+    GuessKey source{};
+    std::int64_t nowMs = 0;
+  };
+  // Joining and checking a code count as the same guesses: checking is no way around the limits.
+  CodeGuess guessCode(Call& call);
   Reply leave(Call& call);
   Reply removeMember(Call& call);
   Reply memberHistory(Call& call);

@@ -83,33 +83,59 @@ Reply HouseholdApi::createInvite(Call& call) {
 // before it is made, so guesses sent at once cannot pass the limit together; a right code is
 // given back. The code is checked by a read, so a guess never takes the write lock; only a code
 // that lets the caller in does.
-Reply HouseholdApi::acceptInvite(Call& call) {
+HouseholdApi::CodeGuess HouseholdApi::guessCode(Call& call) {
+  CodeGuess guess;
   auto token = accessTokenHash(call.request);
   auto userId = token ? read([&](HouseholdStore& store) { return authenticate(store, *token); }) : std::nullopt;
-  if (!userId) return challenge();
-  std::string code = typedCode(call.body().text("code"));
+  if (!userId) {
+    guess.answer = challenge();
+    return guess;
+  }
+  guess.token = *token;
+  guess.userId = *userId;
+  guess.code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
-  const GuessKey account = guessKey("member", std::to_string(*userId));
-  const GuessKey source = guessKey("source", GuessSource::of(call.request.peerAddress).key());
-  std::int64_t nowMs = options_.clock->nowMillis();
-  std::int64_t waitMs = codeGuesses_.admit({account, source}, nowMs, [&](GuessLimiter::Window& window) {
+  guess.account = guessKey("member", std::to_string(*userId));
+  guess.source = guessKey("source", GuessSource::of(call.request.peerAddress).key());
+  guess.nowMs = options_.clock->nowMillis();
+  const GuessKey account = guess.account;
+  const GuessKey source = guess.source;
+  std::int64_t waitMs = codeGuesses_.admit({account, source}, guess.nowMs, [&](GuessLimiter::Window& window) {
     // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
     // either does.
     return std::max(window.untilBelow(account, limits.codesPerAccount),
                     std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
   });
-  if (waitMs > 0) return tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");
-  std::optional<InviteRecord> invite = read([&](HouseholdStore& store) { return store.invite(code); });
-  if (auto refusal = codeRefusal(invite, nowMs)) throw *refusal;
+  if (waitMs > 0) {
+    guess.answer = tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");
+    return guess;
+  }
+  guess.invite = read([&](HouseholdStore& store) { return store.invite(guess.code); });
+  if (auto refusal = codeRefusal(guess.invite, guess.nowMs)) throw *refusal;
+  return guess;
+}
+
+Reply HouseholdApi::acceptInvite(Call& call) {
+  CodeGuess guess = guessCode(call);
+  if (guess.answer) return *guess.answer;
   Reply joined = change([&](HouseholdStore& store) {
     // The sign-in, or the code, may have ended since they were read.
-    if (!authenticate(store, *token)) return challenge();
-    if (auto refusal = codeRefusal(store.invite(code), store.now())) throw *refusal;
-    store.moveInto(*userId, invite->householdId);
-    return jsonReply(200, familyJson(store, invite->householdId, *userId));
+    if (!authenticate(store, guess.token)) return challenge();
+    if (auto refusal = codeRefusal(store.invite(guess.code), store.now())) throw *refusal;
+    store.moveInto(guess.userId, guess.invite->householdId);
+    return jsonReply(200, familyJson(store, guess.invite->householdId, guess.userId));
   });
-  if (joined.status == 200) codeGuesses_.forgive({account, source}, nowMs);
+  if (joined.status == 200) codeGuesses_.forgive({guess.account, guess.source}, guess.nowMs);
   return joined;
+}
+
+// Whether a code would let the caller in, without moving them: a join that would end the caller's
+// own household is asked about only once the code is known to be good. Counted as a join's guess.
+Reply HouseholdApi::checkInvite(Call& call) {
+  CodeGuess guess = guessCode(call);
+  if (guess.answer) return *guess.answer;
+  codeGuesses_.forgive({guess.account, guess.source}, guess.nowMs);
+  return jsonReply(200, {{"code", guess.invite->code}, {"expiresAt", instantText(guess.invite->expiresAtMs)}});
 }
 
 Reply HouseholdApi::leave(Call& call) {

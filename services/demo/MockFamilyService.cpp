@@ -26,6 +26,10 @@ Task<FamilyInvite> MockFamilyService::createInvite() { co_return FamilyInvite("H
 
 Task<Family> MockFamilyService::acceptInvite(std::string) { co_return family_; }
 
+Task<FamilyInvite> MockFamilyService::checkInvite(std::string code) {
+  co_return FamilyInvite(std::move(code), "2099-01-01T00:00:00Z");
+}
+
 Task<Family> MockFamilyService::leave() {
   family_ = Family("hh-you", "Your Home", "owner", {you()});
   co_return family_;

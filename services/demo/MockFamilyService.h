@@ -17,6 +17,7 @@ class MockFamilyService final : public FamilyServiceInterface {
   Task<FamilyInvite> createInvite() override;
   // Keeps the current household; the code is not looked at.
   Task<Family> acceptInvite(std::string code) override;
+  Task<FamilyInvite> checkInvite(std::string code) override;
   // Leaves the user alone in a fresh household of their own.
   Task<Family> leave() override;
   Task<Family> removeMember(std::string userId) override;

@@ -31,9 +31,9 @@ Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::op
   co_return readJson<FamilyDto>(response.body).toDomain();
 }
 
-Task<FamilyInvite> inviteRequest(Api api) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/household/invitations");
-  if (response.status != 201 && response.status != 200) throw serverError(*api, response, "Couldn't create an invite");
+Task<FamilyInvite> inviteRequest(Api api, std::string path, std::optional<std::string> body, std::string fallback) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Post, std::move(path), std::move(body));
+  if (response.status != 201 && response.status != 200) throw serverError(*api, response, fallback);
   co_return readJson<InviteDto>(response.body).toDomain();
 }
 
@@ -50,7 +50,14 @@ Task<Family> FamilyService::rename(std::string name) {
                        "Couldn't rename the household");
 }
 
-Task<FamilyInvite> FamilyService::createInvite() { return inviteRequest(api_); }
+Task<FamilyInvite> FamilyService::createInvite() {
+  return inviteRequest(api_, "/household/invitations", std::nullopt, "Couldn't create an invite");
+}
+
+Task<FamilyInvite> FamilyService::checkInvite(std::string code) {
+  return inviteRequest(api_, "/household/invitations/check", writeJson(AcceptBodyDto{std::move(code)}),
+                       "Couldn't join the household");
+}
 
 Task<Family> FamilyService::acceptInvite(std::string code) {
   return familyRequest(api_, HttpMethod::Post, "/household/invitations/accept",

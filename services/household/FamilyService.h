@@ -16,6 +16,7 @@ class FamilyService final : public FamilyServiceInterface {
   Task<Family> rename(std::string name) override;
   Task<FamilyInvite> createInvite() override;
   Task<Family> acceptInvite(std::string code) override;
+  Task<FamilyInvite> checkInvite(std::string code) override;
   Task<Family> leave() override;
   Task<Family> removeMember(std::string userId) override;
 

@@ -19,6 +19,9 @@ class FamilyServiceInterface {
   // Every call makes a new invitation.
   virtual Task<FamilyInvite> createInvite() = 0;
   virtual Task<Family> acceptInvite(std::string code) = 0;
+  // Whether the code would let the user in, without moving them: the invitation it names, or the
+  // service's reason to refuse it.
+  virtual Task<FamilyInvite> checkInvite(std::string code) = 0;
   virtual Task<Family> leave() = 0;
   virtual Task<Family> removeMember(std::string userId) = 0;
 };

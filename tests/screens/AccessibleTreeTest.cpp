@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](ScreenTree& t) { t.window.key(Qt::Key_Return); }, "join.error"},
                       Announcement{"InviteCode", true,
                                    [](ScreenTree& t) { return accountPage(t, "settings.household", "Household"); },
-                                   [](ScreenTree& t) { press(t, "household.invitesomeone"); }, "invite.code"},
+                                   // Spoken with its lifetime, apart from the label that shows it.
+                                   [](ScreenTree& t) { press(t, "household.invitesomeone"); }, "spoken"},
                       // The household page goes with the old shell: what happened is told over the new one.
                       Announcement{"LeftTheHousehold", true,
                                    [](ScreenTree& t) -> std::function<bool()> {

@@ -145,6 +145,28 @@ TEST_F(ServerMembershipTest, AWrongCodeIsRefusedWithoutWaitingForTheWriteLock) {
       200);
 }
 
+// Checking a code moves nobody, and counts among the same five wrong guesses a minute as joining:
+// checks are no way around the limit.
+TEST_F(ServerMembershipTest, ACheckMovesNobodyAndCountsAsAGuess) {
+  const std::string code = newCode();
+  Json kim = server.api().signUp("kim@example.com", "Kim");
+  const std::string token = kim.at("accessToken");
+  const Json before = server.api().call("GET", "/household", token).json();
+  Answer good = server.api().call("POST", "/household/invitations/check", token, Json{{"code", code}});
+  EXPECT_EQ(good.status, 200);
+  EXPECT_EQ(good.json().at("code"), code);
+  EXPECT_EQ(server.api().call("GET", "/household", token).json(), before) << "a check joins nothing";
+
+  Answer wrong = server.api().call("POST", "/household/invitations/check", token, Json{{"code", "Orca plums"}});
+  EXPECT_EQ(wrong.status, 404);
+  EXPECT_EQ(wrong.error(), "That invite code isn't valid. Check it and try again.");
+  for (int guess = 0; guess < 4; ++guess) EXPECT_EQ(accept(kim, "WRONG" + std::to_string(guess), "").status, 404);
+  EXPECT_EQ(server.api().call("POST", "/household/invitations/check", token, Json{{"code", code}}).status, 429);
+  EXPECT_EQ(accept(kim, code, "").status, 429);
+  server.clock().advanceBy(kMinute);
+  EXPECT_EQ(accept(kim, code, "").status, 200);
+}
+
 // A household keeps its ten newest codes: an eleventh ends the first.
 TEST_F(ServerMembershipTest, AHouseholdKeepsItsTenNewestCodes) {
   std::vector<std::string> codes;

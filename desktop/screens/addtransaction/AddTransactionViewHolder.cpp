@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -246,19 +247,34 @@ QWidget* AddTransactionViewHolder::dateRow() {
 }
 
 void AddTransactionViewHolder::tapKey(const QString& key) {
+  const QString before = amount()->text();
+  if (!sendKey(key)) return;
+  // A key the core takes brings a new amount, which its label speaks. A key it cannot take (a
+  // digit past what a transaction holds, a 0 or ⌫ at nothing) leaves the amount as it was: that is
+  // said too, or the key would seem lost.
+  if (amount()->text() != before) return;
+  const bool grows = key != kDeleteKey;
+  const bool nothing = !before.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  QWidget* page = content_.peek() != nullptr ? content_.peek() : amount();
+  TamselLabel::speak(page,
+                     grows && !nothing ? before + QStringLiteral(". No more digits fit in a transaction.") : before);
+}
+
+bool AddTransactionViewHolder::sendKey(const QString& key) {
+  if (!delegate_->get()) return false;
   if (key == kDeleteKey) {
     delegate_->forward(&AddTransactionViewDelegate::deleteDigit);
-    return;
+    return true;
   }
   if (key == QStringLiteral("00")) {
     delegate_->forward(&AddTransactionViewDelegate::appendDoubleZero);
-    return;
+    return true;
   }
   bool isNumber = false;
   const int digit = key.toInt(&isNumber);
-  if (isNumber) {
-    delegate_->forward(&AddTransactionViewDelegate::appendDigit, digit);
-  }
+  if (!isNumber) return false;
+  delegate_->forward(&AddTransactionViewDelegate::appendDigit, digit);
+  return true;
 }
 
 void AddTransactionViewHolder::sendDate(const WeakListener<AddTransactionViewDelegate>& delegate, const QDate& date) {

@@ -37,6 +37,8 @@ class AddTransactionViewHolder final : public AddTransactionView,
   FormErrorLine& errorLine() { return error_; }
   // One key of the keypad: a digit, "00" or "⌫".
   void tapKey(const QString& key);
+  // Sends a keypad key to the delegate; false when nothing was sent.
+  bool sendKey(const QString& key);
 
   TamselLabel* amount() const { return amount_.peek(); }
   TamselSegmentedControl* typeSwitch() const { return typeSeg_.peek(); }

@@ -12,10 +12,12 @@
 
 namespace pelmora {
 
+class InviteCodeStop;
 class TamselLabel;
 
 // The invite page: a fresh code with its expiry, and buttons that put the code or the invite link
-// on the clipboard as plain text. Its "Done" lives on the household page's bar.
+// on the clipboard as plain text. Its "Done" lives on the household page's bar. A screen reader
+// hears each new code with its lifetime as it arrives, and Tab stops on the two together first.
 class FamilyInviteViewHolder final : public FamilyInviteView,
                                      public NSViewRenderable,
                                      public std::enable_shared_from_this<FamilyInviteViewHolder> {
@@ -38,6 +40,7 @@ class FamilyInviteViewHolder final : public FamilyInviteView,
   QPointer<TamselLabel> codeLabel_;
   QPointer<TamselLabel> expiresLabel_;
   QPointer<TamselLabel> copiedLabel_;
+  QPointer<InviteCodeStop> codeStop_;
 };
 
 }  // namespace pelmora

@@ -185,17 +185,7 @@ void HouseholdViewHolder::showInvite(std::shared_ptr<FamilyInviteViewControllabl
 
 void HouseholdViewHolder::showJoin(std::shared_ptr<JoinFamilyViewControllable> child) {
   auto join = childHolder<JoinFamilyViewHolder>(child);
-  if (!join) return;
-  QWidget* view = join->makeNSView();
-  auto* submit = new NavBarTextButton("Join", true, [join] {
-    if (auto delegate = join->delegate()) delegate->didSubmitCode(join->typedCode());
-  });
-  modal_.present(
-      view, "Join a family", "Cancel",
-      [join] {
-        if (auto delegate = join->delegate()) delegate->didTapCancel();
-      },
-      submit);
+  if (join) JoinFamilyViewHolder::present(join, modal_, "Cancel");
 }
 
 }  // namespace pelmora

@@ -5,8 +5,10 @@
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
+#include "desktop/kit/TamselNavBar.h"
 #include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/DestructiveQuestion.h"
+#include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
 
@@ -36,6 +38,20 @@ QWidget* JoinFamilyViewHolder::makeNSView() {
   QWidget* view = content();
   postDidAppear(shared_from_this());
   return view;
+}
+
+void JoinFamilyViewHolder::present(const std::shared_ptr<JoinFamilyViewHolder>& join, ModalPresenter& modal,
+                                   const QString& backTitle) {
+  QWidget* view = join->makeNSView();
+  auto* submit = new NavBarTextButton("Join", true, [join] {
+    if (auto delegate = join->delegate()) delegate->didSubmitCode(join->typedCode());
+  });
+  modal.present(
+      view, "Join a family", backTitle,
+      [join] {
+        if (auto delegate = join->delegate()) delegate->didTapCancel();
+      },
+      submit);
 }
 
 std::string JoinFamilyViewHolder::typedCode() const {

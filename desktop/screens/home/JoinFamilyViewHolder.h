@@ -14,6 +14,7 @@
 
 namespace pelmora {
 
+class ModalPresenter;
 class TamselFormField;
 class TamselLabel;
 
@@ -35,6 +36,11 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
   std::string typedCode() const;
   // The open discard question, if any.
   TamselAlert* discardQuestion() const { return question_.data(); }
+  // Shows the page in `modal`, titled "Join a family", with a bold "Join" that sends the typed code
+  // and a back button titled `backTitle` that cancels. The page's handlers keep the holder alive
+  // while it is shown.
+  static void present(const std::shared_ptr<JoinFamilyViewHolder>& join, ModalPresenter& modal,
+                      const QString& backTitle);
 
  private:
   QWidget* content();

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -27,6 +29,36 @@ namespace {
 // Where the map opens: the desktop knows no position of its own.
 constexpr GeoRegion kStartRegion{{40.7128, -74.006}, 0.05, 0.05};
 constexpr double kResultSpan = 0.01;
+// How far the pin may be from the place a search found and still be at it: a zoom around the
+// middle, or a float's rounding, keeps it there; any move a person makes takes it farther.
+constexpr double kAtPlaceMeters = 10;
+constexpr double kEarthRadiusMeters = 6371000;
+constexpr double kPi = 3.14159265358979323846;
+
+double radians(double degrees) { return degrees * kPi / 180; }
+
+// Great-circle distance; ample for telling a few metres from a move.
+double metersBetween(const GeoCoordinate& a, const GeoCoordinate& b) {
+  const double dLat = radians(b.latitude - a.latitude);
+  const double dLon = radians(b.longitude - a.longitude);
+  const double h = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(radians(a.latitude)) *
+                                                                 std::cos(radians(b.latitude)) * std::sin(dLon / 2) *
+                                                                 std::sin(dLon / 2);
+  return 2 * kEarthRadiusMeters * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// "40.75800, −73.98550": the form a search takes back.
+QString positionText(const GeoCoordinate& at) {
+  return QStringLiteral("%1, %2").arg(at.latitude, 0, 'f', 5).arg(at.longitude, 0, 'f', 5);
+}
+
+// "1.2 km" or "350 m": how wide the map's view is on the ground.
+QString widthText(const GeoRegion& region) {
+  const double meters =
+      region.longitudeDelta * kPi / 180 * kEarthRadiusMeters * std::cos(radians(region.center.latitude));
+  if (meters >= 1000) return QStringLiteral("%1 km").arg(meters / 1000, 0, 'f', meters >= 10000 ? 0 : 1);
+  return QStringLiteral("%1 m").arg(std::max(1.0, std::round(meters)), 0, 'f', 0);
+}
 
 QString trimmedOfBlanks(const QString& text) {
   qsizetype start = 0;
@@ -79,6 +111,10 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   message_->setObjectName("place.message");
   message_->hide();
   map_->setObjectName("place.map");
+  map_->setAccessibleName("Place on the map");
+  map_->setAccessibleDescription(
+      "The pin in the middle marks the place. Arrow keys move the map under the pin; plus and minus zoom in "
+      "and out.");
   pin_->setAccessibleName("Place location");
   pin_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -91,7 +127,8 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   });
   connect(search_->field(), &QLineEdit::returnPressed, this, &PlacePickerView::runSearch);
   connect(finder_, &AddressSearch::answered, this, &PlacePickerView::searchAnswered);
-  connect(map_, &MapView::regionChanged, this, &PlacePickerView::updateCircle);
+  connect(map_, &MapView::regionChanged, this, &PlacePickerView::mapMoved);
+  connect(map_, &MapView::movedByKey, this, &PlacePickerView::tellKeyMove);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
@@ -138,6 +175,23 @@ void PlacePickerView::placePin() {
   pin_->raise();
 }
 
+void PlacePickerView::mapMoved() {
+  updateCircle();
+  if (!pickedAt_ || metersBetween(*pickedAt_, map_->centerCoordinate()) <= kAtPlaceMeters) return;
+  pickedAt_.reset();
+  leftAddress_ = std::exchange(pickedAddress_, std::nullopt);
+}
+
+void PlacePickerView::tellKeyMove() {
+  QString text = QStringLiteral("The pin is at %1, the map %2 across.")
+                     .arg(positionText(map_->centerCoordinate()), widthText(map_->region()));
+  if (leftAddress_) {
+    text += QStringLiteral(" It left %1: the place keeps no address.").arg(QString::fromStdString(*leftAddress_));
+  }
+  leftAddress_.reset();
+  showMessage(text);
+}
+
 void PlacePickerView::updateCircle() {
   map_->setCircles({FamilyMapView::placeCircle(map_->centerCoordinate(), radiusMeters_)});
 }
@@ -161,6 +215,8 @@ void PlacePickerView::searchAnswered(const AddressSearchAnswer& answer) {
   showMessage(QStringLiteral("The pin is at %1.").arg(first->address.isEmpty() ? first->name : first->address));
   map_->setRegion(GeoRegion{first->coordinate, kResultSpan, kResultSpan});
   pickedAddress_ = first->address.isEmpty() ? std::nullopt : std::optional(first->address.toStdString());
+  pickedAt_ = first->coordinate;
+  leftAddress_.reset();
   QLineEdit* name = nameField_->input()->field();
   if (name->text().isEmpty() && !first->name.isEmpty()) name->setText(first->name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/map/AddressSearch.h"
+#include "desktop/map/GeoCoordinate.h"
 #include "desktop/screens/shared/FormErrorLine.h"
 
 #include <QString>
@@ -27,6 +28,11 @@ class TamselSegmentedControl;
 // the fields tells each search's answer (where the pin is now, or why it did not move), and a
 // screen reader speaks it as it appears. A refusal of the
 // saved place shows on the form's error line above the fields; the form keeps what was entered.
+//
+// The address belongs to the place the search found: once the pin leaves it (a drag, a zoom
+// around the pointer, the keys), the address goes, and a save keeps the position without it. The
+// map is a Tab stop named for what it does, whose description names its keys; each move by a key
+// is told on the line too: where the pin is now, and the address it left.
 class PlacePickerView final : public QWidget {
   Q_OBJECT
 
@@ -64,6 +70,9 @@ class PlacePickerView final : public QWidget {
   void showMessage(const QString& text);
   void updateCircle();
   void placePin();
+  // The map moved: the address goes once the pin has left the place it names.
+  void mapMoved();
+  void tellKeyMove();
 
   MapView* map_;
   TamselSearchField* search_;
@@ -75,6 +84,10 @@ class PlacePickerView final : public QWidget {
   AddressSearch* finder_;
   std::int32_t radiusMeters_ = 250;
   std::optional<std::string> pickedAddress_;
+  // Where the search put the pin, while the pin is there.
+  std::optional<GeoCoordinate> pickedAt_;
+  // The address the last move took away, for the line that tells that move.
+  std::optional<std::string> leftAddress_;
   FormErrorLine error_;
 };
 

@@ -17,6 +17,7 @@ class AppKitRootViewFactory : public RootViewFactory {
   std::shared_ptr<RootView> create() override;
   std::shared_ptr<LandingViewFactory> landingViewFactory() override;
   std::shared_ptr<MainViewFactory> mainViewFactory() override;
+  std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() override;
 
  private:
   std::function<void()> openLocationSettings_;

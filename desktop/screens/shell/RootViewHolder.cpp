@@ -5,6 +5,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
+#include "desktop/screens/home/JoinFamilyViewHolder.h"
 #include "desktop/screens/shell/MainScreen.h"
 
 #include <QPalette>
@@ -18,6 +19,7 @@ RootViewHolder::RootViewHolder() : container_(new FlippedView()) {
   QPalette palette = container_->palette();
   palette.setColor(QPalette::Window, Tamsel::panel());
   container_->setPalette(palette);
+  joinPage_.setHost(container_.data());
 }
 
 RootViewHolder::~RootViewHolder() { releaseLater(container_.data()); }
@@ -26,15 +28,33 @@ void RootViewHolder::renderRoot(const RootViewModel& /*viewModel*/) {}
 
 void RootViewHolder::showLanding(std::shared_ptr<LandingViewControllable> child) {
   mainRemoved_ = false;
+  joinRemoved_ = false;
   mount(child);
 }
 
 void RootViewHolder::showMain(std::shared_ptr<MainViewControllable> child) {
   // Only a household change puts a fresh shell where the last one was.
   const bool householdChanged = mainRemoved_;
+  const bool afterJoinPage = joinRemoved_;
   mainRemoved_ = false;
+  joinRemoved_ = false;
   mount(child);
-  if (householdChanged) tellHouseholdChanged();
+  if (householdChanged) {
+    tellHouseholdChanged();
+  } else if (afterJoinPage) {
+    focusShellEntry(QString());
+  }
+}
+
+void RootViewHolder::showJoin(std::shared_ptr<JoinFamilyViewControllable> child) {
+  auto join = childHolder<JoinFamilyViewHolder>(child);
+  if (join) JoinFamilyViewHolder::present(join, joinPage_, "Not now");
+}
+
+void RootViewHolder::removeJoin() {
+  if (joinPage_.page() == nullptr) return;
+  joinPage_.dismiss();
+  joinRemoved_ = true;
 }
 
 void RootViewHolder::removeLanding() { removeCurrent(); }
@@ -44,14 +64,16 @@ void RootViewHolder::removeMain() {
   mainRemoved_ = true;
 }
 
-void RootViewHolder::tellHouseholdChanged() {
+void RootViewHolder::tellHouseholdChanged() { focusShellEntry(QString::fromUtf8(kHouseholdChanged)); }
+
+void RootViewHolder::focusShellEntry(const QString& spoken) {
   // Once the new shell has its side menu.
   QPointer<QWidget> shown = current_;
-  QTimer::singleShot(0, container_.data(), [shown] {
+  QTimer::singleShot(0, container_.data(), [shown, spoken] {
     auto* main = qobject_cast<MainScreen*>(shown.data());
     if (main == nullptr) return;
     main->focusEntry();
-    TamselLabel::speak(main, QString::fromUtf8(kHouseholdChanged));
+    if (!spoken.isEmpty()) TamselLabel::speak(main, spoken);
   });
 }
 

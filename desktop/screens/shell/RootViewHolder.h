@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "features/household/root/RootContracts.h"
 
@@ -19,6 +20,11 @@ class FlippedView;
 // A signed-in shell replaced by a fresh one means the household changed (joined by a code, or
 // left): the page the user acted on is gone with the old shell, so a screen reader is told what
 // happened, and the keyboard lands on the new shell's selected tab.
+//
+// A new account whose invite code the service refused gets the join page over the whole window,
+// the keyboard in its code field and the refusal on its error line: "Join" tries another code,
+// "Not now" (Escape) goes on to the shell. Either way the keyboard then lands on the shell's
+// selected tab.
 class RootViewHolder final : public RootView, public NSViewRenderable {
  public:
   static constexpr const char* kHouseholdChanged = "Your household has changed. You are on Home.";
@@ -33,6 +39,8 @@ class RootViewHolder final : public RootView, public NSViewRenderable {
   void removeLanding() override;
   void showMain(std::shared_ptr<MainViewControllable> child) override;
   void removeMain() override;
+  void showJoin(std::shared_ptr<JoinFamilyViewControllable> child) override;
+  void removeJoin() override;
 
   QWidget* makeNSView() override;
 
@@ -42,12 +50,16 @@ class RootViewHolder final : public RootView, public NSViewRenderable {
   void mount(const std::shared_ptr<ViewControllable>& child);
   void removeCurrent();
   void tellHouseholdChanged();
+  void focusShellEntry(const QString& spoken);
 
   WeakListener<RootViewDelegate> delegate_;
   QPointer<FlippedView> container_;
   QPointer<QWidget> current_;
   // The shell was taken away and nothing has taken its place yet.
   bool mainRemoved_ = false;
+  ModalPresenter joinPage_;
+  // The join page closed and the shell is still to come.
+  bool joinRemoved_ = false;
 };
 
 }  // namespace pelmora

@@ -12,12 +12,13 @@ JoinFamilyComponent::JoinFamilyComponent(std::shared_ptr<JoinFamilyDependency> d
       familyService_(this->dependency()->familyService()),
       contents_(std::make_shared<HouseholdContents>(familyService_, this->dependency()->authenticatedApiClient())) {}
 
-std::shared_ptr<JoinFamilyRouting> JoinFamilyBuilder::build(std::weak_ptr<JoinFamilyListener> listener) {
+std::shared_ptr<JoinFamilyRouting> JoinFamilyBuilder::build(std::weak_ptr<JoinFamilyListener> listener,
+                                                            std::optional<std::string> notice) {
   auto component = std::make_shared<JoinFamilyComponent>(dependency());
   auto view = component->viewFactory()->create();
   auto presenter = std::make_shared<JoinFamilyPresenter>(view);
-  auto interactor =
-      std::make_shared<JoinFamilyInteractor>(presenter, component->familyService(), component->contents());
+  auto interactor = std::make_shared<JoinFamilyInteractor>(presenter, component->familyService(), component->contents(),
+                                                           std::move(notice));
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

@@ -23,7 +23,9 @@ class JoinFamilyComponent : public Component<JoinFamilyDependency> {
 class JoinFamilyBuilder final : public Builder<JoinFamilyDependency>, public JoinFamilyBuildable {
  public:
   using Builder::Builder;
-  std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) override;
+  using JoinFamilyBuildable::build;
+  std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener,
+                                           std::optional<std::string> notice) override;
 };
 
 }  // namespace pelmora

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelmora {
 
@@ -103,7 +104,13 @@ class JoinFamilyPresentableListener {
 class JoinFamilyBuildable {
  public:
   virtual ~JoinFamilyBuildable() = default;
-  virtual std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) = 0;
+  std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) {
+    return build(std::move(listener), std::nullopt);
+  }
+  // `notice`: why the page opened (a code refused elsewhere), shown on its error line until the
+  // first submit.
+  virtual std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener,
+                                                   std::optional<std::string> notice) = 0;
 };
 
 }  // namespace pelmora

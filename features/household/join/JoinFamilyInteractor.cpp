@@ -10,14 +10,20 @@ namespace pelmora {
 
 JoinFamilyInteractor::JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
                                            std::shared_ptr<FamilyServiceInterface> familyService,
-                                           std::shared_ptr<HouseholdContentsInterface> contents)
+                                           std::shared_ptr<HouseholdContentsInterface> contents,
+                                           std::optional<std::string> notice)
     : PresentableInteractor(std::move(presenter)),
       familyService_(std::move(familyService)),
-      contents_(std::move(contents)) {}
+      contents_(std::move(contents)),
+      notice_(std::move(notice)) {}
 
 void JoinFamilyInteractor::didBecomeActive() {
   joining_ = false;
   askedCode_.reset();
+  if (notice_) {
+    presenter()->presentError(*notice_);
+    return;
+  }
   presenter()->present();
 }
 
@@ -47,8 +53,16 @@ void JoinFamilyInteractor::declineJoin() {
 }
 
 // Joining moves the user out of their household; when they are its only member it is deleted with
-// everything in it, so that is asked about first. What it holds is read before every join.
+// everything in it, so that is asked about first. The code is checked before anything is asked: a
+// code that lets nobody in is told as the service refuses it, and never asks to delete anything.
+// What the household holds is read before every join.
 Task<void> JoinFamilyInteractor::checkThenJoin(std::string code) {
+  Attempt<FamilyInvite> checked = co_await attempt(familyService_->checkInvite(code));
+  if (!checked.succeeded()) {
+    joining_ = false;
+    presenter()->presentError(failureText(checked.failure(), kJoinFailedText));
+    co_return;
+  }
   Attempt<std::optional<DiscardedHousehold>> discarded = co_await attempt(contents_->discardedByJoining());
   if (!discarded.succeeded()) {
     joining_ = false;

@@ -11,8 +11,9 @@
 
 namespace pelmora {
 
-// Sends a typed invitation code and reports a successful join to the household page. A join that
-// would delete the user's own household with its data is asked about first.
+// Sends a typed invitation code and reports a successful join to the household page. The code is
+// checked first; a join with a good code that would delete the user's own household with its data
+// is asked about before it is made.
 class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresentable, JoinFamilyListener>,
                                    public JoinFamilyInteractable,
                                    public JoinFamilyPresentableListener {
@@ -22,7 +23,8 @@ class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresen
 
   JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
                        std::shared_ptr<FamilyServiceInterface> familyService,
-                       std::shared_ptr<HouseholdContentsInterface> contents);
+                       std::shared_ptr<HouseholdContentsInterface> contents,
+                       std::optional<std::string> notice = std::nullopt);
 
   std::shared_ptr<JoinFamilyRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<JoinFamilyRouting> router) override { router_ = std::move(router); }
@@ -41,6 +43,8 @@ class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresen
 
   std::shared_ptr<FamilyServiceInterface> familyService_;
   std::shared_ptr<HouseholdContentsInterface> contents_;
+  // Why the page opened, shown until the first submit.
+  std::optional<std::string> notice_;
   std::weak_ptr<JoinFamilyRouting> router_;
   // One join at a time: a second submit while one runs would join twice.
   bool joining_ = false;

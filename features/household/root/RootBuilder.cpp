@@ -1,5 +1,6 @@
 #include "features/household/root/RootBuilder.h"
 
+#include "features/household/join/JoinFamilyBuilder.h"
 #include "features/household/landing/LandingBuilder.h"
 #include "features/household/main/MainBuilder.h"
 #include "features/household/root/RootPresenter.h"
@@ -53,6 +54,15 @@ std::shared_ptr<MainViewFactory> RootComponent::mainViewFactory() const {
   return mainViewFactory_;
 }
 
+std::shared_ptr<JoinFamilyViewFactory> RootComponent::joinFamilyViewFactory() const {
+  if (!joinFamilyViewFactory_) joinFamilyViewFactory_ = dependency()->rootViewFactory()->joinFamilyViewFactory();
+  return joinFamilyViewFactory_;
+}
+
+std::shared_ptr<JoinFamilyBuildable> RootComponent::joinBuilder() {
+  return std::make_shared<JoinFamilyBuilder>(shared_from_this());
+}
+
 std::shared_ptr<LandingBuildable> RootComponent::landingBuilder() {
   return std::make_shared<LandingBuilder>(shared_from_this());
 }
@@ -70,7 +80,8 @@ std::shared_ptr<RootRouting> RootBuilder::build() {
       component->userAccountServiceFactory(), component->sessionExpiryService());
   presenter->setListener(interactor);
   view->setDelegate(presenter);
-  auto router = std::make_shared<RootRouter>(interactor, view, component->landingBuilder(), component->mainBuilder());
+  auto router = std::make_shared<RootRouter>(interactor, view, component->landingBuilder(), component->mainBuilder(),
+                                             component->joinBuilder());
   interactor->setRouter(router);
   return router;
 }

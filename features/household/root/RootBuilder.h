@@ -44,6 +44,7 @@ class AppComponent final : public RootDependency {
 class RootComponent final : public Component<RootDependency>,
                             public LandingDependency,
                             public MainDependency,
+                            public JoinFamilyDependency,
                             public std::enable_shared_from_this<RootComponent> {
  public:
   explicit RootComponent(std::shared_ptr<RootDependency> dependency);
@@ -55,9 +56,14 @@ class RootComponent final : public Component<RootDependency>,
   // Each taken from the root view factory on first read and kept.
   std::shared_ptr<LandingViewFactory> landingViewFactory() const override;
   std::shared_ptr<MainViewFactory> mainViewFactory() const override;
+  std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() const override;
+  // The join page a new account opens when its invite code was refused: a service of its own.
+  std::shared_ptr<FamilyServiceInterface> familyService() const override { return familyServiceFactory_(); }
+  std::shared_ptr<AuthenticatedApiClient> authenticatedApiClient() const override { return authApiClientFactory_(); }
   // A new builder over this component on every read.
   std::shared_ptr<LandingBuildable> landingBuilder();
   std::shared_ptr<MainBuildable> mainBuilder();
+  std::shared_ptr<JoinFamilyBuildable> joinBuilder();
 
   const std::shared_ptr<SessionExpiryServiceInterface>& sessionExpiryService() const { return sessionExpiry_; }
   const FamilyServiceFactory& familyServiceFactory() const { return familyServiceFactory_; }
@@ -75,6 +81,7 @@ class RootComponent final : public Component<RootDependency>,
   UserAccountServiceFactory userAccountServiceFactory_;
   mutable std::shared_ptr<LandingViewFactory> landingViewFactory_;
   mutable std::shared_ptr<MainViewFactory> mainViewFactory_;
+  mutable std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory_;
 };
 
 class RootBuilder final : public Builder<RootDependency>, public RootBuildable {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/household/join/JoinFamilyContracts.h"
 #include "features/household/landing/LandingContracts.h"
 #include "features/household/main/MainContracts.h"
 #include "features/household/openroot/RootActionableItem.h"
@@ -48,6 +49,9 @@ class RootViewControllable : public virtual ViewControllable {
   virtual void removeLanding() = 0;
   virtual void showMain(std::shared_ptr<MainViewControllable> child) = 0;
   virtual void removeMain() = 0;
+  // The join page of a new account whose invite code was refused, over the whole window.
+  virtual void showJoin(std::shared_ptr<JoinFamilyViewControllable> child) = 0;
+  virtual void removeJoin() = 0;
 };
 
 class RootView : public RootViewable, public RootViewControllable {};
@@ -58,6 +62,7 @@ class RootViewFactory {
   virtual std::shared_ptr<RootView> create() = 0;
   virtual std::shared_ptr<LandingViewFactory> landingViewFactory() = 0;
   virtual std::shared_ptr<MainViewFactory> mainViewFactory() = 0;
+  virtual std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() = 0;
 };
 
 // The unit's interfaces.
@@ -70,9 +75,15 @@ class RootRouting : public virtual LaunchRouting {
   // The attached main unit; an attached one is returned as it is, nothing is built.
   virtual std::shared_ptr<MainActionableItem> routeToMain() = 0;
   virtual void routeAwayFromMain() = 0;
+  // The join page, opened on `notice` (why it opened).
+  virtual void routeToJoin(const std::string& notice) = 0;
+  virtual void routeAwayFromJoin() = 0;
 };
 
-class RootInteractable : public virtual Interactable, public LandingListener, public MainListener {
+class RootInteractable : public virtual Interactable,
+                         public LandingListener,
+                         public MainListener,
+                         public JoinFamilyListener {
  public:
   virtual std::shared_ptr<RootRouting> router() const = 0;
   virtual void setRouter(std::weak_ptr<RootRouting> router) = 0;

@@ -1,10 +1,14 @@
 #include "features/household/root/RootInteractor.h"
 
+#include "features/household/join/JoinFamilyInteractor.h"
 #include "features/household/openroot/OpenRootWorkflow.h"
 #include "features/support/FailureText.h"
 #include "platform/async/Attempt.h"
 #include "platform/async/MainExecutor.h"
 #include "services/values/UnicodeWhitespace.h"
+
+#include <optional>
+#include <string>
 
 namespace pelmora {
 namespace {
@@ -77,12 +81,28 @@ void RootInteractor::didAuthenticate(const Session& session, const std::string& 
 
 Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
   auto service = familyServiceFactory_();
-  // Main is shown whether joining worked or not.
-  (co_await attempt(service->acceptInvite(inviteCode))).ignoreFailure();
+  Attempt<Family> joined = co_await attempt(service->acceptInvite(inviteCode));
+  std::optional<std::string> refusal;
+  if (!joined.succeeded()) refusal = failureText(joined.failure(), JoinFamilyInteractor::kJoinFailedText);
   // The session may have expired while the request ran, and landing is back on screen: the
   // signed-in shell is only shown while someone is signed in.
   if (!sessionManager_->hasSession()) co_return;
-  showMain();
+  if (!refusal) {
+    showMain();
+    co_return;
+  }
+  // The account is made, in a household of its own. The newcomer is told, in the service's words,
+  // where the keyboard lands, and can join from there or go on without joining.
+  if (auto router = this->router()) router->routeToJoin(kInviteRefusedText + *refusal);
+}
+
+void RootInteractor::didJoinFamily(JoinFamilyInteractable&) { leaveJoinForMain(); }
+
+void RootInteractor::didCancelJoin(JoinFamilyInteractable&) { leaveJoinForMain(); }
+
+void RootInteractor::leaveJoinForMain() {
+  if (auto router = this->router()) router->routeAwayFromJoin();
+  if (sessionManager_->hasSession()) showMain();
 }
 
 void RootInteractor::didLogout(MainInteractable&) { logOutToLanding(""); }
@@ -94,6 +114,7 @@ void RootInteractor::logOutToLanding(const std::string& notice) {
   sessionManager_->clearSession();
   mainItem_.set(nullptr);
   if (auto router = this->router()) {
+    router->routeAwayFromJoin();
     router->routeAwayFromMain();
     router->routeToLanding(notice);
   }

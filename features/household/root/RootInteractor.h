@@ -40,6 +40,12 @@ class RootInteractor final : public PresentableInteractor<RootPresentable, RootL
   void didLogout(MainInteractable& main) override;
   void didDeleteAccount(MainInteractable& main, std::weak_ptr<AccountDeletionReply> reply) override;
   void didChangeHousehold(MainInteractable& main) override;
+  // The join page of a new account: joined or not, the signed-in shell follows.
+  void didJoinFamily(JoinFamilyInteractable& join) override;
+  void didCancelJoin(JoinFamilyInteractable& join) override;
+
+  // What a new account hears when its invite code was refused, before the service's reason.
+  static constexpr const char* kInviteRefusedText = "Your account is ready, but the invite code didn't work: ";
 
   Task<std::shared_ptr<MainActionableItem>> waitForLogin() override;
   Job openRoot() override;
@@ -52,6 +58,7 @@ class RootInteractor final : public PresentableInteractor<RootPresentable, RootL
   void logOutToLanding(const std::string& notice);
   void logOutLater();
   void showMain();
+  void leaveJoinForMain();
   Task<void> signOutOnServer(std::string accessToken, std::string refreshToken);
   Task<void> joinThenShowMain(std::string inviteCode);
   Task<void> deleteAccount(Session session, std::weak_ptr<AccountDeletionReply> reply);

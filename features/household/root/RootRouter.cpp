@@ -3,10 +3,12 @@
 namespace pelmora {
 
 RootRouter::RootRouter(std::shared_ptr<RootInteractable> interactor, std::shared_ptr<RootViewControllable> view,
-                       std::shared_ptr<LandingBuildable> landingBuilder, std::shared_ptr<MainBuildable> mainBuilder)
+                       std::shared_ptr<LandingBuildable> landingBuilder, std::shared_ptr<MainBuildable> mainBuilder,
+                       std::shared_ptr<JoinFamilyBuildable> joinBuilder)
     : LaunchRouter(std::move(interactor), std::move(view)),
       landingBuilder_(std::move(landingBuilder)),
-      mainBuilder_(std::move(mainBuilder)) {}
+      mainBuilder_(std::move(mainBuilder)),
+      joinBuilder_(std::move(joinBuilder)) {}
 
 void RootRouter::routeToLanding(const std::string& notice) {
   landing_.routeTo(
@@ -33,6 +35,16 @@ std::shared_ptr<MainActionableItem> RootRouter::routeToMain() {
 
 void RootRouter::routeAwayFromMain() {
   main_.routeAway(*this, [this] { viewController()->removeMain(); });
+}
+
+void RootRouter::routeToJoin(const std::string& notice) {
+  join_.routeTo(
+      *this, [this, notice] { return joinBuilder_->build(interactor(), notice); },
+      [this](JoinFamilyRouting& child) { viewController()->showJoin(child.joinFamilyViewControllable()); });
+}
+
+void RootRouter::routeAwayFromJoin() {
+  join_.routeAway(*this, [this] { viewController()->removeJoin(); });
 }
 
 }  // namespace pelmora

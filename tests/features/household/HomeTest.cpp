@@ -260,7 +260,8 @@ TEST_F(HomeTest, JoiningWithACodeClosesTheFormAndReachesTheUnitAboveHome) {
   settle();
   FakeHouseholdView& household = lastView(views->settings->household);
   household.tapJoin();
-  // Ben stays in the household Ann leaves, so the join asks nothing first.
+  // The code is good, and Ben stays in the household Ann leaves, so the join asks nothing first.
+  transport().respond(200, R"({"code":"PARKS-1","expiresAt":"2026-12-22T00:00:00Z"})");
   transport().respond(
       200,
       familyAnswer(Family("f1", "Lees", "owner",

@@ -166,8 +166,9 @@ TEST_F(HouseholdPageTest, InviteAttachesOnceAndClosesThroughTheChild) {
 TEST_F(HouseholdPageTest, AJoinClosesTheFormBeforeTheChangeIsReported) {
   mountPage();
   view().tapJoin();
-  // What the user leaves holds nothing, so the join asks nothing first.
+  // The code is good and what the user leaves holds nothing, so the join asks nothing first.
   transport()
+      .respond(200, R"({"code":"CODE","expiresAt":"2026-12-22T00:00:00Z"})")
       .respond(200, familyAnswer(kAlone))
       .respond(200, "[]")
       .respond(200, "[]")

@@ -16,6 +16,8 @@ const Family kJoined("f2", "Parks", "member", {FamilyMember("u1", "Ann", "member
 const Family kShared("f1", "Lees", "owner",
                      {FamilyMember("u1", "Ann", "owner", true), FamilyMember("u2", "Ben", "member", false)});
 const Family kAlone("f1", "Home", "owner", {FamilyMember("u1", "Ann", "owner", true)});
+// The service's answer to a check of a code that lets the user in.
+const char* kGoodCode = R"({"code":"AB12","expiresAt":"2026-12-22T00:00:00Z"})";
 
 // The household service and the two child pages, as a household page would give them.
 class ChildPagesTest : public PagesTest, public FamilyInviteDependency, public JoinFamilyDependency {
@@ -149,17 +151,19 @@ class JoinTest : public ChildPagesTest {
 TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
   EXPECT_EQ(view().renders.all(),
             (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, std::nullopt, std::nullopt}}));
-  transport().respond(200, familyAnswer(kShared));
+  transport().respond(200, kGoodCode).respond(200, familyAnswer(kShared));
   auto held = transport().hold();
   view().submit("  ab 12 ");
   // A second submit while the first runs sends nothing: the user joins once.
   view().submit("  ab 12 ");
   view().submit("other");
   settle();
-  EXPECT_EQ(transport().requestCount(), 2u);
-  EXPECT_EQ(transport().request(0).url, api.url("/household")) << "who else is in the household is read first";
-  EXPECT_EQ(transport().request(1).url, api.url("/household/invitations/accept"));
-  EXPECT_EQ(transport().request(1).body, R"({"code":"  ab 12 "})");
+  EXPECT_EQ(transport().requestCount(), 3u);
+  EXPECT_EQ(transport().request(0).url, api.url("/household/invitations/check")) << "the code is checked first";
+  EXPECT_EQ(transport().request(0).body, R"({"code":"  ab 12 "})");
+  EXPECT_EQ(transport().request(1).url, api.url("/household")) << "then who else is in the household";
+  EXPECT_EQ(transport().request(2).url, api.url("/household/invitations/accept"));
+  EXPECT_EQ(transport().request(2).body, R"({"code":"  ab 12 "})");
   held->resolve(HttpResponse(200, {}, familyAnswer(kJoined)));
   settle();
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
@@ -183,26 +187,28 @@ TEST_F(JoinTest, TakesTheCodeOutOfAPastedInviteLink) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    transport().respond(200, familyAnswer(kShared)).respond(200, familyAnswer(kJoined));
+    transport().respond(200, kGoodCode).respond(200, familyAnswer(kShared)).respond(200, familyAnswer(kJoined));
     const std::size_t before = transport().requestCount();
     view().submit(c.typed);
     settle();
-    ASSERT_EQ(transport().requestCount(), before + 2);
-    EXPECT_EQ(transport().request(before + 1).body, nlohmann::json({{"code", c.sent}}).dump());
+    ASSERT_EQ(transport().requestCount(), before + 3);
+    EXPECT_EQ(transport().request(before).body, nlohmann::json({{"code", c.sent}}).dump());
+    EXPECT_EQ(transport().request(before + 2).body, nlohmann::json({{"code", c.sent}}).dump());
   }
 }
 
 TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
   transport()
+      .respond(200, kGoodCode)
       .respond(200, familyAnswer(kShared))
       .fail(std::make_exception_ptr(std::runtime_error("")))
-      .respond(200, familyAnswer(kShared))
       .respond(404, "")
+      .respond(200, kGoodCode)
       .respond(200, familyAnswer(kShared))
       .respond(200, familyAnswer(kJoined));
   view().submit("");
   settle();
-  EXPECT_EQ(transport().request(1).body, R"({"code":""})");
+  EXPECT_EQ(transport().request(2).body, R"({"code":""})");
   EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "That invite code didn't work.", std::nullopt}));
   const std::size_t before = view().renders.count();
   view().submit("bad");
@@ -217,7 +223,8 @@ TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
 // The user's own household with what it holds, as the service answers the reads before a join.
 void answerContents(ScriptedTransport& transport, const Family& family, const std::string& items,
                     const std::string& events, const std::string& transactions, const std::string& places) {
-  transport.respond(200, familyAnswer(family))
+  transport.respond(200, kGoodCode)
+      .respond(200, familyAnswer(family))
       .respond(200, items)
       .respond(200, events)
       .respond(200, transactions)
@@ -239,12 +246,12 @@ TEST_F(JoinTest, AJoinThatDeletesAHouseholdWithDataAsksFirst) {
             (JoinFamilyViewModel{false, std::nullopt,
                                  "You're the only member of \u201cHome\u201d. Joining another household deletes it "
                                  "with 2 grocery items, 1 event and its budget. This can't be undone."}));
-  EXPECT_EQ(transport().requestCount(), 5u) << "nothing joined yet";
+  EXPECT_EQ(transport().requestCount(), 6u) << "nothing joined yet";
 
   view().answer(false);
   EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, std::nullopt, std::nullopt}));
   view().answer(true);
-  EXPECT_EQ(transport().requestCount(), 5u) << "a declined question cannot be confirmed afterwards";
+  EXPECT_EQ(transport().requestCount(), 6u) << "a declined question cannot be confirmed afterwards";
 
   answerContents(transport(), kAlone, "[]", "[]", "[]", R"([{"id":"p1","name":"Home","latitude":1,"longitude":2}])");
   transport().respond(200, familyAnswer(kJoined));
@@ -254,8 +261,8 @@ TEST_F(JoinTest, AJoinThatDeletesAHouseholdWithDataAsksFirst) {
   EXPECT_NE(view().renders.last().discardQuestion->find("1 saved place."), std::string::npos);
   view().answer(true);
   settle();
-  EXPECT_EQ(transport().request(10).url, api.url("/household/invitations/accept"));
-  EXPECT_EQ(transport().request(10).body, R"({"code":"CODE2"})");
+  EXPECT_EQ(transport().request(12).url, api.url("/household/invitations/accept"));
+  EXPECT_EQ(transport().request(12).body, R"({"code":"CODE2"})");
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
 }
 
@@ -271,13 +278,40 @@ TEST_F(JoinTest, AJoinThatDeletesNothingAsksNothing) {
 
 // When what would go cannot be read, nothing is joined and the form says why.
 TEST_F(JoinTest, AFailedCheckJoinsNothing) {
-  transport().respond(200, familyAnswer(kAlone)).respond(500, "");
+  transport().respond(200, kGoodCode).respond(200, familyAnswer(kAlone)).respond(500, "");
   view().submit("CODE");
   settle();
-  EXPECT_EQ(transport().requestCount(), 2u);
+  EXPECT_EQ(transport().requestCount(), 3u);
   EXPECT_FALSE(view().renders.last().isLoading);
   EXPECT_TRUE(view().renders.last().errorMessage.has_value());
   EXPECT_TRUE(listener->calls.empty());
+}
+
+// A code that lets nobody in is told in the service's words before anything else is read or asked,
+// even by a user alone in a household full of data.
+TEST_F(JoinTest, ARefusedCodeIsToldWithoutAskingAnything) {
+  transport().respond(404, R"({"error":"That invite code isn't valid. Check it and try again."})");
+  answerContents(transport(), kAlone, kTwoItems, "[]", "[]", "[]");
+  view().submit("Orca plums");
+  settle();
+  EXPECT_EQ(transport().requestCount(), 1u);
+  EXPECT_EQ(transport().request(0).url, api.url("/household/invitations/check"));
+  EXPECT_EQ(view().renders.last(),
+            (JoinFamilyViewModel{false, "That invite code isn't valid. Check it and try again.", std::nullopt}));
+  view().submit("GOOD");
+  settle();
+  EXPECT_TRUE(view().renders.last().discardQuestion.has_value()) << "a good code asks";
+}
+
+// Opened for a code refused elsewhere, the page says why until the first submit.
+TEST_F(ChildPagesTest, AJoinPageOpenedWithANoticeShowsItFirst) {
+  auto listener = std::make_shared<RecordingJoinListener>();
+  auto router = JoinFamilyBuilder({std::shared_ptr<void>(), static_cast<JoinFamilyDependency*>(this)})
+                    .build(listener, std::string("Refused elsewhere"));
+  mount(*router);
+  EXPECT_EQ(lastView(joinViews).renders.all(),
+            (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, "Refused elsewhere", std::nullopt}}));
+  unmount(*router);
 }
 
 TEST_F(JoinTest, CancelClosesAtOnce) {

@@ -35,10 +35,19 @@ class FakeRootView final : public FakeView<RootView, RootViewDelegate> {
     log_->add("root.removeMain");
     main.reset();
   }
+  void showJoin(std::shared_ptr<JoinFamilyViewControllable> child) override {
+    log_->add("root.showJoin");
+    join = std::move(child);
+  }
+  void removeJoin() override {
+    log_->add("root.removeJoin");
+    join.reset();
+  }
 
   Renders<RootViewModel> renders;
   std::shared_ptr<LandingViewControllable> landing;
   std::shared_ptr<MainViewControllable> main;
+  std::shared_ptr<JoinFamilyViewControllable> join;
 
  private:
   std::shared_ptr<CallLog> log_;
@@ -242,6 +251,7 @@ class FakeRootViewFactory final : public RootViewFactory {
   explicit FakeRootViewFactory(std::shared_ptr<CallLog> log)
       : landing(std::make_shared<FakeLandingViewFactory>(log)),
         main(std::make_shared<FakeMainViewFactory>(log)),
+        join(std::make_shared<FakeJoinViewFactory>(log)),
         log_(std::move(log)) {}
   std::shared_ptr<RootView> create() override {
     view = std::make_shared<FakeRootView>(log_);
@@ -249,9 +259,11 @@ class FakeRootViewFactory final : public RootViewFactory {
   }
   std::shared_ptr<LandingViewFactory> landingViewFactory() override { return landing; }
   std::shared_ptr<MainViewFactory> mainViewFactory() override { return main; }
+  std::shared_ptr<JoinFamilyViewFactory> joinFamilyViewFactory() override { return join; }
 
   std::shared_ptr<FakeLandingViewFactory> landing;
   std::shared_ptr<FakeMainViewFactory> main;
+  std::shared_ptr<FakeJoinViewFactory> join;
   std::shared_ptr<FakeRootView> view;
 
  private:

@@ -2,6 +2,12 @@
 // as a user would: launch, sign in, switch tabs, sign out, expire, change household.
 
 #include "features/household/root/RootBuilder.h"
+#include "features/household/root/RootInteractor.h"
+#include "platform/http/CurlHttpClient.h"
+#include "services/api/HttpAuthenticatedApiClient.h"
+#include "services/api/HttpUnauthenticatedApiClient.h"
+#include "services/auth/AuthService.h"
+#include "services/household/FamilyService.h"
 #include "services/session/SessionManager.h"
 #include "tests/features/household/FakeRemote.h"
 #include "tests/features/household/TreeFakes.h"
@@ -225,26 +231,19 @@ TEST_F(TreeTest, LeavingTheHouseholdBuildsAFreshMain) {
   EXPECT_TRUE(sessionStored());
 }
 
-TEST_F(TreeTest, SignUpWithACodeJoinsBeforeMainAndMainComesEvenWhenJoiningFails) {
-  for (int status : {200, 404}) {
-    SCOPED_TRACE(status);
-    launch();
-    remote->on(HttpMethod::Post, "/auth/signup", 201, signUpAnswer("u-2", "bo@example.com", "a2", "r2"));
-    auto join = remote->hold(HttpMethod::Post, "/household/invitations/accept");
-    landing().openSignUp();
-    views->landing->signUp->last()->submit("Bo", "bo@example.com", "secret12", " JOIN-7 ");
-    settle();
-    EXPECT_EQ(rootView().landing, nullptr) << "landing goes while joining";
-    EXPECT_EQ(rootView().main, nullptr);
-    join->release(HttpResponse(status, {}, kFamily));
-    settle();
-    EXPECT_TRUE(onMain());
-    root->deinit();
-    root.reset();
-    settle();
-    app->keyValues->remove(SessionManager::kEmailKey);
-    app->secrets->remove(SessionManager::kAccessTokenKey);
-  }
+TEST_F(TreeTest, SignUpWithACodeJoinsBeforeMain) {
+  launch();
+  remote->on(HttpMethod::Post, "/auth/signup", 201, signUpAnswer("u-2", "bo@example.com", "a2", "r2"));
+  auto join = remote->hold(HttpMethod::Post, "/household/invitations/accept");
+  landing().openSignUp();
+  views->landing->signUp->last()->submit("Bo", "bo@example.com", "secret12", " JOIN-7 ");
+  settle();
+  EXPECT_EQ(rootView().landing, nullptr) << "landing goes while joining";
+  EXPECT_EQ(rootView().main, nullptr);
+  join->release(HttpResponse(200, {}, kFamily));
+  settle();
+  EXPECT_TRUE(onMain());
+  EXPECT_TRUE(views->join->made.empty());
 }
 
 TEST_F(TreeTest, ABlankCodeShowsMainAtOnceWithoutJoining) {
@@ -468,6 +467,96 @@ TEST(TreeLoopbackTest, SignInTabsAndSignOutOverHttp) {
   EXPECT_FALSE(app->keyValues->get(SessionManager::kEmailKey).has_value());
   root->deinit();
   pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+// A new invitation of the household of the account with this address, made as its app would.
+std::string inviteCodeOf(const FakeHouseholdService& service, const std::string& email, const std::string& password) {
+  auto http = std::make_shared<CurlHttpClient>();
+  auto sessions = std::make_shared<SessionManager>(std::make_shared<InMemoryKeyValueStore>(),
+                                                   std::make_shared<InMemorySecureStore>());
+  AuthService auth(std::make_shared<HttpUnauthenticatedApiClient>(http, service.baseUrl()));
+  sessions->setSession(runMain(auth.login(email, password).first()));
+  FamilyService family(std::make_shared<HttpAuthenticatedApiClient>(http, service.baseUrl(), sessions,
+                                                                    std::make_shared<SessionExpiryService>()));
+  return runMain(family.createInvite()).code;
+}
+
+// A newcomer signs up with an invite code through the real service's routes.
+class SignUpWithACodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    service.seedDemo("demo-password");
+    root = RootBuilder(app).build();
+    root->launch();
+  }
+  void TearDown() override {
+    root->deinit();
+    pumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  }
+  void signUp(const std::string& code) {
+    views->landing->last()->openSignUp();
+    views->landing->signUp->last()->submit("Kim", "kim@example.com", "kim-password", code);
+  }
+  FakeJoinView& joinPage() { return *views->join->last(); }
+  bool joinPageIdle() {
+    return views->view->join != nullptr && !joinPage().renders.all().empty() && !joinPage().renders.last().isLoading;
+  }
+  std::size_t answered(const std::string& path, int status) const {
+    std::size_t count = 0;
+    for (const auto& request : service.requests()) count += request.path == path && request.status == status ? 1 : 0;
+    return count;
+  }
+
+  FakeHouseholdService service;
+  std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+  std::shared_ptr<FakeRootViewFactory> views = std::make_shared<FakeRootViewFactory>(log);
+  std::shared_ptr<TestAppDependency> app = std::make_shared<TestAppDependency>(views, nullptr, service.baseUrl());
+  std::shared_ptr<RootRouting> root;
+};
+
+// The account is made but the code is refused: the join page says so in the service's words, in
+// place of the shell, and a good code joins from there. The newcomer's own household holds an item
+// by then, so the good code asks first; the code that is no code never asks.
+TEST_F(SignUpWithACodeTest, ARefusedCodeIsToldOnTheJoinPageAndAGoodOneJoinsFromThere) {
+  signUp("Orca plums");
+  ASSERT_TRUE(pumpUntil([&] { return joinPageIdle(); }));
+  EXPECT_EQ(views->view->main, nullptr) << "the shell waits until the newcomer has chosen";
+  EXPECT_EQ(views->view->landing, nullptr);
+  EXPECT_EQ(joinPage().renders.last().errorMessage,
+            std::string(RootInteractor::kInviteRefusedText) + "That invite code isn't valid. Check it and try again.");
+  EXPECT_TRUE(app->keyValues->get(SessionManager::kEmailKey).has_value()) << "signed in all the same";
+
+  service.addGrocery(*service.userIdOf("kim@example.com"), "Pears");
+  const std::size_t before = joinPage().renders.count();
+  joinPage().submit("Orca plums");
+  ASSERT_TRUE(pumpUntil([&] { return joinPage().renders.count() > before && joinPageIdle(); }));
+  EXPECT_EQ(joinPage().renders.last(),
+            (JoinFamilyViewModel{false, "That invite code isn't valid. Check it and try again.", std::nullopt}))
+      << "a code that lets nobody in asks to delete nothing";
+
+  joinPage().submit(inviteCodeOf(service, "demo@example.com", "demo-password"));
+  ASSERT_TRUE(pumpUntil([&] { return joinPage().renders.last().discardQuestion.has_value(); }));
+  EXPECT_EQ(answered("/household/invitations/accept", 200), 0u) << "nothing joined before the answer";
+  joinPage().answer(true);
+  ASSERT_TRUE(pumpUntil([&] { return views->view->main != nullptr; }));
+  EXPECT_EQ(views->view->join, nullptr);
+  EXPECT_EQ(answered("/household/invitations/accept", 200), 1u);
+}
+
+TEST_F(SignUpWithACodeTest, NotNowGoesOnToTheShellWithoutJoining) {
+  signUp("Orca plums");
+  ASSERT_TRUE(pumpUntil([&] { return joinPageIdle(); }));
+  joinPage().tapCancel();
+  EXPECT_NE(views->view->main, nullptr);
+  EXPECT_EQ(views->view->join, nullptr);
+  EXPECT_EQ(answered("/household/invitations/accept", 200), 0u);
+}
+
+TEST_F(SignUpWithACodeTest, AGoodCodeJoinsAndTheShellFollowsAtOnce) {
+  signUp(inviteCodeOf(service, "demo@example.com", "demo-password"));
+  ASSERT_TRUE(pumpUntil([&] { return views->view->main != nullptr; }));
+  EXPECT_TRUE(views->join->made.empty());
+  EXPECT_EQ(answered("/household/invitations/accept", 200), 1u);
 }
 
 }  // namespace

@@ -317,7 +317,8 @@ TEST_F(HomeTabTest, JoiningWithACodeBringsAFreshMain) {
   auto question = [&] { return tree.window.widget()->findChild<TamselAlert*>("join.discardQuestion"); };
   ASSERT_TRUE(pumpEventsUntil([&] { return question() != nullptr && question()->isVisible(); }));
   EXPECT_NE(question()->informativeText().indexOf("1 grocery item"), -1) << question()->informativeText().toStdString();
-  EXPECT_EQ(tree.requestCount("POST /household/invitations/accept"), 1u) << "only the refused code so far";
+  EXPECT_EQ(tree.requestCount("POST /household/invitations/check"), 2u) << "each code is checked first";
+  EXPECT_EQ(tree.requestCount("POST /household/invitations/accept"), 0u) << "nothing joined before the answer";
   question()->button("Delete and Join")->accessiblePress();
   ASSERT_TRUE(pumpEventsUntil([&] {
     QWidget* main = tree.window.findVisible("main");

@@ -515,6 +515,55 @@ TEST(PlacePickerTest, SearchFillsTheNameOnceAndBlankNamesFallBack) {
   EXPECT_EQ(picker->map()->circles().front().radiusMeters, 500) << "the circle grows at once";
 }
 
+// The pin leaves the searched place by the keys: the address goes with it, each move is told on
+// the picker's line, and a save keeps the new position without the old address. A zoom around the
+// pin keeps it at the place, and its address.
+TEST(PlacePickerTest, APinMovedByKeysLeavesTheSearchedAddressBehind) {
+  ScreenWindow window;
+  auto* picker = new PlacePickerView();
+  std::vector<std::string> saved;
+  double savedLongitude = 0;
+  picker->onSave = [&](const std::string& name, const std::optional<std::string>& address, double, double longitude,
+                       std::int32_t) {
+    saved.push_back(name + "|" + address.value_or("-"));
+    savedLongitude = longitude;
+  };
+  window.adopt(picker);
+  window.type(picker->search()->field(), "48.8566, 2.3522");
+  window.key(Qt::Key_Return);
+  ASSERT_TRUE(pumpEventsUntil([&] { return picker->pickedAddress().has_value(); }));
+
+  picker->radius()->setFocus(Qt::TabFocusReason);
+  window.key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(picker->map()))
+      << "the map is the stop after the radius";
+  QAccessibleInterface* map = QAccessible::queryAccessibleInterface(picker->map());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->text(QAccessible::Name), "Place on the map");
+  EXPECT_NE(map->text(QAccessible::Description).indexOf("Arrow keys move the map under the pin"), -1);
+
+  ListeningReader reader;
+  window.key(Qt::Key_Plus);
+  ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == 1; }));
+  EXPECT_EQ(picker->pickedAddress(), "48.8566, 2.3522") << "a zoom keeps the pin where it was";
+  EXPECT_TRUE(reader.spoken().back().startsWith("The pin is at 48.85660, 2.35220, the map "))
+      << reader.spoken().back().toStdString();
+
+  window.key(Qt::Key_Right);
+  EXPECT_EQ(picker->pickedAddress(), std::nullopt);
+  ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == 2; }));
+  EXPECT_TRUE(reader.spoken().back().endsWith("It left 48.8566, 2.3522: the place keeps no address."))
+      << reader.spoken().back().toStdString();
+  EXPECT_EQ(picker->searchMessage(), reader.spoken().back());
+  window.key(Qt::Key_Up);
+  ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == 3; }));
+  EXPECT_EQ(reader.spoken().back().indexOf("It left"), -1) << "the address is told gone once";
+
+  picker->save();
+  EXPECT_EQ(saved, (std::vector<std::string>{"New place|-"})) << "no name of its own, and no longer the address";
+  EXPECT_GT(savedLongitude, 2.3522 + 1e-4) << "the moved position is what is saved";
+}
+
 struct BadPositionCase {
   const char* name;
   double latitude;

@@ -9,7 +9,12 @@
 #include "desktop/screens/signin/AutoLogin.h"
 #include "desktop/screens/shell/SideMenuTab.h"
 #include "services/session/SessionManager.h"
+#include "features/household/root/RootInteractor.h"
 #include "tests/screens/ScreenTree.h"
+#include "tests/support/ListeningReader.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +125,37 @@ TEST(SignInRoadTest, ATabSwitchByKeyboardTakesTheOpenPageAway) {
   tree.window.key(Qt::Key_2, Qt::ControlModifier);
   EXPECT_EQ(tree.highlightedTab(), "tab.calendar");
   EXPECT_EQ(tree.page(), nullptr);
+}
+
+// A new account whose invite code the service refuses: the join page takes the window with the
+// keyboard in its code field, and the refusal is spoken in the service's words. "Not now" goes on
+// to the shell, the keyboard on its selected tab.
+TEST(SignInRoadTest, ARefusedInviteCodeAtSignUpIsToldOnTheJoinPage) {
+  ScreenTree tree;
+  tree.launch();
+  tree.window.click(tree.window.findVisible("landing.getStarted"));
+  tree.window.type(tree.window.findVisible<QLineEdit>("signup.name"), "Kim");
+  tree.window.type(tree.window.findVisible<QLineEdit>("signup.email"), "kim@example.com");
+  tree.window.type(tree.window.findVisible<QLineEdit>("signup.password"), "kim-password");
+  tree.window.type(tree.window.findVisible<QLineEdit>("signup.invite"), "Orca plums");
+  ListeningReader reader;
+  tree.window.key(Qt::Key_Return);
+  const QString told =
+      QString::fromUtf8(RootInteractor::kInviteRefusedText) + "That invite code isn't valid. Check it and try again.";
+  ASSERT_TRUE(pumpEventsUntil([&] {
+    const auto spoken = reader.spoken();
+    return std::find(spoken.begin(), spoken.end(), told) != spoken.end();
+  }));
+  EXPECT_EQ(tree.pageTitle(), "Join a family");
+  EXPECT_FALSE(tree.onMain());
+  EXPECT_EQ(QApplication::focusWidget(), tree.window.findVisible<QLineEdit>("join.code"));
+  tree.window.save("signup-refused-code");
+
+  tree.window.key(Qt::Key_Escape);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.onMain() && tree.highlightedTab() == "tab.home"; }));
+  EXPECT_EQ(tree.page(), nullptr);
+  ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::focusWidget() == tree.window.findVisible("tab.home"); }));
+  EXPECT_EQ(countOf(tree.requests(), "POST /household/invitations/accept"), 1u);
 }
 
 class AutoLoginTest : public ::testing::Test {
