@@ -296,7 +296,7 @@ TEST_F(StaleGroceryListTest, AFormOpenedBeforeAnotherChangeTellsAndASecondSaveGo
   ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.count() > 0 && form.renders.last().errorMessage; }));
   EXPECT_EQ(*form.renders.last().errorMessage,
             "Someone changed this item since you opened it. It now reads \u201c"
-            "Eggs free range\u201d, 6. Save again to keep yours.");
+            "Eggs free range\u201d, 6, checked off. Save again to keep yours.");
   EXPECT_EQ(runMain(readItem(home.sam())).name, "Eggs free range");
 
   form.requireDelegate()->didTapSave("Brown eggs", "10");

@@ -18,6 +18,8 @@ constexpr const char* kItemGone = "That item is no longer on the list.";
 std::string nowHolds(const GroceryItem& item) {
   std::string text = "It now reads \u201c" + item.name + "\u201d";
   if (!item.quantity.empty()) text += ", " + item.quantity;
+  // A tick is a change too: without it, a sentence after a tick would read as if nothing changed.
+  if (item.checked) text += ", checked off";
   return text + ".";
 }
 
