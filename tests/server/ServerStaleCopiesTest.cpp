@@ -231,6 +231,22 @@ TEST_P(ServerStaleCopiesTest, ARequestNamingNoStateIsServedAsBefore) {
   EXPECT_EQ(runMain(kind.read(home.noor())).id, "");
 }
 
+// A state that is no whole number is refused as such, never read as none: a client that meant to
+// name a state must not have its change served as if it named none.
+TEST(ServerStaleStatesTest, AStateThatIsNoNumberIsRefused) {
+  Household home;
+  runMain(home.sam().groceries.add("Eggs", "12"));
+  const Copy seen = runMain(readItem(home.sam()));
+  testing::ApiCaller& api = home.server.api();
+  EXPECT_EQ(api.call("DELETE", "/groceries/" + seen.id + "?version=one", home.samToken).status, 400);
+  EXPECT_EQ(api.call("DELETE", "/groceries/" + seen.id + "?version=", home.samToken).status, 400);
+  EXPECT_EQ(api.call("PUT", "/groceries/" + seen.id, home.samToken,
+                     testing::Json{{"name", "Eggs"}, {"quantity", "6"}, {"checked", false}, {"version", "1"}})
+                .status,
+            422);
+  EXPECT_EQ(runMain(readItem(home.sam())).version, seen.version);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ServerStaleCopiesTest, ::testing::Values(kItems, kEvents, kPlaces),
                          [](const ::testing::TestParamInfo<Kind>& info) { return info.param.name; });
 
