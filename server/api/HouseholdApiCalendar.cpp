@@ -47,8 +47,12 @@ LocalNow serviceNow(std::int64_t epochMillis) {
   return {dateText(localDate(epochMillis)), padded(local.hour, 2) + ":" + padded(local.minute, 2)};
 }
 
-const RecordKind<EventRecord> kEvents{kIdPrefixEvent, &HouseholdStore::event, &HouseholdStore::updateEvent,
-                                      &HouseholdStore::deleteEvent, "That event no longer exists."};
+const RecordKind<EventRecord> kEvents{kIdPrefixEvent,
+                                      &HouseholdStore::event,
+                                      &HouseholdStore::updateEvent,
+                                      &HouseholdStore::deleteEvent,
+                                      "That event no longer exists.",
+                                      "Someone changed this event since you opened it."};
 
 }  // namespace
 

@@ -25,8 +25,12 @@ GroceryFields readGrocery(const RequestBody& body) {
   return fields;
 }
 
-const RecordKind<GroceryRecord> kGroceries{kIdPrefixGrocery, &HouseholdStore::grocery, &HouseholdStore::updateGrocery,
-                                           &HouseholdStore::deleteGrocery, "That item is no longer on the list."};
+const RecordKind<GroceryRecord> kGroceries{kIdPrefixGrocery,
+                                           &HouseholdStore::grocery,
+                                           &HouseholdStore::updateGrocery,
+                                           &HouseholdStore::deleteGrocery,
+                                           "That item is no longer on the list.",
+                                           "Someone changed this item since you opened it."};
 
 }  // namespace
 

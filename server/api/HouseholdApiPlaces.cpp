@@ -36,8 +36,12 @@ PlaceRecord readPlace(const RequestBody& body) {
   return place;
 }
 
-const RecordKind<PlaceRecord> kPlaces{kIdPrefixPlace, &HouseholdStore::place, &HouseholdStore::updatePlace,
-                                      &HouseholdStore::deletePlace, "That place no longer exists."};
+const RecordKind<PlaceRecord> kPlaces{kIdPrefixPlace,
+                                      &HouseholdStore::place,
+                                      &HouseholdStore::updatePlace,
+                                      &HouseholdStore::deletePlace,
+                                      "That place no longer exists.",
+                                      "Someone changed this place since you opened it."};
 
 }  // namespace
 

@@ -40,11 +40,12 @@ std::string defaultHouseholdName(const std::string& memberName) { return memberN
 
 // Each record's columns in the order its reader takes them, followed by its table.
 constexpr std::string_view kUserColumns = "SELECT id, email, password_hash, name, household_id FROM users ";
-constexpr std::string_view kGroceryColumns = "SELECT id, name, quantity, checked FROM groceries ";
-constexpr std::string_view kEventColumns = "SELECT id, title, date, time, notes FROM events ";
+constexpr std::string_view kGroceryColumns = "SELECT id, name, quantity, checked, version FROM groceries ";
+constexpr std::string_view kEventColumns = "SELECT id, title, date, time, notes, version FROM events ";
 constexpr std::string_view kTransactionColumns =
     "SELECT id, amount_cents, type, category, merchant, occurred_on, note FROM transactions ";
-constexpr std::string_view kPlaceColumns = "SELECT id, name, address, latitude, longitude, radius_meters FROM places ";
+constexpr std::string_view kPlaceColumns =
+    "SELECT id, name, address, latitude, longitude, radius_meters, version FROM places ";
 constexpr std::string_view kPositionColumns = "SELECT latitude, longitude, speed_mps, timestamp_ms FROM positions ";
 
 // The days of the month ?2 ("2024-03"), whatever day numbers the stored dates carry.
@@ -57,11 +58,20 @@ std::string sql(std::string_view first, std::string_view second, std::string_vie
   return text.append(first).append(second).append(third).append(fourth);
 }
 
+// A record's version is counted as the widest integer the file keeps, whatever it is now: the row
+// grows by a byte now and then as its version climbs, and a change that only does that (a check
+// past the ceiling) must not count as one that adds data.
+constexpr std::int64_t kWidestVersion = std::numeric_limits<std::int64_t>::max();
+
 UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
-GroceryRecord readGrocery(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0}; }
+GroceryRecord readGrocery(Statement& row) {
+  return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0, row.integer(4)};
+}
 
-EventRecord readEvent(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4)}; }
+EventRecord readEvent(Statement& row) {
+  return {row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5)};
+}
 
 TransactionRecord readTransaction(Statement& row) {
   return {row.integer(0),      row.integer(1), row.text(2),        row.text(3),
@@ -69,7 +79,8 @@ TransactionRecord readTransaction(Statement& row) {
 }
 
 PlaceRecord readPlace(Statement& row) {
-  return {row.integer(0), row.text(1), row.optionalText(2), row.real(3), row.real(4), static_cast<int>(row.integer(5))};
+  return {row.integer(0), row.text(1), row.optionalText(2), row.real(3), row.real(4), static_cast<int>(row.integer(5)),
+          row.integer(6)};
 }
 
 PositionRecord readPosition(Statement& row, int first) {
@@ -137,12 +148,15 @@ std::int64_t positionBytes(std::int64_t id, std::int64_t userId, std::int64_t ho
 }  // namespace
 
 std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const GroceryRecord& item) {
-  return storedEntryBytes({StoredValue::rowId(), householdId, item.name, item.quantity, item.checked}, true) +
+  return storedEntryBytes({StoredValue::rowId(), householdId, item.name, item.quantity, item.checked, kWidestVersion},
+                          true) +
          storedEntryBytes({householdId, item.id});
 }
 
 std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const EventRecord& event) {
-  return storedEntryBytes({StoredValue::rowId(), householdId, event.title, event.date, event.time, event.notes}, true) +
+  return storedEntryBytes(
+             {StoredValue::rowId(), householdId, event.title, event.date, event.time, event.notes, kWidestVersion},
+             true) +
          storedEntryBytes({householdId, event.date, event.time, event.id});
 }
 
@@ -155,7 +169,7 @@ std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const Transac
 
 std::int64_t HouseholdStore::storedBytes(std::int64_t householdId, const PlaceRecord& place) {
   return storedEntryBytes({StoredValue::rowId(), householdId, place.name, place.address, place.latitude,
-                           place.longitude, place.radiusMeters},
+                           place.longitude, place.radiusMeters, kWidestVersion},
                           true) +
          storedEntryBytes({householdId, place.id});
 }
@@ -516,12 +530,14 @@ GroceryRecord HouseholdStore::addGrocery(std::int64_t householdId, const std::st
   std::int64_t id = insertCounted(
       "groceries", "INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (?1, ?2, ?3, ?4, ?5)",
       householdId, name, quantity, checked);
-  return {id, name, quantity, checked};
+  return {id, name, quantity, checked, 1};
 }
 
 void HouseholdStore::updateGrocery(std::int64_t householdId, const GroceryRecord& item) {
-  db_.statement("UPDATE groceries SET name = ?1, quantity = ?2, checked = ?3 WHERE household_id = ?4 AND id = ?5")
-      .with(item.name, item.quantity, item.checked, householdId, item.id)
+  db_.statement(
+         "UPDATE groceries SET name = ?1, quantity = ?2, checked = ?3, version = ?4 WHERE household_id = ?5 AND id = "
+         "?6")
+      .with(item.name, item.quantity, item.checked, item.version, householdId, item.id)
       .done();
 }
 
@@ -564,6 +580,7 @@ std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::
 
 EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event) {
   event.id = kLargest;
+  event.version = 1;
   requireSpace(storedBytes(householdId, event));
   event.id = insertCounted(
       "events", "INSERT INTO events (id, household_id, title, date, time, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
@@ -572,8 +589,10 @@ EventRecord HouseholdStore::addEvent(std::int64_t householdId, EventRecord event
 }
 
 void HouseholdStore::updateEvent(std::int64_t householdId, const EventRecord& event) {
-  db_.statement("UPDATE events SET title = ?1, date = ?2, time = ?3, notes = ?4 WHERE household_id = ?5 AND id = ?6")
-      .with(event.title, event.date, event.time, event.notes, householdId, event.id)
+  db_.statement(
+         "UPDATE events SET title = ?1, date = ?2, time = ?3, notes = ?4, version = ?5 WHERE household_id = ?6 AND id "
+         "= ?7")
+      .with(event.title, event.date, event.time, event.notes, event.version, householdId, event.id)
       .done();
 }
 
@@ -641,6 +660,7 @@ std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::
 
 PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place) {
   place.id = kLargest;
+  place.version = 1;
   requireSpace(storedBytes(householdId, place));
   place.id = insertCounted("places",
                            "INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters) "
@@ -651,9 +671,10 @@ PlaceRecord HouseholdStore::addPlace(std::int64_t householdId, PlaceRecord place
 
 void HouseholdStore::updatePlace(std::int64_t householdId, const PlaceRecord& place) {
   db_.statement(
-         "UPDATE places SET name = ?1, address = ?2, latitude = ?3, longitude = ?4, radius_meters = ?5 "
-         "WHERE household_id = ?6 AND id = ?7")
-      .with(place.name, place.address, place.latitude, place.longitude, place.radiusMeters, householdId, place.id)
+         "UPDATE places SET name = ?1, address = ?2, latitude = ?3, longitude = ?4, radius_meters = ?5, version = ?6 "
+         "WHERE household_id = ?7 AND id = ?8")
+      .with(place.name, place.address, place.latitude, place.longitude, place.radiusMeters, place.version, householdId,
+            place.id)
       .done();
 }
 

@@ -52,11 +52,14 @@ struct InviteRecord {
   std::int64_t expiresAtMs = 0;
 };
 
+// Each record a member can change carries its state: `version` starts at 1 and grows by one with
+// every change, so a change made from an older copy can be told from one made from this one.
 struct GroceryRecord {
   std::int64_t id = 0;
   std::string name;
   std::string quantity;
   bool checked = false;
+  std::int64_t version = 1;
 };
 
 struct EventRecord {
@@ -65,6 +68,7 @@ struct EventRecord {
   std::string date;
   std::string time;
   std::string notes;
+  std::int64_t version = 1;
 };
 
 struct TransactionRecord {
@@ -84,6 +88,7 @@ struct PlaceRecord {
   double latitude = 0;
   double longitude = 0;
   int radiusMeters = 150;
+  std::int64_t version = 1;
 };
 
 struct PositionRecord {

@@ -10,7 +10,8 @@ Json toJson(const GroceryRecord& item) {
   return {{"id", wireId(kIdPrefixGrocery, item.id)},
           {"name", item.name},
           {"quantity", item.quantity},
-          {"checked", item.checked}};
+          {"checked", item.checked},
+          {"version", item.version}};
 }
 
 Json toJson(const EventRecord& event) {
@@ -18,7 +19,8 @@ Json toJson(const EventRecord& event) {
           {"title", event.title},
           {"date", event.date},
           {"time", event.time},
-          {"notes", event.notes}};
+          {"notes", event.notes},
+          {"version", event.version}};
 }
 
 Json toJson(const TransactionRecord& transaction) {
@@ -38,6 +40,7 @@ Json toJson(const PlaceRecord& place) {
   json["latitude"] = place.latitude;
   json["longitude"] = place.longitude;
   json["radiusMeters"] = place.radiusMeters;
+  json["version"] = place.version;
   return json;
 }
 

@@ -269,12 +269,19 @@ CREATE TABLE member_source_secret (
   secret TEXT NOT NULL
 );
 )sql",
+    // Items, events and places carry their state, so that a change made from an older copy of one
+    // is refused instead of undoing a newer one. Rows already there count as their first state.
+    R"sql(
+ALTER TABLE groceries ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE events ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
+ALTER TABLE places ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
+)sql",
 };
 
 // PRAGMA takes no bound parameters; the texts are ours, one per version.
 const char* const kSetVersion[] = {"PRAGMA user_version = 1", "PRAGMA user_version = 2", "PRAGMA user_version = 3",
                                    "PRAGMA user_version = 4", "PRAGMA user_version = 5", "PRAGMA user_version = 6",
-                                   "PRAGMA user_version = 7", "PRAGMA user_version = 8"};
+                                   "PRAGMA user_version = 7", "PRAGMA user_version = 8", "PRAGMA user_version = 9"};
 
 static_assert(std::size(kMigrations) == std::size(kSetVersion));
 

@@ -21,6 +21,25 @@ struct ErrorText {
 
 constexpr int kUnauthorized = 401;
 constexpr int kNotFound = 404;
+constexpr int kConflict = 409;
+
+ServiceError::Record recordOf(int status) {
+  if (status == kNotFound) return ServiceError::Record::Gone;
+  if (status == kConflict) return ServiceError::Record::Changed;
+  return ServiceError::Record::Unsaid;
+}
+
+std::optional<std::string> reasonIf(const std::exception_ptr& failure, bool (ServiceError::*said)() const) {
+  if (!failure) return std::nullopt;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ServiceError& error) {
+    if ((error.*said)()) return std::string(error.what());
+  } catch (...) {
+    // Any other failure, a cancellation included, says nothing about the record.
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -35,7 +54,7 @@ ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& resp
   // way whatever the answer's body holds.
   if (response.status == kUnauthorized) return failure(response.status, fallback);
   if (auto text = serviceErrorText(response.body)) {
-    return ServiceError(api.redactTokens(std::move(*text)), response.status == kNotFound);
+    return ServiceError(api.redactTokens(std::move(*text)), recordOf(response.status));
   }
   return failure(response.status, fallback);
 }
@@ -60,15 +79,11 @@ std::optional<std::string> serviceErrorText(const std::string& body) {
 }
 
 std::optional<std::string> goneReason(const std::exception_ptr& failure) {
-  if (!failure) return std::nullopt;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const ServiceError& error) {
-    if (error.gone()) return std::string(error.what());
-  } catch (...) {
-    // Any other failure, a cancellation included, says nothing about the record.
-  }
-  return std::nullopt;
+  return reasonIf(failure, &ServiceError::gone);
+}
+
+std::optional<std::string> changedReason(const std::exception_ptr& failure) {
+  return reasonIf(failure, &ServiceError::changed);
 }
 
 }  // namespace pelmora

@@ -13,14 +13,22 @@ struct HttpResponse;
 // A service operation's failure; its message is the text a screen shows as it stands.
 class ServiceError : public std::runtime_error {
  public:
-  explicit ServiceError(const std::string& message, bool gone = false) : std::runtime_error(message), gone_(gone) {}
+  // What the service said of the record a refused request named.
+  enum class Record { Unsaid, Gone, Changed };
+
+  explicit ServiceError(const std::string& message, bool gone = false)
+      : ServiceError(message, gone ? Record::Gone : Record::Unsaid) {}
+  ServiceError(const std::string& message, Record record) : std::runtime_error(message), record_(record) {}
 
   // The record the request named is not there any more (another member deleted it), as the service
   // said in its own words: a caller shows what is there now instead of offering to try again.
-  bool gone() const { return gone_; }
+  bool gone() const { return record_ == Record::Gone; }
+  // The record changed since the copy the request was made from (another member changed it), as
+  // the service said in its own words: a caller reads it again before anything is sent anew.
+  bool changed() const { return record_ == Record::Changed; }
 
  private:
-  bool gone_;
+  Record record_;
 };
 
 // The status rule the budget, calendar and groceries services share: 401 and 422 have texts of
@@ -30,7 +38,7 @@ ServiceError failure(int status, const std::string& fallback);
 // How every refusal of the signed-in user's requests becomes words: a refusal the service explained
 // (a body holding a non-blank "error" text, whatever the status but 401) is told in the service's
 // own words, with any token of `api` redacted; any other keeps the status rule above. A 404 the
-// service explained is a record that is gone.
+// service explained is a record that is gone, a 409 it explained one that changed since it was read.
 ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback);
 
 // The same for a request made without the user's tokens (signing in or up): the service's words
@@ -44,5 +52,9 @@ std::optional<std::string> serviceErrorText(const std::string& body);
 // The service's words when `failure` is a ServiceError saying that the record is gone; nothing
 // for any other failure.
 std::optional<std::string> goneReason(const std::exception_ptr& failure);
+
+// The service's words when `failure` is a ServiceError saying that the record changed since it
+// was read; nothing for any other failure.
+std::optional<std::string> changedReason(const std::exception_ptr& failure);
 
 }  // namespace pelmora

@@ -19,8 +19,9 @@ using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 std::string eventPath(const std::string& id) { return "/events/" + encodePathSegment(id); }
 
-std::string eventBody(std::string title, std::string date, std::string time, std::string notes) {
-  return writeJson(EventBodyDto{std::move(title), std::move(date), std::move(time), std::move(notes)});
+std::string eventBody(std::string title, std::string date, std::string time, std::string notes,
+                      std::int64_t seenVersion = 0) {
+  return writeJson(EventBodyDto{std::move(title), std::move(date), std::move(time), std::move(notes), seenVersion});
 }
 
 std::vector<CalendarEvent> readEvents(const std::string& body) {
@@ -71,8 +72,8 @@ Task<void> updateEvent(Api api, std::string id, std::string body) {
   if (response.status != 200) throw failure(*api, response, "Couldn't save the event");
 }
 
-Task<void> removeEvent(Api api, std::string id) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, eventPath(id));
+Task<void> removeEvent(Api api, std::string id, std::int64_t seenVersion) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, withSeenVersion(eventPath(id), seenVersion));
   if (response.status == 204 || response.status == 200) co_return;
   ServiceError refused = failure(*api, response, "Couldn't delete the event");
   // An event another member deleted first is gone, as the user asked: that delete succeeds.
@@ -95,11 +96,13 @@ Task<void> CalendarService::add(std::string title, std::string date, std::string
 }
 
 Task<void> CalendarService::update(std::string id, std::string title, std::string date, std::string time,
-                                   std::string notes) {
+                                   std::string notes, std::int64_t seenVersion) {
   return updateEvent(api_, std::move(id),
-                     eventBody(std::move(title), std::move(date), std::move(time), std::move(notes)));
+                     eventBody(std::move(title), std::move(date), std::move(time), std::move(notes), seenVersion));
 }
 
-Task<void> CalendarService::deleteEvent(std::string id) { return removeEvent(api_, std::move(id)); }
+Task<void> CalendarService::deleteEvent(std::string id, std::int64_t seenVersion) {
+  return removeEvent(api_, std::move(id), seenVersion);
+}
 
 }  // namespace pelmora

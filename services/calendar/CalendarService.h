@@ -19,8 +19,9 @@ class CalendarService final : public CalendarServiceInterface {
   Task<std::vector<CalendarEvent>> upcoming() override;
   Task<std::optional<CalendarEvent>> event(std::string id) override;
   Task<void> add(std::string title, std::string date, std::string time, std::string notes) override;
-  Task<void> update(std::string id, std::string title, std::string date, std::string time, std::string notes) override;
-  Task<void> deleteEvent(std::string id) override;
+  Task<void> update(std::string id, std::string title, std::string date, std::string time, std::string notes,
+                    std::int64_t seenVersion = 0) override;
+  Task<void> deleteEvent(std::string id, std::int64_t seenVersion = 0) override;
 
  private:
   std::shared_ptr<AuthenticatedApiClient> api_;

@@ -3,6 +3,7 @@
 #include "platform/async/Task.h"
 #include "services/calendar/CalendarEvent.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,13 @@ class CalendarServiceInterface {
   // gone, in the server's words.
   virtual Task<std::optional<CalendarEvent>> event(std::string id) = 0;
   virtual Task<void> add(std::string title, std::string date, std::string time, std::string notes) = 0;
-  virtual Task<void> update(std::string id, std::string title, std::string date, std::string time,
-                            std::string notes) = 0;
+  // A change or delete names the event's state it was made from (`seenVersion`, 0 for none): once
+  // another member has changed the event since, the service refuses it and the error says so
+  // (ServiceError::changed()).
+  virtual Task<void> update(std::string id, std::string title, std::string date, std::string time, std::string notes,
+                            std::int64_t seenVersion = 0) = 0;
   // An event already deleted by someone else counts as deleted.
-  virtual Task<void> deleteEvent(std::string id) = 0;
+  virtual Task<void> deleteEvent(std::string id, std::int64_t seenVersion = 0) = 0;
 };
 
 }  // namespace pelmora

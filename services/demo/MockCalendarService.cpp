@@ -44,7 +44,7 @@ Task<void> MockCalendarService::add(std::string title, std::string date, std::st
 }
 
 Task<void> MockCalendarService::update(std::string id, std::string title, std::string date, std::string time,
-                                       std::string notes) {
+                                       std::string notes, std::int64_t) {
   auto found = std::find_if(events_.begin(), events_.end(), [&](const CalendarEvent& e) { return e.id == id; });
   if (found != events_.end()) {
     *found = CalendarEvent(std::move(id), std::move(title), std::move(date), std::move(time), std::move(notes));
@@ -52,7 +52,7 @@ Task<void> MockCalendarService::update(std::string id, std::string title, std::s
   co_return;
 }
 
-Task<void> MockCalendarService::deleteEvent(std::string id) {
+Task<void> MockCalendarService::deleteEvent(std::string id, std::int64_t) {
   std::erase_if(events_, [&](const CalendarEvent& e) { return e.id == id; });
   co_return;
 }

@@ -66,11 +66,11 @@ Task<void> MockLocationService::createPlace(std::string, std::optional<std::stri
 }
 
 Task<void> MockLocationService::updatePlace(std::string, std::string, std::optional<std::string>, double, double,
-                                            std::int32_t) {
+                                            std::int32_t, std::int64_t) {
   return done();
 }
 
-Task<void> MockLocationService::deletePlace(std::string) { return done(); }
+Task<void> MockLocationService::deletePlace(std::string, std::int64_t) { return done(); }
 
 Flow<std::vector<Place>> MockLocationService::places() const { return Flow<std::vector<Place>>::of({places_}); }
 

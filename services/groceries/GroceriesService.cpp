@@ -39,8 +39,8 @@ Task<void> change(Api api, HttpMethod method, std::string path, std::optional<st
 }
 
 // An item another member deleted first is gone, as the user asked: that delete succeeds.
-Task<void> removeItem(Api api, std::string id) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, itemPath(id));
+Task<void> removeItem(Api api, std::string id, std::int64_t seenVersion) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Delete, withSeenVersion(itemPath(id), seenVersion));
   if (response.status == 204 || response.status == 200) co_return;
   ServiceError refused = failure(*api, response, "Couldn't delete the item");
   if (!refused.gone()) throw refused;
@@ -57,12 +57,15 @@ Task<void> GroceriesService::add(std::string name, std::string quantity) {
   return change(api_, HttpMethod::Post, "/groceries", std::move(body), {201, 200}, "Couldn't add the item");
 }
 
-Task<void> GroceriesService::update(std::string id, std::string name, std::string quantity, bool checked) {
-  std::string body = writeJson(UpdateBodyDto{std::move(name), std::move(quantity), checked});
+Task<void> GroceriesService::update(std::string id, std::string name, std::string quantity, bool checked,
+                                    std::int64_t seenVersion) {
+  std::string body = writeJson(UpdateBodyDto{std::move(name), std::move(quantity), checked, seenVersion});
   return change(api_, HttpMethod::Put, itemPath(id), std::move(body), {200}, "Couldn't update the item");
 }
 
-Task<void> GroceriesService::deleteItem(std::string id) { return removeItem(api_, std::move(id)); }
+Task<void> GroceriesService::deleteItem(std::string id, std::int64_t seenVersion) {
+  return removeItem(api_, std::move(id), seenVersion);
+}
 
 Task<void> GroceriesService::clearCompleted() {
   return change(api_, HttpMethod::Delete, "/groceries/completed", std::nullopt, {204, 200},

@@ -3,6 +3,7 @@
 #include "platform/async/Task.h"
 #include "services/groceries/GroceryItem.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ class GroceriesServiceInterface {
   // In the server's order.
   virtual Task<std::vector<GroceryItem>> fetch() = 0;
   virtual Task<void> add(std::string name, std::string quantity) = 0;
-  // Sends the whole item, never a partial change.
-  virtual Task<void> update(std::string id, std::string name, std::string quantity, bool checked) = 0;
+  // Sends the whole item, never a partial change. A change or delete names the item's state it was
+  // made from (`seenVersion`, 0 for none): once another member has changed the item since, the
+  // service refuses it and the error says so (ServiceError::changed()).
+  virtual Task<void> update(std::string id, std::string name, std::string quantity, bool checked,
+                            std::int64_t seenVersion = 0) = 0;
   // An item already deleted by someone else counts as deleted.
-  virtual Task<void> deleteItem(std::string id) = 0;
+  virtual Task<void> deleteItem(std::string id, std::int64_t seenVersion = 0) = 0;
   // Removes every checked item.
   virtual Task<void> clearCompleted() = 0;
   virtual Task<void> clearAll() = 0;

@@ -43,8 +43,8 @@ void UpsertLocationBody::toJson(JsonWriter& json) const {
 PlaceDto PlaceDto::fromJson(const JsonReader& json) {
   return PlaceDto(json.required<std::string>("id"), json.required<std::string>("name"),
                   json.nullable<std::string>("address"), json.required<double>("latitude"),
-                  json.required<double>("longitude"),
-                  json.optional<std::int32_t>("radiusMeters", kDefaultRadiusMeters));
+                  json.required<double>("longitude"), json.optional<std::int32_t>("radiusMeters", kDefaultRadiusMeters),
+                  json.optional<std::int64_t>("version", 0));
 }
 
 void PlaceDto::toJson(JsonWriter& json) const {
@@ -53,15 +53,18 @@ void PlaceDto::toJson(JsonWriter& json) const {
       .fieldOmitDefault("address", address, std::nullopt)
       .field("latitude", latitude)
       .field("longitude", longitude)
-      .fieldOmitDefault("radiusMeters", radiusMeters, kDefaultRadiusMeters);
+      .fieldOmitDefault("radiusMeters", radiusMeters, kDefaultRadiusMeters)
+      .fieldOmitDefault("version", version, std::int64_t{0});
 }
 
-Place PlaceDto::toPlace() const { return Place(id, name, address, latitude, longitude, radiusMeters); }
+Place PlaceDto::toPlace() const { return Place(id, name, address, latitude, longitude, radiusMeters, version); }
 
 CreatePlaceBody CreatePlaceBody::fromJson(const JsonReader& json) {
-  return CreatePlaceBody(json.required<std::string>("name"), json.nullable<std::string>("address"),
-                         json.required<double>("latitude"), json.required<double>("longitude"),
-                         json.required<std::int32_t>("radiusMeters"));
+  CreatePlaceBody body(json.required<std::string>("name"), json.nullable<std::string>("address"),
+                       json.required<double>("latitude"), json.required<double>("longitude"),
+                       json.required<std::int32_t>("radiusMeters"));
+  body.version = json.optional<std::int64_t>("version", 0);
+  return body;
 }
 
 void CreatePlaceBody::toJson(JsonWriter& json) const {
@@ -69,7 +72,8 @@ void CreatePlaceBody::toJson(JsonWriter& json) const {
       .fieldOmitDefault("address", address, std::nullopt)
       .field("latitude", latitude)
       .field("longitude", longitude)
-      .field("radiusMeters", radiusMeters);
+      .field("radiusMeters", radiusMeters)
+      .fieldOmitDefault("version", version, std::int64_t{0});
 }
 
 GeofenceEventDto GeofenceEventDto::fromJson(const JsonReader& json) {

@@ -73,13 +73,14 @@ struct PlaceDto {
 
   PlaceDto() = default;
   PlaceDto(std::string id, std::string name, std::optional<std::string> address, double latitude, double longitude,
-           std::int32_t radiusMeters)
+           std::int32_t radiusMeters, std::int64_t version = 0)
       : id(std::move(id)),
         name(std::move(name)),
         address(std::move(address)),
         latitude(latitude),
         longitude(longitude),
-        radiusMeters(radiusMeters) {}
+        radiusMeters(radiusMeters),
+        version(version) {}
 
   std::string id;
   std::string name;
@@ -87,15 +88,17 @@ struct PlaceDto {
   double latitude = 0;
   double longitude = 0;
   std::int32_t radiusMeters = kDefaultRadiusMeters;
+  std::int64_t version = 0;  // 0: the service named no state
 
   static PlaceDto fromJson(const JsonReader& json);
   void toJson(JsonWriter& json) const;
   Place toPlace() const;
 
-  PELMORA_RECORD(PlaceDto, id, name, address, latitude, longitude, radiusMeters)
+  PELMORA_RECORD(PlaceDto, id, name, address, latitude, longitude, radiusMeters, version)
 };
 
-// The body of a new or changed place. The radius is always sent: it has no default on this side.
+// The body of a new or changed place. The radius is always sent: it has no default on this side. A
+// change names the state it was made from as "version" (left out when 0: none known).
 struct CreatePlaceBody {
   CreatePlaceBody() = default;
   CreatePlaceBody(std::string name, std::optional<std::string> address, double latitude, double longitude,
@@ -111,11 +114,12 @@ struct CreatePlaceBody {
   double latitude = 0;
   double longitude = 0;
   std::int32_t radiusMeters = 0;
+  std::int64_t version = 0;
 
   static CreatePlaceBody fromJson(const JsonReader& json);
   void toJson(JsonWriter& json) const;
 
-  PELMORA_RECORD(CreatePlaceBody, name, address, latitude, longitude, radiusMeters)
+  PELMORA_RECORD(CreatePlaceBody, name, address, latitude, longitude, radiusMeters, version)
 };
 
 // One arrival at or departure from a place.

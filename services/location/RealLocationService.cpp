@@ -261,15 +261,17 @@ Task<void> RealLocationService::createPlace(std::string name, std::optional<std:
 }
 
 Task<void> RealLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
-                                            double latitude, double longitude, std::int32_t radiusMeters) {
+                                            double latitude, double longitude, std::int32_t radiusMeters,
+                                            std::int64_t seenVersion) {
   CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
+  body.version = seenVersion;
   std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
   return Core::editPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)),
                          "Couldn't save the place");
 }
 
-Task<void> RealLocationService::deletePlace(std::string placeId) {
-  std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
+Task<void> RealLocationService::deletePlace(std::string placeId, std::int64_t seenVersion) {
+  std::string url = core_->api->url(withSeenVersion("/places/" + encodePathSegment(placeId), seenVersion));
   return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place", true);
 }
 

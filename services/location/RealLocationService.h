@@ -49,8 +49,8 @@ class RealLocationService final : public LocationServiceInterface, public Locati
   Task<void> createPlace(std::string name, std::optional<std::string> address, double latitude, double longitude,
                          std::int32_t radiusMeters) override;
   Task<void> updatePlace(std::string placeId, std::string name, std::optional<std::string> address, double latitude,
-                         double longitude, std::int32_t radiusMeters) override;
-  Task<void> deletePlace(std::string placeId) override;
+                         double longitude, std::int32_t radiusMeters, std::int64_t seenVersion = 0) override;
+  Task<void> deletePlace(std::string placeId, std::int64_t seenVersion = 0) override;
   Flow<std::vector<Place>> places() const override;
   Task<void> refreshPlaces() override;
   Task<std::vector<TrailPoint>> memberHistory(std::string userId) override;

@@ -1,6 +1,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include "server/api/HouseholdStore.h"
+#include "server/api/WireIds.h"
 #include "server/storage/Database.h"
 #include "server/storage/Schema.h"
 
@@ -149,9 +150,11 @@ INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, p
 COMMIT;
 )sql");
   const std::string before = rows(db);
+  // Up to the schema before records carried their state, which adds a column to three tables.
+  server::migrate(db, 8);
+  EXPECT_EQ(rows(db), before);
   server::migrate(db);
   EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
-  EXPECT_EQ(rows(db), before);
 
   // As the service's own connections, which take ids from the counters and run no triggers.
   db.skipTriggers();
@@ -168,6 +171,57 @@ COMMIT;
     db.execute("DELETE FROM groceries WHERE id = 10");
     EXPECT_EQ(store.addGrocery(2, "Jam", "", false).id, 11);
   });
+}
+
+// A file from before records carried their state keeps working: its items, events and places
+// read as their first state, a change naming that state goes through and moves it on, and one
+// naming it afterwards is refused as made from an older copy.
+TEST(SchemaTest, RecordsOfAnOlderFileReadAsTheirFirstState) {
+  TempFolder folder;
+  server::Database db((folder.path() / "household.db").string());
+  server::migrate(db, 8);
+  db.execute(R"sql(
+BEGIN;
+INSERT INTO households (id, name, owner_id) VALUES (2, 'Two', 3);
+INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
+  VALUES (3, 'a@example.com', 'a@example.com', 'x', 'Ann', 2, 1);
+INSERT INTO groceries (id, household_id, name, quantity, checked) VALUES (4, 2, 'Milk', '1', 0);
+INSERT INTO events (id, household_id, title, date, time, notes) VALUES (7, 2, 'Dentist', '2024-03-05', '', '');
+INSERT INTO places (id, household_id, name, address, latitude, longitude, radius_meters)
+  VALUES (4, 2, 'Home', NULL, 38.7, -9.1, 100);
+COMMIT;
+)sql");
+  server::migrate(db);
+  db.skipTriggers();
+  server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, std::make_shared<server::StoreLedger>(0));
+  db.transaction(true, [&] {
+    EXPECT_EQ(store.grocery(2, 4)->version, 1);
+    EXPECT_EQ(store.event(2, 7)->version, 1);
+    EXPECT_EQ(store.place(2, 4)->version, 1);
+    // New records begin at the same first state.
+    EXPECT_EQ(store.addGrocery(2, "Bread", "", false).version, 1);
+  });
+
+  server::TokenPair tokens;
+  db.transaction(true, [&] { tokens = store.issueTokens(3); });
+
+  server::HouseholdApi::Options options;
+  options.dataPath = (folder.path() / "household.db").string();
+  options.clock = std::make_shared<TestClock>(5000);
+  server::HouseholdApi routes(options);
+  auto rename = [&](std::int64_t seen) {
+    return routes.handle(
+        server::ApiRequest{"PUT",
+                           "/groceries/" + server::wireId(server::kIdPrefixGrocery, 4),
+                           {},
+                           "Bearer " + tokens.accessToken,
+                           Json{{"name", "Oat milk"}, {"quantity", "2"}, {"checked", false}, {"version", seen}}.dump(),
+                           server::NetAddress::fromText("127.0.0.1")});
+  };
+  server::Reply renamed = rename(1);
+  ASSERT_EQ(renamed.status, 200);
+  EXPECT_EQ(renamed.body->at("version"), 2);
+  EXPECT_EQ(rename(1).status, 409);
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ TEST_F(ServerRoutesTest, EveryRouteAnswersAndChangesTheDatabase) {
        }},
       {"list the groceries", "GET", "/groceries", nullptr, 200,
        [](const Json& answer, HouseholdStore&, std::int64_t, auto& ids) {
-         EXPECT_EQ(answer,
-                   Json::parse(R"([{"id":")" + ids["g"] + R"(","name":"Oat milk","quantity":"1 l","checked":true}])"));
+         EXPECT_EQ(answer, Json::parse(R"([{"id":")" + ids["g"] +
+                                       R"(","name":"Oat milk","quantity":"1 l","checked":true,)"
+                                       R"("version":2}])"));
        }},
       {"clear the checked groceries", "DELETE", "/groceries/completed", nullptr, 204,
        [](const Json&, HouseholdStore& store, std::int64_t household, auto&) {

@@ -182,9 +182,10 @@ TEST_F(FakeHouseholdServiceTest, GroceriesRoundTrip) {
                       Json{{"name", "Oat milk"}, {"quantity", "1 l"}, {"checked", true}});
   ASSERT_EQ(checked.status, 200);
   auto list = call(HttpMethod::Get, "/groceries", token);
-  EXPECT_EQ(json(list),
-            Json::parse(R"([{"id":")" + milkId + R"(","name":"Oat milk","quantity":"1 l","checked":true},)" +
-                        R"({"id":")" + eggsId + R"(","name":"Eggs","quantity":"","checked":false}])"));
+  EXPECT_EQ(
+      json(list),
+      Json::parse(R"([{"id":")" + milkId + R"(","name":"Oat milk","quantity":"1 l","checked":true,"version":2},)" +
+                  R"({"id":")" + eggsId + R"(","name":"Eggs","quantity":"","checked":false,"version":1}])"));
 
   EXPECT_EQ(call(HttpMethod::Put, "/groceries/" + eggsId, token, Json{{"name", "Eggs"}}).status, 422);
   EXPECT_EQ(call(HttpMethod::Delete, "/groceries/completed", token).status, 204);

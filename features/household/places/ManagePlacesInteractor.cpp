@@ -14,8 +14,10 @@ void ManagePlacesInteractor::didBecomeActive() {
   editor_.reset();
   presenter()->presentLoading();
   activeScope().launch(refreshPlaces());
-  activeScope().launch(
-      locationService_->places().collect([this](std::vector<Place> places) { presenter()->present(places); }));
+  activeScope().launch(locationService_->places().collect([this](std::vector<Place> places) {
+    shown_ = places;
+    presenter()->present(places);
+  }));
 }
 
 Task<void> ManagePlacesInteractor::refreshPlaces() {
@@ -44,14 +46,24 @@ void ManagePlacesInteractor::createPlace(const PlaceDraft& place) {
 void ManagePlacesInteractor::updatePlace(const std::string& placeId, const PlaceDraft& place) {
   if (!isActive()) return;
   presenter()->presentError(std::nullopt);
-  editor_.update(activeScope(), placeId, place,
-                 [this](const std::string& reason) { presenter()->presentError(reason); });
+  editor_.update(
+      activeScope(), placeId, place, [this](const std::string& reason) { presenter()->presentError(reason); },
+      seenVersion(placeId));
 }
 
 void ManagePlacesInteractor::deletePlace(const std::string& placeId) {
   if (!isActive()) return;
   presenter()->presentError(std::nullopt);
-  editor_.remove(activeScope(), placeId, [this](const std::string& reason) { presenter()->presentError(reason); });
+  editor_.remove(
+      activeScope(), placeId, [this](const std::string& reason) { presenter()->presentError(reason); },
+      seenVersion(placeId));
+}
+
+std::int64_t ManagePlacesInteractor::seenVersion(const std::string& placeId) const {
+  for (const Place& place : shown_) {
+    if (place.id == placeId) return place.version;
+  }
+  return 0;
 }
 
 }  // namespace pelmora

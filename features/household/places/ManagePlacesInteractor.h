@@ -5,7 +5,10 @@
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelmora {
 
@@ -31,9 +34,13 @@ class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPr
 
  private:
   Task<void> refreshPlaces();
+  // The state of the place `placeId` in the list shown (0 when it is not there).
+  std::int64_t seenVersion(const std::string& placeId) const;
 
   std::shared_ptr<LocationServiceInterface> locationService_;
   PlaceEditor editor_;
+  // The places as last shown: an edit names the state of the place the member saw.
+  std::vector<Place> shown_;
   std::weak_ptr<ManagePlacesRouting> router_;
 };
 

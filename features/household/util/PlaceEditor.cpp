@@ -48,19 +48,21 @@ Task<void> PlaceEditor::runCreate(Task<void> edit, std::int64_t form, Saved save
   if (done && form == form_ && saved) saved();
 }
 
-void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused) {
+void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused,
+                         std::int64_t seenVersion) {
   scope.launch(runUpdate(locationService_->updatePlace(placeId, place.name, place.address, place.latitude,
-                                                       place.longitude, place.radiusMeters),
+                                                       place.longitude, place.radiusMeters, seenVersion),
                          refused));
 }
 
-void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId, Refused refused) {
+void PlaceEditor::remove(SupervisorScope& scope, const std::string& placeId, Refused refused,
+                         std::int64_t seenVersion) {
   if (!deleting_.insert(placeId).second) return;
-  scope.launch(runRemove(placeId, std::move(refused)));
+  scope.launch(runRemove(placeId, seenVersion, std::move(refused)));
 }
 
-Task<void> PlaceEditor::runRemove(std::string placeId, Refused refused) {
-  co_await told(locationService_->deletePlace(placeId), refused);
+Task<void> PlaceEditor::runRemove(std::string placeId, std::int64_t seenVersion, Refused refused) {
+  co_await told(locationService_->deletePlace(placeId, seenVersion), refused);
   deleting_.erase(placeId);
 }
 

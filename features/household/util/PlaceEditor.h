@@ -38,8 +38,12 @@ class PlaceEditor {
   }
   // False, and nothing sent, while this form's earlier new place is still on its way.
   bool create(SupervisorScope& scope, const PlaceDraft& place, Saved saved = {}, Refused refused = {});
-  void update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused = {});
-  void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {});
+  // A change or delete names the state of the place it was made from (`seenVersion`, 0 for none);
+  // the service refuses it once another member changed the place since, and its reload shows the
+  // place as it is now, from which a second try goes through.
+  void update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused = {},
+              std::int64_t seenVersion = 0);
+  void remove(SupervisorScope& scope, const std::string& placeId, Refused refused = {}, std::int64_t seenVersion = 0);
   // Forgets edits whose tasks ended with the scope they ran in.
   void reset() {
     creating_ = false;
@@ -48,7 +52,7 @@ class PlaceEditor {
 
  private:
   Task<void> runCreate(Task<void> edit, std::int64_t form, Saved saved, Refused refused);
-  Task<void> runRemove(std::string placeId, Refused refused);
+  Task<void> runRemove(std::string placeId, std::int64_t seenVersion, Refused refused);
 
   std::shared_ptr<LocationServiceInterface> locationService_;
   std::int64_t form_ = 0;

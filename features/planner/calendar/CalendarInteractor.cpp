@@ -28,7 +28,11 @@ void CalendarInteractor::editEvent(const std::string& id) {
 }
 
 void CalendarInteractor::deleteEvent(const std::string& id) {
-  events_.changeThenReload(calendarService_->deleteEvent(id), kDeleteFailed);
+  std::int64_t seen = 0;
+  for (const CalendarEvent& event : events_.items()) {
+    if (event.id == id) seen = event.version;
+  }
+  events_.changeThenReload(calendarService_->deleteEvent(id, seen), kDeleteFailed);
 }
 
 void CalendarInteractor::refresh() { events_.refresh(); }

@@ -9,6 +9,17 @@
 
 namespace pelmora {
 
+namespace {
+
+// What the event holds now, as a sentence after the service's words.
+std::string nowHolds(const CalendarEvent& event) {
+  std::string text = "It now reads \u201c" + event.title + "\u201d on " + prettyDateFull(event.date);
+  if (!isBlank(event.time)) text += " at " + prettyTime(event.time);
+  return text + ".";
+}
+
+}  // namespace
+
 EditCalendarEventInteractor::EditCalendarEventInteractor(std::shared_ptr<EditCalendarEventPresentable> presenter,
                                                          std::shared_ptr<CalendarServiceInterface> calendarService,
                                                          std::string eventId, const Clock& clock)
@@ -40,6 +51,7 @@ Task<void> EditCalendarEventInteractor::loadTask() {
 
 void EditCalendarEventInteractor::takeOver(const std::optional<CalendarEvent>& event) {
   found_ = event.has_value();
+  version_ = event ? event->version : 0;
   title_ = event ? event->title : "";
   notes_ = event ? event->notes : "";
   if (auto date = parseIsoDate(event ? event->date : "")) schedule_.setDate(date->year, date->month, date->day);
@@ -68,8 +80,8 @@ void EditCalendarEventInteractor::save(const std::string& title, const std::stri
   if (gone_ && isActive()) presenter()->presentError(gone_);
   if (!isActive() || !found_ || !schedule_.hasDate() || !requests_.beginSave()) return;
   presenter()->presentError(std::nullopt);
-  auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes);
-  activeScope().launch(requests_.runSave(std::move(update)));
+  auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes, version_);
+  activeScope().launch(requests_.runSave(madeFromSeen(std::move(update), "Save again to keep yours.", false)));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -80,7 +92,31 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 void EditCalendarEventInteractor::deleteEvent() {
   if (!isActive() || !requests_.beginDelete()) return;
   presenter()->presentError(std::nullopt);
-  activeScope().launch(requests_.runDelete(calendarService_->deleteEvent(eventId_)));
+  activeScope().launch(requests_.runDelete(
+      madeFromSeen(calendarService_->deleteEvent(eventId_, version_), "Delete again to delete it anyway.", true)));
+}
+
+Task<void> EditCalendarEventInteractor::madeFromSeen(Task<void> request, std::string again, bool goneIsDone) {
+  Attempt<void> sent = co_await attempt<std::exception>(std::move(request));
+  if (sent.succeeded()) co_return;
+  std::optional<std::string> words = changedReason(sent.failure());
+  if (!words) std::rethrow_exception(sent.failure());
+  Attempt<std::optional<CalendarEvent>> read = co_await attempt<std::exception>(calendarService_->event(eventId_));
+  if (!read.succeeded()) {
+    // Deleted meanwhile: a delete has what it asked for, a save has nothing left to change.
+    if (goneIsDone && goneReason(read.failure())) co_return;
+    if (std::optional<std::string> gone = goneReason(read.failure())) throw ServiceError(*gone, true);
+    // Unread, the event stays as it was seen: the refusal is told as the service said it.
+    std::rethrow_exception(sent.failure());
+  }
+  std::optional<CalendarEvent> current = std::move(read).value();
+  if (!current) {
+    if (goneIsDone) co_return;
+    std::rethrow_exception(sent.failure());
+  }
+  // Only the state is taken over: the fields keep what was typed.
+  version_ = current->version;
+  throw ServiceError(*words + " " + nowHolds(*current) + " " + again, ServiceError::Record::Changed);
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }

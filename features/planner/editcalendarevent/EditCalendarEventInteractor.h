@@ -46,6 +46,9 @@ class EditCalendarEventInteractor final
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
   void finish();
+  // Sends `request`; a refusal because the event changed reads the event anew and fails with the
+  // service's words, what the event now holds and `again` (what a second press does).
+  Task<void> madeFromSeen(Task<void> request, std::string again, bool goneIsDone);
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<EditCalendarEventRouting> router_;
@@ -56,6 +59,9 @@ class EditCalendarEventInteractor final
   // An update goes out only over an event the load found: otherwise Save would overwrite the real
   // event with the empty defaults.
   bool found_ = false;
+  // The state of the event as last read, named by a save or delete: one made from an older copy
+  // is refused, and the form then reads the event again, keeping what was typed.
+  std::int64_t version_ = 0;
   // The service's words when the load found the event deleted: a Save says them again.
   std::optional<std::string> gone_;
   EditFormRequests requests_;

@@ -13,11 +13,12 @@ EditGroceryItemComponent::EditGroceryItemComponent(std::shared_ptr<EditGroceryIt
 
 std::shared_ptr<EditGroceryItemRouting> EditGroceryItemBuilder::build(std::weak_ptr<EditGroceryItemListener> listener,
                                                                       const std::string& id, const std::string& name,
-                                                                      const std::string& quantity, bool checked) {
+                                                                      const std::string& quantity, bool checked,
+                                                                      std::int64_t version) {
   auto component = std::make_shared<EditGroceryItemComponent>(dependency());
   std::shared_ptr<EditGroceryItemView> view = component->viewFactory()->create();
   auto presenter = std::make_shared<EditGroceryItemPresenter>(view);
-  auto interactor = std::make_shared<EditGroceryItemInteractor>(id, name, quantity, checked, presenter,
+  auto interactor = std::make_shared<EditGroceryItemInteractor>(id, name, quantity, checked, version, presenter,
                                                                 component->groceriesService());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);

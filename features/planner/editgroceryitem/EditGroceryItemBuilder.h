@@ -24,8 +24,8 @@ class EditGroceryItemBuilder final : public Builder<EditGroceryItemDependency>, 
   using Builder::Builder;
 
   std::shared_ptr<EditGroceryItemRouting> build(std::weak_ptr<EditGroceryItemListener> listener, const std::string& id,
-                                                const std::string& name, const std::string& quantity,
-                                                bool checked) override;
+                                                const std::string& name, const std::string& quantity, bool checked,
+                                                std::int64_t version) override;
 };
 
 }  // namespace pelmora

@@ -7,6 +7,7 @@
 #include "services/groceries/GroceriesServiceInterface.h"
 #include "services/values/Record.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,7 +93,8 @@ class EditGroceryItemBuildable {
   virtual ~EditGroceryItemBuildable() = default;
   virtual std::shared_ptr<EditGroceryItemRouting> build(std::weak_ptr<EditGroceryItemListener> listener,
                                                         const std::string& id, const std::string& name,
-                                                        const std::string& quantity, bool checked) = 0;
+                                                        const std::string& quantity, bool checked,
+                                                        std::int64_t version) = 0;
 };
 
 }  // namespace pelmora

@@ -4,20 +4,24 @@
 #include "features/planner/util/EditFormRequests.h"
 #include "ribs/Interactor.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace pelmora {
 
-// Edits one item from the snapshot it was opened with; it never reads the item from the server.
-// A refused save or delete leaves the form open, with the reason.
+// Edits one item from the snapshot it was opened with, naming that snapshot's state in its save and
+// delete. A refused save or delete leaves the form open, with the reason. When the refusal is that
+// another member changed the item since, the form reads the item as it is now and says what it now
+// holds; what was typed stays, and a second save or delete is made from the item as it is now, so
+// it goes through on purpose.
 class EditGroceryItemInteractor final
     : public PresentableInteractor<EditGroceryItemPresentable, EditGroceryItemListener>,
       public EditGroceryItemInteractable,
       public EditGroceryItemPresentableListener {
  public:
   EditGroceryItemInteractor(std::string itemId, std::string initialName, std::string initialQuantity, bool checked,
-                            std::shared_ptr<EditGroceryItemPresentable> presenter,
+                            std::int64_t version, std::shared_ptr<EditGroceryItemPresentable> presenter,
                             std::shared_ptr<GroceriesServiceInterface> groceriesService);
 
   std::shared_ptr<EditGroceryItemRouting> router() const override { return router_.lock(); }
@@ -33,11 +37,16 @@ class EditGroceryItemInteractor final
 
  private:
   void finish();
+  // Sends `request`; a refusal because the item changed reads the item anew and fails with the
+  // service's words, what the item now holds and `again` (what a second press does).
+  Task<void> madeFromSeen(Task<void> request, std::string again, bool goneIsDone);
 
   const std::string itemId_;
   const std::string initialName_;
   const std::string initialQuantity_;
-  const bool checked_;
+  // The item's mark and state as last read: what a save keeps and names.
+  bool checked_;
+  std::int64_t version_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<EditGroceryItemRouting> router_;
   EditFormRequests requests_;

@@ -19,6 +19,9 @@ constexpr const char* kDeleteFailed = "Couldn't delete the item.";
 constexpr const char* kClearCompletedFailed = "Couldn't clear completed items.";
 constexpr const char* kClearAllFailed = "Couldn't clear the list.";
 constexpr const char* kRefreshFailed = "Couldn't refresh.";
+constexpr const char* kItemGone = "That item is no longer on the list.";
+// How often a check is made again on an item that keeps changing under it before that is told.
+constexpr int kCheckTries = 3;
 
 // Sets the check mark of the item `id` (of every item with that id).
 std::function<void(std::vector<GroceryItem>&)> markChecked(const std::string& id, bool checked) {
@@ -64,8 +67,14 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
   if (!found) return;
   GroceryItem changed = *found;
   changed.checked = !changed.checked;
+  // The check, once kept, is the item's next state: the list holds that state from now on, so
+  // that the next change made from it (another check, the edit form) names it. A check that is
+  // refused or lost leaves the list naming a state the service never had; the next change made
+  // from it is then refused as changed and made again on the item as it is.
+  GroceryItem shown = changed;
+  if (shown.version > 0) ++shown.version;
   for (GroceryItem& item : list_.items()) {
-    if (item.id == id) item = changed;
+    if (item.id == id) item = shown;
   }
   // A load already running may answer with the mark as it was: the mark is made again on it.
   list_.changeHere(markChecked(id, changed.checked));
@@ -76,7 +85,8 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
 }
 
 void GroceriesInteractor::deleteItem(const std::string& id) {
-  list_.changeThenReload(groceriesService_->deleteItem(id), kDeleteFailed);
+  const GroceryItem* found = findItem(list_.items(), id);
+  list_.changeThenReload(groceriesService_->deleteItem(id, found ? found->version : 0), kDeleteFailed);
 }
 
 void GroceriesInteractor::clearCompleted() {
@@ -99,20 +109,63 @@ void GroceriesInteractor::didFinishEditItem(std::shared_ptr<EditGroceryItemInter
 
 Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
   Attempt<void> updated = co_await attempt<std::exception>(
-      groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked));
+      groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked, changed.version));
   if (updated.succeeded()) co_return;
+  if (changedReason(updated.failure())) {
+    // Another member changed the item since this list was read (renamed it, say). A check means
+    // "this item is bought", whatever it is called now: it is made on the item as it is now, so
+    // that both changes are kept.
+    co_await checkCurrentTask(changed.id, changed.checked, updated.failure());
+    co_return;
+  }
+  takeBackCheck(changed.id, changed.checked, updated.failure());
+}
+
+Task<void> GroceriesInteractor::checkCurrentTask(std::string id, bool checked, std::exception_ptr refusal) {
+  for (int tries = 0; tries < kCheckTries; ++tries) {
+    Attempt<std::vector<GroceryItem>> read = co_await attempt<std::exception>(groceriesService_->fetch());
+    if (!read.succeeded()) {
+      takeBackCheck(id, checked, read.failure());
+      co_return;
+    }
+    std::vector<GroceryItem> items = std::move(read).value();
+    const GroceryItem* current = findItem(items, id);
+    if (!current) {
+      takeBackCheck(id, checked, std::make_exception_ptr(ServiceError(kItemGone, true)));
+      co_return;
+    }
+    if (current->checked != checked) {
+      Attempt<void> sent = co_await attempt<std::exception>(
+          groceriesService_->update(id, current->name, current->quantity, checked, current->version));
+      if (!sent.succeeded()) {
+        if (!changedReason(sent.failure())) {
+          takeBackCheck(id, checked, sent.failure());
+          co_return;
+        }
+        refusal = sent.failure();
+        continue;  // changed again meanwhile: read it once more
+      }
+    }
+    // The list as the service holds it now shows the check and the other member's change.
+    list_.refresh();
+    co_return;
+  }
+  takeBackCheck(id, checked, refusal);
+}
+
+void GroceriesInteractor::takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure) {
   // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
   // stays, and an item removed meanwhile does not come back.
-  list_.changeHere(markChecked(changed.id, !changed.checked));
+  list_.changeHere(markChecked(id, !checked));
   presenter()->present(list_.items());
-  if (std::optional<std::string> gone = goneReason(updated.failure())) {
+  if (std::optional<std::string> gone = goneReason(failure)) {
     // Another member deleted the item: nothing to try again. Say so over the list and show the
     // list as the service holds it now.
     presenter()->presentNotice(gone);
     list_.refresh();
-    co_return;
+    return;
   }
-  presenter()->presentError(failureText(updated.failure(), kUpdateFailed));
+  presenter()->presentError(failureText(failure, kUpdateFailed));
 }
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 #include "ribs/Interactor.h"
 #include "services/groceries/GroceriesServiceInterface.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class GroceriesInteractor final : public PresentableInteractor<GroceriesPresenta
 
  private:
   Task<void> updateTask(GroceryItem changed);
+  // Makes the check `checked` on the item `id` as the service holds it now.
+  Task<void> checkCurrentTask(std::string id, bool checked, std::exception_ptr refusal);
+  // Takes back the check shown for `id` after `failure`, and tells why.
+  void takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure);
 
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<GroceriesRouting> router_;

@@ -28,7 +28,7 @@ void GroceriesRouter::routeAwayFromAddItem() {
 
 void GroceriesRouter::routeToEditItem(const GroceryItem& item) {
   if (editItem_) return;
-  editItem_ = editBuilder_->build(interactor(), item.id, item.name, item.quantity, item.checked);
+  editItem_ = editBuilder_->build(interactor(), item.id, item.name, item.quantity, item.checked, item.version);
   viewController()->showEditItem(editItem_->editGroceryItemViewControllable());
   attachChild(editItem_);
 }

@@ -41,7 +41,7 @@ class GroceryItemFormTest : public testing::PlannerTest {
 
   std::shared_ptr<EditGroceryItemViewDelegate> openEdit(bool checked = false, std::string quantity = "2") {
     auto dependency = std::make_shared<testing::FakeEditGroceryItemDependency>(service);
-    router = EditGroceryItemBuilder(dependency).build(listener, "g-1", "Milk", quantity, checked);
+    router = EditGroceryItemBuilder(dependency).build(listener, "g-1", "Milk", quantity, checked, 0);
     editFactory = dependency->factory;
     mount(*router);
     return editFactory->views.at(0)->requireDelegate();
