@@ -90,14 +90,19 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   std::string code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
   const GuessKey account = guessKey("member", std::to_string(*userId));
-  const GuessKey source = guessKey("source", GuessSource::of(call.request.peerAddress).key());
+  // A source is counted with the other /64s of its /56 (see GuessSource).
+  const GuessSource from = GuessSource::of(call.request.peerAddress);
+  const GuessKey source = guessKey("source", from.household().key());
   std::int64_t nowMs = options_.clock->nowMillis();
-  std::int64_t waitMs = codeGuesses_.admit({account, source}, nowMs, [&](GuessLimiter::Window& window) {
-    // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
-    // either does.
-    return std::max(window.untilBelow(account, limits.codesPerAccount),
-                    std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
-  });
+  std::int64_t waitMs = codeGuesses_.admit(
+      {account, source}, nowMs,
+      [&](GuessLimiter::Window& window) {
+        // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
+        // either does.
+        return std::max(window.untilBelow(account, limits.codesPerAccount),
+                        std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
+      },
+      from);
   if (waitMs > 0) return tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");
   std::optional<InviteRecord> invite = read([&](HouseholdStore& store) { return store.invite(code); });
   if (auto refusal = codeRefusal(invite, nowMs)) throw *refusal;
