@@ -9,7 +9,6 @@
 #include "bench/server/BenchService.h"
 #include "bench/server/ServiceProgram.h"
 
-
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -22,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +77,8 @@ class Client {
   }
   // The access token, or "" when refused.
   std::string signUp(const std::string& email) {
-    auto answer = send("POST", "/api/v1/auth/signup", "", {{"name", "Robin"}, {"email", email}, {"password", kPassword}});
+    auto answer =
+        send("POST", "/api/v1/auth/signup", "", {{"name", "Robin"}, {"email", email}, {"password", kPassword}});
     if (!answer || answer->status != 201) return "";
     return Json::parse(answer->body).at("accessToken");
   }
@@ -138,8 +139,8 @@ void BM_FloodBodiesBeingRead(benchmark::State& state) {
     });
     int stored = 0;
     for (int i = 0; i < 40; ++i) {
-      if (member.status("POST", "/api/v1/groceries", token, {{"name", "Milk " + std::to_string(i)}, {"quantity", "1"}}) ==
-          201)
+      if (member.status("POST", "/api/v1/groceries", token,
+                        {{"name", "Milk " + std::to_string(i)}, {"quantity", "1"}}) == 201)
         ++stored;
       std::this_thread::sleep_for(150ms);
     }
@@ -333,12 +334,18 @@ void BM_FloodReadersBesideWrites(benchmark::State& state) {
       }
     });
     std::vector<double> latencies;
+    std::map<int, int> refusedBy;
     int stored = 0;
     for (int i = 0; i < 200; ++i) {
       auto begun = SteadyClock::now();
-      if (member.status("POST", "/api/v1/groceries", households[1].token,
-                        {{"name", "Milk " + std::to_string(i) + std::string(150, 'm')}, {"quantity", "1"}}) == 201)
+      const int status =
+          member.status("POST", "/api/v1/groceries", households[1].token,
+                        {{"name", "Milk " + std::to_string(i) + std::string(150, 'm')}, {"quantity", "1"}});
+      if (status == 201) {
         ++stored;
+      } else {
+        ++refusedBy[status];
+      }
       latencies.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - begun).count());
     }
     flood.stop();
@@ -347,6 +354,7 @@ void BM_FloodReadersBesideWrites(benchmark::State& state) {
     state.counters["member_stored_of_200"] = stored;
     state.counters["member_write_p99_ms"] = percentile(latencies, 0.99);
     state.counters["log_largest_mib"] = static_cast<double>(largest.load()) / (1 << 20);
+    for (const auto& [status, count] : refusedBy) state.counters["refused_" + std::to_string(status)] = count;
   }
 }
 

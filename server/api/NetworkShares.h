@@ -29,7 +29,7 @@ class NetworkShares final {
   // The keys `source` is counted under, each with what it may hold; a network that is the source
   // itself is counted once, under the smallest of its shares.
   std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> levels(const GuessSource& source,
-                                                                                    std::size_t& count) const;
+                                                                                     std::size_t& count) const;
 
   const std::size_t share_;
   std::unordered_map<GuessSource, std::size_t, GuessSourceHash> held_;

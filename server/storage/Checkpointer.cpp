@@ -60,15 +60,23 @@ void Checkpointer::run() {
       // following each other cannot keep it from ever finding none.
       const std::uintmax_t size = logBytes();
       if (size > logLimitBytes_) {
-        if (gate_) gate_->closeAndDrain(kDrainWait);
         struct Reopen {
           LogGate* gate;
           ~Reopen() {
             if (gate) gate->open();
           }
         } reopen{gate_};
-        db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
-        if (logSize_) logSize_(logBytes());
+        // A transaction still inside after the wait would meet the cut's locks half-way: the cut
+        // waits for the next turn instead, and the transactions held back meanwhile go on.
+        if (gate_ && !gate_->closeAndDrain(kDrainWait)) {
+          reopen.gate->open();
+          reopen.gate = nullptr;
+          if (logSize_) logSize_(size);
+          db->execute("PRAGMA wal_checkpoint(PASSIVE)");
+        } else {
+          db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+          if (logSize_) logSize_(logBytes());
+        }
       } else {
         if (logSize_) logSize_(size);
         db->execute("PRAGMA wal_checkpoint(PASSIVE)");

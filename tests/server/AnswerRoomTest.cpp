@@ -137,11 +137,11 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
   FrozenClock clock;
   AnswerRoom room(
       64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen(&clock));
-  sendOut(room, connections, "member", {sourceOf("203.0.113.5"), "household 1"}, 30 * kMiB);
+  sendOut(room, connections, "member", {sourceOf("203.0.113.5"), "household 1"}, 40 * kMiB);
   const char* strangers[] = {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1",
                              "2001:db8:0:5::1"};
   for (const char* stranger : strangers)
-    sendOut(room, connections, stranger, {sourceOf(stranger).household(), "-"}, 7 * kMiB);
+    sendOut(room, connections, stranger, {sourceOf(stranger).household(), "-"}, 5 * kMiB);
   clock.now += std::chrono::seconds(2);
   room.read(connections.open[connections.named("member")]);
   EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"2001:db8:0:1::1"}));

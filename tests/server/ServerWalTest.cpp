@@ -61,7 +61,7 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
     readerThreads.emplace_back([&] {
       while (!done()) {
         server.routes().read([&](server::HouseholdStore& store) {
-          for (int i = 0; i < 200; ++i) store.grocery(household, *itemRow);
+          for (int i = 0; i < 2000; ++i) store.grocery(household, *itemRow);
         });
         ++reads;
       }
@@ -105,7 +105,7 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   EXPECT_EQ(list.at(0).at("name").get<std::string>().rfind("Milk ", 0), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ServerWalTest, ::testing::Values(0, 4),
+INSTANTIATE_TEST_SUITE_P(Readers, ServerWalTest, ::testing::Values(0, 6),
                          [](const auto& info) { return std::to_string(info.param) + "Readers"; });
 
 }  // namespace
