@@ -2,6 +2,7 @@
 // PELMORA_BENCH_SERVER names, so that one build of these figures measures any build of the service): the peak memory
 // the program adds while 6 and 12 clients read a full household's transactions at once, and a member reading its list
 // slowly beside a stranger who asks for its own longer list four times a second and reads nothing.
+#include "bench/server/BenchHouseholds.h"
 #include "bench/server/BenchService.h"
 #include "bench/server/ServiceProgram.h"
 
@@ -27,70 +28,9 @@ using namespace pelmora::server::bench;
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
 
-// Texts as long as the service takes, of four-byte characters: the longest list a household keeps.
-std::string emoji(std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += "\xF0\x9F\x98\x80";
-  return text;
-}
-
-// A data file made in this process before the service starts on it: households signed up, their
-// access tokens, and their transactions of the longest texts, written straight in the store.
-struct Household {
-  std::string token;
-  int transactions = 0;
-};
-
-void prepare(const std::string& data, std::vector<Household>& households) {
-  pelmora::server::HouseholdApi::Options options;
-  options.dataPath = data;
-  options.hashing = pelmora::server::PasswordHashing::cheapestForTests();
-  pelmora::server::HouseholdApi api(options);
-  pelmora::server::TransactionRecord record{0, 100, "expense", emoji(50), emoji(80), "2024-03-05", emoji(150)};
-  for (std::size_t i = 0; i < households.size(); ++i) {
-    std::string email = "bench" + std::to_string(i) + "@example.com";
-    pelmora::server::ApiRequest signUp{"POST",
-                                       "/auth/signup",
-                                       {},
-                                       std::nullopt,
-                                       Json{{"name", "Bench"}, {"email", email}, {"password", "correct horse"}}.dump(),
-                                       pelmora::server::NetAddress::fromText("10.0.0." + std::to_string(i + 1))};
-    pelmora::server::Reply reply = api.handle(signUp);
-    households[i].token = reply.body->at("accessToken").get<std::string>();
-    api.change([&](pelmora::server::HouseholdStore& store) {
-      std::int64_t home = store.userByEmail(email)->householdId;
-      for (int n = 0; n < households[i].transactions; ++n) store.addTransaction(home, record);
-    });
-  }
-}
-
 // The program over a data file of `households`.
 ServiceProgram serviceOf(std::vector<Household>& households) {
   return ServiceProgram({}, [&](const std::string& data) { prepare(data, households); });
-}
-
-// Reads one answer from `fd` at about `bytesPerSecond` (all at once for 0): whether it came whole.
-bool readAnswer(int fd, double bytesPerSecond) {
-  std::string received;
-  std::vector<char> buffer(64 * 1024);
-  auto start = std::chrono::steady_clock::now();
-  std::size_t headerEnd = std::string::npos, length = 0;
-  for (;;) {
-    ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
-    if (n <= 0) return false;
-    received.append(buffer.data(), static_cast<std::size_t>(n));
-    if (headerEnd == std::string::npos && (headerEnd = received.find("\r\n\r\n")) != std::string::npos) {
-      if (received.rfind("HTTP/1.1 200", 0) != 0) return false;
-      auto at = received.find("Content-Length: ");
-      if (at == std::string::npos || at > headerEnd) return false;
-      length = std::stoul(received.substr(at + 16));
-    }
-    if (headerEnd != std::string::npos && received.size() >= headerEnd + 4 + length) return true;
-    if (bytesPerSecond > 0) {
-      auto due = start + std::chrono::duration<double>(static_cast<double>(received.size()) / bytesPerSecond);
-      std::this_thread::sleep_until(due);
-    }
-  }
 }
 
 int askFor(int port, const std::string& token, const std::string& path, int window) {

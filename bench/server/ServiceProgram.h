@@ -24,6 +24,8 @@ class ServiceProgram final {
   ServiceProgram& operator=(const ServiceProgram&) = delete;
 
   int port() const { return port_; }
+  // The data file it serves.
+  std::filesystem::path dataFile() const { return folder_ / "household.db"; }
 
   // A figure of the program from its /proc status ("VmRSS", "VmHWM"), in MiB; -1 when it is missing.
   long statusMiB(const std::string& key) const;

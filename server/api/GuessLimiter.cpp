@@ -48,7 +48,7 @@ std::int64_t GuessLimiter::Window::untilBelow(const GuessKey& key, int limit) co
 // it, so no span of the window ever holds more than `limit` checks.
 std::int64_t GuessLimiter::Window::turn(const GuessKey& key, const GuessKey& holder, int limit,
                                         std::int64_t notBeforeMs) {
-  Log& log = limiter_.logOf(key, nowMs_);
+  Log& log = limiter_.logOf(key, limiter_.maker_);
   const std::int64_t grace = limiter_.options_.turnGraceMs;
   std::erase_if(log.turns, [&](const Turn& turn) { return turn.atMs + grace <= nowMs_; });
   auto mine = std::find_if(log.turns.begin(), log.turns.end(), [&](const Turn& turn) { return turn.holder == holder; });
@@ -76,8 +76,15 @@ std::int64_t GuessLimiter::Window::turn(const GuessKey& key, const GuessKey& hol
   return std::max<std::int64_t>(atMs - nowMs_, 1);
 }
 
-std::int64_t GuessLimiter::admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules) {
+GuessLimiter::GuessLimiter(Options options)
+    : options_(options),
+      made_(options.keysPerSource > 0 ? options.keysPerSource : std::max<std::size_t>(options.maxKeys / 16, 1)) {}
+
+std::int64_t GuessLimiter::admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules,
+                                 const GuessSource& source) {
   std::lock_guard lock(mutex_);
+  if (std::int64_t waitMs = roomFor(keys, source, nowMs)) return waitMs;
+  maker_ = source;
   Window window(*this, nowMs);
   if (rules) {
     if (std::int64_t waitMs = rules(window); waitMs > 0) return waitMs;
@@ -87,7 +94,7 @@ std::int64_t GuessLimiter::admit(std::initializer_list<GuessKey> keys, std::int6
   }
   for (auto key = keys.begin(); key != keys.end(); ++key) {
     // A key named twice counts once.
-    if (std::find(keys.begin(), key, *key) == key) record(*key, nowMs);
+    if (std::find(keys.begin(), key, *key) == key) record(*key, nowMs, source);
   }
   return 0;
 }
@@ -100,12 +107,19 @@ void GuessLimiter::forgive(std::initializer_list<GuessKey> keys, std::int64_t ad
     std::vector<std::int64_t>& times = found->second->times;
     auto admitted = std::find(times.rbegin(), times.rend(), admittedMs);
     if (admitted != times.rend()) times.erase(std::next(admitted).base());
+    // A guess given back leaves nothing behind: the keys a refused client's guesses made go with them.
+    if (times.empty() && found->second->turns.empty()) forget(found->second);
   }
 }
 
 int GuessLimiter::count(const GuessKey& key, std::int64_t nowMs) {
   std::lock_guard lock(mutex_);
   return countLocked(key, nowMs);
+}
+
+std::size_t GuessLimiter::keys() {
+  std::lock_guard lock(mutex_);
+  return logs_.size();
 }
 
 const GuessLimiter::Log* GuessLimiter::find(const GuessKey& key) const {
@@ -120,35 +134,60 @@ int GuessLimiter::countLocked(const GuessKey& key, std::int64_t nowMs) const {
                                         [&](std::int64_t guessMs) { return counts(guessMs, nowMs); }));
 }
 
-// A key guessed on goes to the back of the list, so the front is always the one to forget: keys
-// whose guesses have all left the window (and whose kept turns have lapsed) first, then the one
-// guessed on least recently.
-GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, std::int64_t nowMs) {
-  auto idle = [&](const Log& log) {
-    bool turnsLapsed = std::all_of(log.turns.begin(), log.turns.end(),
-                                   [&](const Turn& turn) { return turn.atMs + options_.turnGraceMs <= nowMs; });
-    return turnsLapsed && (log.times.empty() || !counts(log.times.back(), nowMs));
-  };
-  while (!logs_.empty() && idle(logs_.front()) && logs_.front().key != key) {
-    byKey_.erase(logs_.front().key);
-    logs_.pop_front();
+bool GuessLimiter::idle(const Log& log, std::int64_t nowMs) const {
+  bool turnsLapsed = std::all_of(log.turns.begin(), log.turns.end(),
+                                 [&](const Turn& turn) { return turn.atMs + options_.turnGraceMs <= nowMs; });
+  return turnsLapsed && (log.times.empty() || !counts(log.times.back(), nowMs));
+}
+
+// A key guessed on goes to the back of the list, so the front is the one whose guesses leave the
+// window first: once it still counts, the keys behind it do too.
+void GuessLimiter::sweep(std::int64_t nowMs) {
+  while (!logs_.empty() && idle(logs_.front(), nowMs)) forget(logs_.begin());
+}
+
+void GuessLimiter::forget(Logs::iterator log) {
+  made_.remove(log->maker, 1);
+  byKey_.erase(log->key);
+  logs_.erase(log);
+}
+
+std::int64_t GuessLimiter::roomFor(std::initializer_list<GuessKey> keys, const GuessSource& source,
+                                   std::int64_t nowMs) {
+  sweep(nowMs);
+  std::size_t missing = 0;
+  for (auto key = keys.begin(); key != keys.end(); ++key) {
+    if (std::find(keys.begin(), key, *key) == key && !byKey_.contains(*key)) ++missing;
   }
+  if (missing == 0) return 0;
+  const std::size_t most = std::max<std::size_t>(options_.maxKeys, 1);
+  if (options_.forgetsOldest) {
+    while (!logs_.empty() && logs_.size() + missing > most) forget(logs_.begin());
+    return 0;
+  }
+  // Every key a source made lapses within the window and the grace of the turns it keeps.
+  if (!made_.fits(source, missing)) return options_.windowMs + (options_.turnsPerKey > 0 ? options_.turnGraceMs : 0);
+  if (logs_.size() + missing <= most) return 0;
+  const Log& front = logs_.front();
+  std::int64_t untilIdle = front.times.empty() ? 0 : front.times.back() + options_.windowMs - nowMs;
+  for (const Turn& turn : front.turns) untilIdle = std::max(untilIdle, turn.atMs + options_.turnGraceMs - nowMs);
+  return std::max<std::int64_t>(untilIdle, 1);
+}
+
+GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, const GuessSource& maker) {
   auto found = byKey_.find(key);
   if (found != byKey_.end()) {
     logs_.splice(logs_.end(), logs_, found->second);
     return *found->second;
   }
-  if (!logs_.empty() && logs_.size() >= std::max<std::size_t>(options_.maxKeys, 1)) {
-    byKey_.erase(logs_.front().key);
-    logs_.pop_front();
-  }
-  logs_.push_back(Log{key, {}, {}});
+  logs_.push_back(Log{key, {}, {}, maker});
+  made_.add(maker, 1);
   byKey_.emplace(key, std::prev(logs_.end()));
   return logs_.back();
 }
 
-void GuessLimiter::record(const GuessKey& key, std::int64_t nowMs) {
-  std::vector<std::int64_t>& times = logOf(key, nowMs).times;
+void GuessLimiter::record(const GuessKey& key, std::int64_t nowMs, const GuessSource& maker) {
+  std::vector<std::int64_t>& times = logOf(key, maker).times;
   // A clock set back leaves a guess out of order: it goes where its time puts it.
   times.insert(std::upper_bound(times.begin(), times.end(), nowMs), nowMs);
   const auto kept = static_cast<std::size_t>(std::max(options_.checksPerKey, 1));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/api/GuessSource.h"
+#include "server/api/NetworkShares.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +56,14 @@ struct GuessLimits {
 // guesses, the most any rule counts, and at most `turnsPerKey` turns kept for refused guessers, so
 // its memory stays bounded. A guess is checked against the rules and counted in one step, so
 // guesses made at once cannot pass a limit together; one that turns out right, or is never checked,
-// is given back with forgive(). Remembers at most `maxKeys` keys: past that the key guessed on least
-// recently is forgotten, in constant time. Safe to call from any thread.
+// is given back with forgive(), and a key left with nothing to count is forgotten then.
+// Remembers at most `maxKeys` keys, and a guess's source (with its networks, see NetworkShares)
+// makes at most `keysPerSource` of them. A key whose guesses have all left the window (and whose
+// kept turns have lapsed) is forgotten to make room; one still counting is never forgotten: past
+// either bound the guess that needs a new key is refused instead, as its source has no history
+// there to lose. A limiter that `forgetsOldest` (for what is remembered rather than counted, such
+// as the machines members signed in from) drops the key guessed on least recently instead.
+// Safe to call from any thread.
 class GuessLimiter final {
  public:
   struct Options {
@@ -64,6 +73,9 @@ class GuessLimiter final {
     int turnsPerKey = 0;
     std::int64_t turnGraceMs = 10'000;
     std::size_t maxKeys = 100'000;
+    // Keys one source's guesses may make; 0: a sixteenth of `maxKeys`.
+    std::size_t keysPerSource = 0;
+    bool forgetsOldest = false;
   };
 
  private:
@@ -75,6 +87,7 @@ class GuessLimiter final {
     GuessKey key{};
     std::vector<std::int64_t> times;  // of its newest guesses, oldest first
     std::vector<Turn> turns;          // kept for refused guessers
+    GuessSource maker;                // whose guess made the key
   };
   using Logs = std::list<Log>;  // by when a guess was last counted on them, least recent first
   struct KeyHash {
@@ -112,29 +125,43 @@ class GuessLimiter final {
   // Says how long a guess must wait, 0 when it may be checked now.
   using Rules = std::function<std::int64_t(Window&)>;
 
-  explicit GuessLimiter(Options options) : options_(options) {}
+  explicit GuessLimiter(Options options);
   GuessLimiter(const GuessLimiter&) = delete;
   GuessLimiter& operator=(const GuessLimiter&) = delete;
 
-  // Counts a guess on every one of `keys` and returns 0, or, when `rules` refuse it, counts nothing
-  // and returns the milliseconds they ask it to wait. No rules: always counted.
-  std::int64_t admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules = {});
+  // Counts a guess from `source` on every one of `keys` and returns 0, or, when `rules` refuse it or
+  // the keys it needs do not fit (see above), counts nothing and returns the milliseconds to wait.
+  // No rules: counted whenever the keys fit.
+  std::int64_t admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules = {},
+                     const GuessSource& source = {});
   // Takes back a guess admitted at `admittedMs` from the keys that still count it.
   void forgive(std::initializer_list<GuessKey> keys, std::int64_t admittedMs);
   // Guesses counted on `key` in the window that ends at `nowMs`, at most `checksPerKey`.
   int count(const GuessKey& key, std::int64_t nowMs);
+  // Keys remembered.
+  std::size_t keys();
 
  private:
   bool counts(std::int64_t guessMs, std::int64_t nowMs) const { return nowMs - guessMs < options_.windowMs; }
   const Log* find(const GuessKey& key) const;
   int countLocked(const GuessKey& key, std::int64_t nowMs) const;
-  Log& logOf(const GuessKey& key, std::int64_t nowMs);
-  void record(const GuessKey& key, std::int64_t nowMs);
+  bool idle(const Log& log, std::int64_t nowMs) const;
+  // Forgets the logs at the front that hold nothing any more.
+  void sweep(std::int64_t nowMs);
+  // 0 when the keys of `keys` that are not remembered yet may be made for `source`; otherwise the
+  // milliseconds until room is sure to come.
+  std::int64_t roomFor(std::initializer_list<GuessKey> keys, const GuessSource& source, std::int64_t nowMs);
+  void forget(Logs::iterator log);
+  // The log of a key already remembered, or one made for `maker` (roomFor() said it fits).
+  Log& logOf(const GuessKey& key, const GuessSource& maker);
+  void record(const GuessKey& key, std::int64_t nowMs, const GuessSource& maker);
 
   const Options options_;
   std::mutex mutex_;
   Logs logs_;
   std::unordered_map<GuessKey, Logs::iterator, KeyHash> byKey_;
+  NetworkShares made_;  // keys made, by the source whose guess made them
+  GuessSource maker_;   // the source of the guess being admitted, for keys its rules make
 };
 
 }  // namespace pelmora::server

@@ -1,8 +1,15 @@
 #include "server/api/GuessSource.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace pelmora::server {
+
+namespace {
+
+constexpr std::size_t kNetworkBytes[GuessSource::kNetworks] = {7, 6};  // a /56, a /48
+
+}  // namespace
 
 GuessSource GuessSource::of(const NetAddress& address) {
   GuessSource source;
@@ -20,6 +27,15 @@ GuessSource GuessSource::of(const NetAddress& address) {
   return source;
 }
 
+GuessSource GuessSource::network(std::size_t level) const {
+  if (bytes_[0] != V6Prefix && bytes_[0] != V6Network56) return *this;
+  level = std::min(level, kNetworks - 1);
+  GuessSource network;
+  network.bytes_[0] = level == 0 ? V6Network56 : V6Network48;
+  std::copy_n(bytes_.begin() + 1, kNetworkBytes[level], network.bytes_.begin() + 1);
+  return network;
+}
+
 std::string GuessSource::text() const {
   NetAddress::Bytes bytes{};
   std::copy(bytes_.begin() + 1, bytes_.end(), bytes.begin());
@@ -30,9 +46,17 @@ std::string GuessSource::text() const {
       return NetAddress::v6(bytes).text();
     case V6Prefix:
       return NetAddress::v6(bytes).text() + "/64";
+    case V6Network56:
+      return NetAddress::v6(bytes).text() + "/56";
+    case V6Network48:
+      return NetAddress::v6(bytes).text() + "/48";
     default:
       return "none";
   }
+}
+
+std::size_t GuessSourceHash::operator()(const GuessSource& source) const {
+  return std::hash<std::string_view>{}(source.key());
 }
 
 }  // namespace pelmora::server

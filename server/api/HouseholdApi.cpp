@@ -137,7 +137,11 @@ HouseholdApi::HouseholdApi(Options options)
   recallMembers(*first->db);
   idle_.push_back(std::move(first));
   if (!inMemory_) {
-    checkpointer_ = std::make_unique<Checkpointer>(options_.dataPath, kCheckpointInterval, kLogLimitBytes);
+    // A log past its bound that could not be cut back counts toward the storage ceiling.
+    checkpointer_ = std::make_unique<Checkpointer>(
+        options_.dataPath, kCheckpointInterval, kLogLimitBytes, &logGate_, [ledger = ledger_](std::uintmax_t logBytes) {
+          ledger->room.logGrew(logBytes > kLogLimitBytes ? static_cast<std::int64_t>(logBytes - kLogLimitBytes) : 0);
+        });
   }
 }
 

@@ -9,6 +9,7 @@
 #include "server/api/Reply.h"
 #include "server/api/SignInLimiter.h"
 #include "server/storage/Checkpointer.h"
+#include "server/storage/LogGate.h"
 #include "server/storage/Database.h"
 
 #include "platform/time/Clock.h"
@@ -115,6 +116,7 @@ class HouseholdApi final {
   // back may have started blocks of ids that the file does not keep: they are forgotten.
   template <class Work>
   decltype(auto) change(Work&& work) {
+    LogGate::Pass pass(logGate_);
     Lease lease(*this);
     std::lock_guard lock(writeMutex_);
     try {
@@ -128,6 +130,7 @@ class HouseholdApi final {
   // Runs `work` on the store in one read transaction, beside other reads and the writer.
   template <class Work>
   decltype(auto) read(Work&& work) {
+    LogGate::Pass pass(logGate_);
     Lease lease(*this);
     return lease->db->transaction(false, [&]() -> decltype(auto) { return work(*lease->store); });
   }
@@ -235,6 +238,7 @@ class HouseholdApi final {
   GuessLimiter codeGuesses_;
   GuessLimiter signUps_;
   std::shared_ptr<StoreLedger> ledger_;         // what the stores on every connection share
+  LogGate logGate_;                             // every transaction passes it (see Checkpointer)
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

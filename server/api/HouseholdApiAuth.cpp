@@ -25,6 +25,14 @@ void requireCredentialBounds(const std::string& email, const std::string& passwo
     throw Refusal(422, "The password can be at most " + std::to_string(bounds::kPasswordBytes) + " bytes.");
 }
 
+// The machine an account was made on, or renews its sign-in from, is one of the account's own, as
+// the machine of a sign-in is: kept in the transaction that makes or renews it, and in the limits'
+// memory once that is committed (knownFrom()).
+void rememberMachine(HouseholdStore& store, const SignInGuess& guess, std::int64_t userId, std::int64_t nowMs,
+                     const GuessLimits& limits) {
+  store.rememberSource(guess.member, userId, nowMs, nowMs - limits.knownSourceMs, limits.knownSources);
+}
+
 }  // namespace
 
 // Each check is counted before the password is hashed and given back when it is right (see
@@ -105,10 +113,11 @@ PasswordCheck HouseholdApi::admitSignUp(Call& call) {
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
   check.source = GuessSource::of(call.request.peerAddress);
   const int perSource = options_.limits.signUpsPerSource;
-  const GuessKey source = guessKey("source", check.source.key());
-  if (std::int64_t waitMs = signUps_.admit({source}, options_.clock->nowMillis(), [&](GuessLimiter::Window& window) {
-        return window.untilBelow(source, perSource);
-      })) {
+  // A source is counted with the other /64s of its /56 (see GuessSource).
+  const GuessKey source = guessKey("source", check.source.household().key());
+  if (std::int64_t waitMs = signUps_.admit(
+          {source}, options_.clock->nowMillis(),
+          [&](GuessLimiter::Window& window) { return window.untilBelow(source, perSource); }, check.source)) {
     check.answer = tooMany(waitMs, "Too many new accounts from this address. Wait a minute, then try again.");
     return check;
   }
@@ -120,15 +129,20 @@ Reply HouseholdApi::signUp(PasswordCheck& check) {
   const Refusal taken(409, "An account with that email already exists.");
   if (read([&](HouseholdStore& store) { return store.userByEmail(check.address).has_value(); })) throw taken;
   std::string hash = hashPassword(check.password);
-  return change([&](HouseholdStore& store) {
+  const SignInGuess machine = signIns_.guess(check.address.key, check.source);
+  const std::int64_t nowMs = options_.clock->nowMillis();
+  Reply made = change([&](HouseholdStore& store) {
     if (store.userByEmail(check.address)) throw taken;
     std::int64_t userId = store.createUser(check.address, hash, check.name);
     TokenPair pair = store.issueTokens(userId);
+    rememberMachine(store, machine, userId, nowMs, options_.limits);
     return jsonReply(201, {{"userId", wireId(kIdPrefixUser, userId)},
                            {"email", check.address.typed},
                            {"accessToken", pair.accessToken},
                            {"refreshToken", pair.refreshToken}});
   });
+  signIns_.knownFrom(machine, nowMs);
+  return made;
 }
 
 // The refresh token is single-use: the pair rotates, and the old refresh token is refused.
@@ -139,12 +153,20 @@ Reply HouseholdApi::refresh(Call& call) {
   const Refusal refused(401, "The refresh token is not valid.");
   if (!token || !read([&](HouseholdStore& store) { return store.refreshTokenHolder(*token).has_value(); }))
     throw refused;
-  return change([&](HouseholdStore& store) {
+  const GuessSource source = GuessSource::of(call.request.peerAddress);
+  const std::int64_t nowMs = options_.clock->nowMillis();
+  std::optional<SignInGuess> machine;
+  Reply renewed = change([&](HouseholdStore& store) {
     // Another refresh may have used the token since it was read.
     auto rotated = store.rotate(*token);
-    if (!rotated || !store.user(rotated->first)) throw refused;
+    auto user = rotated ? store.user(rotated->first) : std::nullopt;
+    if (!user) throw refused;
+    machine = signIns_.guess(EmailAddress::forms(user->email).key, source);
+    rememberMachine(store, *machine, user->id, nowMs, options_.limits);
     return jsonReply(200, tokenJson(rotated->second));
   });
+  signIns_.knownFrom(*machine, nowMs);
+  return renewed;
 }
 
 // Always 204: signing out must work with an expired access token too, and holding a refresh

@@ -96,16 +96,21 @@ HouseholdApi::CodeGuess HouseholdApi::guessCode(Call& call) {
   guess.code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
   guess.account = guessKey("member", std::to_string(*userId));
-  guess.source = guessKey("source", GuessSource::of(call.request.peerAddress).key());
+  // A source is counted with the other /64s of its /56 (see GuessSource).
+  const GuessSource from = GuessSource::of(call.request.peerAddress);
+  guess.source = guessKey("source", from.household().key());
   guess.nowMs = options_.clock->nowMillis();
   const GuessKey account = guess.account;
   const GuessKey source = guess.source;
-  std::int64_t waitMs = codeGuesses_.admit({account, source}, guess.nowMs, [&](GuessLimiter::Window& window) {
-    // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
-    // either does.
-    return std::max(window.untilBelow(account, limits.codesPerAccount),
-                    std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
-  });
+  std::int64_t waitMs = codeGuesses_.admit(
+      {account, source}, guess.nowMs,
+      [&](GuessLimiter::Window& window) {
+        // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
+        // either does.
+        return std::max(window.untilBelow(account, limits.codesPerAccount),
+                        std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
+      },
+      from);
   if (waitMs > 0) {
     guess.answer = tooMany(waitMs, "Too many wrong invite codes. Wait a minute, then try again.");
     return guess;

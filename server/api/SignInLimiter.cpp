@@ -15,7 +15,10 @@ SignInLimiter::SignInLimiter(const GuessLimits& limits)
                    std::max({limits.passwordsPerAccount, limits.passwordsPerSource, limits.rightPasswordsPerSource}),
                .turnsPerKey = limits.passwordsPerAccount,
                .turnGraceMs = limits.turnGraceMs}),
-      knownSources_({.windowMs = limits.knownSourceMs, .checksPerKey = 1, .maxKeys = limits.knownSources}) {
+      knownSources_({.windowMs = limits.knownSourceMs,
+                     .checksPerKey = 1,
+                     .maxKeys = limits.knownSources,
+                     .forgetsOldest = true}) {
   // Until the data file gives its own: a file-less service forgets its members with the process.
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
   randombytes_buf(memberSecret_.data(), memberSecret_.size());
@@ -26,9 +29,18 @@ SignInGuess SignInLimiter::guess(std::string_view addressKey, const GuessSource&
   pair.reserve(addressKey.size() + source.key().size());
   // A source is a fixed number of bytes, so the pair splits one way only.
   pair.append(source.key()).append(addressKey);
-  return {guessKey("account", addressKey), guessKey("source", source.key()),
-          guessKey("pair", pair),          guessKey("right source", source.key()),
-          guessKey("right pair", pair),    guessKey(memberSecret_, "member", pair)};
+  std::string networkPair;
+  networkPair.reserve(addressKey.size() + source.key().size());
+  networkPair.append(source.network(1).key()).append(addressKey);
+  const GuessSource busy = source.household();
+  return {source,
+          guessKey("account", addressKey),
+          guessKey("source", busy.key()),
+          guessKey("pair", pair),
+          guessKey("network pair", networkPair),
+          guessKey("right source", busy.key()),
+          guessKey("right pair", pair),
+          guessKey(memberSecret_, "member", pair)};
 }
 
 bool SignInLimiter::isKnown(const SignInGuess& guess, std::int64_t nowMs) {
@@ -37,25 +49,28 @@ bool SignInLimiter::isKnown(const SignInGuess& guess, std::int64_t nowMs) {
 
 std::int64_t SignInLimiter::admit(const SignInGuess& guess, bool known, std::int64_t nowMs) {
   const int perAccount = limits_.passwordsPerAccount;
-  return checks_.admit({guess.account, guess.source, guess.pair, guess.rightSource, guess.rightPair}, nowMs,
-                       [&](GuessLimiter::Window& window) {
-                         // One source guessing one account, known or not.
-                         std::int64_t waitMs = window.untilBelow(guess.pair, perAccount);
-                         // A source busy signing in, for an account it has signed in to itself.
-                         waitMs = std::max(
-                             waitMs, std::min(window.untilBelow(guess.rightSource, limits_.rightPasswordsPerSource),
-                                              window.untilBelow(guess.rightPair, 1)));
-                         if (known) return waitMs;
-                         // A busy source, for an account it has guessed itself: it lets go when either does.
-                         waitMs = std::max(waitMs, std::min(window.untilBelow(guess.source, limits_.passwordsPerSource),
-                                                            window.untilBelow(guess.pair, 1)));
-                         // The account's checks from everywhere it does not know, in turns.
-                         return std::max(waitMs, window.turn(guess.account, guess.source, perAccount, waitMs));
-                       });
+  return checks_.admit(
+      {guess.account, guess.source, guess.pair, guess.networkPair, guess.rightSource, guess.rightPair}, nowMs,
+      [&](GuessLimiter::Window& window) {
+        // One source, or one network, guessing one account, known or not.
+        std::int64_t waitMs =
+            std::max(window.untilBelow(guess.pair, perAccount), window.untilBelow(guess.networkPair, perAccount));
+        // A source busy signing in, for an account it has signed in to itself.
+        waitMs = std::max(waitMs, std::min(window.untilBelow(guess.rightSource, limits_.rightPasswordsPerSource),
+                                           window.untilBelow(guess.rightPair, 1)));
+        if (known) return waitMs;
+        // A busy source, for an account it has guessed itself: it lets go when either does.
+        waitMs = std::max(waitMs, std::min(window.untilBelow(guess.source, limits_.passwordsPerSource),
+                                           window.untilBelow(guess.networkPair, 1)));
+        // The account's checks from everywhere it does not know, in turns.
+        return std::max(waitMs, window.turn(guess.account, guess.source, perAccount, waitMs));
+      },
+      guess.from);
 }
 
 void SignInLimiter::forgive(const SignInGuess& guess, std::int64_t admittedMs) {
-  checks_.forgive({guess.account, guess.source, guess.pair, guess.rightSource, guess.rightPair}, admittedMs);
+  checks_.forgive({guess.account, guess.source, guess.pair, guess.networkPair, guess.rightSource, guess.rightPair},
+                  admittedMs);
 }
 
 void SignInLimiter::wrongPassword(const SignInGuess& guess, std::int64_t admittedMs) {
@@ -63,8 +78,12 @@ void SignInLimiter::wrongPassword(const SignInGuess& guess, std::int64_t admitte
 }
 
 void SignInLimiter::signedIn(const SignInGuess& guess, std::int64_t admittedMs) {
-  checks_.forgive({guess.account, guess.source, guess.pair}, admittedMs);
-  knownSources_.admit({guess.member}, admittedMs);
+  checks_.forgive({guess.account, guess.source, guess.pair, guess.networkPair}, admittedMs);
+  knownFrom(guess, admittedMs);
+}
+
+void SignInLimiter::knownFrom(const SignInGuess& guess, std::int64_t atMs) {
+  knownSources_.admit({guess.member}, atMs);
 }
 
 void SignInLimiter::recall(const GuessSecret& memberSecret,

@@ -12,23 +12,27 @@ namespace pelmora::server {
 
 // One sign-in's guess, by what it is counted under.
 struct SignInGuess {
+  GuessSource from;      // the client's source
   GuessKey account;      // the address in the one normal form accounts are found by, known or not
-  GuessKey source;       // where the client is, as GuessSource groups it
+  GuessKey source;       // the source's network (its /56), whose checks a busy source counts
   GuessKey pair;         // that account from that source
+  GuessKey networkPair;  // that account from the source's widest network (its /48)
   GuessKey rightSource;  // the source's right passwords
   GuessKey rightPair;    // the pair's right passwords
   GuessKey member;       // the pair as it is kept in the data file (under the file's own secret)
 };
 
 // The sign-in limits. An account's password is checked at most `passwordsPerAccount` times in the
-// window from any one source. Sources the account has signed in from before ("known") are held to
+// window from any one source, and as often from any one network (see GuessSource), whatever its
+// sources are. Sources the account has signed in from before ("known") are held to
 // that alone, so that nobody elsewhere, nor a stranger on the same machine guessing below that
 // limit, ever locks its holder out. Sources it does not know also share that many checks of the
 // account, taken in turns that a refused client keeps, so its `Retry-After` holds however many
 // others guess meanwhile; and a source that made `passwordsPerSource` checks is refused for the
 // accounts it has itself guessed in the window, never for another. Right passwords are bounded
 // alike: a source with `rightPasswordsPerSource` of them in the window is refused for the accounts
-// it signed in to in it, so no source keeps the hashes busy with accounts of its own. Every check
+// it signed in to in it, so no source keeps the hashes busy with accounts of its own; those two count
+// a source's /56, so a home's /64s are one busy source. Every check
 // counts on both until its password turns out right or wrong. Addresses without an account are
 // counted alike, so a refusal tells nothing about which exist. Safe from any thread.
 class SignInLimiter final {
@@ -48,6 +52,9 @@ class SignInLimiter final {
   void wrongPassword(const SignInGuess& guess, std::int64_t admittedMs);
   // It was right: the source becomes one of the account's own.
   void signedIn(const SignInGuess& guess, std::int64_t admittedMs);
+  // The account was made, or its sign-in renewed, from the guess's source at `atMs`: it becomes
+  // one of the account's own, as a sign-in makes it.
+  void knownFrom(const SignInGuess& guess, std::int64_t atMs);
 
   // Takes what the data file keeps of the members' sources: its secret, and the pairs with when
   // they signed in, oldest first. Called once, before any sign-in.

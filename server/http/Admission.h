@@ -1,8 +1,13 @@
 #pragma once
 
+#include "server/api/GuessSource.h"
+#include "server/api/NetworkShares.h"
+
+#include <chrono>
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace pelmora::server {
@@ -10,7 +15,10 @@ namespace pelmora::server {
 // What clients may make the service hold at once: connections and the bytes of bodies being read
 // (sign-ins waiting for a password check have a queue of their own, SignInQueue, and answers made
 // and not yet read a room of their own, AnswerRoom). A session asks before it takes any of them and holds a grant that
-// gives it back when dropped. Safe to use from any thread.
+// gives it back when dropped. Each is shared between sources as well: a source, with the other
+// sources of its network (see NetworkShares), holds at most its share of the connections and of the
+// bytes of bodies being read, so one home never holds a pool that others need. Safe to use from any
+// thread.
 class Admission final {
  public:
   struct Limits {
@@ -20,7 +28,11 @@ class Admission final {
     std::size_t bodyBytes = 32 << 20;
     std::size_t smallBodyReserve = 8 << 20;
     std::size_t smallBodyBytes = 64 * 1024;
+    // What one source may hold of each; 0: an eighth of the body bytes, a quarter of the connections.
+    std::size_t bodyShare = 0;
+    std::size_t connectionShare = 0;
   };
+  using Clock = std::chrono::steady_clock;
 
   enum class Kind { Connection, Body };
 
@@ -36,6 +48,8 @@ class Admission final {
       reset();
       owner_ = std::exchange(other.owner_, nullptr);
       bytes_ = std::exchange(other.bytes_, 0);
+      source_ = std::exchange(other.source_, std::nullopt);
+      until_ = other.until_;
       return *this;
     }
     ~Grant() { reset(); }
@@ -44,36 +58,51 @@ class Admission final {
 
     explicit operator bool() const { return owner_ != nullptr; }
     std::size_t bytes() const { return bytes_; }
+    // The source it is held for, or nothing where no share applies.
+    const std::optional<GuessSource>& source() const { return source_; }
     void reset() {
       if (!owner_) return;
       std::exchange(owner_, nullptr)->giveBack(*this);
       bytes_ = 0;
+      source_.reset();
     }
 
    private:
     friend class Admission;
-    Grant(Admission* owner, std::size_t bytes) : owner_(owner), bytes_(bytes) {}
+    Grant(Admission* owner, std::size_t bytes, std::optional<GuessSource> source, Clock::time_point until)
+        : owner_(owner), bytes_(bytes), source_(source), until_(until) {}
 
     Admission* owner_ = nullptr;
     std::size_t bytes_ = 0;
+    std::optional<GuessSource> source_;
+    Clock::time_point until_{};  // a body's: when it is read or its request is cut off
   };
   using ConnectionGrant = Grant<Kind::Connection>;
   using BodyGrant = Grant<Kind::Body>;
 
-  explicit Admission(Limits limits) : limits_(limits) {}
+  explicit Admission(Limits limits);
   Admission(const Admission&) = delete;
   Admission& operator=(const Admission&) = delete;
 
   const Limits& limits() const { return limits_; }
 
-  // Nothing at the connection cap.
-  std::optional<ConnectionGrant> connection();
+  // Nothing at the connection cap, or when `source` holds its share (nothing: no share applies, as
+  // for a trusted proxy, every client's peer).
+  std::optional<ConnectionGrant> connection(const std::optional<GuessSource>& source = std::nullopt);
+  // Whether `source` holds its share of the connections.
+  bool atShare(const GuessSource& source) const;
   // A connection past the cap, held only while it is told that the service is busy: counted, so
   // that it is among those that make room for the next.
   ConnectionGrant connectionOverCap();
-  // Room for a body of `bytes` while it is read and served; nothing when bodies being read hold
-  // too much already.
-  std::optional<BodyGrant> body(std::size_t bytes);
+  // Room for a body of `bytes` of `source`'s while it is read and served, until `until` at the
+  // latest (the request's deadline); nothing when bodies being read hold too much already, or
+  // `source` its share.
+  std::optional<BodyGrant> body(std::size_t bytes, const std::optional<GuessSource>& source = std::nullopt,
+                                Clock::time_point until = {});
+  // When a body of `source`'s refused now is sure to find the room that refused it, as a whole
+  // number of seconds: its own bodies' deadlines when it holds its share, the first body to end
+  // otherwise. At least a second.
+  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const GuessSource& source) const;
 
   std::size_t connections() const;
   std::size_t bodyBytes() const;
@@ -82,10 +111,15 @@ class Admission final {
   void giveBack(const ConnectionGrant& grant);
   void giveBack(const BodyGrant& grant);
 
+  bool bodyFits(std::size_t bytes) const;  // with the lock held
+
   const Limits limits_;
   mutable std::mutex mutex_;
   std::size_t connections_ = 0;
   std::size_t bodyBytes_ = 0;
+  NetworkShares connectionShares_;
+  NetworkShares bodyShares_;
+  std::multiset<Clock::time_point> bodiesUntil_;
 };
 
 }  // namespace pelmora::server

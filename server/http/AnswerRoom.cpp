@@ -1,6 +1,6 @@
 #include "server/http/AnswerRoom.h"
 
-#include <unordered_map>
+#include <algorithm>
 #include <utility>
 
 namespace pelmora::server {
@@ -19,6 +19,12 @@ void AnswerRoom::Answer::reset() {
   id_ = 0;
 }
 
+AnswerRoom::AnswerRoom(std::size_t limitBytes, Timing timing, Drop drop, std::function<Clock::time_point()> now)
+    : limitBytes_(limitBytes),
+      timing_(timing),
+      drop_(std::move(drop)),
+      now_(now ? std::move(now) : [] { return Clock::now(); }) {}
+
 AnswerRoom::Answer AnswerRoom::begin(Holder holder, const void* connection) {
   std::lock_guard lock(mutex_);
   std::uint64_t id = nextId_++;
@@ -28,6 +34,21 @@ AnswerRoom::Answer AnswerRoom::begin(Holder holder, const void* connection) {
 
 template <class Change>
 void AnswerRoom::update(Entry& entry, Change change) {
+  auto weigh = [&](bool add) {
+    if (entry.leaving || entry.bytes == 0) return;
+    std::size_t& source = bySource_[entry.holder.source];
+    std::size_t& party = byParty_[{entry.holder.source, entry.holder.party}];
+    if (add) {
+      source += entry.bytes;
+      party += entry.bytes;
+      return;
+    }
+    source -= entry.bytes;
+    party -= entry.bytes;
+    if (source == 0) bySource_.erase(entry.holder.source);
+    if (party == 0) byParty_.erase({entry.holder.source, entry.holder.party});
+  };
+  weigh(false);
   if (!entry.making && !entry.leaving) madeBytes_ -= entry.bytes;
   if (entry.leaving) leavingBytes_ -= entry.bytes;
   heldBytes_ -= entry.bytes;
@@ -35,6 +56,7 @@ void AnswerRoom::update(Entry& entry, Change change) {
   heldBytes_ += entry.bytes;
   if (entry.leaving) leavingBytes_ += entry.bytes;
   if (!entry.making && !entry.leaving) madeBytes_ += entry.bytes;
+  weigh(true);
 }
 
 void AnswerRoom::release(std::uint64_t id) {
@@ -48,24 +70,44 @@ void AnswerRoom::release(std::uint64_t id) {
   released_.notify_all();
 }
 
-bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
+AnswerRoom::Taken AnswerRoom::take(Answer& answer, std::size_t bytes, bool mayWait) {
   std::unique_lock lock(mutex_);
-  auto deadline = std::chrono::steady_clock::now() + makingWait_;
+  std::optional<Clock::time_point> deadline;
+  if (mayWait) deadline = Clock::now() + timing_.makingWait;
+  return takeLocked(lock, answer.id_, bytes, deadline);
+}
+
+bool AnswerRoom::await(Answer& answer, std::size_t bytes, Clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  return takeLocked(lock, answer.id_, bytes, deadline) == Taken::Granted;
+}
+
+AnswerRoom::Taken AnswerRoom::takeLocked(std::unique_lock<std::mutex>& lock, std::uint64_t id, std::size_t bytes,
+                                         std::optional<Clock::time_point> deadline) {
+  // Waits for an answer to be given back or to become one that may go (a stall is seen only as
+  // time passes, so the wait wakes then too). False once the deadline has passed.
+  auto wait = [&] {
+    auto now = Clock::now();
+    if (now >= *deadline) return false;
+    released_.wait_until(lock, std::min(*deadline, now + timing_.stall));
+    return true;
+  };
   for (;;) {
-    auto it = entries_.find(answer.id_);
-    if (it == entries_.end()) return false;
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return Taken::Refused;
     if (heldBytes_ + bytes <= limitBytes_) {
       update(it->second, [&](Entry& entry) { entry.bytes += bytes; });
-      return true;
+      return Taken::Granted;
     }
     // What is already leaving makes room as soon as its connection closes: wait for it.
     if (heldBytes_ - leavingBytes_ + bytes <= limitBytes_) {
-      if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
+      if (!deadline) return Taken::Wait;
+      if (!wait()) return Taken::Refused;
       continue;
     }
-    if (Entry* victim = heaviest(&it->second.holder)) {
-      update(*victim, [](Entry& entry) { entry.leaving = true; });
-      const void* connection = victim->connection;
+    if (Entry* chosen = victim(&it->second.holder)) {
+      update(*chosen, [](Entry& entry) { entry.leaving = true; });
+      const void* connection = chosen->connection;
       lock.unlock();
       drop_(connection);
       lock.lock();
@@ -73,11 +115,12 @@ bool AnswerRoom::take(Answer& answer, std::size_t bytes) {
     }
     // The answer begun first among those being made always goes on, so that answers waiting for
     // each other's room never all wait: one answer at a time may take the bound past its room.
-    if (oldestMaking() == answer.id_) {
+    if (oldestMaking() == id) {
       update(it->second, [&](Entry& entry) { entry.bytes += bytes; });
-      return true;
+      return Taken::Granted;
     }
-    if (released_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
+    if (!deadline) return Taken::Wait;
+    if (!wait()) return Taken::Refused;
   }
 }
 
@@ -94,10 +137,32 @@ void AnswerRoom::made(Answer& answer, std::size_t bytes) {
   released_.notify_all();
 }
 
+void AnswerRoom::remake(Answer& answer) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(answer.id_);
+    if (it == entries_.end()) return;
+    update(it->second, [](Entry& entry) { entry.bytes = 0; });
+  }
+  released_.notify_all();
+}
+
+// An answer going out is one that may go: whoever waits for room looks again.
 void AnswerRoom::goingOut(Answer& answer) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(answer.id_);
+    if (it == entries_.end()) return;
+    it->second.out = true;
+    it->second.outAt = it->second.readAt = now_();
+  }
+  released_.notify_all();
+}
+
+void AnswerRoom::read(Answer& answer) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(answer.id_);
-  if (it != entries_.end()) it->second.out = true;
+  if (it != entries_.end()) it->second.readAt = now_();
 }
 
 std::optional<const void*> AnswerRoom::nextToDrop() {
@@ -106,10 +171,23 @@ std::optional<const void*> AnswerRoom::nextToDrop() {
   // room as soon as its connection closes. Checked on every answer written, so kept as a total
   // rather than summed.
   if (madeBytes_ <= limitBytes_) return std::nullopt;
-  Entry* victim = heaviest(nullptr);
-  if (!victim) return std::nullopt;
-  update(*victim, [](Entry& entry) { entry.leaving = true; });
-  return victim->connection;
+  Entry* chosen = victim(nullptr);
+  if (!chosen) return std::nullopt;
+  update(*chosen, [](Entry& entry) { entry.leaving = true; });
+  return chosen->connection;
+}
+
+std::chrono::seconds AnswerRoom::retryAfter() const {
+  std::lock_guard lock(mutex_);
+  auto now = now_();
+  auto first = now + std::chrono::seconds(1);
+  bool any = false;
+  for (const auto& [id, entry] : entries_) {
+    if (!entry.out || entry.leaving) continue;
+    first = any ? std::min(first, entry.outAt + timing_.writeLimit) : entry.outAt + timing_.writeLimit;
+    any = true;
+  }
+  return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(first - now));
 }
 
 std::uint64_t AnswerRoom::oldestMaking() const {
@@ -119,35 +197,37 @@ std::uint64_t AnswerRoom::oldestMaking() const {
   return 0;
 }
 
-AnswerRoom::Entry* AnswerRoom::heaviest(const Holder* spare) {
-  // Weighed with everything they hold, answers being made included; chosen among those with an
-  // answer that may go.
-  std::unordered_map<std::string, std::size_t> bySource;
-  std::unordered_map<std::string, std::size_t> byParty;
-  auto partyKey = [](const Holder& holder) { return holder.source + '\n' + holder.party; };
-  for (const auto& [id, entry] : entries_) {
-    if (entry.leaving) continue;
-    bySource[entry.holder.source] += entry.bytes;
-    byParty[partyKey(entry.holder)] += entry.bytes;
-  }
-  Entry* chosen = nullptr;
-  std::size_t chosenSource = 0, chosenParty = 0;
-  for (auto& [id, entry] : entries_) {
-    if (!entry.out || entry.leaving) continue;
-    std::size_t source = bySource[entry.holder.source];
-    std::size_t party = byParty[partyKey(entry.holder)];
-    // Oldest first among equals: the map is in the order answers were begun.
-    if (chosen && (source < chosenSource || (source == chosenSource && party <= chosenParty))) continue;
-    chosen = &entry;
-    chosenSource = source;
-    chosenParty = party;
-  }
+AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
+  // Weighed with everything they hold, answers being made included.
+  auto weight = [this](const Holder& holder) {
+    auto source = bySource_.find(holder.source);
+    auto party = byParty_.find({holder.source, holder.party});
+    return std::pair<std::size_t, std::size_t>{source == bySource_.end() ? 0 : source->second,
+                                               party == byParty_.end() ? 0 : party->second};
+  };
+  // The heaviest holder's oldest answer among those `may` lets go; oldest first among equals, as
+  // the map is in the order answers were begun.
+  auto heaviest = [&](auto may) {
+    Entry* chosen = nullptr;
+    std::pair<std::size_t, std::size_t> chosenWeight{};
+    for (auto& [id, entry] : entries_) {
+      if (!may(entry)) continue;
+      auto entryWeight = weight(entry.holder);
+      if (chosen && entryWeight <= chosenWeight) continue;
+      chosen = &entry;
+      chosenWeight = entryWeight;
+    }
+    return std::pair{chosen, chosenWeight};
+  };
+  const Clock::time_point now = now_();
+  if (auto [stalledOne, unused] = heaviest([&](const Entry& entry) { return stalled(entry, now); }); stalledOne)
+    return stalledOne;
+  auto [chosen, chosenWeight] = heaviest([](const Entry& entry) { return entry.out && !entry.leaving; });
   if (!chosen || !spare) return chosen;
   // A holder that holds the most waits for its own answers to be read rather than take another's.
-  std::size_t spareSource = bySource[spare->source];
-  std::size_t spareParty = byParty[partyKey(*spare)];
-  bool spareIsHeaviest =
-      spareSource > chosenSource || (spare->source == chosen->holder.source && spareParty >= chosenParty);
+  auto spareWeight = weight(*spare);
+  bool spareIsHeaviest = spareWeight.first > chosenWeight.first ||
+                         (spare->source == chosen->holder.source && spareWeight.second >= chosenWeight.second);
   return spareIsHeaviest ? nullptr : chosen;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/api/GuessSource.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -9,26 +11,43 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace pelmora::server {
 
 // The memory answers take, from the moment one is begun (the rows read for it, the text made of
 // them) until its client has read it, under one bound. Each answer has a holder: the client's
-// source, and within it whose answer it is (a household, or a client without one). Past the
-// bound, answers go from whoever holds the most: the source holding the most, within it the
-// holder holding the most, and of its answers the one written longest ago, with its connection.
-// An answer being made that needs more room takes it that way from another holder, or waits for
-// its own holder's answers to be read, a bounded time; nobody else's answer makes way for a
-// holder that already holds the most. The answer begun first among those being made never waits,
-// so the bound may be passed by that one answer. Safe to use from any thread.
+// network (see GuessSource), and within it whose answer it is (a household, or a client without
+// one). Past the bound, answers that are not being read go first: an answer going out whose client
+// has taken none of it for `stall` is stalled, and of the stalled ones go those of whoever holds
+// the most, whatever their size. Only when none is stalled do answers being read go, those of
+// whoever holds the most: the network holding the most, within it the holder holding the most, and
+// of its answers the one written longest ago, with its connection. An answer being made that needs
+// more room takes it that way, from stalled answers or from another holder's; when its own holder
+// holds the most it waits for room instead, a bounded time, and is woken when an answer may go.
+// The answer begun first among those being made never waits, so the bound may be passed by that
+// one answer. An answer being made while its maker holds a database read must not wait: take()
+// then says so (Wait), so that the maker lets go of the read before it waits (await()). Safe to
+// use from any thread.
 class AnswerRoom final {
  public:
+  using Clock = std::chrono::steady_clock;
   struct Holder {
-    std::string source;
+    GuessSource source;
     std::string party;
   };
   // Closes the connection an answer goes out on; called without the room's lock held.
   using Drop = std::function<void(const void* connection)>;
+
+  struct Timing {
+    // How long an answer being made may wait for room.
+    std::chrono::milliseconds makingWait{10'000};
+    // An answer going out whose client takes nothing of it for this long is stalled.
+    std::chrono::milliseconds stall{1'000};
+    // The longest an answer may take to go out before its connection is cut off.
+    std::chrono::milliseconds writeLimit{30'000};
+  };
 
   // The bytes of one answer while it is made and until it is read; given back when destroyed.
   class Answer final {
@@ -51,8 +70,13 @@ class AnswerRoom final {
     std::uint64_t id_ = 0;
   };
 
-  AnswerRoom(std::size_t limitBytes, std::chrono::milliseconds makingWait, Drop drop)
-      : limitBytes_(limitBytes), makingWait_(makingWait), drop_(std::move(drop)) {}
+  enum class Taken {
+    Granted,
+    Wait,     // no room without waiting, and the caller may not wait here: await() it elsewhere
+    Refused,  // no room came in time
+  };
+
+  AnswerRoom(std::size_t limitBytes, Timing timing, Drop drop, std::function<Clock::time_point()> now = {});
   AnswerRoom(const AnswerRoom&) = delete;
   AnswerRoom& operator=(const AnswerRoom&) = delete;
 
@@ -60,16 +84,26 @@ class AnswerRoom final {
 
   // An answer begun for `holder` on `connection`, holding nothing yet.
   Answer begin(Holder holder, const void* connection);
-  // Room for `bytes` more of an answer being made. Past the bound, another holder's answers go
-  // (see above) or the answer waits; false when no room came in time.
-  bool take(Answer& answer, std::size_t bytes);
+  // Room for `bytes` more of an answer being made. Past the bound, answers go (see above) or, with
+  // `mayWait`, the answer waits until `makingWait` from now; without it the answer is told to Wait.
+  Taken take(Answer& answer, std::size_t bytes, bool mayWait = true);
+  // Waits, holding nothing else, until `bytes` more fit for the answer and takes them; false when
+  // no room came by `deadline`.
+  bool await(Answer& answer, std::size_t bytes, Clock::time_point deadline);
   // The answer is made and holds `bytes`: always granted, as the work is done. Once it goes out
   // it may be dropped; nextToDrop() then makes room.
   void made(Answer& answer, std::size_t bytes);
   void goingOut(Answer& answer);
+  // The answer is made again from the start (its making was stopped for room): it holds nothing.
+  void remake(Answer& answer);
+  // Its client has taken more of it: it is being read.
+  void read(Answer& answer);
   // While the answers made hold more than the bound: the connection whose answer goes next, chosen
   // as above and marked as leaving. Nothing when there is none to drop.
   std::optional<const void*> nextToDrop();
+  // When an answer refused room now may come back: once the first answer going out has left or is
+  // cut off, at least a second.
+  std::chrono::seconds retryAfter() const;
 
   std::size_t heldBytes() const;
 
@@ -81,11 +115,20 @@ class AnswerRoom final {
     bool making = true;    // not made yet
     bool out = false;      // going out, so it may be dropped
     bool leaving = false;  // chosen to be dropped, not given back yet
+    Clock::time_point outAt{};
+    Clock::time_point readAt{};  // when its client last took some of it
   };
+  using Party = std::pair<GuessSource, std::string>;
 
-  // The entry to drop for room, by who holds the most; only answers going out and not leaving
-  // are dropped, and none of `spare`'s holder. Called with the lock held.
-  Entry* heaviest(const Holder* spare);
+  Taken takeLocked(std::unique_lock<std::mutex>& lock, std::uint64_t id, std::size_t bytes,
+                   std::optional<Clock::time_point> deadline);
+  // The entry to drop for room: a stalled one first, by who holds the most; else, by who holds
+  // the most, one going out of a holder other than `spare`'s, when `spare` does not hold the most.
+  // Only answers going out and not leaving are dropped. Called with the lock held.
+  Entry* victim(const Holder* spare);
+  bool stalled(const Entry& entry, Clock::time_point now) const {
+    return entry.out && !entry.leaving && now - entry.readAt >= timing_.stall;
+  }
   void release(std::uint64_t id);
   // Applies `change` to `entry` and keeps the totals below in step with it; with the lock held.
   template <class Change>
@@ -93,17 +136,20 @@ class AnswerRoom final {
   std::uint64_t oldestMaking() const;  // with the lock held; 0 for none
 
   const std::size_t limitBytes_;
-  const std::chrono::milliseconds makingWait_;
+  const Timing timing_;
   const Drop drop_;
+  const std::function<Clock::time_point()> now_;
   mutable std::mutex mutex_;
   std::condition_variable released_;
   std::map<std::uint64_t, Entry> entries_;  // oldest first
   std::uint64_t nextId_ = 1;
   // Totals of the entries' bytes, kept as they change: all of them, the ones made and not
-  // leaving, and the ones leaving.
+  // leaving, and the ones leaving; and what each network and each party holds, leaving ones aside.
   std::size_t heldBytes_ = 0;
   std::size_t madeBytes_ = 0;
   std::size_t leavingBytes_ = 0;
+  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> bySource_;
+  std::map<Party, std::size_t> byParty_;
 };
 
 }  // namespace pelmora::server

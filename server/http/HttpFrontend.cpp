@@ -63,12 +63,16 @@ constexpr std::chrono::minutes kNoticeInterval{1};
 constexpr std::size_t kAnswerBytes = std::size_t{64} << 20;
 constexpr std::chrono::seconds kMakingWait{10};
 
-// A 503 that tells the client when to come back: the service is full now, not failing.
-Reply busyReply(const char* text) {
+// A 503 that tells the client when to come back: the service is full now, not failing. Each pool
+// says when what refused the client is sure (or, for the hashes, expected) to have room.
+Reply busyReply(const char* text, std::chrono::seconds retryAfter) {
   Reply reply = refusalReply(Refusal(503, text));
-  reply.headers.emplace_back("Retry-After", "5");
+  reply.headers.emplace_back("Retry-After", std::to_string(std::max<long long>(1, retryAfter.count())));
   return reply;
 }
+
+// A stopping service answers nothing more; a client that comes back finds it started again, or not.
+constexpr std::chrono::seconds kStoppingRetry{5};
 
 std::string textForStatus(int status) {
   switch (status) {
@@ -161,6 +165,7 @@ HttpFrontend::Options normalized(HttpFrontend::Options options) {
   options.keepAliveSeconds = std::max(1, options.keepAliveSeconds);
   options.requestSeconds = std::max(1, options.requestSeconds);
   options.writeSeconds = std::max(1, options.writeSeconds);
+  options.stalledAnswerMs = std::max(1, options.stalledAnswerMs);
   options.threads = std::max(1, options.threads);
   if (!options.notice) {
     options.notice = [](const std::string& text) { std::fprintf(stderr, "pelmora-server: %s\n", text.c_str()); };
@@ -181,7 +186,15 @@ SignInQueue::Limits signInLimits(int hashes) {
   SignInQueue::Limits limits;
   limits.perLane = static_cast<std::size_t>(kQueuedHashesPerSlot * std::max(1, hashes));
   limits.perSource = std::max<std::size_t>(1, limits.perLane / 4);
+  limits.hashers = static_cast<std::size_t>(std::max(1, hashes));
   return limits;
+}
+
+// The source a connection's peer is: what its share of the connections is counted under, or
+// nothing for the trusted proxy, which every client behind it reaches the service through.
+std::optional<GuessSource> connectionSource(const NetAddress& peer, const std::optional<TrustedProxy>& proxy) {
+  if (proxy && proxy->address == peer) return std::nullopt;
+  return GuessSource::of(peer);
 }
 
 }  // namespace
@@ -233,7 +246,11 @@ struct HttpFrontend::Impl {
         admission(admissionLimits(options.threads, api.concurrentHashes())),
         shares(threadsPerHousehold(options.threads)),
         signIns(signInLimits(api.concurrentHashes())),
-        room(kAnswerBytes, kMakingWait, [this](const void* connection) { dropAnswer(connection); }) {}
+        room(kAnswerBytes,
+             {.makingWait = kMakingWait,
+              .stall = std::chrono::milliseconds(options.stalledAnswerMs),
+              .writeLimit = std::chrono::seconds(options.writeSeconds)},
+             [this](const void* connection) { dropAnswer(connection); }) {}
 
   void accept();
   void run();
@@ -277,8 +294,12 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     Closed,
   };
 
-  Session(Impl& impl, tcp::socket socket)
-      : impl_(impl), stream_(std::move(socket)), buffer_(kMaxHeaderBytes), timer_(stream_.get_executor()) {}
+  Session(Impl& impl, tcp::socket socket, const NetAddress& peer)
+      : impl_(impl),
+        stream_(std::move(socket)),
+        buffer_(kMaxHeaderBytes),
+        timer_(stream_.get_executor()),
+        peerAddress_(peer) {}
 
   ~Session() {
     std::lock_guard lock(impl_.mutex);
@@ -293,10 +314,15 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // The service has no room for the connection: it is told so and closed.
   void startBusy(Admission::ConnectionGrant connection) {
     if (!open(std::move(connection))) return;
-    write(busyReply("The service is busy. Try again shortly."), AnswerRoom::Answer(), false, After::Linger);
+    // Every connection is serving a request: one of them is answered within the keep-alive bound
+    // of its client, most likely.
+    write(busyReply("The service is busy. Try again shortly.", std::chrono::seconds(impl_.options.keepAliveSeconds)),
+          AnswerRoom::Answer(), false, After::Linger);
   }
 
   State state() const { return state_; }
+  // The source the connection's share is counted under (nothing for the trusted proxy).
+  const std::optional<GuessSource>& connectionSource() const { return connection_.source(); }
   SteadyClock::time_point since() const { return since_; }
 
   // Closes the connection from any thread, on the loop.
@@ -343,8 +369,6 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     connection_ = std::move(connection);
     beast::error_code error;
     stream_.socket().set_option(tcp::no_delay(true), error);
-    auto peer = stream_.socket().remote_endpoint(error);
-    if (!error) peerAddress_ = addressOf(peer.address());
     return true;
   }
 
@@ -475,8 +499,13 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // at the most it may grow to.
   void readBody() {
     if (!parser_->is_done() && !body_) {
-      auto grant = impl_.admission.body(parser_->content_length().value_or(HttpFrontend::kMaxBodyBytes));
-      if (!grant) return answerAtOnce(busyReply("The service is busy. Try again shortly."));
+      const std::size_t bytes = parser_->content_length().value_or(HttpFrontend::kMaxBodyBytes);
+      const GuessSource source = clientSource();
+      auto grant = impl_.admission.body(bytes, source, deadline_);
+      if (!grant) {
+        return answerAtOnce(
+            busyReply("The service is busy. Try again shortly.", impl_.admission.bodyRetryAfter(bytes, source)));
+      }
       body_ = std::move(*grant);
     }
     stream_.expires_at(deadline_);  // the header's deadline, not a fresh one
@@ -513,7 +542,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       return handOff(
           *impl_.serving,
           [self = shared_from_this()]() -> Outcome {
-            if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+            if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
             return self->answer();
           },
           true);
@@ -525,7 +554,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     handOff(
         *impl_.serving,
         [self = shared_from_this()]() -> Outcome {
-          if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+          if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
           auto check =
               std::make_shared<PasswordCheck>(self->impl_.api.admitPasswordCheck(self->request_, self->match_));
           if (check->answer) return {Outcome::Answer, std::move(check->answer)};
@@ -542,7 +571,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     auto hash = [self = shared_from_this(), check](bool clientThere) {
       self->complete([&]() -> Outcome {
         if (self->impl_.stopping || !clientThere) self->impl_.api.dropPasswordCheck(*check);
-        if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.")};
+        if (self->impl_.stopping) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
         if (!clientThere) return {Outcome::Drop, std::nullopt};
         if (auto reply = self->intercepted()) return {Outcome::Answer, std::move(reply)};
         return {Outcome::Answer, self->impl_.api.finishPasswordCheck(self->request_, self->match_, *check)};
@@ -552,8 +581,9 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     if (!impl_.stopping) ticket = impl_.signIns.push(lane, check->source, std::move(hash));
     if (!ticket) {
       impl_.api.dropPasswordCheck(*check);
-      Reply busy =
-          busyReply(impl_.stopping ? "The service is stopping." : "Too many sign-ins at once. Try again shortly.");
+      Reply busy = impl_.stopping
+                       ? busyReply("The service is stopping.", kStoppingRetry)
+                       : busyReply("Too many sign-ins at once. Try again shortly.", impl_.signIns.retryAfter(lane));
       impl_.observe(request_, query_, busy.status, "-", start_);
       return write(std::move(busy), AnswerRoom::Answer(), true, afterAnswer());
     }
@@ -563,12 +593,14 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     net::post(*impl_.hashing, [&signIns = impl_.signIns] { signIns.runNext(); });
   }
 
-  // While a sign-in waits for its turn, a client that hangs up gives its place back at once, so
-  // that abandoned sign-ins never keep a live one out of the queue.
+  // While a sign-in waits for its turn, a client that hangs up takes it out of the queue at once,
+  // so that abandoned sign-ins never keep a live one out and hold nothing while they wait: its
+  // work runs here, without a hash (giving back its check and closing the connection).
   void watchWhileQueued(SignInQueue::Ticket ticket) {
     stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), ticket](beast::error_code error) {
       if (error || self->state_ != State::Serving) return;
-      if (self->peerGone()) self->impl_.signIns.abandon(ticket);
+      if (!self->peerGone()) return;
+      if (auto work = self->impl_.signIns.abandon(ticket)) (*work)(false);
     });
   }
 
@@ -601,7 +633,8 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     // A request without a token shares its source's turn (one machine is one source, however it
     // connects); one whose household is remembered, its household's.
     if (!request_.authorization)
-      return inTurn(pool, "source " + std::string(GuessSource::of(request_.peerAddress).key()), std::move(serve));
+      return inTurn(pool, "source " + std::string(GuessSource::of(request_.peerAddress).household().key()),
+                    std::move(serve));
     if (auto household = impl_.households.remembered(*request_.authorization))
       return inTurn(pool, householdKey(*household), std::move(serve));
     // Otherwise the household is looked up first, in the token's turn, and the request then waits
@@ -626,63 +659,114 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
 
   static std::string householdKey(std::int64_t household) { return "household " + std::to_string(household); }
 
-  // Whose answer this is, among the answers the service holds: the client's source, and within it
+  // The client's source: the address its request names, or, before a request, the peer's.
+  GuessSource clientSource() const {
+    return GuessSource::of(request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress);
+  }
+
+  // Whose answer this is, among the answers the service holds: the client's network, and within it
   // its household, or its token while the household is not known, or nobody's without a token.
   AnswerRoom::Holder holder() const {
-    const NetAddress& client = request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress;
-    std::string source(GuessSource::of(client).key());
-    if (!request_.authorization) return {std::move(source), "-"};
+    const GuessSource source = clientSource().household();
+    if (!request_.authorization) return {source, "-"};
     if (auto household = impl_.households.remembered(*request_.authorization))
-      return {std::move(source), householdKey(*household)};
-    return {std::move(source), "token " + std::to_string(std::hash<std::string>{}(*request_.authorization))};
+      return {source, householdKey(*household)};
+    return {source, "token " + std::to_string(std::hash<std::string>{}(*request_.authorization))};
   }
 
   // The memory an answer takes while a serving thread makes it, counted among the answers the
   // service holds a step at a time, so that a short answer never waits on the room's lock: past
   // their bound it is refused with 503 rather than made. A step not yet taken is counted once the
-  // answer is made.
+  // answer is made. It is made inside a database read (or write), so it never waits for room
+  // there: a read held while waiting would keep the log from being cut back. It is stopped instead,
+  // and `wanted()` says that room may come by waiting, which complete() does once the read is over.
+  // `credit`: room already taken for it by such a wait.
   class Making final : public AnswerMemory {
    public:
     static constexpr std::size_t kStep = 256 * 1024;
 
-    Making(AnswerRoom& room, AnswerRoom::Answer& answer) : room_(room), answer_(answer) {}
+    Making(AnswerRoom& room, AnswerRoom::Answer& answer, std::size_t credit)
+        : room_(room), answer_(answer), credit_(credit) {}
     bool refused() const { return refused_; }
+    bool wanted() const { return wanted_; }
+    // The room it would need to go on from where it was stopped.
+    std::size_t needed() const { return held_ + asked_; }
 
    protected:
     void take(std::size_t bytes) override {
       pending_ += bytes;
       if (pending_ < kStep) return;
-      if (room_.take(answer_, std::exchange(pending_, 0))) return;
+      std::size_t ask = std::exchange(pending_, 0);
+      const std::size_t fromCredit = std::min(ask, credit_);
+      credit_ -= fromCredit;
+      held_ += fromCredit;
+      ask -= fromCredit;
+      if (ask == 0) return;
+      AnswerRoom::Taken taken = room_.take(answer_, ask, false);
+      if (taken == AnswerRoom::Taken::Granted) {
+        held_ += ask;
+        return;
+      }
       refused_ = true;
+      wanted_ = taken == AnswerRoom::Taken::Wait;
+      asked_ = ask;
       throw Refusal(503, "The service is busy. Try again shortly.");
     }
 
    private:
     AnswerRoom& room_;
     AnswerRoom::Answer& answer_;
+    std::size_t credit_;
     std::size_t pending_ = 0;
+    std::size_t held_ = 0;
+    std::size_t asked_ = 0;
     bool refused_ = false;
+    bool wanted_ = false;
   };
+
+  // Whether a request may be made again after its making was stopped for room: one that only reads.
+  bool mayMakeAgain() const {
+    return (request_.method == "GET" || request_.method == "HEAD") && !match_.hashesPassword();
+  }
 
   // On a serving thread: the answer is made, turned into text and counted among the answers the
   // service holds from its first row read, before it goes to the loop.
+  // A read stopped for room waits for it here, after its read has ended, and is made again, within
+  // the one bound on how long an answer waits for room.
   template <class Work>
   void complete(Work&& work) {
     Outcome outcome;
     std::shared_ptr<std::string> body;
     AnswerRoom::Answer answer = impl_.room.begin(holder(), this);
-    Making making(impl_.room, answer);
-    try {
-      AnswerMemory::Scope metered(making);
-      outcome = work();
-      if (outcome.reply) body = takeBodyText(*outcome.reply);
-    } catch (const std::exception& error) {
-      impl_.api.reportFault(std::string("an answer could not be made: ") + error.what());
-      outcome = {Outcome::Answer, serverFault()};
-      body = takeBodyText(*outcome.reply);
+    const auto giveUpAt = SteadyClock::now() + kMakingWait;
+    std::size_t credit = 0;
+    for (;;) {
+      Making making(impl_.room, answer, credit);
+      try {
+        AnswerMemory::Scope metered(making);
+        outcome = work();
+        if (outcome.reply) body = takeBodyText(*outcome.reply);
+      } catch (const Refusal& refusal) {
+        // A refusal the routes did not answer themselves (the test hooks', or the room's).
+        outcome = {Outcome::Answer, refusalReply(refusal)};
+        body = takeBodyText(*outcome.reply);
+      } catch (const std::exception& error) {
+        impl_.api.reportFault(std::string("an answer could not be made: ") + error.what());
+        outcome = {Outcome::Answer, serverFault()};
+        body = takeBodyText(*outcome.reply);
+      }
+      if (!making.refused() || !outcome.reply || outcome.reply->status != 503) break;
+      if (making.wanted() && mayMakeAgain()) {
+        impl_.room.remake(answer);
+        credit = making.needed();
+        if (impl_.room.await(answer, credit, giveUpAt)) {
+          body.reset();
+          continue;
+        }
+      }
+      outcome.reply->headers.emplace_back("Retry-After", std::to_string(impl_.room.retryAfter().count()));
+      break;
     }
-    if (making.refused() && outcome.reply && outcome.reply->status == 503)
-      outcome.reply->headers.emplace_back("Retry-After", "5");
     if (outcome.reply) impl_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
     impl_.room.made(answer, body ? body->size() : 0);
     auto made = std::make_shared<AnswerRoom::Answer>(std::move(answer));
@@ -773,16 +857,29 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     impl_.makeRoom();
     stream_.expires_after(std::chrono::seconds(impl_.options.writeSeconds));
     if (impl_.stopping) closeOnStop();
-    http::async_write(stream_, *message,
-                      [self = shared_from_this(), message, after](beast::error_code error, std::size_t) {
-                        self->impl_.finished();
-                        if (self->state_ == State::Closed) return;
-                        self->answer_.reset();
-                        if (error) return self->close();
-                        if (after == After::Linger) return self->lingerAndClose();
-                        if (after == After::Close || self->impl_.stopping) return self->close();
-                        self->awaitRequest();
-                      });
+    writeSome(std::move(message), after);
+  }
+
+  // The answer goes out a piece at a time, as the client takes it, so that the room sees which
+  // answers are being read.
+  void writeSome(std::shared_ptr<http::response<http::string_body>> message, After after,
+                 std::shared_ptr<http::response_serializer<http::string_body>> serializer = nullptr) {
+    if (!serializer) serializer = std::make_shared<http::response_serializer<http::string_body>>(*message);
+    http::async_write_some(
+        stream_, *serializer,
+        [self = shared_from_this(), message, serializer, after](beast::error_code error, std::size_t size) mutable {
+          if (!error && !serializer->is_done()) {
+            if (size > 0) self->impl_.room.read(self->answer_);
+            return self->writeSome(std::move(message), after, std::move(serializer));
+          }
+          self->impl_.finished();
+          if (self->state_ == State::Closed) return;
+          self->answer_.reset();
+          if (error) return self->close();
+          if (after == After::Linger) return self->lingerAndClose();
+          if (after == After::Close || self->impl_.stopping) return self->close();
+          self->awaitRequest();
+        });
   }
 
   // The client may still be sending the body that was refused: closing with unread bytes would
@@ -882,20 +979,30 @@ void HttpFrontend::Impl::accept() {
       });
       return;
     }
-    auto connection = admission.connection();
+    beast::error_code peerError;
+    auto endpoint = socket.remote_endpoint(peerError);
+    const NetAddress peer = peerError ? NetAddress() : addressOf(endpoint.address());
+    const std::optional<GuessSource> source = connectionSource(peer, options.trustedProxy);
+    auto connection = admission.connection(source);
     if (!connection) {
       // The one that has waited longest without a request being served makes room: an idle or
-      // slow client, most likely one of many.
+      // slow client, most likely one of many; of the newcomer's own network when that holds its
+      // share, so that one home's connections only ever make room for each other.
       using State = Session::State;
-      if (shedOldest([](const Session& session) {
-            return session.state() != State::Serving && session.state() != State::Closed;
+      const std::optional<GuessSource> network =
+          source && admission.atShare(*source) ? std::optional(source->household()) : std::nullopt;
+      if (shedOldest([&network](const Session& session) {
+            if (session.state() == State::Serving || session.state() == State::Closed) return false;
+            if (!network) return true;
+            const auto& other = session.connectionSource();
+            return other && other->household() == *network;
           }))
-        connection = admission.connection();
+        connection = admission.connection(source);
       if (int count = connectionsShed.note())
         options.notice("at the cap of " + std::to_string(admission.limits().connections) + " connections: closed " +
                        std::to_string(count) + " idle or slow connection(s) to make room");
     }
-    auto session = std::make_shared<Session>(*this, std::move(socket));
+    auto session = std::make_shared<Session>(*this, std::move(socket), peer);
     if (connection) {
       session->start(std::move(*connection));
     } else {

@@ -53,6 +53,9 @@ class HttpFrontend final {
     int requestSeconds = 10;
     // How long a finished answer may take to leave: a client that reads it slower is cut off.
     int writeSeconds = 30;
+    // An answer going out whose client takes none of it for this long is not being read: past the
+    // bound on unread answers, such answers go before any that are.
+    int stalledAnswerMs = 1000;
     // Asked before the routes (on a password route, when its check's turn comes); a reply it gives
     // answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;

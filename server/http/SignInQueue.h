@@ -1,7 +1,9 @@
 #pragma once
 
 #include "server/api/GuessSource.h"
+#include "server/api/NetworkShares.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,50 +20,61 @@ namespace pelmora::server {
 // decides who waits and who goes:
 // - Two lanes, each with places of its own: sign-ins from a source their account has signed in
 //   from go first, so that strangers filling the other lane never keep a member out.
-// - Places per source: no source holds more than its share of a lane's places, so one source
-//   never fills a lane that others wait in, whatever accounts it uses.
-// - Turns by source: within a lane the sources take turns, so a source with many waiting keeps
-//   another behind at most one of its hashes.
-// A client that hangs up gives its place back at once; its work still waits for its turn (it holds
-// the request), so a lane holds at most four times its places, live or not. Safe from any thread.
+// - Places per source: no source holds more than its share of a lane's places, and the sources of
+//   one network take that share together (see NetworkShares), so one home never fills a lane that
+//   others wait in, whatever accounts and addresses it uses.
+// - Turns by network, and within a network by source: within a lane the networks take turns, so a
+//   network with many waiting keeps another behind at most one of its hashes.
+// A client that hangs up takes its sign-in out of the queue at once: abandon() hands its work back
+// to be run without a hash, so a gone client holds no place and nothing waits for its turn. Safe
+// from any thread.
 class SignInQueue final {
  public:
   enum class Lane { Known, Others };
   struct Limits {
     std::size_t perLane = 16;
     std::size_t perSource = 4;
+    // Hashes made at once, for the wait a refused client is told.
+    std::size_t hashers = 2;
   };
   using Ticket = std::uint64_t;
-  // Told whether its client is still there when its turn comes.
+  // Told whether its client is still there when it runs.
   using Work = std::function<void(bool clientThere)>;
 
   explicit SignInQueue(Limits limits);
   SignInQueue(const SignInQueue&) = delete;
   SignInQueue& operator=(const SignInQueue&) = delete;
 
-  // Keeps `work` in `lane` in `source`'s turn, or gives nothing when the lane, or the source's
-  // share of it, is full. Each ticket owes one call of runNext(), on a hashing thread. Work must
-  // not throw.
+  // Keeps `work` in `lane` in `source`'s turn, or gives nothing when the lane, or the share of the
+  // source or of its network, is full. Each ticket owes one call of runNext(), on a hashing thread
+  // (one that finds nothing to run returns at once). Work must not throw.
   std::optional<Ticket> push(Lane lane, const GuessSource& source, Work work);
-  // The client of a waiting sign-in has gone: its place is free for another.
-  void abandon(Ticket ticket);
+  // The client of a waiting sign-in has gone: its place is free for another, and its work, taken
+  // out of the queue, is the caller's to run (telling it the client is gone). Nothing when its
+  // turn has already come.
+  std::optional<Work> abandon(Ticket ticket);
   // Runs the work whose turn it is, its place already given back.
   void runNext();
+  // How long a sign-in refused a place now had best wait before it comes back: the hashes of the
+  // places taken in its lane, at the pace hashes are made, at least a second.
+  std::chrono::seconds retryAfter(Lane lane);
 
  private:
   struct Waiting {
     Ticket ticket = 0;
     Work work;
   };
-  struct SourceLine {
-    std::deque<Waiting> waiting;
-    std::size_t live = 0;  // places it holds: waiting ones whose client is there
+  // One network's sign-ins waiting in a lane, by source, and the turns of its sources.
+  struct NetworkLine {
+    std::map<GuessSource, std::deque<Waiting>> sources;
+    std::list<GuessSource> turns;
   };
   struct LaneState {
-    std::map<GuessSource, SourceLine> sources;
-    std::list<GuessSource> turns;  // sources with work waiting, whose turn is next first
+    explicit LaneState(std::size_t perSource) : places(perSource) {}
+    std::map<GuessSource, NetworkLine> networks;  // by the network whose share they take
+    std::list<GuessSource> turns;                 // networks with work waiting, whose turn is next first
+    NetworkShares places;
     std::size_t live = 0;
-    std::size_t held = 0;  // abandoned ones included
   };
   struct Holder {
     Lane lane;
@@ -69,8 +82,9 @@ class SignInQueue final {
   };
 
   LaneState& laneOf(Lane lane) { return lane == Lane::Known ? known_ : others_; }
-  // Under the lock: a live ticket's place given back; false when its client had gone.
-  bool release(Ticket ticket);
+  // Under the lock: the next waiting work of the network whose turn it is, its place given back.
+  Waiting takeTurn(LaneState& state);
+  void release(Ticket ticket);
 
   const Limits limits_;
   std::mutex mutex_;
@@ -78,6 +92,7 @@ class SignInQueue final {
   LaneState others_;
   std::unordered_map<Ticket, Holder> live_;
   Ticket nextTicket_ = 1;
+  std::chrono::steady_clock::duration hashTime_ = std::chrono::seconds(1);  // a running mean
 };
 
 }  // namespace pelmora::server

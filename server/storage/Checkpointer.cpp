@@ -1,6 +1,7 @@
 #include "server/storage/Checkpointer.h"
 
 #include "server/storage/Database.h"
+#include "server/storage/LogGate.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,20 @@ namespace {
 // How long emptying the log waits for the writer and the readers before it tries again at the
 // next turn: the writers it holds back meanwhile wait as long.
 constexpr std::chrono::milliseconds kEmptyingWait{100};
+// How long new transactions are held at the gate for the ones inside to end; a read longer than
+// that is let finish and the log is cut at a later turn.
+constexpr std::chrono::milliseconds kDrainWait{1000};
 
 }  // namespace
 
-Checkpointer::Checkpointer(std::string path, std::chrono::milliseconds interval, std::uintmax_t logLimitBytes)
-    : path_(std::move(path)), interval_(interval), logLimitBytes_(logLimitBytes), thread_([this] { run(); }) {}
+Checkpointer::Checkpointer(std::string path, std::chrono::milliseconds interval, std::uintmax_t logLimitBytes,
+                           LogGate* gate, std::function<void(std::uintmax_t)> logSize)
+    : path_(std::move(path)),
+      interval_(interval),
+      logLimitBytes_(logLimitBytes),
+      gate_(gate),
+      logSize_(std::move(logSize)),
+      thread_([this] { run(); }) {}
 
 Checkpointer::~Checkpointer() {
   {
@@ -46,8 +56,31 @@ void Checkpointer::run() {
       }
       // PASSIVE never waits for readers or writers: what it cannot copy now, it copies later.
       // TRUNCATE waits for them, copies everything and leaves an empty log, also after a burst
-      // of writes has ended.
-      db->execute(logBytes() > logLimitBytes_ ? "PRAGMA wal_checkpoint(TRUNCATE)" : "PRAGMA wal_checkpoint(PASSIVE)");
+      // of writes has ended; the gate holds new transactions back meanwhile, so that readers
+      // following each other cannot keep it from ever finding none.
+      const std::uintmax_t size = logBytes();
+      if (size > logLimitBytes_) {
+        struct Reopen {
+          LogGate* gate;
+          ~Reopen() {
+            if (gate) gate->open();
+          }
+        } reopen{gate_};
+        // A transaction still inside after the wait would meet the cut's locks half-way: the cut
+        // waits for the next turn instead, and the transactions held back meanwhile go on.
+        if (gate_ && !gate_->closeAndDrain(kDrainWait)) {
+          reopen.gate->open();
+          reopen.gate = nullptr;
+          if (logSize_) logSize_(size);
+          db->execute("PRAGMA wal_checkpoint(PASSIVE)");
+        } else {
+          db->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+          if (logSize_) logSize_(logBytes());
+        }
+      } else {
+        if (logSize_) logSize_(size);
+        db->execute("PRAGMA wal_checkpoint(PASSIVE)");
+      }
     } catch (const DatabaseError&) {
       // The serving connection still checkpoints when it closes; nothing is lost meanwhile.
     }

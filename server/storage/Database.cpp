@@ -241,7 +241,13 @@ int Database::userVersion() {
   return value;
 }
 
+// A statement left half-read by whatever ended the transaction would keep the transaction's read
+// of the file open past its end: the next write on this connection would then find its view of
+// the file stale and fail as busy. Every statement is reset first.
 void Database::rollback() noexcept {
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db_, nullptr); statement;
+       statement = sqlite3_next_stmt(db_, statement))
+    sqlite3_reset(statement);
   if (sqlite3_get_autocommit(db_)) return;
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

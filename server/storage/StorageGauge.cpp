@@ -16,7 +16,7 @@ bool StorageGauge::hasRoom(std::int64_t bytes, const std::function<std::int64_t(
   } else if (*bound_ + bytes > ceilingBytes_ - kNearBytes) {
     bound_ = std::min(*bound_, pagesInUse());
   }
-  if (*bound_ + bytes > ceilingBytes_) return false;
+  if (*bound_ + logBeyond_ + bytes > ceilingBytes_) return false;
   *bound_ += bytes;
   reported_ += bytes;
   return true;
@@ -27,6 +27,12 @@ void StorageGauge::grew(std::int64_t bytes) {
   std::lock_guard lock(mutex_);
   if (bound_) *bound_ += bytes;
   reported_ += bytes;
+}
+
+void StorageGauge::logGrew(std::int64_t bytes) {
+  if (ceilingBytes_ <= 0) return;
+  std::lock_guard lock(mutex_);
+  logBeyond_ = std::max<std::int64_t>(bytes, 0);
 }
 
 void StorageGauge::settled() {

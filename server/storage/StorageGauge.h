@@ -39,6 +39,9 @@ class StorageGauge final {
   bool hasRoom(std::int64_t bytes, const std::function<std::int64_t()>& pagesInUse, std::int64_t nowMs);
   // Data stored by a write that goes ahead past the ceiling too (a sign-in, an invitation).
   void grew(std::int64_t bytes);
+  // The write-ahead log holds `bytes` past its own bound (0 within it): they count toward the
+  // ceiling as data does, until the log is cut back.
+  void logGrew(std::int64_t bytes);
   // A write transaction has ended, committed or not: what it stored is in the file for every
   // snapshot taken from now on.
   void settled();
@@ -59,8 +62,9 @@ class StorageGauge final {
   mutable std::mutex mutex_;
   std::optional<std::int64_t> bound_;
   std::int64_t reported_ = 0;  // every byte writes said they stored
-  std::int64_t settled_ = 0;   // of them, the ones whose transaction has ended
-  std::int64_t writes_ = 0;    // transactions ended
+  std::int64_t logBeyond_ = 0;
+  std::int64_t settled_ = 0;  // of them, the ones whose transaction has ended
+  std::int64_t writes_ = 0;   // transactions ended
   std::int64_t writesAtCount_ = -1;
   std::optional<std::int64_t> lastCountMs_;
   bool counting_ = false;

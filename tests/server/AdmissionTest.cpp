@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -68,6 +70,43 @@ TEST(AdmissionTest, LargeBodiesLeaveRoomForSmallOnes) {
   moved = Admission::BodyGrant();
   EXPECT_EQ(admission.bodyBytes(), 50u);
   EXPECT_TRUE(admission.body(30));
+}
+
+// One home holds at most its share of each pool, whichever of its /64s it uses, while others still
+// get in; a body refused is told when room is sure to come: its own share once its bodies' deadlines
+// have passed, the whole pool once the first body held ends.
+TEST(AdmissionTest, OneNetworkHoldsAtMostItsShare) {
+  Admission::Limits limits = smallLimits();
+  limits.connections = 10;
+  limits.connectionShare = 2;
+  limits.bodyShare = 20;
+  Admission admission(limits);
+  auto source = [](int i) {
+    return server::GuessSource::of(server::NetAddress::fromText("2001:db8:0:" + std::to_string(i) + "::1"));
+  };
+  const auto member = server::GuessSource::of(server::NetAddress::fromText("203.0.113.5"));
+
+  std::vector<Admission::ConnectionGrant> connections;
+  for (int i = 0; i < 16; ++i) {
+    if (auto grant = admission.connection(source(i))) connections.push_back(std::move(*grant));
+  }
+  EXPECT_EQ(connections.size(), 2u);
+  EXPECT_TRUE(admission.atShare(source(99)));
+  EXPECT_TRUE(admission.connection(member)) << "a member's connection beside the home's";
+  EXPECT_TRUE(admission.connection()) << "the trusted proxy's connections take no share";
+
+  const auto now = Admission::Clock::now();
+  std::vector<Admission::BodyGrant> bodies;
+  for (int i = 0; i < 16; ++i) {
+    if (auto grant = admission.body(10, source(i), now + std::chrono::seconds(3 + i)))
+      bodies.push_back(std::move(*grant));
+  }
+  EXPECT_EQ(bodies.size(), 2u);
+  EXPECT_GE(admission.bodyRetryAfter(10, source(50)), std::chrono::seconds(4)) << "its own bodies end by then";
+  EXPECT_TRUE(admission.body(10, member, now + std::chrono::seconds(60))) << "a member's body beside the home's";
+  connections.clear();
+  bodies.clear();
+  EXPECT_EQ(admission.bodyBytes(), 0u);
 }
 
 }  // namespace

@@ -8,14 +8,22 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pelmora::testing {
 namespace {
 
 using server::AnswerRoom;
+using server::GuessSource;
+using server::NetAddress;
+using Taken = AnswerRoom::Taken;
+
+GuessSource sourceOf(const char* address) { return GuessSource::of(NetAddress::fromText(address)); }
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -52,6 +60,18 @@ void sendOut(AnswerRoom& room, Connections& connections, const std::string& name
   connections.open[connection] = std::move(answer);
 }
 
+AnswerRoom::Timing noWaiting() { return {.makingWait = std::chrono::milliseconds(0)}; }
+
+// A clock that stands still unless the test moves it: no answer stalls by itself.
+struct FrozenClock {
+  AnswerRoom::Clock::time_point now = AnswerRoom::Clock::time_point() + std::chrono::hours(1);
+};
+std::function<AnswerRoom::Clock::time_point()> frozen(FrozenClock* clock = nullptr) {
+  static FrozenClock still;
+  FrozenClock* used = clock ? clock : &still;
+  return [used] { return used->now; };
+}
+
 std::vector<std::string> dropOverBound(AnswerRoom& room, Connections& connections) {
   while (auto connection = room.nextToDrop()) connections.drop(*connection);
   return connections.dropped;
@@ -66,13 +86,14 @@ TEST(AnswerRoomTest, PastTheBoundTheHeaviestHolderLosesItsAnswers) {
     AnswerRoom::Holder stranger;
   };
   const Case cases[] = {
-      {"two machines", {"10.0.0.1", "household 1"}, {"10.0.0.2", "-"}},
-      {"one machine", {"127.0.0.0/8", "household 1"}, {"127.0.0.0/8", "household 2"}},
+      {"two machines", {sourceOf("10.0.0.1"), "household 1"}, {sourceOf("10.0.0.2"), "-"}},
+      {"one machine", {sourceOf("127.0.0.1"), "household 1"}, {sourceOf("127.0.0.1"), "household 2"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     Connections connections;
-    AnswerRoom room(64 * kMiB, std::chrono::milliseconds(0), [&](const void* c) { connections.drop(c); });
+    AnswerRoom room(
+        64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen());
     sendOut(room, connections, "member", test.member, 7 * kMiB);
     for (const char* name : {"stranger 1", "stranger 2", "stranger 3", "stranger 4", "stranger 5"})
       sendOut(room, connections, name, test.stranger, 14 * kMiB);
@@ -86,22 +107,88 @@ TEST(AnswerRoomTest, PastTheBoundTheHeaviestHolderLosesItsAnswers) {
 // when its own holder holds the most, from nobody: it is refused (here without waiting).
 TEST(AnswerRoomTest, AnAnswerBeingMadeTakesRoomOnlyFromAHeavierHolder) {
   Connections connections;
-  AnswerRoom room(64 * kMiB, std::chrono::milliseconds(0), [&](const void* c) { connections.drop(c); });
-  const AnswerRoom::Holder member{"10.0.0.1", "household 1"}, stranger{"10.0.0.2", "-"};
+  AnswerRoom room(
+      64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen());
+  const AnswerRoom::Holder member{sourceOf("10.0.0.1"), "household 1"}, stranger{sourceOf("10.0.0.2"), "-"};
   for (const char* name : {"stranger 1", "stranger 2", "stranger 3", "stranger 4"})
     sendOut(room, connections, name, stranger, 14 * kMiB);
 
   AnswerRoom::Answer members = room.begin(member, connections.named("member"));
-  EXPECT_TRUE(room.take(members, 20 * kMiB));
+  EXPECT_EQ(room.take(members, 20 * kMiB), Taken::Granted);
   EXPECT_EQ(connections.dropped, (std::vector<std::string>{"stranger 1"}));
 
   AnswerRoom::Answer strangers = room.begin(stranger, connections.named("stranger 5"));
-  EXPECT_FALSE(room.take(strangers, 20 * kMiB)) << "the stranger holds the most: nobody makes way for it";
+  EXPECT_EQ(room.take(strangers, 20 * kMiB), Taken::Refused) << "the stranger holds the most: nobody makes way for it";
+  EXPECT_EQ(room.take(strangers, 20 * kMiB, false), Taken::Wait)
+      << "one that may not wait here is told to wait elsewhere";
   EXPECT_EQ(connections.dropped.size(), 1u);
   EXPECT_LE(room.heldBytes(), 64 * kMiB);
 
   members.reset();
-  EXPECT_TRUE(room.take(strangers, 20 * kMiB)) << "room given back is taken";
+  EXPECT_EQ(room.take(strangers, 20 * kMiB), Taken::Granted) << "room given back is taken";
+  connections.open.clear();
+}
+
+// Past the bound, answers not being read go first, whatever their size: a member's large answer
+// that its client reads steadily is kept, and the strangers' stalled ones go, heaviest first.
+// Among answers all being read, one home's /64s are one holder: together they are the heaviest.
+TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
+  Connections connections;
+  FrozenClock clock;
+  AnswerRoom room(
+      64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen(&clock));
+  sendOut(room, connections, "member", {sourceOf("203.0.113.5"), "household 1"}, 40 * kMiB);
+  const char* strangers[] = {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1",
+                             "2001:db8:0:5::1"};
+  for (const char* stranger : strangers)
+    sendOut(room, connections, stranger, {sourceOf(stranger).household(), "-"}, 5 * kMiB);
+  clock.now += std::chrono::seconds(2);
+  room.read(connections.open[connections.named("member")]);
+  EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"2001:db8:0:1::1"}));
+  connections.open.clear();
+
+  Connections reading;
+  AnswerRoom still(
+      64 * kMiB, noWaiting(), [&](const void* c) { reading.drop(c); }, frozen());
+  sendOut(still, reading, "member", {sourceOf("203.0.113.5"), "household 1"}, 20 * kMiB);
+  for (const char* stranger : {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1"})
+    sendOut(still, reading, stranger, {sourceOf(stranger).household(), "-"}, 12 * kMiB);
+  EXPECT_EQ(dropOverBound(still, reading), (std::vector<std::string>{"2001:db8:0:1::1"}));
+  reading.open.clear();
+}
+
+// An answer waiting for room is woken when an answer that may go appears, not at the end of its
+// wait: the stranger's answer is made but not yet going out when it starts waiting.
+TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
+  Connections connections;
+  std::mutex dropping;
+  AnswerRoom room(
+      64 * kMiB, {.makingWait = std::chrono::minutes(1), .stall = std::chrono::minutes(1)},
+      [&](const void* c) {
+        std::lock_guard lock(dropping);
+        connections.drop(c);
+      },
+      frozen());
+  const AnswerRoom::Holder stranger{sourceOf("10.0.0.2"), "-"};
+  std::vector<AnswerRoom::Answer> making;
+  for (const char* name : {"stranger 1", "stranger 2"}) {
+    making.push_back(room.begin(stranger, connections.named(name)));
+    ASSERT_EQ(room.take(making.back(), 30 * kMiB), Taken::Granted);
+  }
+  room.made(making[0], 30 * kMiB);
+  AnswerRoom::Answer members = room.begin({sourceOf("10.0.0.1"), "household 1"}, connections.named("member"));
+  auto start = std::chrono::steady_clock::now();
+  std::thread waiter([&] { EXPECT_EQ(room.take(members, 8 * kMiB), Taken::Granted); });
+  {
+    std::lock_guard lock(dropping);
+    room.goingOut(making[0]);
+    connections.open[connections.named("stranger 1")] = std::move(making[0]);
+  }
+  waiter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(connections.dropped, (std::vector<std::string>{"stranger 1"}));
+  members.reset();
+  making.clear();
   connections.open.clear();
 }
 

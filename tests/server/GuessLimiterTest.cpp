@@ -90,25 +90,54 @@ TEST(GuessLimiterTest, RefusedGuessesCountNothingAndForgivenOnesNoLonger) {
   EXPECT_EQ(limiter.count(source, 20'000), 2);
 }
 
-// Each key keeps only its newest guesses, and past `maxKeys` the key guessed on least recently is
-// forgotten: keys whose guesses have all left the window first. A key costs the same however long
-// the text it was made of.
-TEST(GuessLimiterTest, KeepsBoundedLogsAndForgetsTheKeyGuessedOnLeastRecently) {
-  GuessLimiter limiter({.windowMs = 60'000, .checksPerKey = 2, .maxKeys = 3});
+// Each key keeps only its newest guesses, and at `maxKeys` a key is forgotten only once its
+// guesses have all left the window: a count still inside it is never forgotten, and the guess that
+// would need a new key is refused instead, until the oldest count lapses. A limiter that
+// `forgetsOldest` (what is remembered rather than counted) drops the key guessed on least recently.
+// A key costs the same however long the text it was made of.
+TEST(GuessLimiterTest, KeepsBoundedLogsAndNeverForgetsALiveCount) {
+  GuessLimiter limiter({.windowMs = 60'000, .checksPerKey = 2, .maxKeys = 3, .keysPerSource = 4});
   for (int guess = 0; guess < 5; ++guess) limiter.admit({key("a")}, 0);
   EXPECT_EQ(limiter.count(key("a"), 0), 2);
   limiter.admit({key("b")}, 1);
   limiter.admit({key("c")}, 2);
-  limiter.admit({key("a")}, 60'000);  // a is guessed on again, after c
-  limiter.admit({key("d")}, 60'001);  // b's guess has left the window
-  limiter.admit({key("e")}, 60'002);  // so has c's
-  limiter.admit({key("f")}, 60'003);  // all count: a was guessed on least recently
-  EXPECT_EQ(limiter.count(key("a"), 60'003), 0);
-  for (const char* kept : {"d", "e", "f"}) EXPECT_EQ(limiter.count(key(kept), 60'003), 1) << kept;
+  limiter.admit({key("a")}, 60'000);                // a is guessed on again, after c
+  EXPECT_EQ(limiter.admit({key("d")}, 60'001), 0);  // b's guess has left the window
+  EXPECT_EQ(limiter.admit({key("e")}, 60'002), 0);  // so has c's
+  EXPECT_EQ(limiter.admit({key("f")}, 60'003), 59'997) << "all count: the newcomer waits for a's to lapse";
+  for (const char* kept : {"a", "d", "e"}) EXPECT_EQ(limiter.count(key(kept), 60'003), 1) << kept;
+  EXPECT_EQ(limiter.count(key("f"), 60'003), 0);
+  EXPECT_EQ(limiter.admit({key("a")}, 60'004), 0) << "a key with history is still counted";
+  EXPECT_EQ(limiter.admit({key("f")}, 120'001), 0) << "once d's guess has lapsed, there is room";
+
+  GuessLimiter remembered({.windowMs = 60'000, .maxKeys = 2, .forgetsOldest = true});
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(remembered.admit({key(name)}, 10), 0) << name;
+  EXPECT_EQ(remembered.count(key("a"), 10), 0);
+  EXPECT_EQ(remembered.count(key("c"), 10), 1);
 
   EXPECT_EQ(sizeof(server::guessKey("account", std::string(1 << 20, 'x'))), 16u);
   EXPECT_NE(server::guessKey("account", "a"), server::guessKey("source", "a"));
   EXPECT_NE(server::guessKey("ab", "c"), server::guessKey("a", "bc"));
+}
+
+// One network makes at most its share of the keys, whichever of its addresses guess: past it, its
+// guesses that need new keys are refused (they have no history to lose), while keys it already
+// has are counted and another network's guesses go on. A guess given back takes its new keys with
+// it, so refused clients leave nothing behind.
+TEST(GuessLimiterTest, ANetworkMakesAtMostItsShareOfTheKeys) {
+  GuessLimiter limiter({.windowMs = 30'000, .maxKeys = 100, .keysPerSource = 4});
+  auto from = [](const char* address) { return server::GuessSource::of(server::NetAddress::fromText(address)); };
+  int made = 0;
+  for (const char* address : {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1"})
+    EXPECT_EQ(limiter.admit({key("made up " + std::to_string(made++))}, 0, {}, from(address)), 0) << address;
+  EXPECT_GT(limiter.admit({key("made up 4")}, 1, {}, from("2001:db8:0:5::1")), 0) << "a fifth /64 of the /56";
+  EXPECT_EQ(limiter.admit({key("made up 0")}, 1, {}, from("2001:db8:0:5::1")), 0) << "a key it has";
+  EXPECT_EQ(limiter.admit({key("member")}, 1, {}, from("198.51.100.7")), 0) << "another network";
+
+  const std::size_t before = limiter.keys();
+  EXPECT_EQ(limiter.admit({key("given back")}, 2, {}, from("198.51.100.7")), 0);
+  limiter.forgive({key("given back")}, 2);
+  EXPECT_EQ(limiter.keys(), before);
 }
 
 // A shared limit in turns: a client refused is told when its turn comes, and at that moment it is

@@ -46,5 +46,29 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A home's /64s are counted in its /56 and its /48; an IPv4 address, the machine itself and no
+// address are their own networks.
+TEST(GuessSourceNetworkTest, SourcesAreCountedInTheirNetworks) {
+  struct Case {
+    const char* address;
+    const char* network56;
+    const char* network48;
+  };
+  const Case cases[] = {
+      {"2001:db8:1:2ff:aaaa::1", "2001:db8:1:200::/56", "2001:db8:1::/48"},
+      {"2001:db8:1:2ff::1", "2001:db8:1:200::/56", "2001:db8:1::/48"},
+      {"192.168.1.20", "192.168.1.20", "192.168.1.20"},
+      {"::1", "loopback", "loopback"},
+      {"", "none", "none"},
+  };
+  for (const Case& c : cases) {
+    auto source = server::GuessSource::of(server::NetAddress::fromText(c.address));
+    EXPECT_EQ(source.network(0).text(), c.network56) << c.address;
+    EXPECT_EQ(source.network(1).text(), c.network48) << c.address;
+    EXPECT_EQ(source.household(), source.network(0));
+    EXPECT_EQ(source.network(0).network(1), source.network(1)) << "a /56 lies in its /48";
+  }
+}
+
 }  // namespace
 }  // namespace pelmora::testing

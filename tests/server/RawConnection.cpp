@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace pelmora::testing {
 
@@ -63,16 +65,23 @@ std::string RawConnection::readAnswer(std::chrono::milliseconds timeout) { retur
 
 std::string RawConnection::readHead(std::chrono::milliseconds timeout) { return readUntil(headComplete, timeout); }
 
-std::string RawConnection::readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout) {
+std::string RawConnection::readAnswerSteadily(std::chrono::milliseconds timeout, std::size_t pieceBytes,
+                                              std::chrono::milliseconds pause) {
+  return readUntil(complete, timeout, pieceBytes, pause);
+}
+
+std::string RawConnection::readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout,
+                                     std::size_t pieceBytes, std::chrono::milliseconds pause) {
   auto deadline = SteadyClock::now() + timeout;
   std::string text;
   while (!done(text)) {
     pollfd wait{fd_, POLLIN, 0};
     if (poll(&wait, 1, remainingMs(deadline)) <= 0) break;
     char chunk[16384];
-    ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+    ssize_t n = recv(fd_, chunk, std::min(sizeof chunk, pieceBytes), 0);
     if (n <= 0) break;
     text.append(chunk, static_cast<std::size_t>(n));
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);  // the client's pace
   }
   return text;
 }

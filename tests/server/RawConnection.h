@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace pelmora::testing {
@@ -24,6 +25,10 @@ class RawConnection final {
   // Everything that arrives until the first answer is complete (by its Content-Length), the
   // server closes, or `timeout` passes.
   std::string readAnswer(std::chrono::milliseconds timeout);
+  // The same, taking at most `pieceBytes` at a time with a pause of `pause` after each: a client
+  // that reads steadily, slowly.
+  std::string readAnswerSteadily(std::chrono::milliseconds timeout, std::size_t pieceBytes,
+                                 std::chrono::milliseconds pause);
   // Everything that arrives until an answer's headers are complete, the server closes, or
   // `timeout` passes: for answers that announce a length and send no body.
   std::string readHead(std::chrono::milliseconds timeout);
@@ -35,7 +40,8 @@ class RawConnection final {
   static std::string header(const std::string& answer, const std::string& name);
 
  private:
-  std::string readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout);
+  std::string readUntil(bool (*done)(const std::string&), std::chrono::milliseconds timeout,
+                        std::size_t pieceBytes = 16384, std::chrono::milliseconds pause = {});
 
   int fd_ = -1;
 };

@@ -165,15 +165,17 @@ TEST(ServerSlowReaderTest, SlowReadersHoldBoundedMemoryAndDoNotHoldUpAStop) {
   for (auto& reader : readers) EXPECT_TRUE(reader->closedWithin(60s)) << "a slow reader outlived the stop";
 }
 
-// A member reads a long answer slowly while a stranger on the same machine asks for longer ones and
-// reads nothing: past the bound on unread answers the stranger's go, however long the member's has
-// waited, and the member gets its answer whole. The answers are made by the test hooks.
+// A member reads a long answer slowly, steadily, while a stranger on the same machine asks for
+// longer ones and reads nothing: past the bound on unread answers the stranger's go, however long
+// the member's has waited, and the member gets its answer whole. The answers are made by the test
+// hooks. A pause of the member's reader on a busy machine is not taken for a stall.
 TEST(ServerSlowReaderTest, AStrangersUnreadAnswersGoBeforeAMembersSlowRead) {
   const std::string membersAnswer = "[\"" + std::string(7 << 20, 'm') + "\"]";
   const std::string strangersAnswer = "[\"" + std::string(14 << 20, 's') + "\"]";
   std::atomic<int> made = 0;
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.writeSeconds = 3600;
+  http.stalledAnswerMs = 30'000;
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
     if (request.path != "/long") return std::nullopt;
     server::Reply reply;
@@ -186,6 +188,8 @@ TEST(ServerSlowReaderTest, AStrangersUnreadAnswersGoBeforeAMembersSlowRead) {
   RawConnection member(server.port(), 4096);
   member.send("GET /api/v1/long HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer member\r\n\r\n");
   ASSERT_TRUE(waitUntil([&] { return made == 1; }, 60s));
+  std::string answer;
+  std::thread reading([&] { answer = member.readAnswerSteadily(120s, 16384, 1ms); });
   std::vector<std::unique_ptr<RawConnection>> strangers;
   for (int i = 0; i < 6; ++i) {
     strangers.push_back(std::make_unique<RawConnection>(server.port(), 4096));
@@ -194,7 +198,7 @@ TEST(ServerSlowReaderTest, AStrangersUnreadAnswersGoBeforeAMembersSlowRead) {
   ASSERT_TRUE(waitUntil([&] { return made == 7; }, 60s));
   EXPECT_TRUE(strangers.front()->closedWithin(60s)) << "the stranger's oldest unread answer stays";
 
-  std::string answer = member.readAnswer(120s);
+  reading.join();
   EXPECT_EQ(RawConnection::status(answer), 200);
   EXPECT_NE(answer.find(membersAnswer), std::string::npos)
       << "the member's answer was cut after " << answer.size() << " bytes";
@@ -277,6 +281,10 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
   http.observe = [&](const server::Exchange& exchange) {
     if (exchange.status == 503) ++toldToComeBack;
   };
+  // Each sender is a client of its own behind the proxy, so that the bound they meet is the pool's
+  // rather than one source's share of it.
+  http.trustedProxy =
+      server::TrustedProxy{server::NetAddress::fromText("127.0.0.1"), server::ProxyHeader::XForwardedFor};
   ServerHarness server(http);
   std::string token = server.api().signUp("robin@example.com").at("accessToken");
   auto write = [&](const std::string& name) {
@@ -290,7 +298,8 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
   std::vector<std::unique_ptr<RawConnection>> senders;
   for (int i = 0; i < 60; ++i) {
     senders.push_back(std::make_unique<RawConnection>(server.port()));
-    senders.back()->send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+    senders.back()->send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: 198.51.100." +
+                         std::to_string(i + 1) + "\r\nAuthorization: Bearer " + token +
                          "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n" +
                          body);
   }

@@ -67,6 +67,21 @@ TEST_F(ServerGuessingTest, WrongPasswordsAreLimitedPerAccountWhileItsOwnSourceGe
   EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.9.9.9"), 200);
 }
 
+// The machine an account was made on is one of its own, and so is a machine that renews its
+// sign-in: beside strangers who have taken the account's shared checks, both sign in at once.
+TEST_F(ServerGuessingTest, TheMachineThatMadeOrRenewsTheAccountIsKnown) {
+  server::Reply made = post(
+      "/auth/signup", {{"name", "Robin"}, {"email", "robin@example.com"}, {"password", "correct horse"}}, "10.0.0.1");
+  ASSERT_EQ(made.status, 201);
+  const std::string refreshToken = (*made.body)["refreshToken"];
+  ASSERT_EQ(post("/auth/refresh", {{"refreshToken", refreshToken}}, "10.0.0.7").status, 200);
+  for (int guess = 0; guess < limits.passwordsPerAccount; ++guess)
+    EXPECT_EQ(signIn("robin@example.com", "guess", "192.168.1." + std::to_string(guess)), 401);
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.9.9.9"), 429) << "a machine it does not know";
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.0.0.1"), 200) << "the machine it was made on";
+  EXPECT_EQ(signIn("robin@example.com", "correct horse", "10.0.0.7"), 200) << "the machine that renewed it";
+}
+
 // A check counts for 30 s from when it was made, so no 30 s hold more than 15 checks of an account,
 // across any edge: the 14 checks made first leave room for 14 more when they are 30 s old, one of
 // them kept for the client refused meanwhile, and the one made later holds its place until it is;

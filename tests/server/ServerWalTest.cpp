@@ -31,8 +31,12 @@ std::uintmax_t logBytes(const ServerHarness& server) {
 // commit it makes, so no size the log reached goes unseen, and the writes go on until the log has
 // been seen cut back twice while they ran, however fast or slowly the writers and the checkpointer
 // run. How large it grew meanwhile depends on how the two were scheduled; only a log that was never
-// cut back reaches the size where the test stops waiting.
-TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
+// cut back reaches the size where the test stops waiting. Beside them, readers that follow each
+// other without a pause (one is always inside a read) must not keep the log from being cut back.
+class ServerWalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
+  const int readers = GetParam();
   ServerHarness server;
   Json account = server.api().signUp("robin@example.com");
   std::string token = account.at("accessToken");
@@ -44,13 +48,25 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   });
   constexpr int kWriters = 4;
   constexpr std::uintmax_t kCutBackAbove = 8 * kMiB;
-  constexpr std::uintmax_t kGiveUpAt = 256 * kMiB;
+  constexpr std::uintmax_t kGiveUpAt = 128 * kMiB;
   constexpr int kCutBacksSeen = 2;
   std::atomic<std::uintmax_t> largest = 0;
   std::atomic<bool> aboveCutBack = false;
   std::atomic<int> cutBacks = 0;
   std::atomic<long> renames = 0;
   auto done = [&] { return cutBacks >= kCutBacksSeen || largest > kGiveUpAt; };
+  std::atomic<long> reads = 0;
+  std::vector<std::thread> readerThreads;
+  for (int reader = 0; reader < readers; ++reader) {
+    readerThreads.emplace_back([&] {
+      while (!done()) {
+        server.routes().read([&](server::HouseholdStore& store) {
+          for (int i = 0; i < 2000; ++i) store.grocery(household, *itemRow);
+        });
+        ++reads;
+      }
+    });
+  }
   std::vector<std::thread> writers;
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([&, writer] {
@@ -76,7 +92,9 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
     });
   }
   for (auto& writer : writers) writer.join();
-  EXPECT_GE(cutBacks, kCutBacksSeen) << "the log grew to " << largest / kMiB << " MiB in " << renames << " renames";
+  for (auto& reader : readerThreads) reader.join();
+  EXPECT_GE(cutBacks, kCutBacksSeen) << "the log grew to " << largest / kMiB << " MiB in " << renames
+                                     << " renames beside " << reads << " reads";
 
   auto deadline = Clock::now() + std::chrono::seconds(120);
   while (logBytes(server) > kCutBackAbove && Clock::now() < deadline)
@@ -86,6 +104,9 @@ TEST(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.at(0).at("name").get<std::string>().rfind("Milk ", 0), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, ServerWalTest, ::testing::Values(0, 6),
+                         [](const auto& info) { return std::to_string(info.param) + "Readers"; });
 
 }  // namespace
 }  // namespace pelmora::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,7 +77,8 @@ TEST(SignInQueueTest, KnownSourcesFirstThenSourcesInTurn) {
 
 // No source holds more than its share of a lane's places, whatever accounts it signs in to: a
 // source at its share is refused while another source still gets a place, in either lane, and a
-// place comes back when its turn is taken or its client leaves.
+// place comes back when its turn is taken or its client leaves. A client that leaves takes its
+// sign-in out of the queue: its work is handed back to run without a hash, and nothing of it waits.
 TEST(SignInQueueTest, NoSourceHoldsMoreThanItsShareOfALane) {
   SignInQueue queue({.perLane = 4, .perSource = 2});
   Recorder recorder;
@@ -95,7 +97,10 @@ TEST(SignInQueueTest, NoSourceHoldsMoreThanItsShareOfALane) {
   ASSERT_TRUE(queue.push(Lane::Others, sourceOf("203.0.113.7"), recorder.work("sign-up")));
   EXPECT_FALSE(queue.push(Lane::Others, sourceOf("203.0.113.8"), recorder.work("late"))) << "the lane is full";
 
-  queue.abandon(*member);
+  auto gone = queue.abandon(*member);
+  ASSERT_TRUE(gone) << "the work of a gone client is handed back";
+  (*gone)(false);
+  EXPECT_FALSE(queue.abandon(*member)) << "once";
   EXPECT_TRUE(queue.push(Lane::Known, sourceOf("203.0.113.5"), recorder.work("member again")))
       << "a gone client's place is free at once";
   queue.runNext();  // the stranger's first known sign-in
@@ -103,26 +108,63 @@ TEST(SignInQueueTest, NoSourceHoldsMoreThanItsShareOfALane) {
   EXPECT_FALSE(queue.push(Lane::Known, stranger, recorder.work("s5")));
 
   for (int i = 0; i < 9; ++i) queue.runNext();
-  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"s1", "member (gone)", "s2", "member again", "s4", "s1",
+  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"member (gone)", "s1", "member again", "s2", "s4", "s1",
                                                     "new machine", "sign-up", "s2"}));
 }
 
-// A client that left frees its place, but its request waits for its turn: past four times the
-// lane's places, live or not, the lane is full until turns are taken.
-TEST(SignInQueueTest, AbandonedSignInsAreBoundedToo) {
+// A client that left holds nothing: however many leave, the lane has room for the next, of the
+// same network or another.
+TEST(SignInQueueTest, AbandonedSignInsHoldNothing) {
   SignInQueue queue({.perLane = 2, .perSource = 2});
   Recorder recorder;
-  for (int i = 0; i < 8; ++i) {
-    auto ticket = queue.push(Lane::Others, sourceOf(("10.0.1." + std::to_string(i)).c_str()), recorder.work("gone"));
+  for (int i = 0; i < 64; ++i) {
+    auto ticket = queue.push(Lane::Others, sourceOf("10.0.1.1"), recorder.work("gone"));
     ASSERT_TRUE(ticket) << i;
-    queue.abandon(*ticket);
+    auto work = queue.abandon(*ticket);
+    ASSERT_TRUE(work) << i;
+    (*work)(false);
   }
-  EXPECT_FALSE(queue.push(Lane::Others, sourceOf("10.0.2.1"), recorder.work("late")));
-  EXPECT_TRUE(queue.push(Lane::Known, sourceOf("10.0.2.1"), recorder.work("known"))) << "the other lane is its own";
-  queue.runNext();
-  queue.runNext();
   EXPECT_TRUE(queue.push(Lane::Others, sourceOf("10.0.2.1"), recorder.work("now")));
-  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"known", "gone (gone)"}));
+  queue.runNext();
+  EXPECT_EQ(recorder.ran.back(), "now");
+  EXPECT_EQ(recorder.ran.size(), 65u);
+}
+
+// The /64s of one home take the share of one source, and within it they take turns: sixteen of one
+// /56 hold the places one source may, a member elsewhere still finds one, and a sign-in from
+// another network waits behind at most one of the home's.
+TEST(SignInQueueTest, OneNetworkTakesTheShareOfOneAndItsAddressesTakeTurns) {
+  SignInQueue queue({.perLane = 16, .perSource = 4});
+  Recorder recorder;
+  int placed = 0;
+  for (int i = 0; i < 16; ++i) {
+    const std::string address = "2001:db8:0:" + std::to_string(i + 1) + "::1";
+    if (queue.push(Lane::Known, sourceOf(address.c_str()), recorder.work("home " + std::to_string(i)))) ++placed;
+  }
+  EXPECT_EQ(placed, 4) << "the /56's share";
+  EXPECT_FALSE(queue.push(Lane::Known, sourceOf("2001:db8:0:ff::1"), recorder.work("late")));
+  ASSERT_TRUE(queue.push(Lane::Known, sourceOf("203.0.113.5"), recorder.work("member")));
+  for (int i = 0; i < 5; ++i) queue.runNext();
+  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"home 0", "member", "home 1", "home 2", "home 3"}));
+
+  // A /48 holds the share of two /56s.
+  for (const char* address : {"2001:db8:0:100::1", "2001:db8:0:101::1", "2001:db8:0:102::1", "2001:db8:0:200::1",
+                              "2001:db8:0:201::1", "2001:db8:0:202::1", "2001:db8:0:203::1", "2001:db8:0:300::1"})
+    queue.push(Lane::Known, sourceOf(address), recorder.work(address));
+  EXPECT_FALSE(queue.push(Lane::Known, sourceOf("2001:db8:0:400::1"), recorder.work("late")));
+  EXPECT_TRUE(queue.push(Lane::Known, sourceOf("2001:db8:1::1"), recorder.work("another /48")));
+}
+
+// A sign-in refused a place is told how long the hashes of the places before it take, at the pace
+// they have been made, never less than a second.
+TEST(SignInQueueTest, ARefusedSignInIsToldTheWaitOfTheHashesBeforeIt) {
+  SignInQueue queue({.perLane = 4, .perSource = 4, .hashers = 2});
+  Recorder recorder;
+  EXPECT_EQ(queue.retryAfter(Lane::Others), std::chrono::seconds(1));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.push(Lane::Others, sourceOf("10.0.0.1"), recorder.work("x")));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(queue.push(Lane::Known, sourceOf("10.0.0.2"), recorder.work("k")));
+  EXPECT_GE(queue.retryAfter(Lane::Others), queue.retryAfter(Lane::Known)) << "the known lane goes first";
+  EXPECT_GE(queue.retryAfter(Lane::Others), std::chrono::seconds(4)) << "8 hashes, 2 at a time, a second each";
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "server/api/NetworkShares.h"
+
+namespace pelmora::server {
+
+std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> NetworkShares::levels(
+    const GuessSource& source, std::size_t& count) const {
+  std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> keys{};
+  const std::size_t shares[1 + GuessSource::kNetworks] = {share_, share_, 2 * share_};
+  count = 0;
+  for (std::size_t level = 0; level <= GuessSource::kNetworks; ++level) {
+    GuessSource key = level == 0 ? source : source.network(level - 1);
+    if (count > 0 && keys[count - 1].first == key) continue;
+    keys[count++] = {key, shares[level]};
+  }
+  return keys;
+}
+
+bool NetworkShares::fits(const GuessSource& source, std::size_t amount) const {
+  std::size_t count = 0;
+  auto keys = levels(source, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (held(keys[i].first) + amount > keys[i].second) return false;
+  }
+  return true;
+}
+
+void NetworkShares::add(const GuessSource& source, std::size_t amount) {
+  std::size_t count = 0;
+  auto keys = levels(source, count);
+  for (std::size_t i = 0; i < count; ++i) held_[keys[i].first] += amount;
+}
+
+void NetworkShares::remove(const GuessSource& source, std::size_t amount) {
+  std::size_t count = 0;
+  auto keys = levels(source, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto found = held_.find(keys[i].first);
+    if (found == held_.end()) continue;
+    if (found->second <= amount) {
+      held_.erase(found);
+    } else {
+      found->second -= amount;
+    }
+  }
+}
+
+std::size_t NetworkShares::held(const GuessSource& key) const {
+  auto found = held_.find(key);
+  return found == held_.end() ? 0 : found->second;
+}
+
+}  // namespace pelmora::server

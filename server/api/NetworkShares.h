@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/api/GuessSource.h"
+
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+
+namespace pelmora::server {
+
+// What each source holds of one pool, counted for the source and for its networks too (see
+// GuessSource): the source and its /56 may each hold `share`, its /48 twice that, so the /64s of one
+// home take the share of one source however many of them it uses. Not thread-safe: the pool that
+// keeps it holds its own lock.
+class NetworkShares final {
+ public:
+  explicit NetworkShares(std::size_t share) : share_(share == 0 ? 1 : share) {}
+
+  std::size_t share() const { return share_; }
+  // Whether `source` may hold `amount` more.
+  bool fits(const GuessSource& source, std::size_t amount) const;
+  void add(const GuessSource& source, std::size_t amount);
+  void remove(const GuessSource& source, std::size_t amount);
+  // What `key` (a source, or a network) holds.
+  std::size_t held(const GuessSource& key) const;
+
+ private:
+  // The keys `source` is counted under, each with what it may hold; a network that is the source
+  // itself is counted once, under the smallest of its shares.
+  std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> levels(const GuessSource& source,
+                                                                                     std::size_t& count) const;
+
+  const std::size_t share_;
+  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> held_;
+};
+
+}  // namespace pelmora::server

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+
+namespace pelmora::server {
+
+// Keeps the write-ahead log within its bound beside any reader. The log can only be cut back when
+// no transaction still reads an older state of the file from it, and readers that follow each other
+// without a pause would keep it from ever being cut back. So every transaction of the service's
+// connections passes the gate, and when the log is past its bound the checkpointer closes it: new
+// transactions wait at it while the ones inside end, the log is copied back and cut, and it opens.
+// A transaction never waits inside for anything the gate holds back (an answer waits for room
+// only after its read has ended), so the ones inside always end. A thread already inside passes
+// again, for a read inside a write. Safe to use from any thread.
+class LogGate final {
+ public:
+  // Held for the length of a transaction.
+  class Pass final {
+   public:
+    explicit Pass(LogGate& gate);
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+
+   private:
+    LogGate& gate_;
+  };
+
+  LogGate() = default;
+  LogGate(const LogGate&) = delete;
+  LogGate& operator=(const LogGate&) = delete;
+
+  // Closes the gate and waits until no transaction is inside, or `wait` has passed: true when none
+  // is. The gate stays closed until open().
+  bool closeAndDrain(std::chrono::milliseconds wait);
+  void open();
+
+  std::size_t inside() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t inside_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace pelmora::server
