@@ -2,17 +2,21 @@
 
 #include "desktop/kit/SymbolImages.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
 #include "platform/time/TypedDateTime.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +55,11 @@ bool isModifierKey(int key) {
     default:
       return false;
   }
+}
+
+// "Tuesday, December 15, 2026": a day as a reader speaks it in the month.
+QString spokenDate(const QDate& day) {
+  return QLocale(QLocale::English).toString(day, QStringLiteral("dddd, MMMM d, yyyy"));
 }
 
 bool opensCalendar(const QKeyEvent* event) {
@@ -131,6 +140,40 @@ QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* obj
   auto* field = qobject_cast<TamselDateTimeField*>(object);
   return field != nullptr ? new DateTimeAccessible(field) : nullptr;
 }
+
+// Takes the release of the Alt that opened the month with Alt+Down, before anything else in the
+// program sees it: a menu bar reads a lone Alt's release as a call to its menus, and with some
+// window managers the Down between the two never reached it first. Gone once Alt is up.
+class AltReleaseTaker final : public QObject {
+ public:
+  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (done_ || (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride && type != QEvent::KeyPress)) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr;
+    if (!alt && !(key->modifiers() & Qt::AltModifier)) {
+      // Alt is up already (its release went elsewhere): nothing more to take.
+      finish();
+      return false;
+    }
+    if (!alt || type == QEvent::KeyPress) return false;
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) finish();
+    return true;
+  }
+
+ private:
+  void finish() {
+    done_ = true;
+    deleteLater();
+  }
+
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -264,6 +307,8 @@ QString TamselDateTimeField::textFromDateTime(const QDateTime& value) const {
 
 // Any text may be typed; only the text of the value held is the stock edit's to read.
 QValidator::State TamselDateTimeField::validate(QString& text, int& position) const {
+  // A pasted date is one line, as every one-line field's text is.
+  turnLineBreaksIntoSpaces(text, position);
   if (typing_ || text != QDateTimeEdit::textFromDateTime(dateTime())) return QValidator::Intermediate;
   return QDateTimeEdit::validate(text, position);
 }
@@ -358,6 +403,7 @@ void TamselDateTimeField::markRefused(bool refused) {
 void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
   if (kind_ == TamselDateTimeKind::date && opensCalendar(event)) {
     event->accept();
+    if (event->modifiers() & Qt::AltModifier) new AltReleaseTaker;
     openCalendar();
     return;
   }
@@ -495,11 +541,24 @@ void TamselDateTimeField::openCalendar() {
   month->setSelectedDate(date());
   month->setGridVisible(false);
   month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // A reader hears a date, not a grid: what the month is for and how to move in it on opening, and
+  // the whole day (weekday, month, day and year) wherever the keyboard moves it.
+  auto* days = month->findChild<QAbstractItemView*>();
+  const auto sayDay = [month, days](const QString& before) {
+    const QString day = spokenDate(month->selectedDate());
+    if (days != nullptr) days->setAccessibleName(day);
+    TamselLabel::speak(month, before + day);
+  };
+  month->setAccessibleName(QStringLiteral("Choose a date"));
+  month->setAccessibleDescription(
+      QStringLiteral("Arrows move a day or a week, Page Up and Page Down a month, Return chooses, Escape closes."));
+  connect(month, &QCalendarWidget::selectionChanged, month, [sayDay] { sayDay(QString()); });
   // Picking a day (a click, or Return on the chosen one) sets it, as if typed, and closes the month.
   connect(month, &QCalendarWidget::activated, this, [this, month](QDate day) {
     dropTyped();
     setDate(day);
     month->close();
+    TamselLabel::speak(window(), spokenDate(day) + QStringLiteral(" chosen"));
   });
   connect(month, &QCalendarWidget::clicked, this, [this, month](QDate day) {
     dropTyped();
@@ -511,6 +570,7 @@ void TamselDateTimeField::openCalendar() {
   month->move(mapToGlobal(QPoint(0, height() + 4)));
   month->show();
   month->setFocus(Qt::PopupFocusReason);
+  sayDay(QStringLiteral("Choose a date. Arrows move a day, Page Up and Page Down a month. "));
 }
 
 }  // namespace pelmora

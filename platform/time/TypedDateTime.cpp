@@ -50,9 +50,9 @@ int valueOf(std::string_view digits) {
 }
 
 int monthOf(std::string_view word) {
-  static constexpr std::array<std::string_view, 12> kNames = {"january", "february", "march",     "april",
-                                                              "may",     "june",     "july",      "august",
-                                                              "september", "october", "november", "december"};
+  static constexpr std::array<std::string_view, 12> kNames = {"january",   "february", "march",    "april",
+                                                              "may",       "june",     "july",     "august",
+                                                              "september", "october",  "november", "december"};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     if (word == kNames[i] || word == kNames[i].substr(0, 3)) return static_cast<int>(i) + 1;
   }
@@ -200,7 +200,8 @@ std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today) {
     if (isEnding(token.text)) {
       // An ending belongs to the number it follows, and must be that number's ending.
       if (!token.glued || parts.empty() || parts.back().month != 0 || parts.back().ending ||
-          parts.back().digits.size() > 2 || parts.back().digits.front() == '0' || endingOf(valueOf(parts.back().digits)) != token.text) {
+          parts.back().digits.size() > 2 || parts.back().digits.front() == '0' ||
+          endingOf(valueOf(parts.back().digits)) != token.text) {
         return std::nullopt;
       }
       parts.back().ending = true;

@@ -20,9 +20,7 @@
 
 namespace pelmora {
 
-void PrintTo(const TypedDate& date, std::ostream* out) {
-  *out << date.year << "-" << date.month << "-" << date.day;
-}
+void PrintTo(const TypedDate& date, std::ostream* out) { *out << date.year << "-" << date.month << "-" << date.day; }
 void PrintTo(const TypedTime& time, std::ostream* out) { *out << time.hour << ":" << time.minute; }
 
 namespace {
@@ -403,8 +401,8 @@ std::string randomText(std::mt19937& random, const std::vector<std::string>& pie
 TEST(TypedDateReader, ARandomTextIsReadOnlyWhenAFormWritesItsDateSo) {
   const auto forms = dateForms();
   const std::vector<std::string> pieces = {
-      "1", "2", "3", "0", "9", "12", "13", "29", "31", "2026", "1999", "27", "00", " ", " ", ", ", "/", "-", ".",
-      "dec", "Jan", "feb", "sept", "September", "st", "nd", "rd", "th", "x", "of", "0776", "123"};
+      "1", "2", "3", "0",   "9",   "12",  "13",   "29",        "31", "2026", "1999", "27", "00", " ",  " ",    ", ",
+      "/", "-", ".", "dec", "Jan", "feb", "sept", "September", "st", "nd",   "rd",   "th", "x",  "of", "0776", "123"};
   std::mt19937 random(20261215);
   int read = 0;
   for (int i = 0; i < 200000; ++i) {
@@ -416,17 +414,16 @@ TEST(TypedDateReader, ARandomTextIsReadOnlyWhenAFormWritesItsDateSo) {
     for (const DateForm& form : forms) {
       if (const auto written = form.write(*date)) writes.insert(normalized(*written));
     }
-    ASSERT_TRUE(writes.count(normalized(text)) == 1)
-        << '"' << text << "\" read as " << date->year << "-" << date->month << "-" << date->day
-        << ", which no form writes so";
+    ASSERT_TRUE(writes.count(normalized(text)) == 1) << '"' << text << "\" read as " << date->year << "-" << date->month
+                                                     << "-" << date->day << ", which no form writes so";
   }
   EXPECT_GT(read, 1000) << "too few random texts were dates to say anything";
 }
 
 TEST(TypedTimeReader, ARandomTextIsReadOnlyWhenAFormWritesItsTimeSo) {
   const auto forms = timeForms();
-  const std::vector<std::string> pieces = {"1",  "2", "0", "5", "7", "9",  "12",   "13",   "30", "59", "60", ":",
-                                           " ",  ".", "a", "p", "am", "PM", "a.m.", "p.m", "m",  "x",  "00", "130"};
+  const std::vector<std::string> pieces = {"1", "2", "0", "5", "7",  "9",  "12",   "13",  "30", "59", "60", ":",
+                                           " ", ".", "a", "p", "am", "PM", "a.m.", "p.m", "m",  "x",  "00", "130"};
   std::mt19937 random(1215);
   int read = 0;
   for (int i = 0; i < 200000; ++i) {
