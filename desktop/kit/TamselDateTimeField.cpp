@@ -2,16 +2,22 @@
 
 #include "desktop/kit/SymbolImages.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselPaint.h"
+#include "platform/time/TypedDateTime.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,13 +39,6 @@ QString widestText(TamselDateTimeKind kind) {
   return kind == TamselDateTimeKind::date ? QStringLiteral("Sep 30, 0000") : QStringLiteral("12:00 PM");
 }
 
-// Letters name a month or AM/PM; every other part is a number.
-bool takesLetters(QDateTimeEdit::Section part) {
-  return part == QDateTimeEdit::MonthSection || part == QDateTimeEdit::AmPmSection;
-}
-
-bool takesDigits(QDateTimeEdit::Section part) { return part != QDateTimeEdit::AmPmSection; }
-
 bool isModifierKey(int key) {
   switch (key) {
     case Qt::Key_Shift:
@@ -56,6 +55,11 @@ bool isModifierKey(int key) {
     default:
       return false;
   }
+}
+
+// "Tuesday, December 15, 2026": a day as a reader speaks it in the month.
+QString spokenDate(const QDate& day) {
+  return QLocale(QLocale::English).toString(day, QStringLiteral("dddd, MMMM d, yyyy"));
 }
 
 bool opensCalendar(const QKeyEvent* event) {
@@ -137,6 +141,40 @@ QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* obj
   return field != nullptr ? new DateTimeAccessible(field) : nullptr;
 }
 
+// Takes the release of the Alt that opened the month with Alt+Down, before anything else in the
+// program sees it: a menu bar reads a lone Alt's release as a call to its menus, and with some
+// window managers the Down between the two never reached it first. Gone once Alt is up.
+class AltReleaseTaker final : public QObject {
+ public:
+  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (done_ || (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride && type != QEvent::KeyPress)) {
+      return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool alt = key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr;
+    if (!alt && !(key->modifiers() & Qt::AltModifier)) {
+      // Alt is up already (its release went elsewhere): nothing more to take.
+      finish();
+      return false;
+    }
+    if (!alt || type == QEvent::KeyPress) return false;
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) finish();
+    return true;
+  }
+
+ private:
+  void finish() {
+    done_ = true;
+    deleteLater();
+  }
+
+  bool done_ = false;
+};
+
 }  // namespace
 
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
@@ -162,6 +200,9 @@ TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* paren
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
+
+// Whoever watches the line edit hears of its end, typed text or not.
+TamselDateTimeField::~TamselDateTimeField() { lineEdit()->blockSignals(false); }
 
 int TamselDateTimeField::trailingRoom() const { return kind_ == TamselDateTimeKind::date ? kButtonWidth : kInset; }
 
@@ -199,7 +240,7 @@ void TamselDateTimeField::changeEvent(QEvent* event) {
 
 void TamselDateTimeField::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), Tamsel::inputLine());
+  TamselPaint::panel(painter, QRectF(rect()), 5, Tamsel::panel(), refused_ ? Tamsel::danger() : Tamsel::inputLine());
   if (kind_ == TamselDateTimeKind::date) {
     const QRect button = calendarButtonRect();
     const QColor tint = isEnabled() ? Tamsel::link() : Tamsel::muted();
@@ -219,7 +260,7 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QDateTimeEdit::mousePressEvent(event);
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || typing_) return;
   // A click beside the text (in the box's margin) goes to the part nearest to it.
   QLineEdit* edit = lineEdit();
   edit->setCursorPosition(edit->cursorPositionAt(edit->mapFrom(this, event->position().toPoint())));
@@ -230,234 +271,189 @@ bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
   // A click in the text puts the keyboard in the part clicked, that part selected, so what is typed
   // next replaces it rather than going in between its digits. A drag keeps the text it selected.
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText() && !typing_) {
     selectPartAtCursor();
   }
   return QDateTimeEdit::eventFilter(watched, event);
 }
 
 void TamselDateTimeField::selectPartAtCursor() {
-  forgetTyping();
+  run_.clear();
   setSelectedSection(currentSection());
+}
+
+QString TamselDateTimeField::refusal() const {
+  if (!refused_) return {};
+  const QString typed = lineEdit()->text().trimmed();
+  return kind_ == TamselDateTimeKind::date
+             ? QStringLiteral(
+                   "Can't read \u201c%1\u201d as a date. Type a date such as Dec 31, 2026, 12/31/2026 or "
+                   "2026-12-31.")
+                   .arg(typed)
+             : QStringLiteral("Can't read \u201c%1\u201d as a time. Type a time such as 2:30 PM, 2:30p or 14:30.")
+                   .arg(typed);
+}
+
+// While a typed text is shown it stands for its own value; any other value put in replaces it.
+QString TamselDateTimeField::textFromDateTime(const QDateTime& value) const {
+  if (typing_ && value == typedValue_) return lineEdit()->text();
+  if (typing_) {
+    typing_ = false;
+    lineEdit()->blockSignals(false);
+    const_cast<TamselDateTimeField*>(this)->markRefused(false);
+  }
+  return QDateTimeEdit::textFromDateTime(value);
+}
+
+// Any text may be typed; only the text of the value held is the stock edit's to read.
+QValidator::State TamselDateTimeField::validate(QString& text, int& position) const {
+  // A pasted date is one line, as every one-line field's text is.
+  turnLineBreaksIntoSpaces(text, position);
+  if (typing_ || text != QDateTimeEdit::textFromDateTime(dateTime())) return QValidator::Intermediate;
+  return QDateTimeEdit::validate(text, position);
+}
+
+void TamselDateTimeField::fixup(QString& text) const {
+  if (!typing_) QDateTimeEdit::fixup(text);
+}
+
+std::optional<QDateTime> TamselDateTimeField::reading() const {
+  const QDate today = QDate::currentDate();
+  auto read = [&](const QString& text) -> std::optional<QDateTime> {
+    const std::string typed = text.toStdString();
+    if (kind_ == TamselDateTimeKind::date) {
+      const auto day = readTypedDate(typed, TypedDate{today.year(), today.month(), today.day()});
+      if (!day) return std::nullopt;
+      return QDateTime(QDate(day->year, day->month, day->day), time());
+    }
+    const auto clock = readTypedTime(typed);
+    if (!clock) return std::nullopt;
+    return QDateTime(date(), QTime(clock->hour, clock->minute));
+  };
+  if (auto value = read(lineEdit()->text())) return value;
+  // A click chose a part and a whole value was typed there: "Dec 31, 2026" over the year.
+  if (!run_.isEmpty()) return read(run_);
+  return std::nullopt;
+}
+
+bool TamselDateTimeField::editsText(const QKeyEvent* event) const {
+  if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) ||
+      event->matches(QKeySequence::Redo)) {
+    return true;
+  }
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) return true;
+  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  const QString text = event->text();
+  return modifiers == Qt::NoModifier && !text.isEmpty() && text.front().isPrint();
+}
+
+void TamselDateTimeField::beginTyping() {
+  if (typing_) return;
+  typing_ = true;
+  before_ = dateTime();
+  typedValue_ = before_;
+  lineEdit()->blockSignals(true);
+}
+
+// Each change of the typed text: the field holds what it reads as, or the value from before.
+void TamselDateTimeField::typedTextChanged() {
+  markRefused(false);
+  typedValue_ = reading().value_or(before_);
+  if (typedValue_ != dateTime()) setDateTime(typedValue_);
+}
+
+void TamselDateTimeField::dropTyped() {
+  if (!typing_) return;
+  typing_ = false;
+  lineEdit()->blockSignals(false);
+  markRefused(false);
+  // The same value again: the stock edit shows it as it shows every value.
+  setDateTime(dateTime());
+}
+
+bool TamselDateTimeField::readTyped() {
+  if (!typing_) return true;
+  const auto value = reading();
+  if (!value) {
+    markRefused(true);
+    return false;
+  }
+  typedValue_ = *value;
+  setDateTime(*value);
+  dropTyped();
+  return true;
+}
+
+void TamselDateTimeField::markRefused(bool refused) {
+  if (refused_ == refused) return;
+  refused_ = refused;
+  setAccessibleDescription(refusal());
+  QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&described);
+  update();
+  if (!refused) return;
+  // Said where the field stands: on its form's error line, or else to a reader from here.
+  if (isSignalConnected(QMetaMethod::fromSignal(&TamselDateTimeField::refused))) {
+    emit this->refused(refusal());
+  } else {
+    TamselLabel::speak(window(), refusal());
+  }
 }
 
 void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
   if (kind_ == TamselDateTimeKind::date && opensCalendar(event)) {
     event->accept();
+    if (event->modifiers() & Qt::AltModifier) new AltReleaseTaker;
     openCalendar();
     return;
   }
+  if (editsText(event)) {
+    // The text is the user's to write as they like; the stock edit reads no part of it on the way
+    // (it went on to the next part on a separator, and made a value of a part typed so far).
+    if (isReadOnly()) {
+      QDateTimeEdit::keyPressEvent(event);
+      return;
+    }
+    const QString before = lineEdit()->text();
+    beginTyping();
+    QAbstractSpinBox::keyPressEvent(event);
+    if (event->key() == Qt::Key_Backspace) {
+      run_.chop(1);
+    } else if (event->text().size() == 1 && event->text().front().isPrint()) {
+      run_ += event->text();
+    } else {
+      run_.clear();
+    }
+    if (lineEdit()->text() != before) typedTextChanged();
+    return;
+  }
+  if (TamselFocus::isReturn(event) && !readTyped()) {
+    // Taken here: the form must not act on a date it cannot read.
+    event->accept();
+    return;
+  }
   const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+  const bool moves = across || event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+  if (typing_ && moves) {
+    // Within a typed text the cursor goes a character at a time, as in any text.
+    QAbstractSpinBox::keyPressEvent(event);
+    return;
+  }
   if (across && TamselFocus::arrowStep(event) != 0) {
     // A part at a time, not a character: the parts are what Up and Down step.
     event->accept();
+    run_.clear();
     goToPart(std::clamp(currentSectionIndex() + TamselFocus::arrowStep(event), 0, sectionCount() - 1));
-    forgetTyping();
     return;
   }
-  if (typeCharacter(event)) return;
   // Shift going down for a capital or a colon is part of the typing, not a move away from it.
-  if (!isModifierKey(event->key())) forgetTyping();
+  if (!isModifierKey(event->key())) run_.clear();
   QDateTimeEdit::keyPressEvent(event);
 }
 
-void TamselDateTimeField::forgetTyping() {
-  movedOn_ = false;
-  hourDigits_.clear();
-  dayDigits_.clear();
-  monthDigits_.clear();
-  yearDigits_ = 0;
-  run_.clear();
-}
-
 void TamselDateTimeField::goToPart(int index) {
-  hourDigits_.clear();
-  monthDigits_.clear();
   setCurrentSectionIndex(index);
   setSelectedSection(sectionAt(index));
-}
-
-// The part at a position of the text: each part shows as one run of letters or digits, in order,
-// and a position between two parts belongs to the later one.
-int TamselDateTimeField::partAt(int position) const {
-  const QString shown = lineEdit()->text();
-  int part = 0;
-  for (int at = 0; at < std::min(position, static_cast<int>(shown.size())); ++at) {
-    if (shown[at].isLetterOrNumber() && (at + 1 == shown.size() || !shown[at + 1].isLetterOrNumber())) ++part;
-  }
-  return std::clamp(part, 0, sectionCount() - 1);
-}
-
-bool TamselDateTimeField::typeCharacter(QKeyEvent* event) {
-  const QString typed = event->text();
-  const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-  if (typed.size() != 1 || !typed.front().isPrint() || modifiers != Qt::NoModifier) return false;
-  // A field that only shows its value takes no typing (the stock edit ignores the key).
-  if (isReadOnly()) return false;
-  event->accept();
-  if (!replaying_) {
-    if (run_.isEmpty()) beginRun();
-    run_ += typed.front();
-  }
-  type(typed.front());
-  return true;
-}
-
-void TamselDateTimeField::beginRun() {
-  // A selection over more than one part is replaced from the part it starts in: Ctrl+A from the
-  // first part, a drag from wherever it began (not from the first part, which the drag left alone).
-  QLineEdit* edit = lineEdit();
-  const QString selected = edit->selectedText();
-  if (std::any_of(selected.begin(), selected.end(), [](QChar c) { return !c.isLetterOrNumber(); })) {
-    goToPart(partAt(edit->selectionStart()));
-  }
-  runStart_ = dateTime();
-  runFromFirst_ = currentSectionIndex() == 0;
-}
-
-void TamselDateTimeField::type(QChar character) {
-  if (!character.isLetterOrNumber()) {
-    finishPart();
-    return;
-  }
-  if (!placeFor(character)) return;
-  if (character.isDigit() && currentSection() == MonthSection && typeMonth(character)) return;
-  if (kind_ == TamselDateTimeKind::time && character.isDigit() && currentSection() == HourSection) {
-    if (typeHour(character)) return;
-  } else {
-    hourDigits_.clear();
-  }
-  const Section before = currentSection();
-  if (character.isDigit() && before == DaySection) {
-    dayDigits_ = dayDigits_.size() < 2 ? dayDigits_ + character : QString(character);
-  }
-  yearDigits_ = before == YearSection && character.isDigit() ? yearDigits_ + 1 : 0;
-  QKeyEvent key(QEvent::KeyPress, character.toUpper().unicode(), Qt::NoModifier, QString(character));
-  QDateTimeEdit::keyPressEvent(&key);
-  movedOn_ = currentSection() != before;
-  if (movedOn_) hourDigits_.clear();
-  // Not while a year is half typed: "20" is a leap year of its own, and setting the date then
-  // would take the rest of the typed year away.
-  if (currentSection() != YearSection || yearDigits_ >= 4) keepTypedDay();
-}
-
-// A separator ends the part being typed and the cursor goes on to the next part; the keyboard never
-// leaves the field for it (the stock edit handed it to the next control when the part was the
-// last, or when the separator was not the one it shows, and typed the rest there).
-void TamselDateTimeField::finishPart() {
-  hourDigits_.clear();
-  // The part before was finished and the cursor already moved on: this separator was meant to do
-  // that, not to skip the part the cursor is in now. So is the second character of ", ".
-  if (movedOn_) return;
-  movedOn_ = true;
-  const int next = currentSectionIndex() + 1;
-  if (next < sectionCount()) goToPart(next);
-}
-
-// Letters go to the month or AM/PM, digits to the numbers. A character the part under the cursor
-// cannot take goes to the next part that can ("5:30pm"); when no later part can, the typing began
-// in a later part than the value typed starts with (a click on the year, then "Dec 31, 2026"), and
-// everything typed since is read again from the first part. False when the character is not typed.
-bool TamselDateTimeField::placeFor(QChar character) {
-  auto takes = [character](Section part) { return character.isDigit() ? takesDigits(part) : takesLetters(part); };
-  const int here = currentSectionIndex();
-  if (takes(sectionAt(here))) return true;
-  for (int part = here + 1; part < sectionCount(); ++part) {
-    if (takes(sectionAt(part))) {
-      goToPart(part);
-      return true;
-    }
-  }
-  if (!replaying_ && !runFromFirst_) typeAgainFromFirstPart();
-  return false;
-}
-
-void TamselDateTimeField::typeAgainFromFirstPart() {
-  const QString run = run_;
-  const QDateTime start = runStart_;
-  setDateTime(start);
-  forgetTyping();
-  goToPart(0);
-  run_ = run;
-  runStart_ = start;
-  runFromFirst_ = true;
-  replaying_ = true;
-  for (const QChar character : run) type(character);
-  replaying_ = false;
-}
-
-// The hour part counts on the 12-hour clock; two digits that only the 24-hour clock reads (13 to
-// 23, or 00) set the hour on that clock, and the cursor moves on to the minutes. A first 2 may
-// still begin such an hour, so it stays in the hour part until a second digit or a separator,
-// whatever the stock edit would make of it (left to it, a second digit that made no hour was
-// dropped: "245" went in as 2:00); a second digit that makes no hour (2, then 4) is the minutes'
-// first. A lone 0 or 1 the stock edit keeps itself: held here, a 0 changed the hour's width under
-// the digit to come ("09:30 PM" over 10:00 lost its place among the parts). True when the digit was
-// taken here.
-bool TamselDateTimeField::typeHour(QChar digit) {
-  hourDigits_ += digit;
-  if (hourDigits_.size() < 2) {
-    if (digit != u'2') return false;
-    // A lone 2 counts on the clock shown until a second digit comes.
-    setTime(QTime(time().hour() >= 12 ? 14 : 2, time().minute()));
-    setCurrentSection(HourSection);
-    setSelectedSection(HourSection);
-    movedOn_ = false;
-    return true;
-  }
-  const bool afterTwo = hourDigits_.front() == u'2';
-  const int hour = hourDigits_.toInt();
-  hourDigits_.clear();
-  if (afterTwo && hour > 23) {
-    // The 2 is the hour as it stands; this digit begins the minutes.
-    goToPart(currentSectionIndex() + 1);
-    return false;
-  }
-  if (hour != 0 && (hour < 13 || hour > 23)) return false;
-  setTime(QTime(hour, time().minute()));
-  setCurrentSection(MinuteSection);
-  setSelectedSection(MinuteSection);
-  movedOn_ = true;
-  return true;
-}
-
-// The month shows by name, and is typed by name or by number ("12/31/2026"): a lone 1 may still
-// become 10 to 12; any other month is whole, and the cursor moves on to the day. A second digit
-// that makes no month (13) is the day's first. True when the digit was taken here.
-bool TamselDateTimeField::typeMonth(QChar digit) {
-  monthDigits_ += digit;
-  const int month = monthDigits_.toInt();
-  if (month < 1 || month > 12) {
-    if (monthDigits_.size() == 1) return true;  // a leading 0
-    monthDigits_.clear();
-    goToPart(currentSectionIndex() + 1);
-    return false;
-  }
-  const QDate shown = date();
-  const int part = currentSectionIndex();
-  setDate(QDate(shown.year(), month, std::min(shown.day(), QDate(shown.year(), month, 1).daysInMonth())));
-  if (monthDigits_.size() == 1 && month == 1) {
-    setCurrentSectionIndex(part);
-    setSelectedSection(MonthSection);
-    movedOn_ = false;
-    return true;
-  }
-  monthDigits_.clear();
-  goToPart(part + 1);
-  movedOn_ = true;
-  return true;
-}
-
-// A day typed before its year may not exist in the year shown meanwhile (the 29th of February),
-// and the edit then holds the month's last day; once the typed year has that day, it is the one.
-void TamselDateTimeField::keepTypedDay() {
-  if (kind_ != TamselDateTimeKind::date || dayDigits_.isEmpty()) return;
-  const QDate shown = date();
-  const QDate typed(shown.year(), shown.month(), dayDigits_.toInt());
-  if (!typed.isValid() || typed == shown) return;
-  const Section part = currentSection();
-  setDate(typed);
-  setCurrentSection(part);
 }
 
 bool TamselDateTimeField::focusNextPrevChild(bool next) {
@@ -474,6 +470,9 @@ QAbstractSpinBox::StepEnabled TamselDateTimeField::stepEnabled() const {
 }
 
 void TamselDateTimeField::stepBy(int steps) {
+  // A step goes from what the field shows: a typed text is read first, and one it cannot read
+  // is not stepped from the value it replaced.
+  if (!readTyped()) return;
   const Section part = currentSection();
   const QDateTime now = dateTime();
   // A time keeps its day: stepping past midnight goes round the clock.
@@ -511,20 +510,28 @@ void TamselDateTimeField::stepBy(int steps) {
 }
 
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
-  forgetTyping();
+  run_.clear();
   TamselFocus::noteFocusIn(*this, event->reason());
   QDateTimeEdit::focusInEvent(event);
+  // Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still
+  // step the part the stock edit chose (the first, or the last coming back).
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) lineEdit()->selectAll();
   update();
 }
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
+  // The keyboard leaving for another control ends the typing; a menu or another window taking
+  // it for a while does not.
+  if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) readTyped();
   QDateTimeEdit::focusOutEvent(event);
-  keepTypedDay();
   update();
 }
 
 void TamselDateTimeField::openCalendar() {
   if (kind_ != TamselDateTimeKind::date || !isEnabled() || isReadOnly() || calendar_ != nullptr) return;
+  // The month opens on what the field shows: a typed date is read first (one that cannot be read
+  // stays marked, and the month opens on the date held).
+  readTyped();
   auto* month = new QCalendarWidget(this);
   month->setObjectName(QStringLiteral("calendar"));
   month->setWindowFlags(Qt::Popup);
@@ -534,12 +541,27 @@ void TamselDateTimeField::openCalendar() {
   month->setSelectedDate(date());
   month->setGridVisible(false);
   month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // A reader hears a date, not a grid: what the month is for and how to move in it on opening, and
+  // the whole day (weekday, month, day and year) wherever the keyboard moves it.
+  auto* days = month->findChild<QAbstractItemView*>();
+  const auto sayDay = [month, days](const QString& before) {
+    const QString day = spokenDate(month->selectedDate());
+    if (days != nullptr) days->setAccessibleName(day);
+    TamselLabel::speak(month, before + day);
+  };
+  month->setAccessibleName(QStringLiteral("Choose a date"));
+  month->setAccessibleDescription(
+      QStringLiteral("Arrows move a day or a week, Page Up and Page Down a month, Return chooses, Escape closes."));
+  connect(month, &QCalendarWidget::selectionChanged, month, [sayDay] { sayDay(QString()); });
   // Picking a day (a click, or Return on the chosen one) sets it, as if typed, and closes the month.
   connect(month, &QCalendarWidget::activated, this, [this, month](QDate day) {
+    dropTyped();
     setDate(day);
     month->close();
+    TamselLabel::speak(window(), spokenDate(day) + QStringLiteral(" chosen"));
   });
   connect(month, &QCalendarWidget::clicked, this, [this, month](QDate day) {
+    dropTyped();
     setDate(day);
     month->close();
   });
@@ -548,6 +570,7 @@ void TamselDateTimeField::openCalendar() {
   month->move(mapToGlobal(QPoint(0, height() + 4)));
   month->show();
   month->setFocus(Qt::PopupFocusReason);
+  sayDay(QStringLiteral("Choose a date. Arrows move a day, Page Up and Page Down a month. "));
 }
 
 }  // namespace pelmora

@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <QPointer>
 
+#include <optional>
+
 namespace pelmora {
 
 enum class TamselDateTimeKind { date, time };
@@ -17,21 +19,22 @@ enum class TamselDateTimeKind { date, time };
 // field; choosing a day there sets the date. Every date from 0001-01-01 to 9999-12-31 can be shown
 // and chosen: nothing the service stores is put back to a nearer date.
 //
-// Typing keeps every part typed, as typed, and never leaves the field: a separator (",", " ", ":",
-// "/" or any other) finishes the part being typed and the cursor goes on to the next part; one typed
-// after a part that moved on by itself ("5:30 PM", "Mar 5, 2024") does not skip the next part, and
-// one typed in the last part stays there. A click puts the cursor in the part clicked, selected,
-// so what is typed replaces that part; a whole value typed after a click on a later part ("Dec 31,
-// 2026" after a click on the year) is read from the first part, as is one typed over Ctrl+A; one
-// typed over a selection dragged from a later part begins in the part the selection starts in. An
-// hour typed on the 24-hour clock ("17:30", "20:15", "00:15") is taken as such, a month may be typed by
-// number ("12/31/2026"), and a day typed before its year ("Feb 29, 2024") is kept once the year
-// allows it.
+// What is typed is read whole, by the reader of typed dates and times (readTypedDate,
+// readTypedTime): a date as "Dec 31, 2026", "12/31/2026", "2026-12-31", "31 Dec" and the other forms
+// people write, a time as "2:30 PM", "7p", "14:30". Tab into the field selects its whole text, so
+// what is typed replaces it; a click selects the part clicked, so what is typed replaces that part
+// (and a whole date typed there is read as itself). The field shows what was typed, as typed, until
+// the keyboard leaves it or Return is pressed; meanwhile the field holds the value the text reads
+// as, or the one it held before while the text reads as none. A text that cannot be read stays
+// shown, marked as an error (a red border; a reader hears what the field expects), and the field
+// keeps the value it held before: nothing is ever put in its place. An hour typed without AM or PM
+// is on the 24-hour clock ("17:30", and "12:30" after noon).
 class TamselDateTimeField : public QDateTimeEdit {
   Q_OBJECT
 
  public:
   explicit TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent = nullptr);
+  ~TamselDateTimeField() override;
 
   // The open month calendar, if any.
   QCalendarWidget* calendar() const { return calendar_.data(); }
@@ -58,42 +61,48 @@ class TamselDateTimeField : public QDateTimeEdit {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
+ signals:
+  // A text typed here could not be read, with what the field expects (as refusal()).
+  void refused(const QString& message);
+
+ public:
+  // Reads what was typed, if anything: true when the field now holds what it shows, false when the
+  // text cannot be read (it is then marked as refused).
+  bool readTyped();
+  // Whether the field shows a typed text it could not read, and what it says about it.
+  bool isRefused() const { return refused_; }
+  QString refusal() const;
+
+ protected:
+  QString textFromDateTime(const QDateTime& value) const override;
+  QValidator::State validate(QString& text, int& position) const override;
+  void fixup(QString& text) const override;
+
  private:
   void placeEditor();
   int trailingRoom() const;
-  // Typing: true when the key was taken here.
-  bool typeCharacter(QKeyEvent* event);
-  void beginRun();
-  void type(QChar character);
-  void finishPart();
-  bool placeFor(QChar character);
-  void typeAgainFromFirstPart();
-  bool typeHour(QChar digit);
-  bool typeMonth(QChar digit);
-  void keepTypedDay();
-  void forgetTyping();
+  // What the text reads as now: the text shown, else what was typed since the keyboard came in.
+  std::optional<QDateTime> reading() const;
+  bool editsText(const QKeyEvent* event) const;
+  void beginTyping();
+  void typedTextChanged();
+  void dropTyped();
+  void markRefused(bool refused);
   void goToPart(int index);
-  int partAt(int position) const;
   void selectPartAtCursor();
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
-  // The cursor came to this part by itself (the part before was whole) or by a separator, and
-  // nothing has been typed here since: a separator typed now belongs to the part left behind.
-  bool movedOn_ = false;
-  // The digits typed into the hour, the day and the month since the cursor entered that part.
-  QString hourDigits_;
-  QString dayDigits_;
-  QString monthDigits_;
-  // How many digits of the year have been typed since the cursor entered it.
-  int yearDigits_ = 0;
-  // What has been typed since the keyboard came into the field or a part was chosen (a click, an
-  // arrow, Ctrl+A), the value before it, and whether it began at the first part.
+  // The field shows a text typed into it, not yet read whole; the line edit's signals are held
+  // back meanwhile, so the stock edit neither reads it nor moves the cursor between its parts.
+  // `mutable`: a value put in from elsewhere (a render, the calendar, a step), which the stock
+  // edit asks the text of, replaces the typed text there.
+  mutable bool typing_ = false;
+  // The value the typed text stands for: what it reads as, or the value from before the typing.
+  QDateTime typedValue_;
+  QDateTime before_;
+  // What was typed since the keyboard came in or a part was chosen.
   QString run_;
-  QDateTime runStart_;
-  bool runFromFirst_ = false;
-  // The run is being typed again from the first part.
-  bool replaying_ = false;
+  bool refused_ = false;
 };
-
 }  // namespace pelmora

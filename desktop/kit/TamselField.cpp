@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QValidator>
 
 namespace pelmora {
 
@@ -20,9 +21,20 @@ namespace {
 
 constexpr int kFieldHeight = 42;
 
+// Takes every text, with its line breaks made spaces before the edit keeps it.
+class OneLineValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& position) const override {
+    turnLineBreaksIntoSpaces(input, position);
+    return Acceptable;
+  }
+};
+
 // A line edit that draws only its text on the box its owner paints.
 QLineEdit* makeBareLineEdit(const QString& placeholder, int pixelSize, QWidget* owner) {
   auto* edit = new QLineEdit(owner);
+  edit->setValidator(new OneLineValidator(edit));
   makeFieldAccessible(edit);
   edit->setFrame(false);
   edit->setFont(TamselFont::system(pixelSize).font);
@@ -85,6 +97,21 @@ bool changeFocusQuietly(QLineEdit* edit, QEvent* event) {
 }
 
 }  // namespace
+
+bool turnLineBreaksIntoSpaces(QString& text, int& cursor) {
+  bool changed = false;
+  for (qsizetype at = 0; at < text.size(); ++at) {
+    const QChar c = text[at];
+    if (c != u'\n' && c != u'\r' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator) continue;
+    changed = true;
+    if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') {
+      text.remove(at + 1, 1);
+      if (cursor > at + 1) --cursor;
+    }
+    text[at] = u' ';
+  }
+  return changed;
+}
 
 TamselField::TamselField(const QString& placeholder, bool error, bool password, QWidget* parent)
     : QWidget(parent), field_(makeBareLineEdit(placeholder, 16, this)), error_(error) {

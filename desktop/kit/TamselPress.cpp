@@ -2,7 +2,9 @@
 
 #include "desktop/kit/TamselFocus.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -13,7 +15,10 @@ TamselPress::TamselPress(QWidget* control, std::function<void()> onTap, Keys key
   control_->installEventFilter(this);
 }
 
-void TamselPress::setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
+void TamselPress::setOnTap(std::function<void()> onTap) {
+  onTap_ = std::move(onTap);
+  firstPressTaken_ = false;
+}
 
 bool TamselPress::mayBegin() const { return onTap_ && control_->isEnabled(); }
 
@@ -48,6 +53,12 @@ bool TamselPress::tap() {
 }
 
 void TamselPress::cancel() {
+  firstPressTaken_ = false;
+  tracking_ = false;
+  setPressed(false);
+}
+
+void TamselPress::endWithoutTap() {
   tracking_ = false;
   setPressed(false);
 }
@@ -68,11 +79,24 @@ bool TamselPress::takesKey(const QKeyEvent* event) const {
   return mayBegin() && (space || enter);
 }
 
+bool TamselPress::tookFirstPressOf(const QMouseEvent* second) const {
+  const QRect place(control_->mapToGlobal(QPoint(0, 0)), control_->size());
+  return firstPressTaken_ && place == firstPressPlace_ &&
+         second->timestamp() - firstPressTime_ <= quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
 bool TamselPress::mousePress(const QMouseEvent* mouse) {
   const bool inArea = !area_ || area_(mouse->position());
   if (mouse->button() != Qt::LeftButton || !inArea) {
     return false;
   }
+  if (mouse->type() == QEvent::MouseButtonDblClick && !tookFirstPressOf(mouse)) {
+    // The first press went to what stood here before: this one is taken, and does nothing.
+    return true;
+  }
+  firstPressTaken_ = true;
+  firstPressTime_ = mouse->timestamp();
+  firstPressPlace_ = QRect(control_->mapToGlobal(QPoint(0, 0)), control_->size());
   pressedAt_ = mouse->position();
   if (acts_ == Acts::onPress) {
     return tap();
@@ -135,11 +159,11 @@ bool TamselPress::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusOut:
       // Space held while focus moves away: the press ends without a tap, as a drag out would.
-      cancel();
+      endWithoutTap();
       return false;
     case QEvent::EnabledChange:
       if (!control_->isEnabled()) {
-        cancel();
+        endWithoutTap();
       }
       return false;
     default:

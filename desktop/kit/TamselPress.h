@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRect>
 
 #include <functional>
 
@@ -14,7 +15,10 @@ namespace pelmora {
 // A press tracked as the mouse makes one, for controls that act when it ends: a press of the
 // primary button begins it, and releasing inside the control taps; releasing outside, the focus
 // leaving, the control being disabled or shown for another entry (cancel) ends it without a tap.
-// Every press counts: the second press of a double click is a press like the first. From the
+// Every press counts: the second press of a double click is a press like the first, on the control
+// that took the first. A control that came under the pointer between the two presses (put there
+// in the place of another, moved there, or showing another entry since) takes nothing from the
+// second: it was not what the user pressed first. From the
 // keyboard, Space is a press released with the key and Return a whole tap; a held key's
 // repeats are not presses. Made as a child of the control, it watches the control's events, so the
 // control writes none of this itself; events it does not take go on to the control as before.
@@ -57,11 +61,14 @@ class TamselPress final : public QObject {
   bool mayBegin() const;
   bool begin();
   void end(bool inside);
+  void endWithoutTap();
   void setPressed(bool pressed);
   bool takesKey(const QKeyEvent* event) const;
   bool takesSpace() const { return keys_ == Keys::spaceAndReturn || keys_ == Keys::spaceOnly; }
   bool takesReturn() const { return keys_ == Keys::spaceAndReturn || keys_ == Keys::returnOnly; }
   bool mousePress(const QMouseEvent* mouse);
+  // Whether a double click's second press ends on this control as the first began on it.
+  bool tookFirstPressOf(const QMouseEvent* second) const;
   bool keyPress(const QKeyEvent* key);
 
   QWidget* control_;
@@ -74,6 +81,11 @@ class TamselPress final : public QObject {
   // A press that began on this control for its present entry; only such a press can end in a tap.
   bool tracking_ = false;
   bool pressed_ = false;
+  // The last press of the primary button this control took: when, and where the control stood
+  // on the screen; forgotten once the control shows another entry.
+  bool firstPressTaken_ = false;
+  quint64 firstPressTime_ = 0;
+  QRect firstPressPlace_;
 };
 
 }  // namespace pelmora

@@ -1,8 +1,10 @@
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselLabel.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -105,6 +108,73 @@ TEST(TamselDateTimeFieldTest, TheCalendarButtonAndItsKeysOpenAMonthThatSetsTheDa
   TamselDateTimeField time(TamselDateTimeKind::time);
   time.openCalendar();
   EXPECT_EQ(time.calendar(), nullptr) << "a time has no calendar";
+}
+
+// The newest thing the month said to a reader, within `where`.
+QString lastSpoken(QWidget* where) {
+  const auto spoken = where->findChildren<TamselLabel*>(QStringLiteral("spoken"));
+  return spoken.isEmpty() ? QString() : spoken.back()->text();
+}
+
+// The month speaks a date, not a grid: the day, month and year as the keyboard moves, and the
+// date chosen on Return.
+TEST(TamselDateTimeFieldTest, TheMonthSpeaksTheDateTheKeyboardIsOn) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* field = new TamselDateTimeField(TamselDateTimeKind::date);
+  column->addWidget(field);
+  field->setDate(QDate(2024, 3, 5));
+  testing::settle(window, QSize(300, 100));
+  QApplication::setActiveWindow(&window);
+  field->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(field, Qt::Key_F4);
+  QCalendarWidget* month = field->calendar();
+  ASSERT_NE(month, nullptr);
+  EXPECT_TRUE(lastSpoken(month).startsWith(QStringLiteral("Choose a date."))) << lastSpoken(month).toStdString();
+  EXPECT_TRUE(lastSpoken(month).endsWith(QStringLiteral("Tuesday, March 5, 2024")));
+  auto* days = month->findChild<QAbstractItemView*>();
+  ASSERT_NE(days, nullptr);
+  for (const auto& [key, said] :
+       {std::pair{Qt::Key_Right, "Wednesday, March 6, 2024"}, std::pair{Qt::Key_Down, "Wednesday, March 13, 2024"},
+        std::pair{Qt::Key_PageDown, "Saturday, April 13, 2024"},
+        std::pair{Qt::Key_PageUp, "Wednesday, March 13, 2024"}}) {
+    QTest::keyClick(days, key);
+    EXPECT_EQ(lastSpoken(month), QString::fromLatin1(said));
+    EXPECT_EQ(days->accessibleName(), QString::fromLatin1(said)) << "where the keyboard is, asked again";
+  }
+  QTest::keyClick(days, Qt::Key_Return);
+  EXPECT_EQ(field->date(), QDate(2024, 3, 13));
+  EXPECT_EQ(lastSpoken(&window), QStringLiteral("Wednesday, March 13, 2024 chosen"));
+}
+
+// Alt+Down opens the month, and the release of its Alt reaches nothing else in the program: a
+// menu bar takes a lone Alt's release as a call to its menus.
+TEST(TamselDateTimeFieldTest, AltDownNeverReachesTheMenus) {
+  struct AltReleases : QObject {
+    int seen = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) ++seen;
+      return false;
+    }
+  } releases;
+  // Watching the whole program, as a menu bar does once Alt goes down.
+  qApp->installEventFilter(&releases);
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* field = new TamselDateTimeField(TamselDateTimeKind::date);
+  column->addWidget(field);
+  testing::settle(window, QSize(300, 100));
+  QApplication::setActiveWindow(&window);
+  field->setFocus(Qt::TabFocusReason);
+  // Alt goes down, then Down; Down comes up, then Alt (in the month now open).
+  QTest::keyPress(field, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_NE(field->calendar(), nullptr);
+  QTest::keyRelease(field->calendar(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_EQ(releases.seen, 0) << "the Alt of Alt+Down was released to the program";
+  // The next lone Alt is the menus' again.
+  QTest::keyClick(field->calendar(), Qt::Key_Alt);
+  EXPECT_EQ(releases.seen, 1);
+  qApp->removeEventFilter(&releases);
 }
 
 TEST(TamselDateTimeFieldTest, UpAndDownStepThePartUnderTheCursor) {

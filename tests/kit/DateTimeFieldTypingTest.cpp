@@ -3,10 +3,13 @@
 // row with a switch and a text field after it, as on the forms. What is typed stays in the field and
 // sets the value typed, whatever separators were typed between the parts.
 
+#include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselToggle.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -19,6 +22,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -205,6 +209,51 @@ TEST(DateTimeFieldReadOnly, KeepsItsValueWhateverIsTyped) {
   }
 }
 
+// A text the field cannot read stays as typed, marked and said, and the value from before stays;
+// Return does not go on to the form, and the text read again later is taken.
+TEST(DateTimeFieldRefusal, KeepsWhatWasTypedAndTheValueBeforeAndSaysWhatItExpects) {
+  for (const auto& [kind, typed, good] : {std::tuple{TamselDateTimeKind::date, "Feb 30, 2026", "Mar 1, 2027"},
+                                          std::tuple{TamselDateTimeKind::time, "25:00", "7p"}}) {
+    TypingRow row(kind);
+    const QDateTime before = row.field()->dateTime();
+    QStringList said;
+    QObject::connect(row.field(), &TamselDateTimeField::refused, [&said](const QString& message) { said << message; });
+    row.enter(Entry::tab);
+    row.type(QString::fromLatin1(typed));
+    row.key(Qt::Key_Return);
+    EXPECT_TRUE(row.field()->hasFocus()) << typed;
+    EXPECT_TRUE(row.field()->isRefused()) << typed;
+    row.key(Qt::Key_Tab);
+    EXPECT_EQ(row.field()->text(), QString::fromLatin1(typed)) << "what was typed is still shown";
+    EXPECT_EQ(row.field()->dateTime(), before) << typed;
+    EXPECT_TRUE(row.field()->isRefused());
+    ASSERT_EQ(said.size(), 1) << typed;
+    EXPECT_TRUE(said.front().contains(QString::fromLatin1(typed))) << said.front().toStdString();
+    EXPECT_EQ(row.field()->accessibleDescription(), said.front());
+    const QImage look = row.field()->grab().toImage();
+    EXPECT_TRUE(testing::sameColor(look.pixelColor(row.field()->width() / 2, 0), Tamsel::danger(), 6));
+
+    row.key(Qt::Key_Backtab);
+    ASSERT_TRUE(row.field()->hasFocus());
+    row.type(QString::fromLatin1(good));
+    row.key(Qt::Key_Tab);
+    EXPECT_FALSE(row.field()->isRefused()) << good;
+    EXPECT_NE(row.field()->dateTime(), before) << good;
+    EXPECT_TRUE(row.field()->accessibleDescription().isEmpty());
+  }
+}
+
+// A date pasted over the whole text is read as a typed one.
+TEST(DateTimeFieldRefusal, APastedDateIsReadWhole) {
+  TypingRow row(TamselDateTimeKind::date);
+  row.enter(Entry::selectAll);
+  QGuiApplication::clipboard()->setText(QStringLiteral("2027-01-02"));
+  row.key(Qt::Key_V, Qt::ControlModifier);
+  row.key(Qt::Key_Tab);
+  EXPECT_EQ(row.field()->date(), QDate(2027, 1, 2)) << row.field()->text().toStdString();
+  EXPECT_EQ(row.field()->text(), QStringLiteral("Jan 2, 2027"));
+}
+
 QDateTime at(int hour, int minute) { return QDateTime(QDate(2026, 7, 20), QTime(hour, minute)); }
 QDateTime on(int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(9, 0)); }
 
@@ -230,14 +279,23 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{kDate, Entry::tab, "12/31/2026", on(2026, 12, 31)},
         TypingCase{kDate, Entry::tab, "1/2/2027", on(2027, 1, 2)}, TypingCase{kTime, Entry::tab, "5:30 PM", at(17, 30)},
         TypingCase{kTime, Entry::tab, "17:30", at(17, 30)},
-        // A first 0 or 2 may begin an hour of the 24-hour clock; a second digit that makes none is
-        // the minutes' first. The hour counts on the clock shown (AM) otherwise.
+        // Without AM or PM an hour is on the 24-hour clock: "12:30" is after noon, "245" is 2:45 in
+        // the morning.
         TypingCase{kTime, Entry::tab, "20:15", at(20, 15)}, TypingCase{kTime, Entry::tab, "23:45", at(23, 45)},
         TypingCase{kTime, Entry::tab, "2015", at(20, 15)}, TypingCase{kTime, Entry::tab, "245", at(2, 45)},
-        TypingCase{kTime, Entry::tab, "2 pm", at(14, 0)}, TypingCase{kTime, Entry::tab, "12:30", at(0, 30)},
+        TypingCase{kTime, Entry::tab, "2 pm", at(14, 0)}, TypingCase{kTime, Entry::tab, "12:30", at(12, 30)},
         TypingCase{kTime, Entry::tab, "0:15", at(0, 15)}, TypingCase{kTime, Entry::tab, "00:15", at(0, 15)},
         TypingCase{kTime, Entry::tab, "09:30 PM", at(21, 30)},
         TypingCase{kTime, Entry::clickFirstPart, "20:15", at(20, 15)},
+        // The other ways people write them: a two-digit year, the year first, the day first, a bare
+        // "p".
+        TypingCase{kDate, Entry::tab, "1/2/27", on(2027, 1, 2)},
+        TypingCase{kDate, Entry::tab, "2027-01-02", on(2027, 1, 2)},
+        TypingCase{kDate, Entry::tab, "31 Dec 2026", on(2026, 12, 31)},
+        TypingCase{kDate, Entry::tab, "December 1st, 2026", on(2026, 12, 1)},
+        TypingCase{kTime, Entry::tab, "7p", at(19, 0)}, TypingCase{kTime, Entry::tab, "7:15 a.m.", at(7, 15)},
+        TypingCase{kDate, Entry::clickLastPart, "1/2/27", on(2027, 1, 2)},
+        TypingCase{kTime, Entry::selectAll, "12:30", at(12, 30)},
         // A click puts the keyboard in the part clicked: a part typed there is that part alone, and
         // a whole value typed from a later part is read from the first part.
         TypingCase{kDate, Entry::clickFirstPart, "Dec 31, 2026", on(2026, 12, 31)},

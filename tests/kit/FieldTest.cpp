@@ -4,11 +4,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -125,6 +129,27 @@ TEST(TamselFieldTest, TabChangesTheSelectionsOnlyOnceTheKeyboardHasMoved) {
   QApplication::processEvents();
   EXPECT_TRUE(second->field()->hasSelectedText()) << "Tab still selects the field's text";
   EXPECT_FALSE(first->field()->hasSelectedText()) << "and the field left drops its selection";
+}
+
+// What a one-line field keeps is the one line it shows: a line break pasted or typed into it is a
+// space, in every field the kit makes.
+TEST(TamselFieldTest, APastedLineBreakIsASpace) {
+  TamselField field(QStringLiteral("Name"), false);
+  TamselSearchField search(QStringLiteral("Search"));
+  for (QLineEdit* edit : {field.field(), search.field()}) {
+    for (const auto& [pasted, kept] :
+         {std::pair{"Line one\nLine two", "Line one Line two"},
+          std::pair{"Line one\r\nLine two\n", "Line one Line two "}, std::pair{"One\u2028two", "One two"}}) {
+      edit->clear();
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(pasted));
+      edit->paste();
+      EXPECT_EQ(edit->text(), QString::fromUtf8(kept)) << pasted;
+      EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << pasted;
+      edit->setText(QStringLiteral("a"));
+      edit->insert(QString::fromUtf8(pasted));
+      EXPECT_EQ(edit->text(), QStringLiteral("a") + QString::fromUtf8(kept)) << pasted;
+    }
+  }
 }
 
 TEST(TamselSearchFieldTest, IsAPillAtAnyHeight) {

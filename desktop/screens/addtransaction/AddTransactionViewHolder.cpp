@@ -165,6 +165,7 @@ AddTransactionViewHolder::AddTransactionViewHolder()
     if (auto live = box.lock()) live->forward(&AddTransactionViewDelegate::setType, index == 0 ? "expense" : "income");
   });
   TamselDateTimeField* picker = datePicker_.peek();
+  error_.watchReading(picker);
   QObject::connect(picker, &QDateTimeEdit::dateChanged, picker, [box, picker] {
     if (auto live = box.lock()) sendDate(*live, picker->date());
   });
@@ -282,6 +283,8 @@ void AddTransactionViewHolder::sendDate(const WeakListener<AddTransactionViewDel
 }
 
 void AddTransactionViewHolder::save() {
+  // A date that cannot be read is corrected first: nothing else is saved in its place.
+  if (error_.stopsOnUnread({datePicker()})) return;
   // Each step asks for the delegate afresh: one of them may have closed the form.
   delegate_->forward(&AddTransactionViewDelegate::setCategory, typed(category()));
   delegate_->forward(&AddTransactionViewDelegate::setMerchant, typed(merchant()));

@@ -19,7 +19,11 @@ QWidget* AddCalendarEventViewHolder::form() {
   return form_.get([this] { return modalForm({error_.label(), fields()}); });
 }
 
-void AddCalendarEventViewHolder::save() { sendEventSave(*fields(), delegate_); }
+void AddCalendarEventViewHolder::save() {
+  // A date or time that cannot be read is corrected first: nothing else is saved in its place.
+  if (error_.stopsOnUnread({fields()->datePicker(), fields()->timePicker()})) return;
+  sendEventSave(*fields(), delegate_);
+}
 
 void AddCalendarEventViewHolder::cancel() { sendEventCancel(delegate_); }
 

@@ -51,7 +51,11 @@ QWidget* EditCalendarEventViewHolder::form() {
   return form_.get([this] { return modalForm({error_.label(), fields(), fullWidthRow(deleteButton())}); });
 }
 
-void EditCalendarEventViewHolder::save() { sendEventSave(*fields(), delegate_); }
+void EditCalendarEventViewHolder::save() {
+  // A date or time that cannot be read is corrected first: nothing else is saved in its place.
+  if (error_.stopsOnUnread({fields()->datePicker(), fields()->timePicker()})) return;
+  sendEventSave(*fields(), delegate_);
+}
 
 void EditCalendarEventViewHolder::cancel() { sendEventCancel(delegate_); }
 

@@ -115,6 +115,8 @@ void EventFields::watchWith(FormErrorLine& line) {
   line.watch(title_->input()->field());
   line.watch(notes_->input()->field());
   line.watch(this, &EventFields::pickersEdited);
+  line.watchReading(datePicker_);
+  line.watchReading(timePicker_);
 }
 
 void EventFields::pushCurrent() {

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselFont.h"
+#include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselLabel.h"
 
 #include <QLineEdit>
@@ -40,6 +41,28 @@ bool FormErrorLine::isShown() const {
 }
 
 void FormErrorLine::dismiss() { takeAway(label_.peek()); }
+
+void FormErrorLine::say(TamselLabel* line, const QString& message) {
+  // Hidden first, so the same words said again are announced again.
+  takeAway(line);
+  line->setText(message);
+  line->setVisible(true);
+}
+
+void FormErrorLine::watchReading(TamselDateTimeField* field) {
+  TamselLabel* line = label();
+  QObject::connect(field, &TamselDateTimeField::refused, line, [line](const QString& message) { say(line, message); });
+}
+
+bool FormErrorLine::stopsOnUnread(std::initializer_list<TamselDateTimeField*> fields) {
+  for (TamselDateTimeField* field : fields) {
+    if (field == nullptr || field->readTyped()) continue;
+    say(label(), QStringLiteral("Correct the %1. %2").arg(field->accessibleName().toLower(), field->refusal()));
+    if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  return false;
+}
 
 // The connections live as long as the line, which may outlast this holder for a moment (see
 // releaseLater): they hold the line, never the holder.

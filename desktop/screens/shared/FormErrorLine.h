@@ -3,6 +3,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ class QLineEdit;
 class QTextEdit;
 
 namespace pelmora {
+
+class TamselDateTimeField;
 
 // A form page's one error line: the reason the service gave for refusing a save or a delete, in
 // the kit's danger colour, announced to assistive technology when it appears. A render shows a
@@ -34,10 +37,16 @@ class FormErrorLine final {
   }
   // Takes the shown refusal away, as an edit of a watched field does.
   void dismiss();
+  // The line says what `field` expects whenever it cannot read a text typed into it.
+  void watchReading(TamselDateTimeField* field);
+  // Before a save: reads what was typed into each field; on the first that cannot read its text,
+  // the line says which field to correct and how, the keyboard goes there, and true comes back.
+  bool stopsOnUnread(std::initializer_list<TamselDateTimeField*> fields);
 
  private:
   // Hides `line` and clears its text, so the same refusal shown again is announced again.
   static void takeAway(TamselLabel* line);
+  static void say(TamselLabel* line, const QString& message);
 
   OwnedView<TamselLabel> label_;
   std::optional<std::string> rendered_;

@@ -33,7 +33,7 @@ std::shared_ptr<EditCalendarEventBuildable> CalendarComponent::editBuilder() {
 std::shared_ptr<CalendarRouting> CalendarBuilder::build(std::weak_ptr<CalendarListener> listener) {
   auto component = std::make_shared<CalendarComponent>(dependency());
   std::shared_ptr<CalendarView> view = component->viewFactory()->create();
-  auto presenter = std::make_shared<CalendarPresenter>(view);
+  auto presenter = std::make_shared<CalendarPresenter>(view, dependency()->clock());
   auto interactor = std::make_shared<CalendarInteractor>(presenter, component->calendarService());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);

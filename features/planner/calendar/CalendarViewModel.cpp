@@ -5,9 +5,9 @@
 
 namespace pelmora {
 
-CalendarEventRow CalendarEventRow::of(const CalendarEvent& event) {
+CalendarEventRow CalendarEventRow::of(const CalendarEvent& event, std::int32_t currentYear) {
   std::string timeLabel = isBlank(event.time) ? "All day" : prettyTime(event.time);
-  return {event.id, event.title, prettyDateShort(event.date), std::move(timeLabel), event.notes};
+  return {event.id, event.title, prettyDateShort(event.date, currentYear), std::move(timeLabel), event.notes};
 }
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarEvent.h"
 #include "services/values/Record.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ struct CalendarEventRow {
   std::string notes;
 
   // "Mar 5" and "9:05 AM", or "All day" for an event without a time.
-  static CalendarEventRow of(const CalendarEvent& event);
+  // The row of `event`; its date shows its year when that is not `currentYear`.
+  static CalendarEventRow of(const CalendarEvent& event, std::int32_t currentYear);
 
   PELMORA_RECORD(CalendarEventRow, id, title, dateLabel, timeLabel, notes)
 };

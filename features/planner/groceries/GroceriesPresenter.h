@@ -29,6 +29,7 @@ class GroceriesPresenter final
 
  private:
   void render(const GroceriesViewModel& viewModel) override { view()->renderGroceries(viewModel); }
+  GroceryRow rowOf(const GroceryItem& item) const override { return GroceryRow::of(item); }
 };
 
 }  // namespace pelmora

@@ -79,10 +79,13 @@ std::string prettyDateFull(std::string_view text) {
          std::to_string(date->year);
 }
 
-std::string prettyDateShort(std::string_view text) {
+std::string prettyDateShort(std::string_view text, std::int32_t currentYear) {
   auto date = parseIsoDate(text);
   if (!date) return std::string(text);
-  return std::string(kMonthAbbreviations[static_cast<std::size_t>(date->month - 1)]) + " " + std::to_string(date->day);
+  std::string shown =
+      std::string(kMonthAbbreviations[static_cast<std::size_t>(date->month - 1)]) + " " + std::to_string(date->day);
+  if (date->year != currentYear) shown += ", " + std::to_string(date->year);
+  return shown;
 }
 
 std::string prettyTime(std::string_view text) {

@@ -57,8 +57,9 @@ int weekdayOf(const CalendarDate& date);
 
 // "Tue, Mar 5 2024"; a text that is no date comes back unchanged.
 std::string prettyDateFull(std::string_view text);
-// "Mar 5"; a text that is no date comes back unchanged.
-std::string prettyDateShort(std::string_view text);
+// "Mar 5" for a day of `currentYear`, "Mar 5, 2024" for a day of any other year; a text that is no
+// date comes back unchanged.
+std::string prettyDateShort(std::string_view text, std::int32_t currentYear);
 // "9:05 AM"; a blank text gives "", a text that is no time comes back unchanged.
 std::string prettyTime(std::string_view text);
 

@@ -13,7 +13,7 @@ namespace pelmora {
 // with a `notice` (a word said over the list) loses it when a load starts or an error shows.
 //
 // `Presentable` is the tab's presentable, which the loader drives; `Item` what its list holds.
-// `Rows` names the view model's rows, each made by the row type's `of(item)`. The view model has
+// `Rows` names the view model's rows, each made by rowOf(item). The view model has
 // isLoading, isRefreshing and errorMessage; the presenter renders it on its view in render().
 template <class Presentable, class Item, class ViewModel, auto Rows>
 class TabListStates : public Presentable {
@@ -35,13 +35,16 @@ class TabListStates : public Presentable {
   }
 
   void present(const std::vector<Item>& items) final {
-    change([&items](ViewModel& next) {
+    change([this, &items](ViewModel& next) {
       std::vector<Row>& rows = next.*Rows;
       rows.clear();
-      for (const Item& item : items) rows.push_back(Row::of(item));
+      for (const Item& item : items) rows.push_back(rowOf(item));
       next.errorMessage.reset();
     });
   }
+
+  // The row for one item (the tab may know more than the item, such as the current year).
+  virtual Row rowOf(const Item& item) const = 0;
 
   void presentRefreshing(bool visible) final {
     change([visible](ViewModel& next) { next.isRefreshing = visible; });

@@ -3,6 +3,7 @@
 // typing never wanders into the next control (the time, the all-day switch, the note).
 
 #include "desktop/kit/TamselDateTimeField.h"
+#include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselToggle.h"
 #include "tests/screens/ScreenTree.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
@@ -101,6 +102,9 @@ TEST_F(TypedDatesRoadTest, TheEventFormSavesTheDateAndTimeTyped) {
       {Reach::tab, "1/2/2027", "17:30", "2027-01-02", "17:30"},
       {Reach::click, "Dec 31, 2026", "11:30 PM", "2026-12-31", "23:30"},
       {Reach::click, "Jan 1, 2027", "5:30 PM", "2027-01-01", "17:30"},
+      {Reach::tab, "1/2/27", "12:30", "2027-01-02", "12:30"},
+      {Reach::tab, "2027-01-02", "7p", "2027-01-02", "19:00"},
+      {Reach::click, "1/2/27", "7:15 am", "2027-01-02", "07:15"},
   };
   tree.window.key(Qt::Key_2, Qt::ControlModifier);
   ASSERT_EQ(tree.contentName(), "calendar");
@@ -143,9 +147,9 @@ struct TransactionCase {
 // typed and the note holds only the note.
 TEST_F(TypedDatesRoadTest, TheTransactionFormSavesTheDateTypedAndKeepsItOutOfTheNote) {
   const TransactionCase cases[] = {
-      {Reach::tab, "Dec 1, 2026", "2026-12-01"},
-      {Reach::tab, "Nov 9 2026", "2026-11-09"},
-      {Reach::click, "Dec 1, 2026", "2026-12-01"},
+      {Reach::tab, "Dec 1, 2026", "2026-12-01"},   {Reach::tab, "Nov 9 2026", "2026-11-09"},
+      {Reach::click, "Dec 1, 2026", "2026-12-01"}, {Reach::tab, "2027-01-02", "2027-01-02"},
+      {Reach::tab, "1/2/27", "2027-01-02"},
   };
   tree.window.key(Qt::Key_4, Qt::ControlModifier);
   ASSERT_EQ(tree.contentName(), "budget");
@@ -175,6 +179,49 @@ TEST_F(TypedDatesRoadTest, TheTransactionFormSavesTheDateTypedAndKeepsItOutOfThe
     EXPECT_EQ(saved->occurredOn, c.storedDate);
     EXPECT_EQ(saved->note.value_or(""), note) << "the date's digits went into the note";
     EXPECT_EQ(saved->amountCents, 42);
+  }
+}
+
+// A date or a time the field cannot read is refused where it was typed: Save keeps the form open,
+// the form's line says which field to correct, the keyboard goes there, and nothing is saved.
+TEST_F(TypedDatesRoadTest, SaveSaysWhichFieldToCorrectAndSavesNothing) {
+  struct Refused {
+    int tab;
+    const char* typedIn;
+    const char* typed;
+    const char* said;
+  };
+  for (const Refused& c :
+       {Refused{2, "Date", "Feb 30, 2027", "Correct the date."}, Refused{2, "Time", "25:30", "Correct the time."},
+        Refused{4, "Date", "13/13/2027", "Correct the date."}}) {
+    SCOPED_TRACE(std::string(c.typedIn) + " " + c.typed);
+    tree.window.key(c.tab == 2 ? Qt::Key_2 : Qt::Key_4, Qt::ControlModifier);
+    tree.window.click(tree.window.findVisible("nav.plus"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() != nullptr; }));
+    if (c.tab == 2) {
+      type(QStringLiteral("Refused"));
+    } else {
+      for (const char* key : {"4", "2"}) tree.window.click(tree.window.findVisible(QString("key.") + key));
+      tree.window.type(tree.window.findVisible<QLineEdit>("Category"), QStringLiteral("Refused"));
+    }
+    reach(c.typedIn, Reach::tab);
+    type(QString::fromLatin1(c.typed));
+    tree.window.click(tree.window.findVisible("nav.save"));
+    pumpEvents();
+
+    ASSERT_NE(tree.page(), nullptr) << "the form closed";
+    auto* line = tree.window.findVisible<TamselLabel>("form.error");
+    ASSERT_NE(line, nullptr) << "no line says what to correct";
+    EXPECT_TRUE(line->text().startsWith(QString::fromLatin1(c.said))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().contains(QString::fromLatin1(c.typed))) << line->text().toStdString();
+    auto* field = tree.window.findVisible<TamselDateTimeField>(c.typedIn);
+    EXPECT_EQ(focused(), field) << "the keyboard is not on the field to correct";
+    EXPECT_EQ(field->text(), QString::fromLatin1(c.typed)) << "what was typed is kept";
+    EXPECT_TRUE(field->isRefused());
+    EXPECT_TRUE(tree.service.events(userId).empty());
+    EXPECT_TRUE(tree.service.transactions(userId).empty());
+    tree.window.click(tree.window.findVisible("nav.back"));
+    ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr; }));
   }
 }
 

@@ -82,6 +82,18 @@ TEST_F(CalendarTest, RowsLabelDatesAndTimesAndKeepWhatTheyCannotRead) {
             "first engagement?)");
 }
 
+// A row shows the year of a day outside the current one (the clock's, 2024 here): next December
+// does not read like this one.
+TEST_F(CalendarTest, ARowOfADayInAnotherYearShowsItsYear) {
+  start("[" + eventJson("a", "This year", "2024-12-16", "10:00") + "," +
+        eventJson("b", "Next year", "2025-12-16", "10:00") + "," + eventJson("c", "Last year", "2023-01-02", "") + "]");
+  const std::vector<CalendarEventRow> rows = view().renders.last().events;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].dateLabel, "Dec 16");
+  EXPECT_EQ(rows[1].dateLabel, "Dec 16, 2025");
+  EXPECT_EQ(rows[2].dateLabel, "Jan 2, 2023");
+}
+
 TEST_F(CalendarTest, LoadFailuresOnActivation) {
   struct Case {
     std::function<void(ScriptedTransport&)> answer;

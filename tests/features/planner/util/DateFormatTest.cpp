@@ -31,17 +31,25 @@ class DateDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(DateDisplayTest, GivesBothLabelsOrTheTextUnchanged) {
   const DisplayCase& c = GetParam();
   EXPECT_EQ(prettyDateFull(c.text), c.full);
-  EXPECT_EQ(prettyDateShort(c.text), c.shortForm);
+  // The short label names the year of a day outside the current one (2024 here).
+  EXPECT_EQ(prettyDateShort(c.text, 2024), c.shortForm);
+}
+
+// A day is shown without its year only in the current year: next December is not this one.
+TEST(DateDisplayTest, AShortLabelShowsTheYearOfADayInAnotherYear) {
+  EXPECT_EQ(prettyDateShort("2026-12-16", 2026), "Dec 16");
+  EXPECT_EQ(prettyDateShort("2027-12-16", 2026), "Dec 16, 2027");
+  EXPECT_EQ(prettyDateShort("2025-12-16", 2026), "Dec 16, 2025");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, DateDisplayTest,
     ::testing::Values(DisplayCase{"Tuesday", "2024-03-05", "Tue, Mar 5 2024", "Mar 5"},
-                      DisplayCase{"NewYear2000", "2000-01-01", "Sat, Jan 1 2000", "Jan 1"},
+                      DisplayCase{"NewYear2000", "2000-01-01", "Sat, Jan 1 2000", "Jan 1, 2000"},
                       DisplayCase{"LeapDay", "2024-02-29", "Thu, Feb 29 2024", "Feb 29"},
                       DisplayCase{"LastDayOfYear", "2024-12-31", "Tue, Dec 31 2024", "Dec 31"},
-                      DisplayCase{"FirstYear", "0001-01-01", "Mon, Jan 1 1", "Jan 1"},
-                      DisplayCase{"LastYear", "9999-12-31", "Fri, Dec 31 9999", "Dec 31"},
+                      DisplayCase{"FirstYear", "0001-01-01", "Mon, Jan 1 1", "Jan 1, 1"},
+                      DisplayCase{"LastYear", "9999-12-31", "Fri, Dec 31 9999", "Dec 31, 9999"},
                       DisplayCase{"UnpaddedPieces", "2024-3-5", "Tue, Mar 5 2024", "Mar 5"},
                       DisplayCase{"DayPastMonthEnd", "2024-02-31", "Sat, Feb 31 2024", "Feb 31"},
                       DisplayCase{"Empty", "", "", ""}, DisplayCase{"Word", "soon", "soon", "soon"},
