@@ -14,12 +14,25 @@
 #include <QElapsedTimer>
 #include <QIcon>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 namespace pelmora {
 
 namespace {
+
+// How long a restored start holds its window back for the first load: the developer variable
+// PELMORA_FIRST_LOAD_CAP_MS (whole milliseconds, at most ten minutes), else the default. A test
+// that checks the first picture on a loaded machine sets it wide, so the cap never decides it.
+std::chrono::milliseconds firstLoadCap() {
+  constexpr int kLongest = 600000;
+  const auto text = HostEnvironment::value("PELMORA_FIRST_LOAD_CAP_MS");
+  bool ok = false;
+  const int milliseconds = text ? QString::fromStdString(*text).toInt(&ok) : 0;
+  return ok && milliseconds >= 0 && milliseconds <= kLongest ? std::chrono::milliseconds(milliseconds)
+                                                             : AppDelegate::kFirstLoadCap;
+}
 
 // Installs the Qt event loop as the core's main queue for as long as it lives.
 class InstalledMainQueue final {
@@ -74,7 +87,7 @@ int runPelmora(int argc, char** argv) {
     return status;
   }
 
-  auto delegate = std::make_unique<AppDelegate>(baseUrl.url);
+  auto delegate = std::make_unique<AppDelegate>(baseUrl.url, firstLoadCap());
   delegate->applicationDidFinishLaunching();
   const int status = QApplication::exec();
   delegate.reset();

@@ -1,9 +1,13 @@
 #include "desktop/host/MacLocationController.h"
 
+#include "desktop/host/InstallationSecret.h"
 #include "desktop/host/LocationConsentPrompt.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QSettings>
 #include <QVariant>
 
@@ -32,11 +36,33 @@ LocationAuthStatus MacLocationController::map(int rawStatus) {
   }
 }
 
-QString MacLocationController::statusKeyFor(const std::string& account) {
+namespace {
+
+QString keyOf(const QByteArray& digest) {
+  return QStringLiteral("location/") + QString::fromLatin1(digest.toHex()) + QStringLiteral("/authorizationStatus");
+}
+
+}  // namespace
+
+QString MacLocationController::secretPathFor(const QSettings& settings) {
+  return QFileInfo(settings.fileName()).dir().filePath(QStringLiteral("location.key"));
+}
+
+QString MacLocationController::statusKeyFor(const std::string& account) const {
   if (account.empty()) return {};
-  const QByteArray digest =
-      QCryptographicHash::hash(QByteArray::fromStdString(account), QCryptographicHash::Sha256).toHex();
-  return QStringLiteral("location/") + QString::fromLatin1(digest) + QStringLiteral("/authorizationStatus");
+  if (secret_.isEmpty()) secret_ = InstallationSecret::at(secretPathFor(*settings_));
+  return keyOf(
+      QMessageAuthenticationCode::hash(QByteArray::fromStdString(account), secret_, QCryptographicHash::Sha256));
+}
+
+void MacLocationController::carryOver(const std::string& account, const QString& key) {
+  if (account.empty() || settings_->contains(key)) return;
+  const QString plain = keyOf(QCryptographicHash::hash(QByteArray::fromStdString(account), QCryptographicHash::Sha256));
+  if (!settings_->contains(plain)) return;
+  settings_->setValue(key, settings_->value(plain));
+  // The whole group: nothing of the plain hash, which gives the account away, stays behind.
+  settings_->remove(plain.section(QLatin1Char('/'), 0, 1));
+  settings_->sync();
 }
 
 int MacLocationController::rawStatus() const {
@@ -49,6 +75,7 @@ int MacLocationController::rawStatus() const {
 void MacLocationController::setAccount(const std::string& account) {
   QString key = statusKeyFor(account);
   if (key == statusKey_) return;
+  carryOver(account, key);
   statusKey_ = std::move(key);
   didChangeAuthorization();
 }

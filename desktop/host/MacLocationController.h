@@ -2,6 +2,7 @@
 
 #include "services/location/LocationController.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -16,9 +17,12 @@ class LocationConsentPrompt;
 // The platform location adapter. Linux has no location permission of its own, so the controller
 // keeps the user's answer to an in-app consent prompt in the settings (raw statuses as below) and
 // reports it as the authorisation status. The answer is the signed-in account's own: it is kept
-// under a hash of the account, so the settings file never names anyone, and a member who signs in
-// later on the same machine is asked again. It never delivers a position: starting and stopping
-// updates do nothing. Main thread only.
+// under a keyed hash of the account (HMAC-SHA-256 with this installation's secret, kept beside the
+// settings file in a file of its own, see InstallationSecret), so the settings file alone neither
+// names anyone nor lets anyone try account ids against its keys; a member who signs in later on
+// the same machine is asked again. An answer kept by an earlier version under the plain SHA-256 of
+// the account is carried over to the keyed form when its member next signs in. It never delivers a
+// position: starting and stopping updates do nothing. Main thread only.
 class MacLocationController final : public LocationController,
                                     public std::enable_shared_from_this<MacLocationController> {
  public:
@@ -30,8 +34,10 @@ class MacLocationController final : public LocationController,
     kAuthorizedAlways = 3,
     kAuthorizedWhenInUse = 4,
   };
+  // The installation's secret beside a settings file.
+  static QString secretPathFor(const QSettings& settings);
   // Where the answer of `account` is kept; empty when nobody is signed in.
-  static QString statusKeyFor(const std::string& account);
+  QString statusKeyFor(const std::string& account) const;
 
   MacLocationController(std::shared_ptr<QSettings> settings, std::unique_ptr<LocationConsentPrompt> prompt);
   ~MacLocationController() override;
@@ -55,6 +61,8 @@ class MacLocationController final : public LocationController,
 
  private:
   int rawStatus() const;
+  // Moves an answer kept under the account's plain hash (earlier versions) to `key`.
+  void carryOver(const std::string& account, const QString& key);
   void answered(const QString& key, bool allowed);
   void didChangeAuthorization();
 
@@ -62,6 +70,8 @@ class MacLocationController final : public LocationController,
   std::unique_ptr<LocationConsentPrompt> prompt_;
   std::weak_ptr<LocationUpdatesListener> listener_;
   QString statusKey_;
+  // Drawn or read at the first sign-in, then kept for the run.
+  mutable QByteArray secret_;
   bool asking_ = false;
 };
 

@@ -132,6 +132,26 @@ std::optional<ScreenChanges::Picture> ScreenChanges::next(int timeoutMs) {
   }
 }
 
+bool ScreenChanges::anyWindowShown() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  bool shown = false;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+    for (unsigned i = 0; i < count && !shown; ++i) {
+      XWindowAttributes attributes{};
+      shown = XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+              attributes.c_class == InputOutput;
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XCloseDisplay(display);
+  return shown;
+}
+
 QImage ScreenChanges::image() const {
   if (!usable()) return {};
   const QImage picture(reinterpret_cast<const uchar*>(x_->image->data), x_->image->width, x_->image->height,

@@ -38,6 +38,9 @@ class ScreenChanges final {
   std::optional<Picture> next(int timeoutMs);
   // The last picture copied.
   QImage image() const;
+  // Whether the X server of DISPLAY shows any top-level window now (through a connection of its
+  // own): once none is, the screen shows its bare background and nothing more will draw on it.
+  static bool anyWindowShown();
 
  private:
   struct X;

@@ -4,6 +4,8 @@
 #include "desktop/kit/TamselAlert.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSettings>
@@ -63,7 +65,17 @@ class MacLocationControllerTest : public ::testing::Test {
     return controller;
   }
   static int stored(const std::shared_ptr<QSettings>& settings, const std::string& account) {
-    return settings->value(MacLocationController::statusKeyFor(account)).toInt();
+    const MacLocationController reader(settings, std::make_unique<HeldPrompt>());
+    return settings->value(reader.statusKeyFor(account)).toInt();
+  }
+  // Where an earlier version kept the answer of `account`: under its plain SHA-256.
+  static QString plainKeyFor(const std::string& account) {
+    const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(account), QCryptographicHash::Sha256);
+    return QStringLiteral("location/") + QString::fromLatin1(digest.toHex()) + QStringLiteral("/authorizationStatus");
+  }
+  QByteArray settingsFile() const {
+    QFile file(folder_.filePath(QStringLiteral("Pelmora.conf")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   static constexpr const char* kRobin = "user:u-robin";
@@ -136,7 +148,7 @@ TEST_F(MacLocationControllerTest, AClearedOrGoneListenerHearsNothingAndNoPositio
   auto second = std::make_shared<RecordingListener>();
   controller->setListener(second);
   second.reset();  // the location service went away with main
-  settings()->setValue(MacLocationController::statusKeyFor(kRobin), MacLocationController::kNotDetermined);
+  settings()->setValue(controller->statusKeyFor(kRobin), MacLocationController::kNotDetermined);
   controller->requestAuthorization();
   prompt->answer(false);  // nobody to tell; no crash
 }
@@ -216,10 +228,66 @@ TEST_F(MacLocationControllerTest, EachAccountGivesItsOwnAnswer) {
   controller->askAgain();
   EXPECT_EQ(prompt->shown, 3);
 
-  QFile file(folder_.filePath(QStringLiteral("Pelmora.conf")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray written = file.readAll();
+  const QByteArray written = settingsFile();
+  ASSERT_FALSE(written.isEmpty());
   for (const char* name : {"u-robin", "kim@example.com", "u-lee"}) EXPECT_FALSE(written.contains(name)) << name;
+}
+
+// The settings file alone cannot be worked back to an account: its keys are keyed with a secret
+// drawn for this installation, kept beside it and readable by its user only, so an account's plain
+// hash (which anyone can compute from an id) is nowhere in it, and another installation keys the
+// same account otherwise.
+TEST_F(MacLocationControllerTest, AnswersAreKeyedWithTheInstallationsOwnSecret) {
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt, kRobin);
+  controller->requestAuthorization();
+  prompt->answer(true);
+  ASSERT_EQ(stored(settings(), kRobin), MacLocationController::kAuthorizedWhenInUse);
+
+  const QByteArray written = settingsFile();
+  EXPECT_TRUE(written.contains("authorizationStatus"));
+  EXPECT_FALSE(written.contains(plainKeyFor(kRobin).section(QLatin1Char('/'), 1, 1).toLatin1()));
+  const QFileInfo secret(MacLocationController::secretPathFor(*settings()));
+  ASSERT_TRUE(secret.exists());
+  EXPECT_EQ(secret.permissions() &
+                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions())
+      << "readable by its user only";
+
+  QTemporaryDir elsewhere;
+  const MacLocationController other(
+      std::make_shared<QSettings>(elsewhere.filePath(QStringLiteral("Pelmora.conf")), QSettings::IniFormat),
+      std::make_unique<HeldPrompt>());
+  EXPECT_NE(other.statusKeyFor(kRobin), controller->statusKeyFor(kRobin));
+}
+
+// An answer an earlier version kept under the account's plain hash is still its member's: carried
+// over to the keyed form when that member next signs in, nothing of the plain key left behind. A
+// member who has not signed in since keeps theirs where it was until they do.
+TEST_F(MacLocationControllerTest, AnAnswerKeptTheOldWayIsCarriedOverAtItsMembersNextSignIn) {
+  {
+    const auto old = settings();
+    old->setValue(plainKeyFor(kRobin), MacLocationController::kDenied);
+    old->setValue(plainKeyFor(kKim), MacLocationController::kAuthorizedWhenInUse);
+    old->sync();
+  }
+  HeldPrompt* prompt = nullptr;
+  auto controller = makeController(&prompt, kRobin);
+  auto listener = std::make_shared<RecordingListener>();
+  controller->setListener(listener);
+  controller->requestAuthorization();
+  EXPECT_EQ(listener->statuses, std::vector{LocationAuthStatus::DENIED});
+  EXPECT_EQ(prompt->shown, 0) << "not asked again";
+  EXPECT_EQ(stored(settings(), kRobin), MacLocationController::kDenied);
+  EXPECT_FALSE(settings()->contains(plainKeyFor(kRobin)));
+  EXPECT_TRUE(settings()->contains(plainKeyFor(kKim))) << "Kim's waits for Kim";
+
+  controller->setAccount(kKim);
+  EXPECT_EQ(listener->statuses.back(), LocationAuthStatus::WHEN_IN_USE);
+  EXPECT_EQ(settings()->allKeys().size(), 2);
+  for (const char* account : {kRobin, kKim}) {
+    EXPECT_FALSE(settingsFile().contains(plainKeyFor(account).section(QLatin1Char('/'), 1, 1).toLatin1())) << account;
+  }
 }
 
 void pressKey(QWidget* target, int key) {

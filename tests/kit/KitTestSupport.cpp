@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace pelmora::testing {
 
 namespace {
@@ -36,6 +38,10 @@ double drawnShare(const QImage& image, const QColor& background) {
   return all == 0 ? 0 : static_cast<double>(drawn) / static_cast<double>(all);
 }
 
+std::string describe(const QWidget& view) {
+  return std::string(view.metaObject()->className()) + " '" + view.objectName().toStdString() + "'";
+}
+
 }  // namespace
 
 void saveGallery(QWidget& sheet, const QString& group, const QColor& background) {
@@ -57,6 +63,25 @@ void saveGallery(QWidget& sheet, const QString& group, const QColor& background)
   EXPECT_EQ(sharp.size(), sheet.size() * 2);
   EXPECT_GT(drawnShare(plain, background), 0.02) << "the sheet is not blank";
   EXPECT_GT(drawnShare(sharp, background), 0.02);
+  // Each view of the sheet draws where it lies, at both ratios: one that stopped painting leaves
+  // its own place blank, however much the others draw.
+  for (const QWidget* view : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!view->isVisible() || view->rect().isEmpty()) continue;
+    const QRect place = view->geometry();
+    const QRect sharpPlace(place.topLeft() * 2, place.size() * 2);
+    EXPECT_GT(drawnShare(plain.copy(place), background), 0.0) << "nothing drawn by " << describe(*view);
+    EXPECT_GT(drawnShare(sharp.copy(sharpPlace), background), 0.0) << "nothing drawn at 2x by " << describe(*view);
+  }
+  if (focus != nullptr) {
+    // The ring is what focus adds: the same control without the keyboard looks otherwise. A bar
+    // draws it a little outside the control.
+    const QRect place =
+        QRect(focus->mapTo(&sheet, QPoint(0, 0)), focus->size()).adjusted(-6, -6, 6, 6).intersected(sheet.rect());
+    QApplication::focusWidget()->clearFocus();
+    QApplication::processEvents();
+    const QImage unfocused = renderAtRatio(sheet, 1, background);
+    EXPECT_NE(plain.copy(place), unfocused.copy(place)) << "the focused " << describe(*focus) << " shows its ring";
+  }
   EXPECT_TRUE(writePng(plain, QStringLiteral("kit-%1.png").arg(group)));
   EXPECT_TRUE(writePng(sharp, QStringLiteral("kit-%1@2x.png").arg(group)));
 }

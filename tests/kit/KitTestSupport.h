@@ -29,8 +29,8 @@ inline QImage renderAtRatio(QWidget& widget, qreal ratio, const QColor& backgrou
 
 // Writes a gallery sheet as `kit-<group>.png` at ratio 1 and `kit-<group>@2x.png` at ratio 2.
 // The widget named "gallery.focus", if any, is given the keyboard focus first, so its ring shows.
-// Checks what it wrote: both pictures at the sheet's size, neither blank, and the focused widget
-// showing its ring.
+// Checks what it wrote: both pictures at the sheet's size, every view of the sheet drawing inside
+// its own place in both, and the focused widget having the keyboard and showing its ring.
 void saveGallery(QWidget& sheet, const QString& group, const QColor& background);
 
 inline void settle(QWidget& widget, QSize size) {

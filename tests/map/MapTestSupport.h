@@ -2,10 +2,10 @@
 
 #include "desktop/map/GeoCoordinate.h"
 #include "tests/kit/KitTestSupport.h"
+#include "tests/support/Poll.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QSaveFile>
 #include <QString>
@@ -32,14 +32,9 @@ inline QColor pixel(const QImage& image, QPointF at) {
 // Runs the event loop until `done` holds or twenty seconds pass (wide, for a busy sanitised build;
 // it only delays a failure).
 inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 20000) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!done()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return Poll(std::chrono::milliseconds(milliseconds))
+      .pause([] { QApplication::processEvents(QEventLoop::AllEvents, 20); })
+      .until(done);
 }
 
 // Writes map-<name>.png beside the test binary, to be looked at.

@@ -12,6 +12,7 @@
 #include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "tests/screens/LayoutCheck.h"
+#include "tests/support/Poll.h"
 
 #include <QApplication>
 #include <QColor>
@@ -48,14 +49,7 @@ inline void pumpEvents(int rounds = 5) {
 // take seconds for what takes milliseconds here.
 inline bool pumpEventsUntil(const std::function<bool()>& done,
                             std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) {
-  QElapsedTimer timer;
-  timer.start();
-  for (;;) {
-    pumpEvents(1);
-    if (done()) return true;
-    if (timer.elapsed() > timeout.count()) return false;
-    QTest::qWait(5);
-  }
+  return Poll(timeout).each([] { pumpEvents(1); }).pause([] { QTest::qWait(5); }).until(done);
 }
 
 // The test's top-level window: 960×760, shown and active. The view put into it fills it.

@@ -1,4 +1,5 @@
 #include "server/http/FairShares.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,7 @@ class Gate final {
   bool open_ = false;
 };
 
-template <class Condition>
-bool waitUntil(Condition condition) {
-  auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+bool waitUntil(const std::function<bool()>& condition) { return testing::Poll(60s).until(condition); }
 
 // A free thread takes the work of the key whose turn it is, round robin between the keys with work
 // waiting, not the work that came first: the key with one request waits behind one turn of each

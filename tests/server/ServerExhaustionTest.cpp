@@ -2,6 +2,7 @@
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/ServerProcess.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,8 @@ int count(const std::string& text, const std::string& needle) {
 }
 
 // Bounded wait on a condition another thread makes true.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::seconds timeout) {
-  auto deadline = SteadyClock::now() + timeout;
-  while (!condition()) {
-    if (SteadyClock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds timeout) {
+  return testing::Poll(timeout).pause([] { std::this_thread::sleep_for(20ms); }).until(condition);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -4,6 +4,7 @@
 #include "server/api/HouseholdStore.h"
 #include "server/api/WireText.h"
 #include "server/storage/Database.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -245,11 +246,7 @@ TEST(ServerStopTest, RequestsNotStartedWhenTheServiceStopsAreAnsweredAtOnce) {
       clients.push_back(std::make_unique<RawConnection>(server.port()));
       clients.back()->send(request);
     }
-    auto waitUntil = [](auto condition) {
-      auto deadline = SteadyClock::now() + 60s;
-      while (!condition() && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
-      return condition();
-    };
+    auto waitUntil = [](const std::function<bool()>& condition) { return testing::Poll(60s).until(condition); };
     // Two at a time: the address's share of the serving threads, or the checks that may run.
     ASSERT_TRUE(waitUntil([&] { return made >= 2; }));
     int started = made;
@@ -330,8 +327,7 @@ TEST(ServerFairShareTest, AHouseholdTakesAtMostItsShareOfTheServingThreads) {
     readers.push_back(std::make_unique<RawConnection>(server.port()));
     readers.back()->send(header("GET /api/v1/groceries HTTP/1.1", busyTokens[i % 2], ""));
   }
-  auto deadline = SteadyClock::now() + 60s;
-  while (running < 2 && SteadyClock::now() < deadline) std::this_thread::sleep_for(10ms);
+  testing::Poll(60s).until([&] { return running >= 2; });
   ASSERT_EQ(running.load(), 2) << "the busy household's requests never began";
 
   // The busy household's requests are held until it is answered: answered at all is the check.
@@ -383,8 +379,7 @@ TEST(ServerLoadWideTest, AnotherHouseholdIsServedBesideLongListReads) {
     readers.emplace_back(
         [&] { EXPECT_EQ(ApiCaller(server.baseUrl(), 120s).call("GET", "/groceries", bigToken).status, 200); });
   }
-  auto deadline = SteadyClock::now() + 60s;
-  while (held.load() < 4 && SteadyClock::now() < deadline) std::this_thread::sleep_for(5ms);
+  testing::Poll(60s).until([&] { return held.load() >= 4; });
   EXPECT_GE(held.load(), 4) << "the long reads never began";
   for (int i = 0; i < 5; ++i)
     EXPECT_EQ(ApiCaller(server.baseUrl(), 60s).call("GET", "/household", smallToken).status, 200) << i;

@@ -2,6 +2,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include "server/http/HttpFrontend.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -97,9 +98,7 @@ TEST(ServerParseCostTest, AnHonestRequestIsAnsweredBesideAFloodOfWideBodies) {
       sender.call("POST", "/auth/refresh", "", std::optional<std::string>(wide));
     });
   }
-  auto deadline = Clock::now() + std::chrono::seconds(120);
-  while (wideBodiesTaken < http.threads && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  testing::Poll(std::chrono::seconds(120)).until([&] { return wideBodiesTaken >= http.threads; });
   EXPECT_GE(wideBodiesTaken, http.threads) << "the wide bodies never reached the serving threads";
   EXPECT_EQ(caller.call("GET", "/household", token).status, 200);
   for (auto& sender : senders) sender.join();

@@ -6,6 +6,7 @@
 #include "server/storage/Database.h"
 #include "server/storage/Schema.h"
 #include "server/storage/StorageCounter.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,10 @@ std::int64_t householdOf(ServerHarness& server, const Json& signedUp) {
 
 // Repeats `attempt` until it is true: the file's count runs on a thread of its own, and what it
 // finds serves the writes after it.
-template <class Attempt>
-bool eventually(Attempt attempt) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!attempt()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+bool eventually(const std::function<bool()>& attempt) {
+  return testing::Poll(std::chrono::seconds(60))
+      .pause([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); })
+      .until(attempt);
 }
 
 // A service whose data file has reached its ceiling refuses what would add records, and goes on

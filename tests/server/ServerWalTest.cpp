@@ -2,6 +2,7 @@
 
 #include "server/api/HouseholdStore.h"
 #include "server/api/WireIds.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,7 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   EXPECT_GE(cutBacks, kCutBacksSeen) << "the log grew to " << largest / kMiB << " MiB in " << renames
                                      << " renames beside " << reads << " reads";
 
-  auto deadline = Clock::now() + std::chrono::seconds(120);
-  while (logBytes(server) > kCutBackAbove && Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  testing::Poll(std::chrono::seconds(120)).until([&] { return logBytes(server) <= kCutBackAbove; });
   EXPECT_LE(logBytes(server), kCutBackAbove) << "largest while writing: " << largest / kMiB << " MiB";
   Json list = server.api().call("GET", "/groceries", token).json();
   ASSERT_EQ(list.size(), 1u);

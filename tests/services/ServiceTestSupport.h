@@ -7,6 +7,7 @@
 #include "services/session/SessionExpiryServiceInterface.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeApiClient.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,7 @@ inline constexpr const char* kDetailsText = "Please check the details and try ag
 // Runs main-thread work and checks `done()` every millisecond, for conditions that another thread
 // (the background pool, the transport) makes true without posting to the main queue.
 inline bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    mainQueue().runPending();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  return Poll(timeout).each([] { mainQueue().runPending(); }).until(done);
 }
 
 // Counts the expiry reports of a session, from any thread.

@@ -1,4 +1,5 @@
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/support/Poll.h"
 
 #include <thread>
 
@@ -14,11 +15,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
+  return Poll(timeout).until(done);
 }
 
 }  // namespace pelmora::testing

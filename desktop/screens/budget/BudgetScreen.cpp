@@ -37,17 +37,24 @@ TamselButton* monthButton(const QString& title, const std::function<void()>& act
   });
 }
 
-// A list and its rows named, so a row holding the keyboard has its counterpart in the list the next
-// render makes.
-TamselList* namedList(TamselList::Source source, const QString& name) {
+// A list and its rows named for what they show; the name is also the list's key in the column, so a
+// row holding the keyboard has its counterpart in the list the next render makes.
+TabColumn::Row namedList(TamselList::Source source, const QString& name) {
   source.create = [create = std::move(source.create), row = name + ".row"](int index) {
     QWidget* made = create(index);
     made->setObjectName(row);
     return made;
   };
-  auto* list = new TamselList(std::move(source));
+  auto list = std::make_unique<TamselList>(std::move(source));
   list->setObjectName(name);
-  return list;
+  return TabColumn::Row::made(std::move(list), name);
+}
+
+std::vector<TabColumn::Row> rowsOf(QWidget& monthNav, std::unique_ptr<QWidget> state) {
+  std::vector<TabColumn::Row> rows;
+  rows.push_back(TabColumn::Row::lent(monthNav));
+  rows.push_back(TabColumn::Row::made(std::move(state)));
+  return rows;
 }
 
 }  // namespace
@@ -123,26 +130,29 @@ void BudgetScreen::render(const BudgetViewModel& viewModel) {
   if (viewModel.isLoading) {
     // What comes after a load is told, even when it is what was told before (the tab chosen again).
     told_.clear();
-    rows_.replace({monthNav_, new TamselSpinner}, false);
+    rows_.replace(rowsOf(*monthNav_, std::make_unique<TamselSpinner>()), false);
     return;
   }
   if (viewModel.errorMessage) {
-    auto* banner = new TamselBanner(TamselBanner::Status::danger, text(*viewModel.errorMessage));
-    rows_.replace({monthNav_, banner}, false);
+    rows_.replace(
+        rowsOf(*monthNav_, std::make_unique<TamselBanner>(TamselBanner::Status::danger, text(*viewModel.errorMessage))),
+        false);
   } else {
     rows_.replace(monthRows(viewModel), true);
   }
   tell(monthNews(viewModel));
 }
 
-std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) {
-  std::vector<QWidget*> rows{monthNav_, statTiles(viewModel)};
+std::vector<TabColumn::Row> BudgetScreen::monthRows(const BudgetViewModel& viewModel) {
+  std::vector<TabColumn::Row> rows;
+  rows.push_back(TabColumn::Row::lent(*monthNav_));
+  rows.push_back(TabColumn::Row::made(statTiles(viewModel), QStringLiteral("budget.stats")));
   if (!viewModel.trend.empty()) {
-    rows.push_back(trendCard(viewModel));
+    rows.push_back(TabColumn::Row::made(trendCard(viewModel)));
   }
   if (!viewModel.categories.empty()) {
     auto categories = std::make_shared<const std::vector<BudgetCategoryRow>>(viewModel.categories);
-    rows.push_back(new SectionLabel(QStringLiteral("By category")));
+    rows.push_back(TabColumn::Row::made(std::make_unique<SectionLabel>(QStringLiteral("By category"))));
     rows.push_back(
         namedList(TamselListRow::source(
                       static_cast<int>(categories->size()), [](int) { return false; },
@@ -154,7 +164,7 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
   }
   if (!viewModel.transactions.empty()) {
     auto transactions = std::make_shared<const std::vector<BudgetTransactionRow>>(viewModel.transactions);
-    rows.push_back(new SectionLabel(QStringLiteral("Transactions")));
+    rows.push_back(TabColumn::Row::made(std::make_unique<SectionLabel>(QStringLiteral("Transactions"))));
     rows.push_back(
         namedList(TamselListRow::source(
                       static_cast<int>(transactions->size()), [](int) { return true; },
@@ -167,21 +177,20 @@ std::vector<QWidget*> BudgetScreen::monthRows(const BudgetViewModel& viewModel) 
   return rows;
 }
 
-QWidget* BudgetScreen::statTiles(const BudgetViewModel& viewModel) {
+std::unique_ptr<QWidget> BudgetScreen::statTiles(const BudgetViewModel& viewModel) {
   // A narrow window wraps the tiles onto more rows rather than cutting a figure.
-  // Named, so the tile holding the keyboard has its counterpart in the next render's tiles.
   auto tile = [](const QString& label, const std::string& value) {
     auto* stat = new TamselStat(label, text(value), std::nullopt, true);
     stat->setObjectName("budget.stat." + label.toLower());
     return stat;
   };
-  return new TamselStatRow(
-      {tile(QStringLiteral("Spent"), viewModel.spent), tile(QStringLiteral("Income"), viewModel.income),
-       tile(QStringLiteral("Net"), viewModel.net)},
-      12);
+  return std::make_unique<TamselStatRow>(std::vector<QWidget*>{tile(QStringLiteral("Spent"), viewModel.spent),
+                                                               tile(QStringLiteral("Income"), viewModel.income),
+                                                               tile(QStringLiteral("Net"), viewModel.net)},
+                                         12);
 }
 
-QWidget* BudgetScreen::trendCard(const BudgetViewModel& viewModel) {
+std::unique_ptr<QWidget> BudgetScreen::trendCard(const BudgetViewModel& viewModel) {
   std::vector<TamselBarPoint> points;
   points.reserve(viewModel.trend.size());
   for (const BudgetTrendPoint& point : viewModel.trend) {
@@ -189,7 +198,7 @@ QWidget* BudgetScreen::trendCard(const BudgetViewModel& viewModel) {
   }
   auto* chart = new TamselBarChart(std::move(points), QStringLiteral("Spent"), QStringLiteral("Income"), Tamsel::link(),
                                    Tamsel::good(), false);
-  return new TamselCard(18, chart);
+  return std::make_unique<TamselCard>(18, chart);
 }
 
 }  // namespace pelmora

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace pelmora {
 
@@ -30,9 +31,9 @@ class BudgetScreen final : public FilledView {
 
  private:
   QWidget* makeMonthNav();
-  std::vector<QWidget*> monthRows(const BudgetViewModel& viewModel);
-  static QWidget* statTiles(const BudgetViewModel& viewModel);
-  static QWidget* trendCard(const BudgetViewModel& viewModel);
+  std::vector<TabColumn::Row> monthRows(const BudgetViewModel& viewModel);
+  static std::unique_ptr<QWidget> statTiles(const BudgetViewModel& viewModel);
+  static std::unique_ptr<QWidget> trendCard(const BudgetViewModel& viewModel);
   // What a reader is told of a month once it is in: its name and totals, that it has no
   // transactions, or (the banner says what went wrong) its name alone.
   static QString monthNews(const BudgetViewModel& viewModel);

@@ -43,17 +43,23 @@ void CalendarScreen::render(const CalendarViewModel& viewModel) {
   // A reload keeps the rows on screen, and the keyboard on its row, until the answer comes.
   const bool reload = rows_.showingList() && !viewModel.errorMessage && !viewModel.events.empty();
   if (viewModel.isLoading && !reload) {
-    auto* spinner = new TamselSpinner;
-    rows_.replace({spinner}, false, [spinner] { return spinner; });
+    auto spinner = std::make_unique<TamselSpinner>();
+    QPointer<TamselSpinner> taker(spinner.get());
+    std::vector<TabColumn::Row> rows;
+    rows.push_back(TabColumn::Row::made(std::move(spinner)));
+    rows_.replace(std::move(rows), false, [taker] { return taker.data(); });
   } else if (viewModel.errorMessage) {
     TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else if (!viewModel.events.empty()) {
     TamselList* list = eventList(viewModel.events);
-    rows_.replace({list}, true, TabColumn::currentRowOf(list));
+    std::vector<TabColumn::Row> rows;
+    rows.push_back(TabColumn::Row::lent(*list));
+    rows_.replace(std::move(rows), true, TabColumn::currentRowOf(list));
   } else {
-    rows_.replace({TabStates::emptyCard(QStringLiteral("calendar"), QStringLiteral("No upcoming events"),
-                                        viewModel.reradiLine, kEmptySubtitle)},
-                  false, [add = addButton_] { return add; });
+    std::vector<TabColumn::Row> rows;
+    rows.push_back(TabColumn::Row::made(TabStates::emptyCard(
+        QStringLiteral("calendar"), QStringLiteral("No upcoming events"), viewModel.reradiLine, kEmptySubtitle)));
+    rows_.replace(std::move(rows), false, [add = addButton_] { return add; });
   }
 }
 

@@ -54,28 +54,32 @@ void GroceriesScreen::render(const GroceriesViewModel& viewModel) {
   shownNotice_.reset();
   if (viewModel.isLoading) {
     auto* spinner = new TamselSpinner;
-    rows_.replace({spinnerRow(spinner)}, false, [spinner] { return spinner; });
+    std::vector<TabColumn::Row> rows;
+    rows.push_back(TabColumn::Row::made(spinnerRow(spinner)));
+    rows_.replace(std::move(rows), false, [spinner = QPointer<TamselSpinner>(spinner)] { return spinner.data(); });
   } else if (viewModel.errorMessage) {
     TabStates::showError(rows_, *viewModel.errorMessage, onRetry_);
   } else {
-    std::vector<QWidget*> rows = noticeRows(viewModel.notice);
-    rows.push_back(TabStates::emptyCard(QStringLiteral("cart"), QStringLiteral("Nothing on the list"),
-                                        viewModel.reradiLine, kEmptySubtitle));
-    rows_.replace(rows, false, [add = addButton_] { return add; });
+    std::vector<TabColumn::Row> rows = noticeRows(viewModel.notice);
+    rows.push_back(TabColumn::Row::made(TabStates::emptyCard(
+        QStringLiteral("cart"), QStringLiteral("Nothing on the list"), viewModel.reradiLine, kEmptySubtitle)));
+    rows_.replace(std::move(rows), false, [add = addButton_] { return add; });
   }
 }
 
 // The notice goes over the rows as a banner, which a screen reader speaks when it shows.
-std::vector<QWidget*> GroceriesScreen::noticeRows(const std::optional<std::string>& notice) {
-  if (!notice) return {};
-  auto* banner = new TamselBanner(TamselBanner::Status::info, QString::fromStdString(*notice));
+std::vector<TabColumn::Row> GroceriesScreen::noticeRows(const std::optional<std::string>& notice) {
+  std::vector<TabColumn::Row> rows;
+  if (!notice) return rows;
+  auto banner = std::make_unique<TamselBanner>(TamselBanner::Status::info, QString::fromStdString(*notice));
   banner->setObjectName(QStringLiteral("groceries.notice"));
-  return {banner};
+  rows.push_back(TabColumn::Row::made(std::move(banner)));
+  return rows;
 }
 
-QWidget* GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
-  auto* container = new QWidget;
-  auto* layout = new QVBoxLayout(container);
+std::unique_ptr<QWidget> GroceriesScreen::spinnerRow(TamselSpinner* spinner) {
+  auto container = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(container.get());
   layout->setContentsMargins(0, kSpinnerInset, 0, kSpinnerInset);
   layout->addWidget(spinner, 0, Qt::AlignHCenter);
   return container;
@@ -94,9 +98,9 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items, const std:
   if (!listShown_ || notice != shownNotice_) {
     // Back after loading or an error: the keyboard that waited lands on the list's current row. A
     // notice coming or going leaves the keyboard on the list, which stays.
-    std::vector<QWidget*> rows = noticeRows(notice);
-    rows.push_back(list_.data());
-    rows_.replace(rows, true, TabColumn::currentRowOf(list_));
+    std::vector<TabColumn::Row> rows = noticeRows(notice);
+    rows.push_back(TabColumn::Row::lent(*list_));
+    rows_.replace(std::move(rows), true, TabColumn::currentRowOf(list_));
   }
   listShown_ = true;
   shownNotice_ = notice;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,9 @@ class GroceriesScreen final : public FilledView {
   std::vector<GroceryRowView*> rowViews() const;
 
  private:
-  QWidget* spinnerRow(TamselSpinner* spinner);
+  static std::unique_ptr<QWidget> spinnerRow(TamselSpinner* spinner);
   void showItems(const std::vector<GroceryRow>& items, const std::optional<std::string>& notice);
-  static std::vector<QWidget*> noticeRows(const std::optional<std::string>& notice);
+  static std::vector<TabColumn::Row> noticeRows(const std::optional<std::string>& notice);
   GroceryRowView* makeRow();
   int rowHeight();
 

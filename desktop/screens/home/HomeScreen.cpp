@@ -21,7 +21,6 @@
 #include "desktop/screens/shared/SectionLabel.h"
 #include "desktop/screens/shared/Text.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -237,7 +236,7 @@ void ActivityRowView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 HomeScreen::HomeScreen(Actions actions, QWidget* parent)
-    : QWidget(parent), actions_(std::move(actions)), scroll_(new TamselScroll(24, 16)) {
+    : QWidget(parent), actions_(std::move(actions)), scroll_(new TamselScroll(24, 16)), keyboard_(*scroll_) {
   setObjectName("home");
   setAttribute(Qt::WA_OpaquePaintEvent);
   accountButton_ = new AvatarButton("?", actions_.onAccount);
@@ -295,39 +294,46 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
   placeRows(rowsFor(viewModel));
 }
 
-std::vector<QWidget*> HomeScreen::rowsFor(const HomeViewModel& viewModel) {
-  std::vector<QWidget*> rows;
-  rows.push_back(mapSection(viewModel));
-  if (!viewModel.members.empty() || viewModel.memberCount > 0) {
-    rows.push_back(householdCard(viewModel.members, viewModel.memberCount));
+std::vector<TamselFocusKeeping::Row> HomeScreen::rowsFor(const HomeViewModel& viewModel) {
+  using Row = TamselFocusKeeping::Row;
+  // Each made row carries the key of what it shows, so the one holding the keyboard finds its copy.
+  auto made = [](QWidget* row, const char* key) { return Row::made(std::unique_ptr<QWidget>(row), key); };
+  std::vector<Row> rows;
+  if (viewModel.locationPermission == LocationPermissionState::GRANTED) {
+    rows.push_back(Row::lent(*mapSection(viewModel)));
+  } else {
+    rows.push_back(made(mapSection(viewModel), "home.permission"));
   }
-  rows.push_back(assistantCard(viewModel.reradiGreeting));
+  if (!viewModel.members.empty() || viewModel.memberCount > 0) {
+    rows.push_back(made(householdCard(viewModel.members, viewModel.memberCount), "home.household"));
+  }
+  rows.push_back(made(assistantCard(viewModel.reradiGreeting), "home.assistant"));
   rows.push_back(
-      new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary, Tamsel::good()),
-                        pillarCard("cart.fill", "Groceries", viewModel.groceriesSummary, Tamsel::link())},
-                       12));
-  rows.push_back(pillarCard("calendar", "Calendar", viewModel.calendarSummary, Tamsel::info()));
-  rows.push_back(quickActions());
+      made(new EqualColumns({pillarCard("dollarsign.circle.fill", "Budget", viewModel.budgetSummary, Tamsel::good()),
+                             pillarCard("cart.fill", "Groceries", viewModel.groceriesSummary, Tamsel::link())},
+                            12),
+           "home.news"));
+  rows.push_back(made(pillarCard("calendar", "Calendar", viewModel.calendarSummary, Tamsel::info()), "home.calendar"));
+  rows.push_back(made(quickActions(), "home.quick"));
   if (!viewModel.activity.empty()) {
-    rows.push_back(recentHeading());
-    rows.push_back(recentList(viewModel.activity));
+    rows.push_back(made(recentHeading(), "home.recent"));
+    rows.push_back(made(recentList(viewModel.activity), "home.recentList"));
   }
   return rows;
 }
 
-void HomeScreen::placeRows(const std::vector<QWidget*>& rows) {
-  const bool mapShown = rows.front() == mapView_;
-  const bool mapTakesKeyboard = mapShown && permissionHadKeyboard();
-  // Let go first, so the card going away does not send the keyboard on to the next control.
-  QWidget* focus = QApplication::focusWidget();
-  if (mapTakesKeyboard && focus != nullptr && permissionCard_->isAncestorOf(focus)) focus->clearFocus();
+void HomeScreen::placeRows(std::vector<TamselFocusKeeping::Row> rows) {
+  const bool mapShown = rows.front().widget() == mapView_;
+  // Location access was just allowed from the card: the map stands where it was, and takes the
+  // keyboard, now or as the question over the window goes.
+  TamselFocusKeeping::Keeper keeper;
+  if (mapShown && permissionHadKeyboard()) {
+    keeper = [map = QPointer<QWidget>(mapView_->map())] { return map.data(); };
+  }
   // Each render makes the rows anew: the keyboard stays on the card or row it was on.
-  TamselFocusKeeping::setRows(*scroll_, rows);
+  keyboard_.place(std::move(rows), std::move(keeper));
   // The column's own first row: a card that read the same stayed in place of its new copy.
   permissionCard_ = mapShown ? nullptr : scroll_->rows().front();
-  // Location access was just allowed from the card: the map stands where it was, and takes the
-  // keyboard now, or as the question over the window goes.
-  if (mapTakesKeyboard) mapView_->map()->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/kit/TamselAccessible.h"
+#include "desktop/kit/TamselFocusKeeping.h"
 #include "features/household/home/HomeContracts.h"
 
 #include <QPointer>
@@ -44,8 +45,8 @@ class HomeScreen final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::vector<QWidget*> rowsFor(const HomeViewModel& viewModel);
-  void placeRows(const std::vector<QWidget*>& rows);
+  std::vector<TamselFocusKeeping::Row> rowsFor(const HomeViewModel& viewModel);
+  void placeRows(std::vector<TamselFocusKeeping::Row> rows);
   QWidget* mapSection(const HomeViewModel& viewModel);
   FamilyMapView* familyMap();
   // Whether the card asking for location access holds the keyboard, or held it when the question
@@ -54,6 +55,8 @@ class HomeScreen final : public QWidget {
 
   Actions actions_;
   TamselScroll* scroll_;
+  // The column's one keeper of the keyboard.
+  TamselFocusKeeping keyboard_;
   AvatarButton* accountButton_;
   FamilyMapView* mapView_ = nullptr;
   // The card asking for location access, while it is shown.

@@ -1,6 +1,5 @@
 #include "desktop/screens/shared/ScrollMemory.h"
 
-#include "desktop/kit/TamselFocusKeeping.h"
 #include "desktop/kit/TamselScroll.h"
 
 #include <QScrollArea>
@@ -16,13 +15,11 @@ ScrollMemory::ScrollMemory(TamselScroll& scroll) : scroll_(scroll) {
 
 int ScrollMemory::position() const { return scroll_.scroll()->verticalScrollBar()->value(); }
 
-void ScrollMemory::place(const std::vector<QWidget*>& rows, bool showsList) {
+void ScrollMemory::place(const std::function<void()>& place, bool showsList) {
   if (showingList_) {
     remembered_ = position();
   }
-  // A screen makes its rows anew on each render: the control holding the keyboard hands it to its
-  // counterpart among the new rows rather than letting Qt send it out of the column.
-  TamselFocusKeeping::setRows(scroll_, rows);
+  place();
   showingList_ = showsList;
   if (showsList) {
     // The column has measured its rows by now, so the range is already the new list's; a

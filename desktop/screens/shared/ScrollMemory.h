@@ -1,24 +1,22 @@
 #pragma once
 
-#include <vector>
-
-class QWidget;
+#include <functional>
 
 namespace pelmora {
 
 class TamselScroll;
 
-// Puts a tab screen's rows into its column and keeps the reader's place: while a list is shown its
-// scroll position is remembered, and when a list comes back after a state that replaced it for a
-// moment (loading, an error) the column returns to that position instead of the top. A control of
-// the old rows holding the keyboard keeps it, or hands it to its namesake among the new rows
+// Keeps the reader's place in a tab screen's column: while a list is shown its scroll position is
+// remembered, and when a list comes back after a state that replaced it for a moment (loading, an
+// error) the column returns to that position instead of the top. The keyboard is not its concern
 // (TamselFocusKeeping).
 class ScrollMemory final {
  public:
   explicit ScrollMemory(TamselScroll& scroll);
 
-  // `showsList` says whether the new rows are the screen's content list.
-  void place(const std::vector<QWidget*>& rows, bool showsList);
+  // Replaces the column's rows by calling `place`; `showsList` says whether the new rows are the
+  // screen's content list.
+  void place(const std::function<void()>& place, bool showsList);
   bool showingList() const { return showingList_; }
 
  private:

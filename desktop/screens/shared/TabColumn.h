@@ -1,35 +1,36 @@
 #pragma once
 
-#include "desktop/screens/shared/KeyboardHandover.h"
+#include "desktop/kit/TamselFocusKeeping.h"
 #include "desktop/screens/shared/ScrollMemory.h"
 
 #include <vector>
 
-class QWidget;
-
 namespace pelmora {
 
+class TamselList;
 class TamselScroll;
 
 // A tab screen's column of rows, one state at a time (a spinner, an error, the list, an empty
 // card): replacing them keeps the list's scroll place (ScrollMemory) and the keyboard in the column
-// (KeyboardHandover).
+// (TamselFocusKeeping, its one keeper).
 class TabColumn final {
  public:
-  using Keeper = KeyboardHandover::Keeper;
+  using Row = TamselFocusKeeping::Row;
+  using Keeper = TamselFocusKeeping::Keeper;
 
   explicit TabColumn(TamselScroll& scroll);
 
-  static Keeper currentRowOf(TamselList* list) { return KeyboardHandover::currentRowOf(list); }
+  // The keeper of a list: its current row, or the first when none is current yet.
+  static Keeper currentRowOf(TamselList* list);
 
   // `showsList` says whether the new rows are the screen's content list; `keeper` gives the control
-  // of the new rows that takes the keyboard when the column had it.
-  void replace(const std::vector<QWidget*>& rows, bool showsList, Keeper keeper = {});
+  // of the new rows that takes the keyboard when the column had it and the row that had it is gone.
+  void replace(std::vector<Row> rows, bool showsList, Keeper keeper = {});
   bool showingList() const { return memory_.showingList(); }
 
  private:
   ScrollMemory memory_;
-  KeyboardHandover keyboard_;
+  TamselFocusKeeping keyboard_;
 };
 
 }  // namespace pelmora

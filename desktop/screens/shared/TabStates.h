@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -19,7 +20,8 @@ namespace TabStates {
 void showError(TabColumn& rows, const std::string& message, std::function<void()> onRetry);
 
 // A card around the kit's empty state; `subtitle` replaced by `fallback` when it is empty.
-QWidget* emptyCard(const QString& icon, const QString& title, const std::string& subtitle, const char* fallback);
+std::unique_ptr<QWidget> emptyCard(const QString& icon, const QString& title, const std::string& subtitle,
+                                   const char* fallback);
 
 }  // namespace TabStates
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -93,12 +94,15 @@ Task<int> joinScopeThenSeven(std::shared_ptr<SupervisorScope> scope) {
 // through the main queue.
 struct Hop {
   ThreadPool pool{1};
-  std::atomic<bool> released{false};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
 };
 
 Task<int> childOnPool(std::shared_ptr<Hop> hop) {
   co_await resumeOn(hop->pool);
-  while (!hop->released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Woken by the release, not by polling; bounded, so that a row that fails before it releases
+  // ends rather than leaving the pool's thread (and the test) waiting for ever.
+  (void)hop->released.wait_for(std::chrono::seconds(60));
   co_return 7;
 }
 
@@ -175,7 +179,8 @@ std::vector<Kind> kinds() {
       {"AChildTaskThatHoppedToThePool", true,
        [](testing::VirtualTime&) {
          auto hop = std::make_shared<Hop>();
-         return point([hop] { return childOnPool(hop); }, [hop] { hop->released = true; }, [] { return true; }, hop);
+         return point([hop] { return childOnPool(hop); }, [hop] { hop->release.set_value(); }, [] { return true; },
+                      hop);
        }},
       {"ADeferredResult", true,
        [](testing::VirtualTime&) {

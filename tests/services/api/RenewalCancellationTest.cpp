@@ -9,6 +9,7 @@
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/NamedCase.h"
 #include "tests/support/RecordingStores.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -143,12 +144,7 @@ Task<void> fetch(HttpClient& http, std::string url) {
 
 // Waits without running main-thread work, so a resume posted there stays untaken.
 bool waitWithoutPumping(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return testing::Poll(std::chrono::seconds(10)).until(done);
 }
 
 struct Rig {

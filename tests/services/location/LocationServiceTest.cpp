@@ -9,6 +9,7 @@
 #include "tests/support/FakeApiClient.h"
 
 #include "tests/support/NamedCase.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -199,14 +200,7 @@ void PrintTo(const InFlightCase& c, std::ostream* os) { *os << c.name; }
 class LocationServiceInFlight : public ::testing::TestWithParam<InFlightCase> {};
 
 // pumpUntil wakes only for main-queue work; these conditions change on the pool.
-bool waitFor(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+bool waitFor(const std::function<bool()>& done) { return testing::Poll(std::chrono::seconds(10)).until(done); }
 
 TEST_P(LocationServiceInFlight, DroppingTheServiceWithARequestInFlightIsSafe) {
   const InFlightCase& c = GetParam();

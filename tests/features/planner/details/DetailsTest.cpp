@@ -2,6 +2,7 @@
 #include "ribs/ActiveHelpers.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/support/NamedCase.h"
+#include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
 
@@ -92,13 +93,7 @@ class LineLog {
 // Waits for a state that the background pool reaches, running main-thread work meanwhile: the
 // pool's steps post nothing to the main queue, so the queue alone cannot wake the wait.
 bool reaches(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    mainQueue().runPending();
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  return testing::Poll(std::chrono::seconds(10)).each([] { mainQueue().runPending(); }).until(done);
 }
 
 class DetailsTest : public PlannerTest {
