@@ -26,8 +26,7 @@ TEST(DatabaseTest, AReadEndedHalfWayLeavesItsConnectionFitToWrite) {
                                   }),
                std::runtime_error);
   writer.transaction(true, [&] { writer.statement("INSERT INTO items VALUES (4)").with().done(); });
-  EXPECT_NO_THROW(
-      reader.transaction(true, [&] { reader.statement("INSERT INTO items VALUES (5)").with().done(); }));
+  EXPECT_NO_THROW(reader.transaction(true, [&] { reader.statement("INSERT INTO items VALUES (5)").with().done(); }));
 }
 
 }  // namespace

@@ -94,11 +94,10 @@ TEST_F(DoubleClickRoadTest, ADeletedPlacesDeleteDoesNotPassTheSecondPressToTheNe
     ASSERT_TRUE(pumpEventsUntil([&] { return placeDeletes() == 1 && shownDeletes() == 1; }));
     pumpEvents();
   });
-  EXPECT_EQ(landedOn().rfind("places.delete.", 0), 0u) << "the next Delete did not come under the pointer: "
-                                                        << landedOn();
+  EXPECT_EQ(landedOn().rfind("places.delete.", 0), 0u)
+      << "the next Delete did not come under the pointer: " << landedOn();
   pumpEvents();
   EXPECT_EQ(deletes("DELETE /places/"), 1u) << "the second press deleted the next place too";
-
 }
 
 // "+" opens a new event; the new form's Save, come under the pointer, takes nothing from the
@@ -106,9 +105,8 @@ TEST_F(DoubleClickRoadTest, ADeletedPlacesDeleteDoesNotPassTheSecondPressToTheNe
 TEST_F(DoubleClickRoadTest, PlusThenTheNewFormsSaveSavesNothing) {
   ASSERT_TRUE(tree.signInToHome());
   tree.window.key(Qt::Key_2, Qt::ControlModifier);
-  doubleClickAcross(tree.window.findVisible("nav.plus"), [&] {
-    ASSERT_TRUE(pumpEventsUntil([&] { return tree.pageTitle() == "New event"; }));
-  });
+  doubleClickAcross(tree.window.findVisible("nav.plus"),
+                    [&] { ASSERT_TRUE(pumpEventsUntil([&] { return tree.pageTitle() == "New event"; })); });
   EXPECT_EQ(landedOn(), "nav.save") << "Save did not come under the pointer";
   EXPECT_EQ(tree.requestCount("POST /events"), 0u);
   EXPECT_EQ(tree.pageTitle(), "New event");
