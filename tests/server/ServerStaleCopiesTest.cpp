@@ -1,20 +1,19 @@
 #include "features/planner/calendar/CalendarBuilder.h"
 #include "features/planner/groceries/GroceriesBuilder.h"
 #include "platform/async/MainExecutor.h"
-#include "platform/http/CurlHttpClient.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/api/ApiClients.h"
 #include "services/api/ServiceError.h"
 #include "services/calendar/CalendarService.h"
 #include "services/groceries/GroceriesService.h"
 #include "services/location/RealLocationService.h"
-#include "services/values/Redacted.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/calendar/CalendarFakes.h"
 #include "tests/features/planner/groceries/GroceriesFakes.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/services/location/LocationFakes.h"
 #include "tests/support/AsyncTestSupport.h"
+#include "tests/support/LoopbackMemberApi.h"
 #include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
@@ -31,37 +30,18 @@
 namespace pelmora {
 namespace {
 
+using testing::LoopbackMemberApi;
 using testing::runMain;
-
-// One member's program against the real service: libcurl with the member's bearer token.
-class MemberApi final : public AuthenticatedApiClient, private HttpClient {
- public:
-  MemberApi(std::string baseUrl, std::string token) : baseUrl_(std::move(baseUrl)), token_(std::move(token)) {}
-
-  HttpClient& http() override { return *this; }
-  std::string url(const std::string& path) const override { return baseUrl_ + path; }
-  std::string redactTokens(std::string text) const override { return redactSecrets(std::move(text), {token_}); }
-
- private:
-  Task<HttpResponse> send(HttpRequest request) override {
-    request.headers.set("Authorization", "Bearer " + token_);
-    return client_.send(std::move(request));
-  }
-
-  std::string baseUrl_;
-  std::string token_;
-  CurlHttpClient client_;
-};
 
 // The three clients of one member's program.
 struct Member {
-  explicit Member(std::shared_ptr<MemberApi> api)
+  explicit Member(std::shared_ptr<LoopbackMemberApi> api)
       : api(std::move(api)),
         groceries(this->api),
         calendar(this->api, std::make_shared<SystemClock>()),
         places(std::make_shared<testing::RecordingLocationController>(), this->api, MainExecutor::immediate()) {}
 
-  std::shared_ptr<MemberApi> api;
+  std::shared_ptr<LoopbackMemberApi> api;
   GroceriesService groceries;
   CalendarService calendar;
   RealLocationService places;
@@ -80,16 +60,16 @@ class Household {
                   .status,
               200);
     samToken = sam.at("accessToken").get<std::string>();
-    samApi = std::make_shared<MemberApi>(server.baseUrl(), samToken);
-    noorApi = std::make_shared<MemberApi>(server.baseUrl(), noor.at("accessToken").get<std::string>());
+    samApi = std::make_shared<LoopbackMemberApi>(server.baseUrl(), samToken);
+    noorApi = std::make_shared<LoopbackMemberApi>(server.baseUrl(), noor.at("accessToken").get<std::string>());
     sam_ = std::make_unique<Member>(samApi);
     noor_ = std::make_unique<Member>(noorApi);
   }
 
   testing::ServerHarness server;
   std::string samToken;
-  std::shared_ptr<MemberApi> samApi;
-  std::shared_ptr<MemberApi> noorApi;
+  std::shared_ptr<LoopbackMemberApi> samApi;
+  std::shared_ptr<LoopbackMemberApi> noorApi;
   Member& sam() { return *sam_; }
   Member& noor() { return *noor_; }
 

@@ -1,7 +1,7 @@
 #include "features/planner/budget/BudgetBuilder.h"
 
 #include "ribs/ActiveHelpers.h"
-#include "tests/features/planner/PlannerLoopback.h"
+#include "tests/support/LoopbackMemberApi.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/budget/BudgetFakes.h"
 

@@ -1,7 +1,7 @@
 #include "features/planner/calendar/CalendarBuilder.h"
 
 #include "ribs/ActiveHelpers.h"
-#include "tests/features/planner/PlannerLoopback.h"
+#include "tests/support/LoopbackMemberApi.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/calendar/CalendarFakes.h"
 

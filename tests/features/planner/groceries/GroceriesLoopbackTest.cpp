@@ -2,7 +2,7 @@
 
 #include "ribs/ActiveHelpers.h"
 #include "services/groceries/GroceriesService.h"
-#include "tests/features/planner/PlannerLoopback.h"
+#include "tests/support/LoopbackMemberApi.h"
 #include "tests/features/planner/PlannerTestSupport.h"
 #include "tests/features/planner/groceries/GroceriesFakes.h"
 

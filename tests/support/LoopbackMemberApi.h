@@ -10,10 +10,14 @@
 
 namespace pelmora::testing {
 
-// A signed-in client over real libcurl against the fake household service: every request carries
-// the bearer token of one freshly signed-up member.
+// One member's signed-in client over real libcurl against a service on loopback: every request
+// carries that member's bearer token.
 class LoopbackMemberApi final : public AuthenticatedApiClient, private HttpClient {
  public:
+  // A member the service has already signed in, by the access token it issued.
+  LoopbackMemberApi(std::string baseUrl, std::string token) : baseUrl_(std::move(baseUrl)), token_(std::move(token)) {}
+
+  // A member freshly signed up with the fake household service.
   explicit LoopbackMemberApi(FakeHouseholdService& fake, const std::string& email = "robin@example.com")
       : baseUrl_(fake.baseUrl()) {
     userId = fake.addUser(email, "correct horse battery", "Robin");
@@ -24,7 +28,7 @@ class LoopbackMemberApi final : public AuthenticatedApiClient, private HttpClien
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
   std::string redactTokens(std::string text) const override { return redactSecrets(std::move(text), {token_}); }
 
-  std::string userId;
+  std::string userId;  // empty for a member signed in by its token
 
  private:
   Task<HttpResponse> send(HttpRequest request) override {
