@@ -81,7 +81,8 @@ void EditCalendarEventInteractor::save(const std::string& title, const std::stri
   if (!isActive() || !found_ || !schedule_.hasDate() || !requests_.beginSave()) return;
   presenter()->presentError(std::nullopt);
   auto update = calendarService_->update(eventId_, title, schedule_.wireDate(), schedule_.wireTime(), notes, version_);
-  activeScope().launch(requests_.runSave(madeFromSeen(std::move(update), "Save again to keep yours.", false)));
+  activeScope().launch(requests_.runSave(madeFromSeen(
+      std::move(update), [this] { return readAgain(); }, "Save again to keep yours.", false)));
 }
 
 void EditCalendarEventInteractor::openDeleteConfirmation() { presenter()->presentDeleteConfirmation(true); }
@@ -92,31 +93,22 @@ void EditCalendarEventInteractor::cancelDeleteConfirmation() { presenter()->pres
 void EditCalendarEventInteractor::deleteEvent() {
   if (!isActive() || !requests_.beginDelete()) return;
   presenter()->presentError(std::nullopt);
-  activeScope().launch(requests_.runDelete(
-      madeFromSeen(calendarService_->deleteEvent(eventId_, version_), "Delete again to delete it anyway.", true)));
+  activeScope().launch(requests_.runDelete(madeFromSeen(
+      calendarService_->deleteEvent(eventId_, version_), [this] { return readAgain(); },
+      "Delete again to delete it anyway.", true)));
 }
 
-Task<void> EditCalendarEventInteractor::madeFromSeen(Task<void> request, std::string again, bool goneIsDone) {
-  Attempt<void> sent = co_await attempt<std::exception>(std::move(request));
-  if (sent.succeeded()) co_return;
-  std::optional<std::string> words = changedReason(sent.failure());
-  if (!words) std::rethrow_exception(sent.failure());
+Task<RecordReadAgain> EditCalendarEventInteractor::readAgain() {
   Attempt<std::optional<CalendarEvent>> read = co_await attempt<std::exception>(calendarService_->event(eventId_));
   if (!read.succeeded()) {
-    // Deleted meanwhile: a delete has what it asked for, a save has nothing left to change.
-    if (goneIsDone && goneReason(read.failure())) co_return;
-    if (std::optional<std::string> gone = goneReason(read.failure())) throw ServiceError(*gone, true);
-    // Unread, the event stays as it was seen: the refusal is told as the service said it.
-    std::rethrow_exception(sent.failure());
+    std::optional<std::string> gone = goneReason(read.failure());
+    co_return gone ? RecordReadAgain::gone(std::move(gone)) : RecordReadAgain::unread();
   }
   std::optional<CalendarEvent> current = std::move(read).value();
-  if (!current) {
-    if (goneIsDone) co_return;
-    std::rethrow_exception(sent.failure());
-  }
+  if (!current) co_return RecordReadAgain::gone(std::nullopt);
   // Only the state is taken over: the fields keep what was typed.
   version_ = current->version;
-  throw ServiceError(*words + " " + nowHolds(*current) + " " + again, ServiceError::Record::Changed);
+  co_return RecordReadAgain::current(nowHolds(*current));
 }
 
 void EditCalendarEventInteractor::cancel() { finish(); }

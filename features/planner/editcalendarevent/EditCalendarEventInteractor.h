@@ -46,9 +46,8 @@ class EditCalendarEventInteractor final
   void takeOver(const std::optional<CalendarEvent>& event);
   Task<void> loadTask();
   void finish();
-  // Sends `request`; a refusal because the event changed reads the event anew and fails with the
-  // service's words, what the event now holds and `again` (what a second press does).
-  Task<void> madeFromSeen(Task<void> request, std::string again, bool goneIsDone);
+  // The event anew, after a refusal because it changed: its state is taken over.
+  Task<RecordReadAgain> readAgain();
 
   std::shared_ptr<CalendarServiceInterface> calendarService_;
   std::weak_ptr<EditCalendarEventRouting> router_;

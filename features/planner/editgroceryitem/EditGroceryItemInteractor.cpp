@@ -1,7 +1,6 @@
 #include "features/planner/editgroceryitem/EditGroceryItemInteractor.h"
 
 #include "platform/async/Attempt.h"
-#include "services/api/ServiceError.h"
 
 #include <algorithm>
 #include <exception>
@@ -49,38 +48,31 @@ void EditGroceryItemInteractor::save(const std::string& name, const std::string&
   // The whole item goes out, with the mark the form was opened with (or last read), so saving never
   // changes it.
   activeScope().launch(requests_.runSave(madeFromSeen(
-      groceriesService_->update(itemId_, name, quantity, checked_, version_), "Save again to keep yours.", false)));
+      groceriesService_->update(itemId_, name, quantity, checked_, version_), [this] { return readAgain(); },
+      "Save again to keep yours.", false)));
 }
 
 void EditGroceryItemInteractor::deleteItem() {
   if (!isActive() || !requests_.beginDelete()) return;
   presenter()->presentError(std::nullopt);
-  activeScope().launch(requests_.runDelete(
-      madeFromSeen(groceriesService_->deleteItem(itemId_, version_), "Delete again to delete it anyway.", true)));
+  activeScope().launch(requests_.runDelete(madeFromSeen(
+      groceriesService_->deleteItem(itemId_, version_), [this] { return readAgain(); },
+      "Delete again to delete it anyway.", true)));
 }
 
-Task<void> EditGroceryItemInteractor::madeFromSeen(Task<void> request, std::string again, bool goneIsDone) {
-  Attempt<void> sent = co_await attempt<std::exception>(std::move(request));
-  if (sent.succeeded()) co_return;
-  std::optional<std::string> words = changedReason(sent.failure());
-  if (!words) std::rethrow_exception(sent.failure());
+Task<RecordReadAgain> EditGroceryItemInteractor::readAgain() {
   Attempt<std::vector<GroceryItem>> read = co_await attempt<std::exception>(groceriesService_->fetch());
-  // Unread, the item stays as it was seen: the refusal is told as the service said it.
   if (!read.succeeded()) {
     std::move(read).ignoreFailure();
-    std::rethrow_exception(sent.failure());
+    co_return RecordReadAgain::unread();
   }
   const std::vector<GroceryItem>& items = read.value();
   auto current =
       std::find_if(items.begin(), items.end(), [this](const GroceryItem& item) { return item.id == itemId_; });
-  if (current == items.end()) {
-    // Deleted meanwhile: a delete has what it asked for, a save has nothing left to change.
-    if (goneIsDone) co_return;
-    throw ServiceError(kItemGone, true);
-  }
+  if (current == items.end()) co_return RecordReadAgain::gone(kItemGone);
   checked_ = current->checked;
   version_ = current->version;
-  throw ServiceError(*words + " " + nowHolds(*current) + " " + again, ServiceError::Record::Changed);
+  co_return RecordReadAgain::current(nowHolds(*current));
 }
 
 void EditGroceryItemInteractor::cancel() { finish(); }

@@ -37,9 +37,8 @@ class EditGroceryItemInteractor final
 
  private:
   void finish();
-  // Sends `request`; a refusal because the item changed reads the item anew and fails with the
-  // service's words, what the item now holds and `again` (what a second press does).
-  Task<void> madeFromSeen(Task<void> request, std::string again, bool goneIsDone);
+  // The item anew, after a refusal because it changed: its mark and state are taken over.
+  Task<RecordReadAgain> readAgain();
 
   const std::string itemId_;
   const std::string initialName_;

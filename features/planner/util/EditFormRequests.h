@@ -4,6 +4,7 @@
 #include "platform/async/Task.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -38,5 +39,27 @@ class EditFormRequests {
   SingleRequest save_;
   SingleRequest delete_;
 };
+
+// The record an edit form's refused request was made from, as read again after the refusal.
+struct RecordReadAgain {
+  // It holds `nowHolds` now, a sentence to follow the service's words.
+  static RecordReadAgain current(std::string nowHolds) { return {std::move(nowHolds), false, std::nullopt}; }
+  // Deleted meanwhile; a save says `reason`, or, without it, the refusal as the service said it.
+  static RecordReadAgain gone(std::optional<std::string> reason) { return {std::nullopt, true, std::move(reason)}; }
+  // It could not be read, so it stays as it was seen.
+  static RecordReadAgain unread() { return {std::nullopt, false, std::nullopt}; }
+
+  std::optional<std::string> nowHolds;
+  bool isGone = false;
+  std::optional<std::string> goneReason;
+};
+
+// Sends an edit form's save or delete, made from the record as the form last read it. A refusal
+// because the record changed since reads it again through `readAgain` (which takes its state over,
+// so that a second press is made from the record as it is now) and fails with the service's words,
+// what the record now holds and `again` (what a second press does). A record deleted meanwhile
+// leaves a delete with what it asked for (`goneIsDone`) and a save with nothing left to change.
+Task<void> madeFromSeen(Task<void> request, std::function<Task<RecordReadAgain>()> readAgain, std::string again,
+                        bool goneIsDone);
 
 }  // namespace pelmora
