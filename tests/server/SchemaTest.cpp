@@ -44,13 +44,23 @@ std::int64_t count(server::Database& db, const std::string& sql) {
   return value;
 }
 
+// A household file in a folder of its own as the program of schema `version` left it, holding the
+// rows `rows` writes.
+struct OlderFile {
+  OlderFile(int version, const char* rows) {
+    server::migrate(db, version);
+    db.execute(rows);
+  }
+
+  TempFolder folder;
+  std::string path = (folder.path() / "household.db").string();
+  server::Database db{path};
+};
+
 // Positions gained a foreign key to their household, which SQLite adds only by building the table
 // anew: the rows that belong somewhere survive it, and afterwards go with their household.
 TEST(SchemaTest, PositionsMoveToATableWhereTheyGoWithTheirHousehold) {
-  TempFolder folder;
-  server::Database db((folder.path() / "household.db").string());
-  server::migrate(db, 2);
-  db.execute(R"sql(
+  OlderFile file(2, R"sql(
 INSERT INTO households (id, name, owner_id) VALUES (1, 'One', NULL), (2, 'Two', NULL);
 INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
   VALUES (1, 'a@example.com', 'a@example.com', 'x', 'A', 1, 1), (2, 'b@example.com', 'b@example.com', 'x', 'B', 2, 2);
@@ -58,6 +68,7 @@ INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps
   (10, 1, 1, 38.5, -9.5, NULL, 1000), (11, 2, 2, 40.25, -8.75, 1.5, 2000), (12, 2, 2, 40.5, -8.5, NULL, 3000),
   (13, 1, 99, 1, 1, NULL, 4000), (14, 1, NULL, 1, 1, NULL, 5000);
 )sql");
+  server::Database& db = file.db;
   server::migrate(db);
   EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
   auto& kept = db.statement(
@@ -82,10 +93,7 @@ INSERT INTO positions (id, user_id, household_id, latitude, longitude, speed_mps
 // Arrivals and departures gained a foreign key to their account: those of accounts already
 // deleted are gone after the migration, the others kept, and later ones go with their account.
 TEST(SchemaTest, ArrivalsAndDeparturesOfDeletedAccountsAreRemovedAndLaterOnesGoWithTheirAccount) {
-  TempFolder folder;
-  server::Database db((folder.path() / "household.db").string());
-  server::migrate(db, 3);
-  db.execute(R"sql(
+  OlderFile file(3, R"sql(
 INSERT INTO households (id, name, owner_id) VALUES (1, 'One', NULL);
 INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
   VALUES (1, 'a@example.com', 'a@example.com', 'x', 'Ann', 1, 1), (2, 'b@example.com', 'b@example.com', 'x', 'Bo', 1, 2);
@@ -93,6 +101,7 @@ INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, p
   (1, 1, 1, 'Ann', 7, 'Home', 'enter', 1000), (2, 1, 3, 'Sam Rivera', 7, 'Home', 'exit', 2000),
   (3, 1, 2, 'Bo', 7, 'Home', 'enter', 3000), (4, 1, 3, 'Sam Rivera', 7, 'Home', 'enter', 4000);
 )sql");
+  server::Database& db = file.db;
   server::migrate(db);
   EXPECT_EQ(db.userVersion(), server::currentSchemaVersion());
   auto& kept =
@@ -129,10 +138,7 @@ std::string rows(server::Database& db) {
 // A file from before ids were counted keeps every row, and each table goes on above every id the
 // file still names: its own rows' and, for places and accounts, those that other rows remember.
 TEST(SchemaTest, AFileFromBeforeCountedIdsKeepsItsRowsAndNeverGivesAnIdAgain) {
-  TempFolder folder;
-  server::Database db((folder.path() / "household.db").string());
-  server::migrate(db, 5);
-  db.execute(R"sql(
+  OlderFile file(5, R"sql(
 BEGIN;
 INSERT INTO households (id, name, owner_id) VALUES (2, 'Two', 3), (5, 'Five', NULL);
 INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
@@ -149,6 +155,7 @@ INSERT INTO geofence_events (id, household_id, user_id, member_name, place_id, p
   VALUES (8, 2, 3, 'Ann', 12, 'Gone', 'exit', 1000);
 COMMIT;
 )sql");
+  server::Database& db = file.db;
   const std::string before = rows(db);
   // Up to the schema before records carried their state, which adds a column to three tables.
   server::migrate(db, 8);
@@ -177,10 +184,7 @@ COMMIT;
 // read as their first state, a change naming that state goes through and moves it on, and one
 // naming it afterwards is refused as made from an older copy.
 TEST(SchemaTest, RecordsOfAnOlderFileReadAsTheirFirstState) {
-  TempFolder folder;
-  server::Database db((folder.path() / "household.db").string());
-  server::migrate(db, 8);
-  db.execute(R"sql(
+  OlderFile file(8, R"sql(
 BEGIN;
 INSERT INTO households (id, name, owner_id) VALUES (2, 'Two', 3);
 INSERT INTO users (id, email, email_key, password_hash, name, household_id, member_since)
@@ -191,6 +195,7 @@ INSERT INTO places (id, household_id, name, address, latitude, longitude, radius
   VALUES (4, 2, 'Home', NULL, 38.7, -9.1, 100);
 COMMIT;
 )sql");
+  server::Database& db = file.db;
   server::migrate(db);
   db.skipTriggers();
   server::HouseholdStore store(db, std::make_shared<TestClock>(5000), {}, std::make_shared<server::StoreLedger>(0));
@@ -206,7 +211,7 @@ COMMIT;
   db.transaction(true, [&] { tokens = store.issueTokens(3); });
 
   server::HouseholdApi::Options options;
-  options.dataPath = (folder.path() / "household.db").string();
+  options.dataPath = file.path;
   options.clock = std::make_shared<TestClock>(5000);
   server::HouseholdApi routes(options);
   auto rename = [&](std::int64_t seen) {
