@@ -15,6 +15,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,16 @@ std::vector<TabEventCase<Delegate>> listLoadingCases(const ListTabTexts<Delegate
   };
 }
 
+// One way out of a form the tab opened: what closes it, the requests that follow and the calls that
+// reach the tab's listener.
+template <class Test>
+struct FormExit {
+  const char* name;
+  std::function<void(Test&)> close;
+  std::vector<std::string> requests;
+  std::vector<std::string> calls;
+};
+
 // A planner tab built as its parent builds it and attached over the list the server answers with.
 // `Tab` names the unit's Builder, Routing, Listener, fake ViewFactory, View and Dependency, makes the
 // dependency (`makeDependency(views, test)`) and describes renders (`describe(models)`).
@@ -180,6 +191,24 @@ class PlannerTabTest : public PlannerTest {
     EXPECT_EQ(Tab::describe(view().renders.take()), c.renders);
     EXPECT_EQ(*log, c.calls);
     EXPECT_EQ(transport().remainingSteps(), 0u);
+  }
+
+  // Takes each way out in turn from the loaded tab, which shows `shown`: each hides its form, reloads
+  // the list once and leaves no child behind.
+  template <class Test>
+  void takeEachWayOut(std::type_identity_t<Test>& test, const std::vector<FormExit<Test>>& exits,
+                      const std::string& shown) {
+    for (const FormExit<Test>& c : exits) {
+      SCOPED_TRACE(c.name);
+      forgetStart();
+      log->clear();
+      c.close(test);
+      settle();
+      EXPECT_EQ(requestsSinceMark(), c.requests);
+      EXPECT_EQ(*log, c.calls);
+      EXPECT_EQ(Tab::describe(view().renders.take()), (std::vector<std::string>{shown + " loading", shown, shown}));
+      EXPECT_EQ(router->children().size(), 0u);
+    }
   }
 
   class HostListener final : public Tab::Listener {};

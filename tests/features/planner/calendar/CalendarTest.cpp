@@ -185,15 +185,10 @@ INSTANTIATE_TEST_SUITE_P(ListLoading, CalendarEvents, ::testing::ValuesIn(testin
                          testing::CaseName{});
 
 TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
-  struct Case {
-    const char* name;
-    std::function<void(CalendarTest&)> close;
-    std::vector<std::string> requests;
-    std::vector<std::string> calls;
-  };
+  using Case = testing::FormExit<CalendarTest>;
   auto addForm = [](CalendarTest& t) { return t.factory->addForms->views.back()->requireDelegate(); };
   auto editForm = [](CalendarTest& t) { return t.factory->editForms->views.back()->requireDelegate(); };
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"AddCancelled",
        [&](CalendarTest& t) {
          t.delegate()->didTapAddEvent();
@@ -242,17 +237,7 @@ TEST_F(CalendarTest, EveryWayOutOfAFormHidesItThenReloads) {
        {"showEditEvent", "hideEditEvent"}},
   };
   start();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    forgetStart();
-    log->clear();
-    c.close(*this);
-    settle();
-    EXPECT_EQ(requestsSinceMark(), c.requests);
-    EXPECT_EQ(*log, c.calls);
-    EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
-    EXPECT_EQ(router->children().size(), 0u);
-  }
+  takeEachWayOut(*this, cases, kShown);
 }
 
 TEST_F(CalendarTest, AFormClosedWhileItsSaveRunsSendsNoCallback) {

@@ -240,14 +240,9 @@ TEST_F(GroceriesTest, TheFormsOpenWithTheTappedItemAndRenderOnce) {
 }
 
 TEST_F(GroceriesTest, EveryWayOutOfAFormHidesItThenReloads) {
-  struct Case {
-    const char* name;
-    std::function<void(GroceriesTest&)> close;
-    std::vector<std::string> requests;
-    std::vector<std::string> calls;
-  };
+  using Case = testing::FormExit<GroceriesTest>;
   const std::string added = R"(POST /groceries {"name":"Tea","quantity":""})";
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"AddCancelled",
        [](GroceriesTest& t) {
          t.delegate()->didTapAddItem();
@@ -290,17 +285,7 @@ TEST_F(GroceriesTest, EveryWayOutOfAFormHidesItThenReloads) {
        {"showEditItem", "hideEditItem"}},
   };
   start();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    forgetStart();
-    log->clear();
-    c.close(*this);
-    settle();
-    EXPECT_EQ(requestsSinceMark(), c.requests);
-    EXPECT_EQ(*log, c.calls);
-    EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{kShown + " loading", kShown, kShown}));
-    EXPECT_EQ(router->children().size(), 0u);
-  }
+  takeEachWayOut(*this, cases, kShown);
   // A form opens again after it was closed: each route builds a new one.
   delegate()->didTapAddItem();
   EXPECT_EQ(factory->addForms->views.size(), 3u);
