@@ -74,6 +74,16 @@ struct ServiceOperation {
   std::vector<std::pair<int, std::string>> refusals;
 };
 
+// The rows, each refused on 401 and 422 too, which every operation tells alike.
+template <class Service>
+std::vector<ServiceOperation<Service>> withSharedRefusals(std::vector<ServiceOperation<Service>> rows) {
+  for (ServiceOperation<Service>& op : rows) {
+    op.refusals.emplace_back(401, kSessionText);
+    op.refusals.emplace_back(422, kDetailsText);
+  }
+  return rows;
+}
+
 // Runs each row against a fresh fake client: every accepted status ends without a failure and the
 // request carries the row's method, path and body; every refused status fails with its text.
 template <class Service>

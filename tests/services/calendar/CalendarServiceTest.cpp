@@ -21,8 +21,6 @@ namespace {
 
 using testing::failureOf;
 using testing::FakeApiClient;
-using testing::kDetailsText;
-using testing::kSessionText;
 using testing::runMain;
 
 constexpr const char* kEventBody = R"({"id":"e1","title":"Dinner","date":"2024-03-05","time":"19:00","notes":"n"})";
@@ -73,11 +71,7 @@ std::vector<Operation> operations() {
 }
 
 TEST(CalendarServiceTest, EachOperationSendsItsRequestAndAcceptsOnlyItsStatuses) {
-  std::vector<Operation> rows = operations();
-  for (Operation& op : rows) {
-    op.refusals.emplace_back(401, kSessionText);
-    op.refusals.emplace_back(422, kDetailsText);
-  }
+  std::vector<Operation> rows = testing::withSharedRefusals(operations());
   testing::expectStatusTable<CalendarService>(rows, [](const Operation& op) {
     return op.method == HttpMethod::Get && op.path == "/events" ? std::string("[]") : std::string(kEventBody);
   });

@@ -22,8 +22,6 @@ namespace {
 
 using testing::failureOf;
 using testing::FakeApiClient;
-using testing::kDetailsText;
-using testing::kSessionText;
 using testing::LoopbackApi;
 using testing::runMain;
 
@@ -70,11 +68,7 @@ std::vector<Operation> operations() {
 }
 
 TEST(GroceriesServiceTest, EachChangeSendsItsRequestAndAcceptsOnlyItsStatuses) {
-  std::vector<Operation> rows = operations();
-  for (Operation& op : rows) {
-    op.refusals.emplace_back(401, kSessionText);
-    op.refusals.emplace_back(422, kDetailsText);
-  }
+  std::vector<Operation> rows = testing::withSharedRefusals(operations());
   testing::expectStatusTable<GroceriesService>(rows,
                                                [](const Operation&) { return std::string(R"({"ignored":true})"); });
 }
