@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -158,17 +160,28 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
 }
 
 // An answer waiting for room is woken when an answer that may go appears, not at the end of its
-// wait: the stranger's answer is made but not yet going out when it starts waiting.
+// wait: the stranger's answer is made but not yet going out when it starts waiting. Its wait (and
+// the look it takes at the stalls) lasts far longer than the test may run, so only the wake-up ends
+// it; when none comes, the waiting answer is given back after a long bound, which ends the wait as
+// refused, and the test fails. The answer goes out only once the waiter waits: the room's clock
+// tells when the waiter looks for an answer to drop, and from then until it waits it holds the
+// room's lock, which going out takes.
 TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
   Connections connections;
   std::mutex dropping;
+  std::atomic<bool> watching = false;
+  std::promise<void> looked;
+  auto still = frozen();
   AnswerRoom room(
-      64 * kMiB, {.makingWait = std::chrono::minutes(1), .stall = std::chrono::minutes(1)},
+      64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)},
       [&](const void* c) {
         std::lock_guard lock(dropping);
         connections.drop(c);
       },
-      frozen());
+      [&] {
+        if (watching.exchange(false)) looked.set_value();
+        return still();
+      });
   const AnswerRoom::Holder stranger{sourceOf("10.0.0.2"), "-"};
   std::vector<AnswerRoom::Answer> making;
   for (const char* name : {"stranger 1", "stranger 2"}) {
@@ -177,15 +190,19 @@ TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
   }
   room.made(making[0], 30 * kMiB);
   AnswerRoom::Answer members = room.begin({sourceOf("10.0.0.1"), "household 1"}, connections.named("member"));
-  auto start = std::chrono::steady_clock::now();
-  std::thread waiter([&] { EXPECT_EQ(room.take(members, 8 * kMiB), Taken::Granted); });
+  std::promise<Taken> taken;
+  std::future<Taken> outcome = taken.get_future();
+  watching = true;
+  std::thread waiter([&] { taken.set_value(room.take(members, 8 * kMiB)); });
+  looked.get_future().wait();
   {
     std::lock_guard lock(dropping);
     room.goingOut(making[0]);
     connections.open[connections.named("stranger 1")] = std::move(making[0]);
   }
+  if (outcome.wait_for(std::chrono::minutes(5)) != std::future_status::ready) members.reset();
   waiter.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(outcome.get(), Taken::Granted);
   EXPECT_EQ(connections.dropped, (std::vector<std::string>{"stranger 1"}));
   members.reset();
   making.clear();
