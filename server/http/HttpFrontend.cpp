@@ -402,6 +402,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       if (error) return self->close();
       self->readHeader();
     });
+    if (impl_.options.awaiting) impl_.options.awaiting();
   }
 
   // One deadline covers the headers and the body together, however the client paces its bytes.
