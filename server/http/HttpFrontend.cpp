@@ -8,6 +8,7 @@
 #include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
 #include "server/http/HouseholdKeys.h"
+#include "server/http/Party.h"
 #include "server/http/RequestFraming.h"
 #include "server/http/SignInQueue.h"
 
@@ -634,31 +635,28 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     // A request without a token shares its source's turn (one machine is one source, however it
     // connects); one whose household is remembered, its household's.
     if (!request_.authorization)
-      return inTurn(pool, "source " + std::string(GuessSource::of(request_.peerAddress).household().key()),
-                    std::move(serve));
+      return inTurn(pool, Party::source(GuessSource::of(request_.peerAddress).household()), std::move(serve));
     if (auto household = impl_.households.remembered(*request_.authorization))
-      return inTurn(pool, householdKey(*household), std::move(serve));
+      return inTurn(pool, Party::household(*household), std::move(serve));
     // Otherwise the household is looked up first, in the token's turn, and the request then waits
     // for its household's: it is never served under the token, so a household whose entry has
     // run out cannot take its share twice while the look-ups are under way. A token that finds
     // no household is answered in the token's turn (a refusal, most likely).
-    std::string tokenKey = "token " + std::to_string(std::hash<std::string>{}(*request_.authorization));
-    inTurn(pool, tokenKey, [self = shared_from_this(), &pool, serve = std::move(serve)]() mutable {
-      auto household = self->impl_.households.find(*self->request_.authorization,
-                                                   [&] { return self->impl_.api.householdOf(self->request_); });
-      if (!household) return serve();
-      self->inTurn(pool, householdKey(*household), std::move(serve));
-    });
+    inTurn(pool, Party::token(*request_.authorization),
+           [self = shared_from_this(), &pool, serve = std::move(serve)]() mutable {
+             auto household = self->impl_.households.find(*self->request_.authorization,
+                                                          [&] { return self->impl_.api.householdOf(self->request_); });
+             if (!household) return serve();
+             self->inTurn(pool, Party::household(*household), std::move(serve));
+           });
   }
 
   // Keeps `task` in `key`'s turn among the shares and owes the pool the thread that runs it.
   template <class Task>
-  void inTurn(net::thread_pool& pool, const std::string& key, Task task) {
+  void inTurn(net::thread_pool& pool, const Party& key, Task task) {
     impl_.shares.submit(key, std::move(task));
     net::post(pool, [&shares = impl_.shares] { shares.runNext(); });
   }
-
-  static std::string householdKey(std::int64_t household) { return "household " + std::to_string(household); }
 
   // The client's source: the address its request names, or, before a request, the peer's.
   GuessSource clientSource() const {
@@ -669,10 +667,10 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // its household, or its token while the household is not known, or nobody's without a token.
   AnswerRoom::Holder holder() const {
     const GuessSource source = clientSource().household();
-    if (!request_.authorization) return {source, "-"};
+    if (!request_.authorization) return {source, Party()};
     if (auto household = impl_.households.remembered(*request_.authorization))
-      return {source, householdKey(*household)};
-    return {source, "token " + std::to_string(std::hash<std::string>{}(*request_.authorization))};
+      return {source, Party::household(*household)};
+    return {source, Party::token(*request_.authorization)};
   }
 
   // The memory an answer takes while a serving thread makes it, counted among the answers the
