@@ -10,6 +10,7 @@
 #include "server/http/HouseholdKeys.h"
 #include "server/http/Party.h"
 #include "server/http/RequestFraming.h"
+#include "server/http/SequenceChecker.h"
 #include "server/http/SignInQueue.h"
 
 #include <boost/asio.hpp>
@@ -224,9 +225,10 @@ struct HttpFrontend::Impl {
   SteadyClock::time_point graceEnds;  // written before `stopping` is set, read after
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
 
-  // Used on the loop only.
+  // Used on the loop only; `onLoop` checks that what says so runs there (in the checking builds).
   Notice connectionsShed;
   Notice answersShed;
+  SequenceChecker onLoop;
 
   net::io_context io{1};
   // The loop must outlive every request on a serving thread: once the listener has closed, a
@@ -346,6 +348,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   void close() {
+    impl_.onLoop.check("Session::close");
     if (state_ == State::Closed) return;
     enter(State::Closed);
     answer_.reset();
@@ -391,6 +394,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // Closing one whose request is under way would drop an answer after the work was done, and a
   // client that resends on a fresh connection would have a write carried out twice.
   void awaitRequest() {
+    impl_.onLoop.check("Session::awaitRequest");
     if (buffer_.size() > 0) return readHeader();
     enter(State::Idle);
     timer_.expires_after(std::chrono::seconds(impl_.options.keepAliveSeconds));
@@ -569,6 +573,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // source's turn, or, when the lane or the source's share of it is full, is told to come back and
   // given back uncounted. Served under the count of the hand-off that admitted it.
   void queueHash(std::shared_ptr<PasswordCheck> check) {
+    impl_.onLoop.check("Session::queueHash");
     auto lane = check->knownSource ? SignInQueue::Lane::Known : SignInQueue::Lane::Others;
     auto hash = [self = shared_from_this(), check](bool clientThere) {
       self->complete([&]() -> Outcome {
@@ -839,6 +844,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // `made`: the answer's room, counted where it was made; an answer given on the loop takes its own.
   void write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
              std::shared_ptr<std::string> body = nullptr) {
+    impl_.onLoop.check("Session::write");
     if (!counted) impl_.begin();
     std::shared_ptr<http::response<http::string_body>> message;
     try {
@@ -941,6 +947,7 @@ bool HttpFrontend::Impl::shedOldest(Pick pick) {
 }
 
 void HttpFrontend::Impl::makeRoom() {
+  onLoop.check("makeRoom");
   while (auto connection = room.nextToDrop()) {
     std::shared_ptr<Session> session;
     {
@@ -969,6 +976,7 @@ void HttpFrontend::Impl::dropAnswer(const void* connection) {
 
 void HttpFrontend::Impl::accept() {
   acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+    onLoop.check("accept");
     if (error == net::error::operation_aborted) return;
     if (error) {
       // Out of file descriptors, most likely: try again shortly rather than spin.
@@ -1060,7 +1068,10 @@ HttpFrontend::HttpFrontend(HouseholdApi& api, Options options)
   impl.serving = std::make_unique<net::thread_pool>(static_cast<std::size_t>(impl.options.threads));
   impl.hashing = std::make_unique<net::thread_pool>(static_cast<std::size_t>(api.concurrentHashes()));
   impl.accept();
-  impl.loop = std::thread([&impl] { impl.run(); });
+  impl.loop = std::thread([&impl] {
+    impl.onLoop.bind();
+    impl.run();
+  });
 }
 
 HttpFrontend::~HttpFrontend() { stop(); }
