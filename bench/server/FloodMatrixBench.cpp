@@ -108,6 +108,20 @@ class Flood {
   std::vector<std::thread> threads_;
 };
 
+// A case's service behind the proxy, with the member signed up from its own machine; `sources`:
+// the case's argument.
+struct BesideMember {
+  explicit BesideMember(const benchmark::State& state)
+      : sources(static_cast<int>(state.range(0))),
+        member(service.port(), kMember),
+        token(member.signUp("member@example.com")) {}
+
+  const int sources;
+  ServiceProgram service{behindTheProxy()};
+  Client member;
+  const std::string token;  // the member's access token
+};
+
 double percentile(std::vector<double> values, double at) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -117,10 +131,8 @@ double percentile(std::vector<double> values, double at) {
 // Bodies being read: 560 connections each announce a 64 KiB sign-out body and send a byte a second;
 // the member adds 40 grocery items, one every 150 ms. How many are stored.
 void BM_FloodBodiesBeingRead(benchmark::State& state) {
-  const int sources = static_cast<int>(state.range(0));
-  ServiceProgram service(behindTheProxy());
-  Client member(service.port(), kMember);
-  const std::string token = member.signUp("member@example.com");
+  BesideMember beside(state);
+  auto& [sources, service, member, token] = beside;
   for (auto _ : state) {
     std::vector<int> held;
     for (int i = 0; i < 560; ++i) {
@@ -251,10 +263,8 @@ void BM_FloodLimiterMemory(benchmark::State& state) {
 // token of a household) from the flood's addresses, beside a member reading its grocery list 40
 // times. How many of the member's reads are answered, and their 99th percentile.
 void BM_FloodServingThreads(benchmark::State& state) {
-  const int sources = static_cast<int>(state.range(0));
-  ServiceProgram service(behindTheProxy());
-  Client member(service.port(), kMember);
-  const std::string token = member.signUp("member@example.com");
+  BesideMember beside(state);
+  auto& [sources, service, member, token] = beside;
   for (auto _ : state) {
     Flood flood(64, [&](int i, const std::atomic<bool>& stopping) {
       Client client(service.port(), floodSource(sources, i));

@@ -164,6 +164,13 @@ struct StoreLedger {
 // event, a transaction, a place, a position, an edit that makes a record larger as stored) is
 // refused with 507; reads, other changes, deletes and sign-ins go on. Every write tells the
 // ledger's gauge what it stores, so that the gauge's bound holds whatever the order of writes.
+// The lists (members, groceries, events, eventsFrom, transactions, spendingByCategory, places,
+// history, memberPositions, geofenceEvents) count the rows they read and the room they keep on the
+// thread's answer meter, when one is in place (see AnswerMemory) and they run outside a write
+// transaction. A meter without room stops such a read part-way by throwing its Refusal (a 503 with
+// the meter's text); nothing is changed, the caller gets that Refusal as thrown and ends its
+// transaction (Database::transaction rolls it back), and may read again once there is room.
+// Inside a write transaction nothing is counted, so no write ends in the meter's 503.
 class HouseholdStore final {
  public:
   HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,

@@ -37,7 +37,7 @@ void AnswerRoom::update(Entry& entry, Change change) {
   auto weigh = [&](bool add) {
     if (entry.leaving || entry.bytes == 0) return;
     std::size_t& source = bySource_[entry.holder.source];
-    std::size_t& party = byParty_[{entry.holder.source, entry.holder.party}];
+    std::size_t& party = byParty_[entry.holder];
     if (add) {
       source += entry.bytes;
       party += entry.bytes;
@@ -46,7 +46,7 @@ void AnswerRoom::update(Entry& entry, Change change) {
     source -= entry.bytes;
     party -= entry.bytes;
     if (source == 0) bySource_.erase(entry.holder.source);
-    if (party == 0) byParty_.erase({entry.holder.source, entry.holder.party});
+    if (party == 0) byParty_.erase(entry.holder);
   };
   weigh(false);
   if (!entry.making && !entry.leaving) madeBytes_ -= entry.bytes;
@@ -201,7 +201,7 @@ AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
   // Weighed with everything they hold, answers being made included.
   auto weight = [this](const Holder& holder) {
     auto source = bySource_.find(holder.source);
-    auto party = byParty_.find({holder.source, holder.party});
+    auto party = byParty_.find(holder);
     return std::pair<std::size_t, std::size_t>{source == bySource_.end() ? 0 : source->second,
                                                party == byParty_.end() ? 0 : party->second};
   };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/api/GuessSource.h"
+#include "server/http/Party.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -35,7 +35,9 @@ class AnswerRoom final {
   using Clock = std::chrono::steady_clock;
   struct Holder {
     GuessSource source;
-    std::string party;
+    Party party;  // within the source
+
+    friend bool operator==(const Holder&, const Holder&) = default;
   };
   // Closes the connection an answer goes out on; called without the room's lock held.
   using Drop = std::function<void(const void* connection)>;
@@ -118,7 +120,11 @@ class AnswerRoom final {
     Clock::time_point outAt{};
     Clock::time_point readAt{};  // when its client last took some of it
   };
-  using Party = std::pair<GuessSource, std::string>;
+  struct HolderHash {
+    std::size_t operator()(const Holder& holder) const {
+      return GuessSourceHash{}(holder.source) * 31 + PartyHash{}(holder.party);
+    }
+  };
 
   Taken takeLocked(std::unique_lock<std::mutex>& lock, std::uint64_t id, std::size_t bytes,
                    std::optional<Clock::time_point> deadline);
@@ -149,7 +155,7 @@ class AnswerRoom final {
   std::size_t madeBytes_ = 0;
   std::size_t leavingBytes_ = 0;
   std::unordered_map<GuessSource, std::size_t, GuessSourceHash> bySource_;
-  std::map<Party, std::size_t> byParty_;
+  std::unordered_map<Holder, std::size_t, HolderHash> byParty_;
 };
 
 }  // namespace pelmora::server

@@ -5,7 +5,7 @@
 
 namespace pelmora::server {
 
-void FairShares::submit(const std::string& key, std::function<void()> work) {
+void FairShares::submit(const Party& key, std::function<void()> work) {
   std::lock_guard lock(mutex_);
   auto share = shares_.try_emplace(key).first;
   share->second.waiting.push_back(std::move(work));

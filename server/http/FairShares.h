@@ -1,18 +1,19 @@
 #pragma once
 
+#include "server/http/Party.h"
+
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <list>
 #include <mutex>
-#include <string>
 #include <map>
 
 namespace pelmora::server {
 
 // Shares of the serving threads between keys (a household, or a client's source when no household
-// is known). Work waits in its key's queue, in order; a free serving thread takes the next work of
-// the key with the fewest pieces running, round robin among equals, so a key with nothing running
+// is known, kept in the fixed bytes of a Party). Work waits in its key's queue, in order; a free serving thread takes
+// the next work of the key with the fewest pieces running, round robin among equals, so a key with nothing running
 // takes the next free thread however many busy keys have requests waiting. At most `perKey` pieces
 // of work of one key run at once. Safe to use from any thread.
 class FairShares final {
@@ -23,12 +24,12 @@ class FairShares final {
 
   // Keeps `work` in its key's queue. Each submit owes one call of runNext(), on a serving thread.
   // Work must not throw.
-  void submit(const std::string& key, std::function<void()> work);
+  void submit(const Party& key, std::function<void()> work);
   // Runs the work whose turn it is, if a key may run one; when none may, the next thread that
   // finishes work of a key at its share runs it instead.
   void runNext();
   // submit() and runNext() on this thread.
-  void run(const std::string& key, std::function<void()> work) {
+  void run(const Party& key, std::function<void()> work) {
     submit(key, std::move(work));
     runNext();
   }
@@ -41,7 +42,7 @@ class FairShares final {
     std::deque<std::function<void()>> waiting;
     bool inTurn = false;  // in turns_
   };
-  using Shares = std::map<std::string, Share>;  // iterators stay valid as keys come and go
+  using Shares = std::map<Party, Share>;  // iterators stay valid as keys come and go
 
   // Under the lock: the key whose turn it is gives its next work, and goes to the back of the
   // turns while it has more that may run. Nothing when no key may run work now.

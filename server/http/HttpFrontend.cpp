@@ -8,7 +8,9 @@
 #include "server/http/ClientAddress.h"
 #include "server/http/FairShares.h"
 #include "server/http/HouseholdKeys.h"
+#include "server/http/Party.h"
 #include "server/http/RequestFraming.h"
+#include "server/http/SequenceChecker.h"
 #include "server/http/SignInQueue.h"
 
 #include <boost/asio.hpp>
@@ -223,9 +225,10 @@ struct HttpFrontend::Impl {
   SteadyClock::time_point graceEnds;  // written before `stopping` is set, read after
   std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
 
-  // Used on the loop only.
+  // Used on the loop only; `onLoop` checks that what says so runs there (in the checking builds).
   Notice connectionsShed;
   Notice answersShed;
+  SequenceChecker onLoop;
 
   net::io_context io{1};
   // The loop must outlive every request on a serving thread: once the listener has closed, a
@@ -345,6 +348,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   }
 
   void close() {
+    impl_.onLoop.check("Session::close");
     if (state_ == State::Closed) return;
     enter(State::Closed);
     answer_.reset();
@@ -390,6 +394,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // Closing one whose request is under way would drop an answer after the work was done, and a
   // client that resends on a fresh connection would have a write carried out twice.
   void awaitRequest() {
+    impl_.onLoop.check("Session::awaitRequest");
     if (buffer_.size() > 0) return readHeader();
     enter(State::Idle);
     timer_.expires_after(std::chrono::seconds(impl_.options.keepAliveSeconds));
@@ -402,6 +407,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
       if (error) return self->close();
       self->readHeader();
     });
+    if (impl_.options.awaiting) impl_.options.awaiting();
   }
 
   // One deadline covers the headers and the body together, however the client paces its bytes.
@@ -567,6 +573,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // source's turn, or, when the lane or the source's share of it is full, is told to come back and
   // given back uncounted. Served under the count of the hand-off that admitted it.
   void queueHash(std::shared_ptr<PasswordCheck> check) {
+    impl_.onLoop.check("Session::queueHash");
     auto lane = check->knownSource ? SignInQueue::Lane::Known : SignInQueue::Lane::Others;
     auto hash = [self = shared_from_this(), check](bool clientThere) {
       self->complete([&]() -> Outcome {
@@ -633,31 +640,28 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
     // A request without a token shares its source's turn (one machine is one source, however it
     // connects); one whose household is remembered, its household's.
     if (!request_.authorization)
-      return inTurn(pool, "source " + std::string(GuessSource::of(request_.peerAddress).household().key()),
-                    std::move(serve));
+      return inTurn(pool, Party::source(GuessSource::of(request_.peerAddress).household()), std::move(serve));
     if (auto household = impl_.households.remembered(*request_.authorization))
-      return inTurn(pool, householdKey(*household), std::move(serve));
+      return inTurn(pool, Party::household(*household), std::move(serve));
     // Otherwise the household is looked up first, in the token's turn, and the request then waits
     // for its household's: it is never served under the token, so a household whose entry has
     // run out cannot take its share twice while the look-ups are under way. A token that finds
     // no household is answered in the token's turn (a refusal, most likely).
-    std::string tokenKey = "token " + std::to_string(std::hash<std::string>{}(*request_.authorization));
-    inTurn(pool, tokenKey, [self = shared_from_this(), &pool, serve = std::move(serve)]() mutable {
-      auto household = self->impl_.households.find(*self->request_.authorization,
-                                                   [&] { return self->impl_.api.householdOf(self->request_); });
-      if (!household) return serve();
-      self->inTurn(pool, householdKey(*household), std::move(serve));
-    });
+    inTurn(pool, Party::token(*request_.authorization),
+           [self = shared_from_this(), &pool, serve = std::move(serve)]() mutable {
+             auto household = self->impl_.households.find(*self->request_.authorization,
+                                                          [&] { return self->impl_.api.householdOf(self->request_); });
+             if (!household) return serve();
+             self->inTurn(pool, Party::household(*household), std::move(serve));
+           });
   }
 
   // Keeps `task` in `key`'s turn among the shares and owes the pool the thread that runs it.
   template <class Task>
-  void inTurn(net::thread_pool& pool, const std::string& key, Task task) {
+  void inTurn(net::thread_pool& pool, const Party& key, Task task) {
     impl_.shares.submit(key, std::move(task));
     net::post(pool, [&shares = impl_.shares] { shares.runNext(); });
   }
-
-  static std::string householdKey(std::int64_t household) { return "household " + std::to_string(household); }
 
   // The client's source: the address its request names, or, before a request, the peer's.
   GuessSource clientSource() const {
@@ -668,10 +672,10 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // its household, or its token while the household is not known, or nobody's without a token.
   AnswerRoom::Holder holder() const {
     const GuessSource source = clientSource().household();
-    if (!request_.authorization) return {source, "-"};
+    if (!request_.authorization) return {source, Party()};
     if (auto household = impl_.households.remembered(*request_.authorization))
-      return {source, householdKey(*household)};
-    return {source, "token " + std::to_string(std::hash<std::string>{}(*request_.authorization))};
+      return {source, Party::household(*household)};
+    return {source, Party::token(*request_.authorization)};
   }
 
   // The memory an answer takes while a serving thread makes it, counted among the answers the
@@ -840,6 +844,7 @@ class HttpFrontend::Impl::Session final : public std::enable_shared_from_this<Se
   // `made`: the answer's room, counted where it was made; an answer given on the loop takes its own.
   void write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
              std::shared_ptr<std::string> body = nullptr) {
+    impl_.onLoop.check("Session::write");
     if (!counted) impl_.begin();
     std::shared_ptr<http::response<http::string_body>> message;
     try {
@@ -942,6 +947,7 @@ bool HttpFrontend::Impl::shedOldest(Pick pick) {
 }
 
 void HttpFrontend::Impl::makeRoom() {
+  onLoop.check("makeRoom");
   while (auto connection = room.nextToDrop()) {
     std::shared_ptr<Session> session;
     {
@@ -970,6 +976,7 @@ void HttpFrontend::Impl::dropAnswer(const void* connection) {
 
 void HttpFrontend::Impl::accept() {
   acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
+    onLoop.check("accept");
     if (error == net::error::operation_aborted) return;
     if (error) {
       // Out of file descriptors, most likely: try again shortly rather than spin.
@@ -1061,7 +1068,10 @@ HttpFrontend::HttpFrontend(HouseholdApi& api, Options options)
   impl.serving = std::make_unique<net::thread_pool>(static_cast<std::size_t>(impl.options.threads));
   impl.hashing = std::make_unique<net::thread_pool>(static_cast<std::size_t>(api.concurrentHashes()));
   impl.accept();
-  impl.loop = std::thread([&impl] { impl.run(); });
+  impl.loop = std::thread([&impl] {
+    impl.onLoop.bind();
+    impl.run();
+  });
 }
 
 HttpFrontend::~HttpFrontend() { stop(); }

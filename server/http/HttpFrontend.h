@@ -62,6 +62,9 @@ class HttpFrontend final {
     // Told about every request before its answer goes out; called from the serving threads, and
     // from the connection loop for answers given before a request reaches them (refusals).
     std::function<void(const Exchange&)> observe;
+    // Called on the loop each time a connection starts waiting for its next request, its idle bound
+    // already running (test hooks).
+    std::function<void()> awaiting;
     // Told, at most once a minute each, when connections are cut to keep the service up;
     // standard error when empty.
     std::function<void(const std::string&)> notice;

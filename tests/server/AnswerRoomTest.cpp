@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,6 +23,7 @@ namespace {
 using server::AnswerRoom;
 using server::GuessSource;
 using server::NetAddress;
+using server::Party;
 using Taken = AnswerRoom::Taken;
 
 GuessSource sourceOf(const char* address) { return GuessSource::of(NetAddress::fromText(address)); }
@@ -86,8 +89,8 @@ TEST(AnswerRoomTest, PastTheBoundTheHeaviestHolderLosesItsAnswers) {
     AnswerRoom::Holder stranger;
   };
   const Case cases[] = {
-      {"two machines", {sourceOf("10.0.0.1"), "household 1"}, {sourceOf("10.0.0.2"), "-"}},
-      {"one machine", {sourceOf("127.0.0.1"), "household 1"}, {sourceOf("127.0.0.1"), "household 2"}},
+      {"two machines", {sourceOf("10.0.0.1"), Party::household(1)}, {sourceOf("10.0.0.2"), Party()}},
+      {"one machine", {sourceOf("127.0.0.1"), Party::household(1)}, {sourceOf("127.0.0.1"), Party::household(2)}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -109,7 +112,7 @@ TEST(AnswerRoomTest, AnAnswerBeingMadeTakesRoomOnlyFromAHeavierHolder) {
   Connections connections;
   AnswerRoom room(
       64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen());
-  const AnswerRoom::Holder member{sourceOf("10.0.0.1"), "household 1"}, stranger{sourceOf("10.0.0.2"), "-"};
+  const AnswerRoom::Holder member{sourceOf("10.0.0.1"), Party::household(1)}, stranger{sourceOf("10.0.0.2"), Party()};
   for (const char* name : {"stranger 1", "stranger 2", "stranger 3", "stranger 4"})
     sendOut(room, connections, name, stranger, 14 * kMiB);
 
@@ -137,11 +140,11 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
   FrozenClock clock;
   AnswerRoom room(
       64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen(&clock));
-  sendOut(room, connections, "member", {sourceOf("203.0.113.5"), "household 1"}, 40 * kMiB);
+  sendOut(room, connections, "member", {sourceOf("203.0.113.5"), Party::household(1)}, 40 * kMiB);
   const char* strangers[] = {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1",
                              "2001:db8:0:5::1"};
   for (const char* stranger : strangers)
-    sendOut(room, connections, stranger, {sourceOf(stranger).household(), "-"}, 5 * kMiB);
+    sendOut(room, connections, stranger, {sourceOf(stranger).household(), Party()}, 5 * kMiB);
   clock.now += std::chrono::seconds(2);
   room.read(connections.open[connections.named("member")]);
   EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"2001:db8:0:1::1"}));
@@ -150,42 +153,57 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
   Connections reading;
   AnswerRoom still(
       64 * kMiB, noWaiting(), [&](const void* c) { reading.drop(c); }, frozen());
-  sendOut(still, reading, "member", {sourceOf("203.0.113.5"), "household 1"}, 20 * kMiB);
+  sendOut(still, reading, "member", {sourceOf("203.0.113.5"), Party::household(1)}, 20 * kMiB);
   for (const char* stranger : {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1"})
-    sendOut(still, reading, stranger, {sourceOf(stranger).household(), "-"}, 12 * kMiB);
+    sendOut(still, reading, stranger, {sourceOf(stranger).household(), Party()}, 12 * kMiB);
   EXPECT_EQ(dropOverBound(still, reading), (std::vector<std::string>{"2001:db8:0:1::1"}));
   reading.open.clear();
 }
 
 // An answer waiting for room is woken when an answer that may go appears, not at the end of its
-// wait: the stranger's answer is made but not yet going out when it starts waiting.
+// wait: the stranger's answer is made but not yet going out when it starts waiting. Its wait (and
+// the look it takes at the stalls) lasts far longer than the test may run, so only the wake-up ends
+// it; when none comes, the waiting answer is given back after a long bound, which ends the wait as
+// refused, and the test fails. The answer goes out only once the waiter waits: the room's clock
+// tells when the waiter looks for an answer to drop, and from then until it waits it holds the
+// room's lock, which going out takes.
 TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
   Connections connections;
   std::mutex dropping;
+  std::atomic<bool> watching = false;
+  std::promise<void> looked;
+  auto still = frozen();
   AnswerRoom room(
-      64 * kMiB, {.makingWait = std::chrono::minutes(1), .stall = std::chrono::minutes(1)},
+      64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)},
       [&](const void* c) {
         std::lock_guard lock(dropping);
         connections.drop(c);
       },
-      frozen());
-  const AnswerRoom::Holder stranger{sourceOf("10.0.0.2"), "-"};
+      [&] {
+        if (watching.exchange(false)) looked.set_value();
+        return still();
+      });
+  const AnswerRoom::Holder stranger{sourceOf("10.0.0.2"), Party()};
   std::vector<AnswerRoom::Answer> making;
   for (const char* name : {"stranger 1", "stranger 2"}) {
     making.push_back(room.begin(stranger, connections.named(name)));
     ASSERT_EQ(room.take(making.back(), 30 * kMiB), Taken::Granted);
   }
   room.made(making[0], 30 * kMiB);
-  AnswerRoom::Answer members = room.begin({sourceOf("10.0.0.1"), "household 1"}, connections.named("member"));
-  auto start = std::chrono::steady_clock::now();
-  std::thread waiter([&] { EXPECT_EQ(room.take(members, 8 * kMiB), Taken::Granted); });
+  AnswerRoom::Answer members = room.begin({sourceOf("10.0.0.1"), Party::household(1)}, connections.named("member"));
+  std::promise<Taken> taken;
+  std::future<Taken> outcome = taken.get_future();
+  watching = true;
+  std::thread waiter([&] { taken.set_value(room.take(members, 8 * kMiB)); });
+  looked.get_future().wait();
   {
     std::lock_guard lock(dropping);
     room.goingOut(making[0]);
     connections.open[connections.named("stranger 1")] = std::move(making[0]);
   }
+  if (outcome.wait_for(std::chrono::minutes(5)) != std::future_status::ready) members.reset();
   waiter.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(outcome.get(), Taken::Granted);
   EXPECT_EQ(connections.dropped, (std::vector<std::string>{"stranger 1"}));
   members.reset();
   making.clear();

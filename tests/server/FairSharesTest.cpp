@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,9 @@ class Gate final {
   std::condition_variable changed_;
   bool open_ = false;
 };
+
+// The key named `name`: a party of its own for each name.
+server::Party key(std::string_view name) { return server::Party::token(name); }
 
 bool waitUntil(const std::function<bool()>& condition) { return testing::Poll(60s).until(condition); }
 
@@ -73,7 +77,8 @@ TEST(FairSharesTest, FreeThreadsTakeTheKeysInTurn) {
   for (const Case& c : cases) {
     server::FairShares shares(c.perKey);
     std::vector<std::string> ran;
-    for (const std::string& work : c.submitted) shares.submit(work.substr(0, 1), [&ran, work] { ran.push_back(work); });
+    for (const std::string& work : c.submitted)
+      shares.submit(key(work.substr(0, 1)), [&ran, work] { ran.push_back(work); });
     for (std::size_t i = 0; i < c.submitted.size(); ++i) shares.runNext();
     EXPECT_EQ(ran, c.ran) << c.name;
   }
@@ -103,15 +108,15 @@ TEST(FairSharesTest, AKeyRunsAtMostItsShareInOrderAndAnotherKeyRunsBesideIt) {
   };
   std::vector<std::thread> threads;
   for (int i = 0; i < 2; ++i) {
-    threads.emplace_back([&, i] { shares.run("busy", work(i)); });
+    threads.emplace_back([&, i] { shares.run(key("busy"), work(i)); });
     ASSERT_TRUE(waitUntil([&] { return running == i + 1; }));
   }
   // The key's share is taken: these wait, and the call returns at once.
-  for (int i = 2; i < 6; ++i) shares.run("busy", work(i));
+  for (int i = 2; i < 6; ++i) shares.run(key("busy"), work(i));
   EXPECT_EQ(running.load(), 2);
 
   bool otherRan = false;
-  shares.run("other", [&] { otherRan = true; });
+  shares.run(key("other"), [&] { otherRan = true; });
   EXPECT_TRUE(otherRan) << "another key waited behind the busy one";
 
   gate.open();
@@ -132,7 +137,7 @@ TEST(FairSharesTest, AKeyWithNothingRunningTakesTheNextFreeThread) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 2; ++i) {
     threads.emplace_back([&] {
-      shares.run("busy", [&] {
+      shares.run(key("busy"), [&] {
         ++running;
         gate.pass();
       });
@@ -140,8 +145,8 @@ TEST(FairSharesTest, AKeyWithNothingRunningTakesTheNextFreeThread) {
   }
   ASSERT_TRUE(waitUntil([&] { return running == 2; }));
   std::vector<std::string> ran;
-  shares.submit("busy", [&] { ran.push_back("busy"); });
-  shares.submit("idle", [&] { ran.push_back("idle"); });
+  shares.submit(key("busy"), [&] { ran.push_back("busy"); });
+  shares.submit(key("idle"), [&] { ran.push_back("idle"); });
   shares.runNext();
   EXPECT_EQ(ran, (std::vector<std::string>{"idle"}));
   shares.runNext();

@@ -1,8 +1,12 @@
 #include "tests/server/RawConnection.h"
 
+#include "tests/support/Poll.h"
+
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,6 +52,13 @@ RawConnection::RawConnection(int port, int receiveBuffer) {
 }
 
 RawConnection::~RawConnection() { close(fd_); }
+
+bool RawConnection::deliveredWithin(std::chrono::milliseconds timeout) {
+  return Poll(timeout).until([this] {
+    int unacknowledged = 0;
+    return ioctl(fd_, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+  });
+}
 
 bool RawConnection::send(const std::string& bytes) {
   std::size_t sent = 0;

@@ -19,6 +19,9 @@ class RawConnection final {
 
   // False once the server has closed or reset the connection.
   bool send(const std::string& bytes);
+  // True once every byte sent has reached the server's side of the connection (its kernel has
+  // acknowledged them), within `timeout`.
+  bool deliveredWithin(std::chrono::milliseconds timeout);
   // Closes the sending side only: the server sees the end of the request stream, and the
   // connection can still read.
   void shutdownSending();

@@ -137,54 +137,42 @@ TEST(ServerDeadlineTest, ARequestHasOneDeadlineAndAnIdleConnectionIsClosed) {
 // A request that arrives just as its connection's idle bound runs out, while the loop is busy, is
 // answered: the bound's handler is already queued behind it and must not close the connection
 // under it. (It did: the request was carried out and its answer dropped, and a client that sent it
-// again on a fresh connection had the write made twice.)
+// again on a fresh connection had the write made twice.) The loop is held from the moment the kept
+// connection starts waiting, its bound already running, until the bound has run out and the
+// request has reached the service's side: both are then due when the loop goes on.
 TEST(ServerDeadlineTest, ARequestArrivingAsTheIdleBoundRunsOutIsAnswered) {
-  // The loop must be held before the bound runs out, which a busy machine may not manage in time:
-  // such a try shows nothing and is made again.
-  bool arranged = false;
-  for (int attempt = 0; attempt < 5 && !arranged; ++attempt) {
-    SCOPED_TRACE(attempt);
-    std::atomic<int> served{0};
-    std::promise<SteadyClock::time_point> holding;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    server::HttpFrontend::Options http = ServerHarness::defaultHttp();
-    http.keepAliveSeconds = 2;
-    http.observe = [&](const server::Exchange& exchange) {
-      // A path outside the base is answered on the loop itself: this holds the loop up until the
-      // test lets it go (bounded, so that a failing test cannot hang).
-      if (exchange.path == "/hold") {
-        holding.set_value(SteadyClock::now());
-        released.wait_for(120s);
-        return;
-      }
-      if (exchange.path == "/groceries") ++served;
-    };
-    ServerHarness server(http);
-    const std::string request = header("GET /api/v1/groceries HTTP/1.1", "", "");
-    RawConnection kept(server.port());
-    auto sent = SteadyClock::now();  // the bound starts once the answer is out, after this
-    ASSERT_TRUE(kept.send(request));
-    ASSERT_EQ(RawConnection::status(kept.readAnswer(60s)), 401);
-    auto idleSince = SteadyClock::now();
-
-    RawConnection holder(server.port());
-    ASSERT_TRUE(holder.send(header("GET /hold HTTP/1.1", "", "")));
-    auto held = holding.get_future();
-    ASSERT_EQ(held.wait_for(60s), std::future_status::ready);
-    arranged = held.get() < sent + std::chrono::seconds(http.keepAliveSeconds);
-    // The kept connection's bound runs out while the loop is held; its request arrives after it.
-    std::this_thread::sleep_until(idleSince + std::chrono::seconds(http.keepAliveSeconds) + 200ms);
-    bool resent = kept.send(request);
-    release.set_value();
-    std::string answer = kept.readAnswer(60s);
-    EXPECT_EQ(RawConnection::status(holder.readAnswer(60s)), 404);
-    if (!arranged) continue;
-    EXPECT_TRUE(resent);
-    EXPECT_EQ(RawConnection::status(answer), 401) << "the answer was dropped";
-    EXPECT_EQ(served.load(), 2);
-  }
-  EXPECT_TRUE(arranged) << "the loop was never held before the bound ran out";
+  std::atomic<int> served{0};
+  std::atomic<int> waits{0};
+  std::promise<SteadyClock::time_point> holding;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.keepAliveSeconds = 1;
+  http.observe = [&](const server::Exchange& exchange) {
+    if (exchange.path == "/groceries") ++served;
+  };
+  // The connection's first wait is for its first request; the second follows its answer. That one
+  // holds the loop until the test lets it go (bounded, so that a failing test cannot hang).
+  http.awaiting = [&] {
+    if (++waits != 2) return;
+    holding.set_value(SteadyClock::now());
+    released.wait_for(120s);
+  };
+  ServerHarness server(http);
+  const std::string request = header("GET /api/v1/groceries HTTP/1.1", "", "");
+  RawConnection kept(server.port());
+  ASSERT_TRUE(kept.send(request));
+  ASSERT_EQ(RawConnection::status(kept.readAnswer(60s)), 401);
+  auto held = holding.get_future();
+  ASSERT_EQ(held.wait_for(60s), std::future_status::ready);
+  // The bound was set before the hook ran: past this, it has run out.
+  std::this_thread::sleep_until(held.get() + std::chrono::seconds(http.keepAliveSeconds) + 100ms);
+  bool resent = kept.send(request);
+  EXPECT_TRUE(kept.deliveredWithin(60s)) << "the request never reached the service";
+  release.set_value();
+  EXPECT_TRUE(resent);
+  EXPECT_EQ(RawConnection::status(kept.readAnswer(60s)), 401) << "the answer was dropped";
+  EXPECT_EQ(served.load(), 2);
 }
 
 // The listener closes first; a request already on a serving thread still gets its answer, and

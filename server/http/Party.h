@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/api/GuessSource.h"
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace pelmora::server {
+
+// Whose a request's turn or an answer is, kept in a few fixed bytes so that keying by it costs the
+// same whatever the client sent: a household by its id, a client by (a hash of) the token it sent
+// while the token's household is not known, a client's source, or nobody (a client without a token,
+// within its source).
+class Party final {
+ public:
+  Party() = default;  // nobody
+  static Party household(std::int64_t id);
+  static Party token(std::string_view token);
+  static Party source(const GuessSource& source);
+
+  friend auto operator<=>(const Party&, const Party&) = default;
+
+ private:
+  friend struct PartyHash;
+  enum Kind : unsigned char { Nobody, Household, Token, Source };
+
+  Kind kind_ = Nobody;
+  std::uint64_t id_ = 0;  // the household's id, or the token's hash
+  GuessSource source_;
+};
+
+struct PartyHash {
+  std::size_t operator()(const Party& party) const;
+};
+
+}  // namespace pelmora::server
