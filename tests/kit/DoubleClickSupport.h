@@ -36,8 +36,7 @@ class MouseEventsOf final : public QObject {
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-        type == QEvent::MouseButtonDblClick) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
       types.push_back(type);
     }
     return false;

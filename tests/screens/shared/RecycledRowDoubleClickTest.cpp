@@ -168,13 +168,15 @@ TEST_P(RecycledRowDoubleClickTest, TheRowThatTookTheGoneEntrysPlaceTakesNothingF
 INSTANTIATE_TEST_SUITE_P(
     Pages, RecycledRowDoubleClickTest,
     ::testing::Values(
-        PageCase{"placesDelete", [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<PlacesPage>(w); }},
+        PageCase{"placesDelete",
+                 [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<PlacesPage>(w); }},
         PageCase{"householdRemove",
                  [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<HouseholdPage>(w); }},
         PageCase{"groceryBox",
                  [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<GroceriesPage>(w, true); }},
-        PageCase{"groceryRow",
-                 [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<GroceriesPage>(w, false); }}),
+        PageCase{
+            "groceryRow",
+            [](ScreenWindow& w) -> std::unique_ptr<RowPage> { return std::make_unique<GroceriesPage>(w, false); }}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
 
 // The item stays in its row, checked now: both presses of a double click on its box count, so it
