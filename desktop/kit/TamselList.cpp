@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselDecoration.h"
 #include "desktop/kit/TamselListFocus.h"
 #include "desktop/kit/TamselPaint.h"
+#include "desktop/kit/TamselPress.h"
 #include "desktop/kit/TamselRelease.h"
 
 #include <QAbstractScrollArea>
@@ -84,6 +85,8 @@ TamselList::Source TamselList::fixedRows(const std::vector<QWidget*>& rows) {
   source.kind = [](int index) { return index; };
   source.create = [held](int index) { return held->at(index); };
   source.bind = [](QWidget* /*row*/, int /*index*/) {};
+  // Each widget only ever shows its own row.
+  source.entry = [](int index) { return QString::number(index); };
   return source;
 }
 
@@ -223,8 +226,7 @@ void TamselList::setSource(Source source) {
       release(shown);
       continue;
     }
-    source_.bind(shown.widget, index);
-    focus_->bound(shown.widget, index);
+    bind(shown.widget, index);
     shown_.emplace(index, shown);
   }
   updateGeometry();
@@ -328,9 +330,22 @@ QWidget* TamselList::take(int index, int kind) {
     row->setParent(this);
     focus_->adopt(row);
   }
+  bind(row, index);
+  return row;
+}
+
+void TamselList::bind(QWidget* row, int index) {
+  std::optional<QString> entry;
+  if (source_.entry) {
+    entry = source_.entry(index);
+  }
+  std::optional<QString>& shown = entries_[row];
+  if (!entry || shown != entry) {
+    TamselPress::cancelAllIn(row);
+  }
+  shown = std::move(entry);
   source_.bind(row, index);
   focus_->bound(row, index);
-  return row;
 }
 
 void TamselList::dropRows() {
@@ -341,6 +356,7 @@ void TamselList::dropRows() {
   pool.swap(pool_);
   auto drop = [this](QWidget* row) {
     focus_->forget(row);
+    entries_.erase(row);
     releaseLater(row);
   };
   for (const auto& [index, row] : shown) {

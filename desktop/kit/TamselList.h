@@ -4,6 +4,7 @@
 #include "desktop/kit/TamselListFocus.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +56,12 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
     // The type of every widget `create` makes. A new source of the same type may show its rows in
     // the widgets of the one before; any other drops them. Unset, no widget outlives its source.
     std::optional<std::type_index> rowType;
+    // Which entry row `index` shows (its id, say). A widget bound to another entry than it showed
+    // cancels the presses of its controls first: a double click whose first press removed the
+    // entry never acts on the one that took its place. A widget shown again for the same entry
+    // keeps them, so each press of a double click on a check box counts. Unset, every bind shows
+    // another entry.
+    std::function<QString(int index)> entry;
   };
 
   // A source of rows that are all widgets of type `Row` and all as tall as `height` says.
@@ -67,7 +74,8 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
                   {},
                   [create = std::move(create)](int /*index*/) -> QWidget* { return create(); },
                   [bind = std::move(bind)](QWidget* row, int index) { bind(*static_cast<Row*>(row), index); },
-                  std::type_index(typeid(Row))};
+                  std::type_index(typeid(Row)),
+                  {}};
   }
 
   // A short list of ready-made rows, each kept as it is and as tall as it asks for at the list's
@@ -153,6 +161,8 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
   // Gives each row in view (and the current row) a widget, returns the others to the pool.
   void placeRows();
   QWidget* take(int index, int kind);
+  // Shows row `index` in `row` (see Source::entry).
+  void bind(QWidget* row, int index);
   void release(Shown shown);
   // Deletes every row widget, shown or spare: a source of another type cannot use them.
   void dropRows();
@@ -166,6 +176,8 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
   std::map<int, Shown> shown_;
   // Spare widgets by the kind they were made for.
   std::map<int, std::vector<QWidget*>> pool_;
+  // The entry each row widget, shown or spare, was last bound to (none: unknown).
+  std::map<const QWidget*, std::optional<QString>> entries_;
   QPointer<QAbstractScrollArea> area_;
   bool placing_ = false;
   QString label_;

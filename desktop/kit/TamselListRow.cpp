@@ -46,8 +46,6 @@ void TamselListRow::setTap(std::function<void()> onTap) {
 
 void TamselListRow::setContent(const QString& title, const std::optional<QString>& subtitle,
                                const std::optional<QString>& value, std::function<void()> onTap) {
-  // A press begun on the entry shown before never taps this one.
-  press_->cancel();
   const bool sameTexts = title == title_ && subtitle == subtitle_ && value == value_;
   setTap(std::move(onTap));
   if (sameTexts) {

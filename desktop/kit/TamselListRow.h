@@ -28,7 +28,7 @@ class TamselListRow : public QWidget, public TamselAccessible {
                 QWidget* parent = nullptr);
 
   // Shows other texts and another tap action in this row, as a list does when it recycles it for
-  // another entry. A press begun on the old entry never taps the new one.
+  // another entry (the list cancels the row's presses then: see TamselList::Source::entry).
   void setContent(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
                   const std::optional<QString>& value = std::nullopt, std::function<void()> onTap = {});
   // How tall a row is, known from its fonts alone: a list of thousands measures no texts.

@@ -58,6 +58,13 @@ void TamselPress::cancel() {
   setPressed(false);
 }
 
+void TamselPress::cancelAllIn(const QWidget* root) {
+  // Each press is a child of its control, so the controls' presses are the root's descendants.
+  for (TamselPress* press : root->findChildren<TamselPress*>()) {
+    press->cancel();
+  }
+}
+
 void TamselPress::endWithoutTap() {
   tracking_ = false;
   setPressed(false);

@@ -49,8 +49,13 @@ class TamselPress final : public QObject {
   // pressed, such as a segment).
   QPointF pressedAt() const { return pressedAt_; }
   bool isPressed() const { return pressed_; }
-  // Ends a press under way without a tap: the control now shows another entry, say.
+  // Ends a press under way without a tap and forgets the last press taken: the control now shows
+  // another entry, say.
   void cancel();
+  // Cancels the press of every control in `root`, itself included: a recycled row now shows
+  // another entry, and a press begun on the entry before, or the second press of its double click,
+  // is no press on this one.
+  static void cancelAllIn(const QWidget* root);
   // A whole tap at once (a screen reader's press); false when the control takes none now.
   bool tap();
 

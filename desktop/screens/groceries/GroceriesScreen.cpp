@@ -93,6 +93,9 @@ void GroceriesScreen::showItems(const std::vector<GroceryRow>& items, const std:
       // The list lives inside this screen, so it never calls back after it.
       [this] { return makeRow(); },
       [shown](GroceryRowView& row, int index) { row.setRow((*shown)[static_cast<std::size_t>(index)]); });
+  // A row that shows another item takes no press begun on the item before; the same item shown
+  // again (checked now) keeps them, so a double click on its box is two clicks.
+  source.entry = [shown](int index) { return QString::fromStdString((*shown)[static_cast<std::size_t>(index)].id); };
   // Owned by the screen: the column lends it back when a loading state takes its place.
   TamselList::keep(list_, std::move(source), this);
   if (!listShown_ || notice != shownNotice_) {

@@ -60,9 +60,6 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   if (row == row_) {
     return;
   }
-  if (row.id != row_.id) {
-    press_->cancel();
-  }
   const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
   const bool checkChanged = row.checked != row_.checked;
   row_ = row;

@@ -32,8 +32,8 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemAction onTapRow = {}, QWidget* parent = nullptr);
 
   const GroceryRow& row() const { return row_; }
-  // Shows a changed item, or another one, in place; the row keeps its focus. A press begun on
-  // another item never opens this one.
+  // Shows a changed item, or another one, in place; the row keeps its focus. The list cancels the
+  // presses of a row it gives another item, so a press begun on that one never opens this one.
   void setRow(const GroceryRow& row);
   TamselCheckbox* checkbox() const { return checkbox_; }
 

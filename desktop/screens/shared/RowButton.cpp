@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <memory>
+
 namespace pelmora {
 namespace {
 
@@ -73,9 +75,14 @@ class ButtonListRow final : public TamselListRow {
 
 TamselList::Source buttonRows(int count, const QString& buttonTitle, std::function<ButtonRow(int)> rowAt) {
   const int height = TamselListRow::heightFor(true);
-  return TamselList::rows<ButtonListRow>(
+  auto shared = std::make_shared<const std::function<ButtonRow(int)>>(std::move(rowAt));
+  TamselList::Source source = TamselList::rows<ButtonListRow>(
       count, [height](int) { return height; }, [buttonTitle] { return new ButtonListRow(buttonTitle); },
-      [rowAt = std::move(rowAt)](ButtonListRow& row, int index) { row.bind(rowAt(index)); });
+      [shared](ButtonListRow& row, int index) { row.bind((*shared)(index)); });
+  // A row is its entry's by name: a row that shows the next entry once the first is deleted has
+  // a button that was not pressed.
+  source.entry = [shared](int index) { return (*shared)(index).name; };
+  return source;
 }
 
 TamselButton* addRowButton(QWidget* row, const QString& title, std::function<void()> action) {

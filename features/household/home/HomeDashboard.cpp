@@ -1,5 +1,6 @@
 #include "features/household/home/HomeDashboard.h"
 
+#include "features/planner/util/DateFormat.h"
 #include "features/support/Formatting.h"
 #include "features/support/Parsing.h"
 #include "services/values/UnicodeWhitespace.h"
@@ -21,8 +22,12 @@ constexpr const char* kMinus = "\u2212";
 constexpr const char* kDot = " \u00B7 ";
 constexpr std::size_t kCalendarRows = 3;
 constexpr std::size_t kTransactionRows = 4;
-std::string eventWhen(const CalendarEvent& event, const char* separator) {
-  std::string when = dateLabel(event.date);
+// The year a day is shown without its year in: the member's own, or none when the time is not
+// known (every day then shows its year).
+std::int32_t currentYearOf(const DashboardData& data) { return data.now ? data.now->year : 0; }
+
+std::string eventWhen(const CalendarEvent& event, const char* separator, std::int32_t currentYear) {
+  std::string when = prettyDateShort(event.date, currentYear);
   if (!isBlank(event.time)) when += separator + timeLabel(event.time);
   return when;
 }
@@ -83,27 +88,29 @@ std::string groceriesLineOf(std::size_t total, std::size_t remaining) {
   return "All " + std::to_string(total) + " picked up";
 }
 
-ActivityItem transactionRow(const Transaction& transaction) {
+ActivityItem transactionRow(const Transaction& transaction, std::int32_t currentYear) {
   const bool income = transaction.type == "income";
   const bool named = transaction.merchant && !isBlank(*transaction.merchant);
   const std::string title = named ? *transaction.merchant : transaction.category;
   const std::int64_t amount = transaction.amountCents;
   return ActivityItem{income ? "arrow.down.circle.fill" : "creditcard.fill",
-                      title + kDot + signedMoney(income ? amount : -amount), dateLabel(transaction.occurredOn), false};
+                      title + kDot + signedMoney(income ? amount : -amount),
+                      prettyDateShort(transaction.occurredOn, currentYear), false};
 }
 
 std::vector<ActivityItem> activityOf(const DashboardData& data, const std::vector<CalendarEvent>& events,
                                      std::size_t remaining) {
   std::vector<ActivityItem> rows;
+  const std::int32_t currentYear = currentYearOf(data);
   for (std::size_t i = 0; i < events.size() && i < kCalendarRows; ++i) {
     const CalendarEvent& event = events[i];
-    rows.push_back(ActivityItem{"calendar", event.title, eventWhen(event, " "), false});
+    rows.push_back(ActivityItem{"calendar", event.title, eventWhen(event, " ", currentYear), false});
   }
   std::vector<Transaction> newestFirst = data.transactions;
   std::stable_sort(newestFirst.begin(), newestFirst.end(),
                    [](const Transaction& a, const Transaction& b) { return a.occurredOn > b.occurredOn; });
   for (std::size_t i = 0; i < newestFirst.size() && i < kTransactionRows; ++i) {
-    rows.push_back(transactionRow(newestFirst[i]));
+    rows.push_back(transactionRow(newestFirst[i], currentYear));
   }
   if (remaining > 0) {
     std::string text = std::to_string(remaining) + " item" + (remaining == 1 ? "" : "s") + " to buy";
@@ -127,8 +134,9 @@ DashboardTexts composeDashboard(const DashboardData& data) {
   if (data.eventsFailed) {
     texts.calendar = kCalendarUnloaded;
   } else {
-    texts.calendar =
-        events.empty() ? "Nothing scheduled" : events.front().title + kDot + eventWhen(events.front(), ", ");
+    texts.calendar = events.empty()
+                         ? "Nothing scheduled"
+                         : events.front().title + kDot + eventWhen(events.front(), ", ", currentYearOf(data));
   }
   texts.activity = activityOf(data, events, remaining);
   return texts;
@@ -136,15 +144,6 @@ DashboardTexts composeDashboard(const DashboardData& data) {
 
 std::string signedMoney(std::int64_t cents) {
   return std::string(cents < 0 ? kMinus : "+") + dollarText(magnitudeOf(cents), WholeCents::LEFT_OUT);
-}
-
-std::string dateLabel(const std::string& isoDate) {
-  std::vector<std::string_view> pieces = splitText(isoDate, '-');
-  if (pieces.size() != 3) return isoDate;
-  const std::int32_t month = parseInt32(pieces[1]).value_or(1);
-  const std::string name = month >= 1 && month <= 12 ? kMonthAbbreviations[static_cast<std::size_t>(month - 1)] : "";
-  std::optional<std::int32_t> day = parseInt32(pieces[2]);
-  return name + " " + (day ? std::to_string(*day) : std::string(pieces[2]));
 }
 
 std::string timeLabel(const std::string& hhmm) {

@@ -41,13 +41,13 @@ struct DashboardTexts {
   std::vector<ActivityItem> activity;
 };
 
+// Days are shown as "Mar 5", with the year ("Mar 5, 2025") when it is not the member's own current
+// year (every year when `now` is not known).
 DashboardTexts composeDashboard(const DashboardData& data);
 
 // "+" or "−" (U+2212), "$", the grouped dollars and, unless whole, two digits of cents. Works in
 // 64 bits, so every 32-bit amount and its negation have a text.
 std::string signedMoney(std::int64_t cents);
-// "2024-03-05" gives "Mar 5"; text that is not three "-"-separated pieces comes back unchanged.
-std::string dateLabel(const std::string& isoDate);
 // "09:05" gives "9:05 AM"; text whose hour is not a number comes back unchanged.
 std::string timeLabel(const std::string& hhmm);
 

@@ -24,19 +24,6 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 
-class DateLabelTest : public ::testing::TestWithParam<TextCase> {};
-TEST_P(DateLabelTest, Formats) { EXPECT_EQ(dateLabel(GetParam().input), GetParam().text); }
-INSTANTIATE_TEST_SUITE_P(Dates, DateLabelTest,
-                         ::testing::Values(TextCase{"march", "2024-03-05", "Mar 5"},
-                                           TextCase{"new_years_eve", "2024-12-31", "Dec 31"},
-                                           TextCase{"month_13_has_no_name", "2024-13-05", " 5"},
-                                           TextCase{"unreadable_month_is_january", "2024-xx-05", "Jan 5"},
-                                           TextCase{"unreadable_day_stays", "2024-02-3rd", "Feb 3rd"},
-                                           TextCase{"two_pieces_unchanged", "2024-03", "2024-03"},
-                                           TextCase{"four_pieces_unchanged", "2024-03-05-1", "2024-03-05-1"},
-                                           TextCase{"empty_unchanged", "", ""}),
-                         CaseName());
-
 class TimeLabelTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(TimeLabelTest, Formats) { EXPECT_EQ(timeLabel(GetParam().input), GetParam().text); }
 INSTANTIATE_TEST_SUITE_P(
@@ -127,13 +114,14 @@ TEST(DashboardLinesTest, SummaryLinesFollowTheData) {
   DashboardTexts full = composeDashboard({net(0), {event("Dentist", "2024-03-05", "14:30")}, items(2, 3), {}});
   EXPECT_EQ(full.budget, "This month \u00B7 +$0 net");
   EXPECT_EQ(full.groceries, "2 of 5 to buy");
-  EXPECT_EQ(full.calendar, "Dentist \u00B7 Mar 5, 2:30 PM");
+  // No clock given: the current year is not known, and every day shows its year.
+  EXPECT_EQ(full.calendar, "Dentist \u00B7 Mar 5, 2024, 2:30 PM");
   EXPECT_EQ(composeDashboard({std::nullopt, {}, items(0, 4), {}}).groceries, "All 4 picked up");
   // Blank is every kind of white space, as the calendar and budget see it: no-break and ideographic too.
   for (const char* blank : {"  ", "\u00A0", "\u3000", " \t\u2003"}) {
     SCOPED_TRACE(blank);
     EXPECT_EQ(composeDashboard({std::nullopt, {event("Trip", "2024-07-01", blank)}, {}, {}}).calendar,
-              "Trip \u00B7 Jul 1");
+              "Trip \u00B7 Jul 1, 2024");
     EXPECT_EQ(composeDashboard({std::nullopt, {}, {}, {spend("2024-03-04", 4250, blank)}}).activity.at(0).text,
               "Food \u00B7 \u2212$42.50");
   }
@@ -150,13 +138,13 @@ TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCar
   data.items = items(1, 0);
 
   const std::vector<ActivityItem> expected = {
-      {"calendar", "E1", "Mar 1 9:05 AM", false},
-      {"calendar", "E2", "Mar 2", false},
-      {"calendar", "E3", "Mar 3", false},
-      {"creditcard.fill", "Food \u00B7 \u2212$42.50", "Mar 4", false},
-      {"arrow.down.circle.fill", "Payroll \u00B7 +$1,000", "Mar 4", false},
-      {"creditcard.fill", "Shop \u00B7 \u2212$2", "Mar 3", false},
-      {"creditcard.fill", "Shop \u00B7 \u2212$3", "Mar 2", false},
+      {"calendar", "E1", "Mar 1, 2024 9:05 AM", false},
+      {"calendar", "E2", "Mar 2, 2024", false},
+      {"calendar", "E3", "Mar 3, 2024", false},
+      {"creditcard.fill", "Food \u00B7 \u2212$42.50", "Mar 4, 2024", false},
+      {"arrow.down.circle.fill", "Payroll \u00B7 +$1,000", "Mar 4, 2024", false},
+      {"creditcard.fill", "Shop \u00B7 \u2212$2", "Mar 3, 2024", false},
+      {"creditcard.fill", "Shop \u00B7 \u2212$3", "Mar 2, 2024", false},
       {"cart.fill", "1 item to buy", "", false},
   };
   EXPECT_EQ(composeDashboard(data).activity, expected);
@@ -164,6 +152,20 @@ TEST(DashboardLinesTest, ActivityHoldsThreeEventsFourNewestTransactionsAndTheCar
   // The spending of the smallest 32-bit amount, negated, still has a text.
   data.transactions = {spend("2024-02-28", kMin32)};
   EXPECT_EQ(composeDashboard(data).activity[3].text, "Shop \u00B7 +$21,474,836.48");
+}
+
+// A day of another year than the member's shows its year, on the calendar card and in the recent
+// activity alike (a payment of last January is not one of this January).
+TEST(DashboardLinesTest, ADayOfAnotherYearShowsItsYear) {
+  ZoneGuard zone("UTC0");
+  DashboardData data{std::nullopt, {event("Party", "2027-01-02", "20:00")}, {}, {}};
+  data.transactions = {spend("2026-12-14", 1255, "Market"), spend("2025-01-02", 1255, "Corner shop")};
+  data.now = LocalDateTime::now(TestClock(1797277320000));  // 2026-12-14 19:42 UTC
+  const DashboardTexts texts = composeDashboard(data);
+  EXPECT_EQ(texts.calendar, "Party \u00B7 Jan 2, 2027, 8:00 PM");
+  std::vector<std::string> days;
+  for (const ActivityItem& row : texts.activity) days.push_back(row.time);
+  EXPECT_EQ(days, (std::vector<std::string>{"Jan 2, 2027 8:00 PM", "Dec 14", "Jan 2, 2025"}));
 }
 
 // "Next up" is the first event not yet over on the member's own clock, in their own zone: the

@@ -107,22 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"none_fail", true, true, true, true,
                  "At your service, sir. You're +$1,234.56 net this month, next up is Dentist, and 1 on the grocery "
                  "list.",
-                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 3},
+                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2999, 2:30 PM", 3},
         LoadCase{"all_fail", false, false, false, false, "At your service, sir.", "Couldn't load the budget",
                  "Couldn't load the list", "Couldn't load the calendar", 0},
         LoadCase{"summary_fails", false, true, true, true,
                  "At your service, sir. Next up is Dentist and 1 on the grocery list.", "Couldn't load the budget",
-                 "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 3},
+                 "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2999, 2:30 PM", 3},
         LoadCase{"events_fail", true, false, true, true,
                  "At your service, sir. You're +$1,234.56 net this month and 1 on the grocery list.",
                  "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Couldn't load the calendar", 2},
         LoadCase{"groceries_fail", true, true, false, true,
                  "At your service, sir. You're +$1,234.56 net this month and next up is Dentist.",
-                 "This month \u00B7 +$1,234.56 net", "Couldn't load the list", "Dentist \u00B7 Mar 5, 2:30 PM", 2},
+                 "This month \u00B7 +$1,234.56 net", "Couldn't load the list", "Dentist \u00B7 Mar 5, 2999, 2:30 PM",
+                 2},
         LoadCase{"transactions_fail", true, true, true, false,
                  "At your service, sir. You're +$1,234.56 net this month, next up is Dentist, and 1 on the grocery "
                  "list.",
-                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2:30 PM", 2}),
+                 "This month \u00B7 +$1,234.56 net", "1 of 2 to buy", "Dentist \u00B7 Mar 5, 2999, 2:30 PM", 2}),
     CaseName());
 
 // The family card counts everyone in the household, not only those whose position is on the map.

@@ -16,6 +16,7 @@
 #include "desktop/screens/shell/MainScreen.h"
 #include "desktop/screens/shell/RootViewHolder.h"
 #include "features/household/home/HomeDashboard.h"
+#include "features/planner/util/DateFormat.h"
 #include "tests/screens/ScreenTree.h"
 #include "tests/support/ListeningReader.h"
 
@@ -124,7 +125,8 @@ TEST_F(HomeTabTest, TheDashboardShowsWhatTheServiceHoldsAndTheMapItsMembersAndPl
   const QString budget = QString::fromStdString("This month \u00B7 " + signedMoney(500000 - 12050) + " net");
   ASSERT_TRUE(pumpEventsUntil([&] { return summary("budget") == budget; })) << summary("budget").toStdString();
   EXPECT_EQ(summary("groceries"), "2 of 3 to buy");
-  EXPECT_EQ(summary("calendar").toStdString(), "Dentist \u00B7 " + dateLabel(isoDay(2)) + ", " + timeLabel("09:30"));
+  EXPECT_EQ(summary("calendar").toStdString(),
+            "Dentist \u00B7 " + prettyDateShort(isoDay(2), QDate::currentDate().year()) + ", " + timeLabel("09:30"));
   EXPECT_EQ(tree.window.findVisible<AvatarButton>("nav.avatar")->avatar()->initial(), "A");
 
   ASSERT_TRUE(pumpEventsUntil([&] { return mapShows(3, 1); })) << "two members and one place";
