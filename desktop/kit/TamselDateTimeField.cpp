@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace pelmora {
 
@@ -259,6 +260,8 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
     openCalendar();
     return;
   }
+  // A click chooses where it lands, not what Tab would have.
+  entryPart_ = -1;
   QDateTimeEdit::mousePressEvent(event);
   if (event->button() != Qt::LeftButton || typing_) return;
   // A click beside the text (in the box's margin) goes to the part nearest to it.
@@ -268,6 +271,7 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) entryPart_ = -1;
   // A click in the text puts the keyboard in the part clicked, that part selected, so what is typed
   // next replaces it rather than going in between its digits. A drag keeps the text it selected.
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
@@ -401,6 +405,8 @@ void TamselDateTimeField::markRefused(bool refused) {
 }
 
 void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
+  // A key typed before the text was chosen on entry acts on it chosen.
+  chooseOnEntry();
   if (kind_ == TamselDateTimeKind::date && opensCalendar(event)) {
     event->accept();
     if (event->modifiers() & Qt::AltModifier) new AltReleaseTaker;
@@ -512,14 +518,34 @@ void TamselDateTimeField::stepBy(int steps) {
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   run_.clear();
   TamselFocus::noteFocusIn(*this, event->reason());
-  QDateTimeEdit::focusInEvent(event);
-  // Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still
-  // step the part the stock edit chose (the first, or the last coming back).
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) lineEdit()->selectAll();
+  const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (!byTab) {
+    QDateTimeEdit::focusInEvent(event);
+    update();
+    return;
+  }
+  // A screen reader is told of the focus once this returns. A caret or selection moved before
+  // that made it take the field as its place without a word and then pass over the focus itself;
+  // so the stock edit comes in here as on a click, which moves nothing, and the text is chosen
+  // right after (or at the first key, whichever comes first).
+  QFocusEvent still(event->type(), Qt::MouseFocusReason);
+  QDateTimeEdit::focusInEvent(&still);
+  entryPart_ = event->reason() == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
+  QMetaObject::invokeMethod(this, &TamselDateTimeField::chooseOnEntry, Qt::QueuedConnection);
   update();
 }
 
+// Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still step
+// the part the stock edit chooses (the first, or the last coming back).
+void TamselDateTimeField::chooseOnEntry() {
+  const int part = std::exchange(entryPart_, -1);
+  if (part < 0 || !hasFocus()) return;
+  setSelectedSection(sectionAt(std::clamp(part, 0, std::max(0, sectionCount() - 1))));
+  lineEdit()->selectAll();
+}
+
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
+  entryPart_ = -1;
   // The keyboard leaving for another control ends the typing; a menu or another window taking
   // it for a while does not.
   if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) readTyped();
