@@ -10,6 +10,8 @@
 #include "platform/time/TypedDateTime.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QAccessibleWidget>
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -20,10 +22,12 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace pelmora {
 
@@ -141,12 +145,14 @@ QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* obj
   return field != nullptr ? new DateTimeAccessible(field) : nullptr;
 }
 
-// Takes the release of the Alt that opened the month with Alt+Down, before anything else in the
-// program sees it: a menu bar reads a lone Alt's release as a call to its menus, and with some
-// window managers the Down between the two never reached it first. Gone once Alt is up.
+// Takes the release of the Alt of a chord pressed in a date field (Alt+Down), before anything else
+// in the program sees it: a menu bar reads a lone Alt's release as a call to its menus. Gone once
+// Alt is up. At most one lives at a time.
 class AltReleaseTaker final : public QObject {
  public:
-  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
+  static void take() {
+    if (live_ == nullptr) live_ = new AltReleaseTaker;
+  }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -167,12 +173,48 @@ class AltReleaseTaker final : public QObject {
   }
 
  private:
+  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
+  ~AltReleaseTaker() override {
+    if (live_ == this) live_ = nullptr;
+  }
+
   void finish() {
     done_ = true;
+    if (live_ == this) live_ = nullptr;
     deleteLater();
   }
 
+  static inline AltReleaseTaker* live_ = nullptr;
   bool done_ = false;
+};
+
+// Watches the X server's keys as they come in, before anything in the program may hold them back: a
+// key that goes down while Alt is held in a date field makes a chord of that Alt, never a lone Alt
+// for a menu bar. A screen reader's bridge holds each key press until the reader has seen it, so
+// the X server's Alt down, Down down, Alt up reached the program as Alt down, Alt up, then Down: a
+// menu bar took the release for a lone Alt (its menus came up, and the Down opened one). The chord
+// is told to whatever watches the program's events as a shortcut taking the keys is, which is what
+// makes a menu bar let a held Alt go; its release is then the field's to take.
+class AltChordWatcher final : public QObject, public QAbstractNativeEventFilter {
+ public:
+  explicit AltChordWatcher(QObject* parent) : QObject(parent) {}
+
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
+    // An X key press: its type (2) in the first byte, the modifiers held before it from byte 28.
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    constexpr unsigned char kKeyPress = 2;
+    constexpr unsigned kAltMask = 0x8;
+    if ((bytes[0] & 0x7f) != kKeyPress) return false;
+    const unsigned state = bytes[28] | (unsigned(bytes[29]) << 8);
+    if ((state & kAltMask) == 0 || qobject_cast<TamselDateTimeField*>(QApplication::focusWidget()) == nullptr) {
+      return false;
+    }
+    AltReleaseTaker::take();
+    QShortcutEvent chord(QKeySequence(), 0);
+    QCoreApplication::sendEvent(this, &chord);
+    return false;
+  }
 };
 
 }  // namespace
@@ -180,7 +222,10 @@ class AltReleaseTaker final : public QObject {
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
     : QDateTimeEdit(parent), kind_(kind) {
   static std::once_flag installed;
-  std::call_once(installed, [] { QAccessible::installFactory(&dateTimeFactory); });
+  std::call_once(installed, [] {
+    QAccessible::installFactory(&dateTimeFactory);
+    QCoreApplication::instance()->installNativeEventFilter(new AltChordWatcher(QCoreApplication::instance()));
+  });
   // The stock edit starts far later than year 1 and would clamp an older date without a word.
   setDateTimeRange(QDateTime(firstDate(), QTime(0, 0)), QDateTime(lastDate(), QTime(23, 59, 59, 999)));
   setDisplayFormat(kind == TamselDateTimeKind::date ? QStringLiteral("MMM d, yyyy") : QStringLiteral("h:mm AP"));
@@ -259,6 +304,8 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
     openCalendar();
     return;
   }
+  // A click chooses where it lands, not what Tab would have.
+  entryPart_ = -1;
   QDateTimeEdit::mousePressEvent(event);
   if (event->button() != Qt::LeftButton || typing_) return;
   // A click beside the text (in the box's margin) goes to the part nearest to it.
@@ -268,6 +315,7 @@ void TamselDateTimeField::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) entryPart_ = -1;
   // A click in the text puts the keyboard in the part clicked, that part selected, so what is typed
   // next replaces it rather than going in between its digits. A drag keeps the text it selected.
   if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
@@ -401,9 +449,11 @@ void TamselDateTimeField::markRefused(bool refused) {
 }
 
 void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
+  // A key typed before the text was chosen on entry acts on it chosen.
+  chooseOnEntry();
   if (kind_ == TamselDateTimeKind::date && opensCalendar(event)) {
     event->accept();
-    if (event->modifiers() & Qt::AltModifier) new AltReleaseTaker;
+    if (event->modifiers() & Qt::AltModifier) AltReleaseTaker::take();
     openCalendar();
     return;
   }
@@ -512,14 +562,34 @@ void TamselDateTimeField::stepBy(int steps) {
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   run_.clear();
   TamselFocus::noteFocusIn(*this, event->reason());
-  QDateTimeEdit::focusInEvent(event);
-  // Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still
-  // step the part the stock edit chose (the first, or the last coming back).
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) lineEdit()->selectAll();
+  const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+  if (!byTab) {
+    QDateTimeEdit::focusInEvent(event);
+    update();
+    return;
+  }
+  // A screen reader is told of the focus once this returns. A caret or selection moved before
+  // that made it take the field as its place without a word and then pass over the focus itself;
+  // so the stock edit comes in here as on a click, which moves nothing, and the text is chosen
+  // right after (or at the first key, whichever comes first).
+  QFocusEvent still(event->type(), Qt::MouseFocusReason);
+  QDateTimeEdit::focusInEvent(&still);
+  entryPart_ = event->reason() == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
+  QMetaObject::invokeMethod(this, &TamselDateTimeField::chooseOnEntry, Qt::QueuedConnection);
   update();
 }
 
+// Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still step
+// the part the stock edit chooses (the first, or the last coming back).
+void TamselDateTimeField::chooseOnEntry() {
+  const int part = std::exchange(entryPart_, -1);
+  if (part < 0 || !hasFocus()) return;
+  setSelectedSection(sectionAt(std::clamp(part, 0, std::max(0, sectionCount() - 1))));
+  lineEdit()->selectAll();
+}
+
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
+  entryPart_ = -1;
   // The keyboard leaving for another control ends the typing; a menu or another window taking
   // it for a while does not.
   if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) readTyped();

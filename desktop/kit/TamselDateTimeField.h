@@ -90,6 +90,7 @@ class TamselDateTimeField : public QDateTimeEdit {
   void markRefused(bool refused);
   void goToPart(int index);
   void selectPartAtCursor();
+  void chooseOnEntry();
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
@@ -104,5 +105,7 @@ class TamselDateTimeField : public QDateTimeEdit {
   // What was typed since the keyboard came in or a part was chosen.
   QString run_;
   bool refused_ = false;
+  // The part to choose once the keyboard has come in by Tab or Shift+Tab, until it is chosen.
+  int entryPart_ = -1;
 };
 }  // namespace pelmora

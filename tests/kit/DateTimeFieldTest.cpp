@@ -4,10 +4,14 @@
 #include "desktop/kit/TamselLabel.h"
 #include "tests/kit/KitTestSupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -147,16 +152,20 @@ TEST(TamselDateTimeFieldTest, TheMonthSpeaksTheDateTheKeyboardIsOn) {
   EXPECT_EQ(lastSpoken(&window), QStringLiteral("Wednesday, March 13, 2024 chosen"));
 }
 
+// Counts the releases of Alt that reach the whole program, as a menu bar watches for them.
+struct AltReleases : QObject {
+  int seen = 0;
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) ++seen;
+    return false;
+  }
+};
+
 // Alt+Down opens the month, and the release of its Alt reaches nothing else in the program: a
 // menu bar takes a lone Alt's release as a call to its menus.
+
 TEST(TamselDateTimeFieldTest, AltDownNeverReachesTheMenus) {
-  struct AltReleases : QObject {
-    int seen = 0;
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-      if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) ++seen;
-      return false;
-    }
-  } releases;
+  AltReleases releases;
   // Watching the whole program, as a menu bar does once Alt goes down.
   qApp->installEventFilter(&releases);
   QWidget window;
@@ -174,6 +183,53 @@ TEST(TamselDateTimeFieldTest, AltDownNeverReachesTheMenus) {
   // The next lone Alt is the menus' again.
   QTest::keyClick(field->calendar(), Qt::Key_Alt);
   EXPECT_EQ(releases.seen, 1);
+  qApp->removeEventFilter(&releases);
+}
+
+// Under a screen reader the program gets each key press only once the reader has seen it, so the
+// X server's Alt down, Down down, Alt up can reach the program as Alt down, Alt up, Down: a menu bar
+// took that for a lone Alt and opened its menus with the Down. The Down's going down, seen as the
+// X server sends it, keeps that Alt's release from the menus; the month opens, no menu does.
+TEST(TamselDateTimeFieldTest, AltDownHeldBackByAReaderStillNeverReachesTheMenus) {
+  AltReleases releases;
+  qApp->installEventFilter(&releases);
+  QMainWindow window;
+  QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Pelmora"));
+  menu->addAction(QStringLiteral("Check for Updates"));
+  auto* field = new TamselDateTimeField(TamselDateTimeKind::date);
+  window.setCentralWidget(field);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  field->setFocus(Qt::TabFocusReason);
+  QWindow* handle = window.windowHandle();
+  // Alt goes down: the menu bar starts to watch for its release (the press itself is held back).
+  QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+  QApplication::sendEvent(field, &altOverride);
+  // Down goes down at the X server, Alt held (its modifier bit in the state at byte 28); the
+  // program's key press for it is held back.
+  std::array<unsigned char, 32> downPress{};
+  downPress[0] = 2;
+  downPress[1] = 116;
+  downPress[28] = 0x8;
+  qintptr result = 0;
+  QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", downPress.data(), &result);
+  // Alt comes up before the held Down reaches the program.
+  QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(window.menuBar()->activeAction(), nullptr) << "the menu bar took the Alt's release";
+  // The held Down, let through at last.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+  QApplication::sendEvent(handle, &down);
+  EXPECT_NE(field->calendar(), nullptr) << "the month did not open";
+  EXPECT_FALSE(menu->isVisible()) << "a menu opened";
+  QKeyEvent downUp(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(handle, &downUp);
+  if (field->calendar() != nullptr) field->calendar()->close();
+  menu->close();
+  // A lone Alt afterwards reaches the program again (nothing is left to take its release).
+  const int before = releases.seen;
+  QTest::keyClick(field, Qt::Key_Alt);
+  EXPECT_EQ(releases.seen, before + 1) << "a lone Alt no longer reaches the program";
   qApp->removeEventFilter(&releases);
 }
 

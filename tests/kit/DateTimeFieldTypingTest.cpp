@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -241,6 +242,51 @@ TEST(DateTimeFieldRefusal, KeepsWhatWasTypedAndTheValueBeforeAndSaysWhatItExpect
     EXPECT_NE(row.field()->dateTime(), before) << good;
     EXPECT_TRUE(row.field()->accessibleDescription().isEmpty());
   }
+}
+
+// Tab or Shift+Tab into the field, over a text it refused or a value it shows: nothing in its text
+// moves until the program has announced the focus (its focusChanged, right after which Qt tells a
+// screen reader). A caret or selection moved before that made the reader take the field as its
+// place without a word and then pass over the focus. The whole text is chosen right after, and a
+// key typed at once still replaces it.
+TEST(DateTimeFieldRefusal, TheTextMovesOnlyOnceAReaderIsToldOfTheFocus) {
+  for (const bool refused : {true, false}) {
+    for (const Qt::Key back : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      const std::string label =
+          std::string(refused ? "refused, " : "read, ") + (back == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+      TypingRow row(TamselDateTimeKind::date);
+      row.enter(Entry::tab);
+      if (refused) row.type(QStringLiteral("Orca plums"));
+      row.key(Qt::Key_Tab);
+      ASSERT_EQ(row.field()->isRefused(), refused) << label;
+      // Out to the control on the far side, then back in.
+      if (back == Qt::Key_Tab) row.before()->setFocus(Qt::TabFocusReason);
+      const QLineEdit* edit = row.field()->findChild<QLineEdit*>();
+      const int cursor = edit->cursorPosition();
+      ASSERT_FALSE(edit->hasSelectedText()) << label;
+      std::optional<std::pair<int, QString>> announced;  // the caret and selection as the focus is told
+      const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget* /*old*/, QWidget* now) {
+        if (now == row.field()) announced.emplace(edit->cursorPosition(), edit->selectedText());
+      });
+      row.key(back);
+      QObject::disconnect(watch);
+      ASSERT_TRUE(announced.has_value()) << label;
+      EXPECT_EQ(announced->first, cursor) << label << ": the caret moved before the focus was told";
+      EXPECT_EQ(announced->second, QString()) << label << ": a selection before the focus was told";
+      QTRY_VERIFY_WITH_TIMEOUT(edit->selectedText() == edit->text(), 5000);
+      EXPECT_EQ(edit->text(), refused ? QStringLiteral("Orca plums") : QStringLiteral("Jul 20, 2026")) << label;
+    }
+  }
+  // Typed the moment the keyboard is in, a date replaces the whole text all the same.
+  TypingRow row(TamselDateTimeKind::date);
+  row.enter(Entry::tab);
+  row.type(QStringLiteral("Orca plums"));
+  row.key(Qt::Key_Tab);
+  row.key(Qt::Key_Backtab);
+  row.type(QStringLiteral("Mar 4, 2027"));
+  row.key(Qt::Key_Tab);
+  EXPECT_FALSE(row.field()->isRefused());
+  EXPECT_EQ(row.field()->date(), QDate(2027, 3, 4));
 }
 
 // A date pasted over the whole text is read as a typed one.
