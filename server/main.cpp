@@ -5,10 +5,10 @@
 #include "server/http/AccessLog.h"
 #include "server/http/ClientAddress.h"
 #include "server/http/HttpFrontend.h"
+#include "server/StopSignals.h"
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <pthread.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -243,12 +243,7 @@ int main(int argc, char** argv) {
   // thread's arena after a burst of slow readers.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
-  // Blocked before any thread starts, so only sigwait below ever sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  const StopSignals stopSignals;
 
   try {
     if (!isLoopback(settings->address)) {
@@ -274,8 +269,7 @@ int main(int argc, char** argv) {
     std::cout << "listening on " << frontend.baseUrl() << std::endl;
     std::cerr << "pelmora-server: data in " << settings->dataPath << "; Ctrl-C stops it\n";
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.wait();
     std::cerr << "pelmora-server: stopping\n";
     frontend.stop();
   } catch (const std::exception& error) {

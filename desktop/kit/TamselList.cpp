@@ -15,6 +15,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +25,8 @@ namespace pelmora {
 namespace {
 
 constexpr int kDivider = 1;
+// The dynamic property of a row widget that holds the entry it was last bound to.
+constexpr char kEntryProperty[] = "_pelmora_listEntry";
 
 // The rounded rectangle as a region: a cross of two rectangles and a disc in each corner. Built
 // from small pieces, it costs the same for a list of five rows as for fifty thousand.
@@ -335,15 +338,18 @@ QWidget* TamselList::take(int index, int kind) {
 }
 
 void TamselList::bind(QWidget* row, int index) {
-  std::optional<QString> entry;
+  // The entry a row widget was last bound to is held on the widget itself, so it goes with the
+  // widget; none (or never bound) counts as another entry.
+  QVariant entry;
   if (source_.entry) {
     entry = source_.entry(index);
   }
-  std::optional<QString>& shown = entries_[row];
-  if (!entry || shown != entry) {
+  const QVariant shown = row->property(kEntryProperty);
+  if (!entry.isValid() || !shown.isValid() || shown.toString() != entry.toString()) {
     TamselPress::cancelAllIn(row);
   }
-  shown = std::move(entry);
+  // An invalid value removes the property: the entry is unknown again.
+  row->setProperty(kEntryProperty, entry);
   source_.bind(row, index);
   focus_->bound(row, index);
 }
@@ -356,7 +362,6 @@ void TamselList::dropRows() {
   pool.swap(pool_);
   auto drop = [this](QWidget* row) {
     focus_->forget(row);
-    entries_.erase(row);
     releaseLater(row);
   };
   for (const auto& [index, row] : shown) {

@@ -176,8 +176,6 @@ class TamselList : public QWidget, public TamselAccessible, public TamselListFoc
   std::map<int, Shown> shown_;
   // Spare widgets by the kind they were made for.
   std::map<int, std::vector<QWidget*>> pool_;
-  // The entry each row widget, shown or spare, was last bound to (none: unknown).
-  std::map<const QWidget*, std::optional<QString>> entries_;
   QPointer<QAbstractScrollArea> area_;
   bool placing_ = false;
   QString label_;

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pelmora::testing {
@@ -196,6 +197,22 @@ inline QColor over(const QColor& top, const QColor& base) {
   const double a = top.alphaF();
   auto mix = [a](int t, int b) { return static_cast<int>(t * a + b * (1 - a) + 0.5); };
   return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()), mix(top.blue(), base.blue()));
+}
+
+// A view holder shown in a window, with a delegate that records what the holder sends it.
+template <class Holder, class Delegate>
+struct ShownHolder {
+  std::shared_ptr<Holder> holder;
+  std::shared_ptr<Delegate> delegate;
+};
+
+template <class Holder, class Delegate, class... HolderArgs>
+ShownHolder<Holder, Delegate> showWithDelegate(ScreenWindow& window, HolderArgs&&... args) {
+  ShownHolder<Holder, Delegate> shown{std::make_shared<Holder>(std::forward<HolderArgs>(args)...),
+                                      std::make_shared<Delegate>()};
+  shown.holder->setDelegate(shown.delegate);
+  window.show(shown.holder->makeNSView());
+  return shown;
 }
 
 // The colour at a point of an image, as "#rrggbb" for readable failures.

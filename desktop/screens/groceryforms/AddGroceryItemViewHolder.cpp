@@ -6,9 +6,7 @@
 namespace pelmora {
 
 AddGroceryItemViewHolder::AddGroceryItemViewHolder()
-    : fields_(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal")) {
-  fields_.watchWith(error_);
-}
+    : GroceryItemForm(QStringLiteral("e.g. Milk"), QStringLiteral("e.g. 2 gal")) {}
 
 // The placeholder is the fields' own; the model brings only a refusal to draw.
 void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewModel& viewModel) {
@@ -18,9 +16,5 @@ void AddGroceryItemViewHolder::renderAddGroceryItem(const AddGroceryItemViewMode
 QWidget* AddGroceryItemViewHolder::form() {
   return form_.get([this] { return modalForm({error_.label(), fields_.name(), fields_.quantity()}); });
 }
-
-void AddGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }
-
-void AddGroceryItemViewHolder::cancel() { delegate_.forward(&AddGroceryItemViewDelegate::didTapCancel); }
 
 }  // namespace pelmora

@@ -9,7 +9,7 @@
 
 namespace pelmora {
 
-EditGroceryItemViewHolder::EditGroceryItemViewHolder() : fields_(QString(), QString()) { fields_.watchWith(error_); }
+EditGroceryItemViewHolder::EditGroceryItemViewHolder() : GroceryItemForm(QString(), QString()) {}
 
 void EditGroceryItemViewHolder::renderEditGroceryItem(const EditGroceryItemViewModel& viewModel) {
   shownName_.apply(fields_.name()->input()->field(), viewModel.name);
@@ -30,9 +30,5 @@ QWidget* EditGroceryItemViewHolder::form() {
     return modalForm({error_.label(), fields_.name(), fields_.quantity(), fullWidthRow(deleteButton())});
   });
 }
-
-void EditGroceryItemViewHolder::save() { fields_.sendSave(delegate()); }
-
-void EditGroceryItemViewHolder::cancel() { delegate_.forward(&EditGroceryItemViewDelegate::didTapCancel); }
 
 }  // namespace pelmora

@@ -7,6 +7,8 @@
 #include <QEvent>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace pelmora {
 namespace {
@@ -75,13 +77,28 @@ class ButtonListRow final : public TamselListRow {
 
 TamselList::Source buttonRows(int count, const QString& buttonTitle, std::function<ButtonRow(int)> rowAt) {
   const int height = TamselListRow::heightFor(true);
-  auto shared = std::make_shared<const std::function<ButtonRow(int)>>(std::move(rowAt));
+  // The list asks for a row's entry right before it binds the row: the entry describes the row,
+  // and the bind that follows takes that description instead of asking for it again.
+  struct Described {
+    std::function<ButtonRow(int)> rowAt;
+    std::optional<std::pair<int, ButtonRow>> last;
+
+    ButtonRow take(int index) {
+      std::optional<std::pair<int, ButtonRow>> held;
+      held.swap(last);
+      return held && held->first == index ? std::move(held->second) : rowAt(index);
+    }
+  };
+  auto described = std::make_shared<Described>(Described{std::move(rowAt), std::nullopt});
   TamselList::Source source = TamselList::rows<ButtonListRow>(
       count, [height](int) { return height; }, [buttonTitle] { return new ButtonListRow(buttonTitle); },
-      [shared](ButtonListRow& row, int index) { row.bind((*shared)(index)); });
+      [described](ButtonListRow& row, int index) { row.bind(described->take(index)); });
   // A row is its entry's by name: a row that shows the next entry once the first is deleted has
   // a button that was not pressed.
-  source.entry = [shared](int index) { return (*shared)(index).name; };
+  source.entry = [described](int index) {
+    described->last.emplace(index, described->rowAt(index));
+    return described->last->second.name;
+  };
   return source;
 }
 

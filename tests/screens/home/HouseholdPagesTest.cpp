@@ -50,10 +50,7 @@ std::size_t openQuestions(const ScreenWindow& window) {
 
 TEST(SettingsPageTest, DeletingAsksInAWindowModalKitAlertAgainAfterEachAnswer) {
   ScreenWindow window;
-  auto holder = std::make_shared<SettingsViewHolder>();
-  auto delegate = std::make_shared<RecordingSettingsDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<SettingsViewHolder, RecordingSettingsDelegate>(window);
   holder->renderSettings(SettingsViewModel{"ana@example.com", false, std::nullopt});
   EXPECT_EQ(window.find<TamselLabel>("settings.email")->text(), "ana@example.com");
 
@@ -125,10 +122,7 @@ HouseholdViewModel household(bool amOwner, std::optional<std::string> error = st
 
 TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) {
   ScreenWindow window;
-  auto holder = std::make_shared<HouseholdViewHolder>();
-  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<HouseholdViewHolder, RecordingHouseholdDelegate>(window);
   holder->renderHousehold(household(true));
   pumpEvents();
 
@@ -167,10 +161,7 @@ TEST(HouseholdPageTest, OwnersRenameAndRemoveOthersAndTypedTextSurvivesRenders) 
 // moves to the field only once that name is in it.
 TEST(HouseholdPageTest, ARenameMovesTheKeyboardOnceTheSavedNameIsShown) {
   ScreenWindow window;
-  auto holder = std::make_shared<HouseholdViewHolder>();
-  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<HouseholdViewHolder, RecordingHouseholdDelegate>(window);
   holder->renderHousehold(household(true));
   pumpEvents();
   auto* name = window.findVisible<QLineEdit>("household.name");
@@ -239,10 +230,7 @@ class HouseholdRemovalTest : public ::testing::TestWithParam<RemovalCase> {};
 TEST_P(HouseholdRemovalTest, LeavesTheKeyboardOnTheRowNowInItsPlace) {
   const RemovalCase& c = GetParam();
   ScreenWindow window;
-  auto holder = std::make_shared<HouseholdViewHolder>();
-  auto delegate = std::make_shared<RecordingHouseholdDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<HouseholdViewHolder, RecordingHouseholdDelegate>(window);
   HouseholdViewModel model = household(true);
   model.members = c.members;
   holder->renderHousehold(model);
@@ -302,10 +290,7 @@ TEST(HouseholdPageTest, ARefusedRemovalMovesTheKeyboardNowhereLater) {
 
 TEST(JoinPageTest, ShowsAndHidesTheRefusalAndKeepsTheCodeAsTyped) {
   ScreenWindow window;
-  auto holder = std::make_shared<JoinFamilyViewHolder>();
-  auto delegate = std::make_shared<RecordingJoinDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<JoinFamilyViewHolder, RecordingJoinDelegate>(window);
   auto* error = window.find<TamselLabel>("join.error");
   EXPECT_FALSE(error->isVisible());
   window.type(window.findVisible<QLineEdit>("join.code"), " ab12 ");
@@ -331,10 +316,7 @@ QImage withQuestion(const ScreenWindow& window, QWidget* question) {
 // on Cancel; each answer goes to the core once, and only a new question asks again.
 TEST(JoinPageTest, AsksBeforeDeletingTheHouseholdWithTheKeyboardOnCancel) {
   ScreenWindow window;
-  auto holder = std::make_shared<JoinFamilyViewHolder>();
-  auto delegate = std::make_shared<RecordingJoinDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<JoinFamilyViewHolder, RecordingJoinDelegate>(window);
   const std::string question =
       "You're the only member of \u201cHome\u201d. Joining another household deletes it with 2 grocery items, 1 "
       "event and its budget. This can't be undone.";
@@ -383,10 +365,7 @@ TEST(JoinPageTest, AsksBeforeDeletingTheHouseholdWithTheKeyboardOnCancel) {
 
 TEST(PlacesPageTest, TheSignalOpensThePickerOnceAndSavingSendsThePlace) {
   ScreenWindow window;
-  auto holder = std::make_shared<ManagePlacesViewHolder>();
-  auto delegate = std::make_shared<RecordingPlacesDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<ManagePlacesViewHolder, RecordingPlacesDelegate>(window);
   holder->renderManagePlaces(ManagePlacesViewModel{});
   ASSERT_NE(window.findVisible("places.empty"), nullptr);
   window.save("places-empty");
@@ -632,10 +611,7 @@ HomeViewModel homeModel(LocationPermissionState permission) {
 
 TEST(HomeScreenTest, PermissionCardsEmptyTextsAndAvatars) {
   ScreenWindow window;
-  auto holder = std::make_shared<HomeViewHolder>();
-  auto delegate = std::make_shared<RecordingHomeDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<HomeViewHolder, RecordingHomeDelegate>(window);
   pumpEvents();
   EXPECT_EQ(delegate->count("didAppear"), 1u);
 
@@ -704,10 +680,7 @@ TEST(HomeScreenTest, InitialsKeepALetterOutsideTheBasicPlaneWhole) {
 TEST(HomeScreenTest, OpenSettingsRunsTheHostsLocationSettings) {
   ScreenWindow window;
   int opened = 0;
-  auto holder = std::make_shared<HomeViewHolder>([&opened] { ++opened; });
-  auto delegate = std::make_shared<RecordingHomeDelegate>();
-  holder->setDelegate(delegate);
-  window.show(holder->makeNSView());
+  auto [holder, delegate] = showWithDelegate<HomeViewHolder, RecordingHomeDelegate>(window, [&opened] { ++opened; });
   holder->openSystemSettings();
   EXPECT_EQ(opened, 1);
   std::make_shared<HomeViewHolder>()->openSystemSettings();  // without one it does nothing

@@ -19,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pelmora::testing {
@@ -47,50 +48,51 @@ Ids callsOf(const Calls& calls, const std::string& prefix) {
   return ids;
 }
 
-class PlacesPage final : public RowPage {
+// A page of a view holder whose rows' controls are found by name (`controlPrefix` and the id) and
+// tell its delegate (calls that begin with `callPrefix`).
+template <class Holder, class Delegate>
+class HolderPage : public RowPage {
  public:
-  explicit PlacesPage(ScreenWindow& window) : window_(window) {
-    holder_->setDelegate(delegate_);
-    window.show(holder_->makeNSView());
-  }
-  void show(const Ids& ids) override {
-    ManagePlacesViewModel model;
-    for (const std::string& id : ids) model.places.push_back(PlaceRow{id, "Place " + id, std::nullopt, 100, 1, 2});
-    holder_->renderManagePlaces(model);
-  }
+  HolderPage(ScreenWindow& window, std::string controlPrefix, std::string callPrefix)
+      : window_(window),
+        shown_(showWithDelegate<Holder, Delegate>(window)),
+        controlPrefix_(std::move(controlPrefix)),
+        callPrefix_(std::move(callPrefix)) {}
   QWidget* control(const std::string& id) const override {
-    return window_.findVisible(QString::fromStdString("places.delete." + id));
+    return window_.findVisible(QString::fromStdString(controlPrefix_ + id));
   }
-  Ids acted() const override { return callsOf(*delegate_, "didDeletePlace "); }
+  Ids acted() const override { return callsOf(*shown_.delegate, callPrefix_); }
+
+ protected:
+  Holder& holder() const { return *shown_.holder; }
 
  private:
   ScreenWindow& window_;
-  std::shared_ptr<ManagePlacesViewHolder> holder_ = std::make_shared<ManagePlacesViewHolder>();
-  std::shared_ptr<RecordingPlacesDelegate> delegate_ = std::make_shared<RecordingPlacesDelegate>();
+  ShownHolder<Holder, Delegate> shown_;
+  std::string controlPrefix_;
+  std::string callPrefix_;
 };
 
-class HouseholdPage final : public RowPage {
+class PlacesPage final : public HolderPage<ManagePlacesViewHolder, RecordingPlacesDelegate> {
  public:
-  explicit HouseholdPage(ScreenWindow& window) : window_(window) {
-    holder_->setDelegate(delegate_);
-    window.show(holder_->makeNSView());
+  explicit PlacesPage(ScreenWindow& window) : HolderPage(window, "places.delete.", "didDeletePlace ") {}
+  void show(const Ids& ids) override {
+    ManagePlacesViewModel model;
+    for (const std::string& id : ids) model.places.push_back(PlaceRow{id, "Place " + id, std::nullopt, 100, 1, 2});
+    holder().renderManagePlaces(model);
   }
+};
+
+class HouseholdPage final : public HolderPage<HouseholdViewHolder, RecordingHouseholdDelegate> {
+ public:
+  explicit HouseholdPage(ScreenWindow& window) : HolderPage(window, "household.remove.", "didRemoveMember ") {}
   // The owner (you) first, then a member for each id.
   void show(const Ids& ids) override {
     HouseholdViewModel model{"The Sandersons", {{"owner", "Ana", "Owner", true, true}}, true, true, false,
                              std::nullopt};
     for (const std::string& id : ids) model.members.push_back(HouseholdMemberRow{id, "Member " + id, "Member"});
-    holder_->renderHousehold(model);
+    holder().renderHousehold(model);
   }
-  QWidget* control(const std::string& id) const override {
-    return window_.findVisible(QString::fromStdString("household.remove." + id));
-  }
-  Ids acted() const override { return callsOf(*delegate_, "didRemoveMember "); }
-
- private:
-  ScreenWindow& window_;
-  std::shared_ptr<HouseholdViewHolder> holder_ = std::make_shared<HouseholdViewHolder>();
-  std::shared_ptr<RecordingHouseholdDelegate> delegate_ = std::make_shared<RecordingHouseholdDelegate>();
 };
 
 // The grocery list; `box` picks the row's check box (which checks the item), else the row itself

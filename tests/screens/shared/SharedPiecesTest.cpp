@@ -7,6 +7,7 @@
 #include "desktop/kit/TamselNavBar.h"
 #include "desktop/screens/shared/EqualColumns.h"
 #include "desktop/screens/shared/ModalPresenter.h"
+#include "desktop/screens/shared/RowButton.h"
 #include "desktop/screens/shell/RootViewHolder.h"
 #include "desktop/screens/shared/ScreenLayout.h"
 #include "desktop/screens/shared/TamselFormField.h"
@@ -270,6 +271,26 @@ TEST(SharedViewsTest, EqualColumnsAreEquallyWideWhateverTheirContent) {
   one.show();
   pumpEvents();
   EXPECT_EQ(alone->geometry(), QRect(0, 0, 300, 30));
+}
+
+// Each bind of a row describes its entry once, and shows what that description says.
+TEST(SharedViewsTest, ButtonRowsDescribeEachEntryOncePerBind) {
+  std::vector<int> asked(3, 0);
+  auto rowsNamed = [&asked](const QString& prefix) {
+    return buttonRows(3, "Delete", [&asked, prefix](int index) {
+      ++asked[static_cast<std::size_t>(index)];
+      const QString name = prefix + QString::number(index);
+      return ButtonRow{name, "", name, name + ".delete", [] {}};
+    });
+  };
+  TamselList list(rowsNamed("first."));
+  list.resize(400, 400);
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 1}));
+  list.setSource(rowsNamed("second."));
+  EXPECT_EQ(asked, (std::vector<int>{2, 2, 2}));
+  ASSERT_NE(list.rowWidget(1), nullptr);
+  EXPECT_EQ(list.rowWidget(1)->objectName(), "second.1");
+  EXPECT_NE(list.rowWidget(1)->findChild<TamselButton*>("second.1.delete"), nullptr);
 }
 
 TEST(SharedViewsTest, TabChromePutsTheBarOverTheColumn) {

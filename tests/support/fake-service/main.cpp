@@ -1,8 +1,6 @@
+#include "server/StopSignals.h"
 #include "tests/support/FakeHouseholdService.h"
 
-#include <pthread.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -97,12 +95,8 @@ int main(int argc, char** argv) {
   auto settings = parse(argc, argv, exitCode);
   if (!settings) return exitCode;
 
-  // Blocked before the server starts its threads, so only sigwait below ever sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // Before the server starts its threads.
+  const pelmora::server::StopSignals stopSignals;
 
   try {
     pelmora::testing::FakeHouseholdService::Options options;
@@ -114,8 +108,7 @@ int main(int argc, char** argv) {
               << (settings->demo ? "sign in as demo@example.com with the demo password"
                                  : "no accounts yet: sign up in the app")
               << ". Ctrl-C stops it.\n";
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.wait();
     std::cerr << "fake-service: stopping\n";
   } catch (const std::exception& error) {
     std::cerr << "fake-service: " << error.what() << "\n";

@@ -1,3 +1,4 @@
+// The main of the widget tests that need no core main queue (the kit's, the map's, the host's).
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,9 +8,7 @@
 // Widgets need one application object for the whole run; the offscreen platform keeps the
 // tests independent of a display server.
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
