@@ -14,6 +14,8 @@
 
 #include <QLineEdit>
 
+#include <utility>
+
 namespace pelmora {
 
 JoinFamilyViewHolder::~JoinFamilyViewHolder() { releaseLater(question_.data()); }
@@ -30,6 +32,7 @@ QWidget* JoinFamilyViewHolder::content() {
     QWidget* page = modalForm({field, error});
     page->setObjectName("join");
     showError();
+    showFilledCode();
     return page;
   });
 }
@@ -65,6 +68,20 @@ void JoinFamilyViewHolder::renderJoinFamily(const JoinFamilyViewModel& viewModel
   if (viewModel.discardQuestion == asked_) return;
   asked_ = viewModel.discardQuestion;
   if (asked_) ask(*asked_);
+}
+
+void JoinFamilyViewHolder::fillCode(const std::string& code) {
+  filledCode_ = code;
+  showFilledCode();
+}
+
+// Selected, so the first key typed replaces it; the page gives its field the keyboard without
+// touching the selection.
+void JoinFamilyViewHolder::showFilledCode() {
+  if (!codeField_ || !filledCode_) return;
+  QLineEdit* field = codeField_->input()->field();
+  field->setText(QString::fromStdString(*std::exchange(filledCode_, std::nullopt)));
+  field->selectAll();
 }
 
 // Shown without a nested event loop: the answer arrives through `finished`.

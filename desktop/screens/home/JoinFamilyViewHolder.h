@@ -29,6 +29,7 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
   std::shared_ptr<JoinFamilyViewDelegate> delegate() const override { return delegate_.get(); }
   void setDelegate(std::weak_ptr<JoinFamilyViewDelegate> delegate) override { delegate_.set(std::move(delegate)); }
   void renderJoinFamily(const JoinFamilyViewModel& viewModel) override;
+  void fillCode(const std::string& code) override;
 
   QWidget* makeNSView() override;
   ~JoinFamilyViewHolder() override;
@@ -45,6 +46,7 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
  private:
   QWidget* content();
   void showError();
+  void showFilledCode();
   void ask(const std::string& question);
 
   WeakListener<JoinFamilyViewDelegate> delegate_;
@@ -52,6 +54,8 @@ class JoinFamilyViewHolder final : public JoinFamilyView,
   QPointer<TamselFormField> codeField_;
   QPointer<TamselLabel> error_;
   std::optional<std::string> errorMessage_;
+  // A refused code to put back into the field once it is built.
+  std::optional<std::string> filledCode_;
   QPointer<TamselAlert> question_;
   // The question last rendered: a render for another reason does not ask it again.
   std::optional<std::string> asked_;

@@ -13,12 +13,12 @@ JoinFamilyComponent::JoinFamilyComponent(std::shared_ptr<JoinFamilyDependency> d
       contents_(std::make_shared<HouseholdContents>(familyService_, this->dependency()->authenticatedApiClient())) {}
 
 std::shared_ptr<JoinFamilyRouting> JoinFamilyBuilder::build(std::weak_ptr<JoinFamilyListener> listener,
-                                                            std::optional<std::string> notice) {
+                                                            std::optional<RefusedInvite> refused) {
   auto component = std::make_shared<JoinFamilyComponent>(dependency());
   auto view = component->viewFactory()->create();
   auto presenter = std::make_shared<JoinFamilyPresenter>(view);
   auto interactor = std::make_shared<JoinFamilyInteractor>(presenter, component->familyService(), component->contents(),
-                                                           std::move(notice));
+                                                           std::move(refused));
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

@@ -25,7 +25,7 @@ class JoinFamilyBuilder final : public Builder<JoinFamilyDependency>, public Joi
   using Builder::Builder;
   using JoinFamilyBuildable::build;
   std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener,
-                                           std::optional<std::string> notice) override;
+                                           std::optional<RefusedInvite> refused) override;
 };
 
 }  // namespace pelmora

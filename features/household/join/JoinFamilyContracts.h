@@ -28,6 +28,13 @@ struct JoinFamilyViewModel {
   PELMORA_RECORD(JoinFamilyViewModel, isLoading, errorMessage, discardQuestion)
 };
 
+// A page opened because a code was refused elsewhere: the code goes back into the field, and
+// `notice` says why the page opened.
+struct RefusedInvite {
+  std::string code;
+  std::string notice;
+};
+
 class JoinFamilyViewDelegate {
  public:
   virtual ~JoinFamilyViewDelegate() = default;
@@ -46,6 +53,9 @@ class JoinFamilyViewable : public virtual ViewControllable {
   virtual std::shared_ptr<JoinFamilyViewDelegate> delegate() const = 0;
   virtual void setDelegate(std::weak_ptr<JoinFamilyViewDelegate> delegate) = 0;
   virtual void renderJoinFamily(const JoinFamilyViewModel& viewModel) = 0;
+  // Puts a refused code back into the field, selected: typing replaces it and a submit sends it
+  // again. Renders never touch the field; this is the one thing that writes to it.
+  virtual void fillCode(const std::string& code) = 0;
 };
 
 class JoinFamilyViewControllable : public virtual ViewControllable {};
@@ -90,6 +100,9 @@ class JoinFamilyPresentable : public virtual Presentable {
   virtual void presentLoading() = 0;
   virtual void presentError(const std::string& message) = 0;
   virtual void presentDiscardQuestion(const std::string& question) = 0;
+  // The page's first state when it opened on a refused code: the code in the field, the notice on
+  // the error line.
+  virtual void presentRefused(const RefusedInvite& refused) = 0;
 };
 
 class JoinFamilyPresentableListener {
@@ -107,10 +120,10 @@ class JoinFamilyBuildable {
   std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener) {
     return build(std::move(listener), std::nullopt);
   }
-  // `notice`: why the page opened (a code refused elsewhere), shown on its error line until the
-  // first submit.
+  // `refused`: a code refused elsewhere, back in the field, with why the page opened shown on its
+  // error line until the first submit.
   virtual std::shared_ptr<JoinFamilyRouting> build(std::weak_ptr<JoinFamilyListener> listener,
-                                                   std::optional<std::string> notice) = 0;
+                                                   std::optional<RefusedInvite> refused) = 0;
 };
 
 }  // namespace pelmora

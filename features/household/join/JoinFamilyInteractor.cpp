@@ -11,17 +11,17 @@ namespace pelmora {
 JoinFamilyInteractor::JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
                                            std::shared_ptr<FamilyServiceInterface> familyService,
                                            std::shared_ptr<HouseholdContentsInterface> contents,
-                                           std::optional<std::string> notice)
+                                           std::optional<RefusedInvite> refused)
     : PresentableInteractor(std::move(presenter)),
       familyService_(std::move(familyService)),
       contents_(std::move(contents)),
-      notice_(std::move(notice)) {}
+      refused_(std::move(refused)) {}
 
 void JoinFamilyInteractor::didBecomeActive() {
   joining_ = false;
   askedCode_.reset();
-  if (notice_) {
-    presenter()->presentError(*notice_);
+  if (refused_) {
+    presenter()->presentRefused(*refused_);
     return;
   }
   presenter()->present();

@@ -24,7 +24,7 @@ class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresen
   JoinFamilyInteractor(std::shared_ptr<JoinFamilyPresentable> presenter,
                        std::shared_ptr<FamilyServiceInterface> familyService,
                        std::shared_ptr<HouseholdContentsInterface> contents,
-                       std::optional<std::string> notice = std::nullopt);
+                       std::optional<RefusedInvite> refused = std::nullopt);
 
   std::shared_ptr<JoinFamilyRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<JoinFamilyRouting> router) override { router_ = std::move(router); }
@@ -43,8 +43,8 @@ class JoinFamilyInteractor final : public PresentableInteractor<JoinFamilyPresen
 
   std::shared_ptr<FamilyServiceInterface> familyService_;
   std::shared_ptr<HouseholdContentsInterface> contents_;
-  // Why the page opened, shown until the first submit.
-  std::optional<std::string> notice_;
+  // The code refused elsewhere that opened the page, and why.
+  std::optional<RefusedInvite> refused_;
   std::weak_ptr<JoinFamilyRouting> router_;
   // One join at a time: a second submit while one runs would join twice.
   bool joining_ = false;

@@ -6,6 +6,11 @@ void JoinFamilyPresenter::present() { render(false, std::nullopt); }
 
 void JoinFamilyPresenter::presentDiscardQuestion(const std::string& question) { render(false, std::nullopt, question); }
 
+void JoinFamilyPresenter::presentRefused(const RefusedInvite& refused) {
+  view()->fillCode(refused.code);
+  render(false, refused.notice);
+}
+
 void JoinFamilyPresenter::didConfirmJoin() { forward(&JoinFamilyPresentableListener::confirmJoin); }
 
 void JoinFamilyPresenter::didDeclineJoin() { forward(&JoinFamilyPresentableListener::declineJoin); }

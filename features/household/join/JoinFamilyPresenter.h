@@ -18,6 +18,7 @@ class JoinFamilyPresenter final : public Presenter<JoinFamilyViewable, JoinFamil
   void presentLoading() override;
   void presentError(const std::string& message) override;
   void presentDiscardQuestion(const std::string& question) override;
+  void presentRefused(const RefusedInvite& refused) override;
 
   void didAppear() override {}
   void willDisappear() override {}

@@ -75,8 +75,8 @@ class RootRouting : public virtual LaunchRouting {
   // The attached main unit; an attached one is returned as it is, nothing is built.
   virtual std::shared_ptr<MainActionableItem> routeToMain() = 0;
   virtual void routeAwayFromMain() = 0;
-  // The join page, opened on `notice` (why it opened).
-  virtual void routeToJoin(const std::string& notice) = 0;
+  // The join page, opened on a refused code and why it was refused.
+  virtual void routeToJoin(const RefusedInvite& refused) = 0;
   virtual void routeAwayFromJoin() = 0;
 };
 

@@ -92,8 +92,9 @@ Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
     co_return;
   }
   // The account is made, in a household of its own. The newcomer is told, in the service's words,
-  // where the keyboard lands, and can join from there or go on without joining.
-  if (auto router = this->router()) router->routeToJoin(kInviteRefusedText + *refusal);
+  // where the keyboard lands, with the code back in the field to mend or send again, and can join
+  // from there or go on without joining.
+  if (auto router = this->router()) router->routeToJoin({inviteCode, kInviteRefusedText + *refusal});
 }
 
 void RootInteractor::didJoinFamily(JoinFamilyInteractable&) { leaveJoinForMain(); }

@@ -37,9 +37,9 @@ void RootRouter::routeAwayFromMain() {
   main_.routeAway(*this, [this] { viewController()->removeMain(); });
 }
 
-void RootRouter::routeToJoin(const std::string& notice) {
+void RootRouter::routeToJoin(const RefusedInvite& refused) {
   join_.routeTo(
-      *this, [this, notice] { return joinBuilder_->build(interactor(), notice); },
+      *this, [this, refused] { return joinBuilder_->build(interactor(), refused); },
       [this](JoinFamilyRouting& child) { viewController()->showJoin(child.joinFamilyViewControllable()); });
 }
 

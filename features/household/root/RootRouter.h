@@ -16,7 +16,7 @@ class RootRouter final : public LaunchRouter<RootInteractable, RootViewControlla
   void routeAwayFromLanding() override;
   std::shared_ptr<MainActionableItem> routeToMain() override;
   void routeAwayFromMain() override;
-  void routeToJoin(const std::string& notice) override;
+  void routeToJoin(const RefusedInvite& refused) override;
   void routeAwayFromJoin() override;
 
  private:

@@ -303,12 +303,14 @@ TEST_F(JoinTest, ARefusedCodeIsToldWithoutAskingAnything) {
   EXPECT_TRUE(view().renders.last().discardQuestion.has_value()) << "a good code asks";
 }
 
-// Opened for a code refused elsewhere, the page says why until the first submit.
-TEST_F(ChildPagesTest, AJoinPageOpenedWithANoticeShowsItFirst) {
+// Opened for a code refused elsewhere, the page has the code back in its field and says why until
+// the first submit.
+TEST_F(ChildPagesTest, AJoinPageOpenedForARefusedCodeShowsItFirst) {
   auto listener = std::make_shared<RecordingJoinListener>();
   auto router = JoinFamilyBuilder({std::shared_ptr<void>(), static_cast<JoinFamilyDependency*>(this)})
-                    .build(listener, std::string("Refused elsewhere"));
+                    .build(listener, RefusedInvite{"Orca plums", "Refused elsewhere"});
   mount(*router);
+  EXPECT_EQ(lastView(joinViews).filledCode, "Orca plums");
   EXPECT_EQ(lastView(joinViews).renders.all(),
             (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, "Refused elsewhere", std::nullopt}}));
   unmount(*router);

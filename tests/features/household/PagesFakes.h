@@ -24,6 +24,7 @@
 #include "tests/services/location/LocationFakes.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -91,6 +92,7 @@ class FakeJoinView final : public LoggingView<JoinFamilyView, JoinFamilyViewDele
  public:
   explicit FakeJoinView(std::shared_ptr<CallLog> log) : LoggingView(std::move(log), "join") {}
   void renderJoinFamily(const JoinFamilyViewModel& viewModel) override { keep(viewModel); }
+  void fillCode(const std::string& code) override { filledCode = code; }
   void submit(const std::string& code) {
     send([&](JoinFamilyViewDelegate& d) { d.didSubmitCode(code); });
   }
@@ -100,6 +102,8 @@ class FakeJoinView final : public LoggingView<JoinFamilyView, JoinFamilyViewDele
   void answer(bool join) {
     send([join](JoinFamilyViewDelegate& d) { join ? d.didConfirmJoin() : d.didDeclineJoin(); });
   }
+
+  std::optional<std::string> filledCode;
 };
 
 class FakeManagePlacesView final

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,22 +131,28 @@ TEST(SignInRoadTest, ATabSwitchByKeyboardTakesTheOpenPageAway) {
 // A new account whose invite code the service refuses: the join page takes the window with the
 // keyboard in its code field, and the refusal is spoken in the service's words. "Not now" goes on
 // to the shell, the keyboard on its selected tab.
-TEST(SignInRoadTest, ARefusedInviteCodeAtSignUpIsToldOnTheJoinPage) {
-  ScreenTree tree;
-  tree.launch();
+constexpr const char* kRefusedCodeText = "That invite code isn't valid. Check it and try again.";
+
+// Signs a new account up with `inviteCode` and waits until the join page has spoken its refusal.
+void signUpWithARefusedCode(ScreenTree& tree, const QString& inviteCode) {
   tree.window.click(tree.window.findVisible("landing.getStarted"));
   tree.window.type(tree.window.findVisible<QLineEdit>("signup.name"), "Kim");
   tree.window.type(tree.window.findVisible<QLineEdit>("signup.email"), "kim@example.com");
   tree.window.type(tree.window.findVisible<QLineEdit>("signup.password"), "kim-password");
-  tree.window.type(tree.window.findVisible<QLineEdit>("signup.invite"), "Orca plums");
+  tree.window.type(tree.window.findVisible<QLineEdit>("signup.invite"), inviteCode);
   ListeningReader reader;
   tree.window.key(Qt::Key_Return);
-  const QString told =
-      QString::fromUtf8(RootInteractor::kInviteRefusedText) + "That invite code isn't valid. Check it and try again.";
+  const QString told = QString::fromUtf8(RootInteractor::kInviteRefusedText) + kRefusedCodeText;
   ASSERT_TRUE(pumpEventsUntil([&] {
     const auto spoken = reader.spoken();
     return std::find(spoken.begin(), spoken.end(), told) != spoken.end();
   }));
+}
+
+TEST(SignInRoadTest, ARefusedInviteCodeAtSignUpIsToldOnTheJoinPage) {
+  ScreenTree tree;
+  tree.launch();
+  ASSERT_NO_FATAL_FAILURE(signUpWithARefusedCode(tree, "Orca plums"));
   EXPECT_EQ(tree.pageTitle(), "Join a family");
   EXPECT_FALSE(tree.onMain());
   EXPECT_EQ(QApplication::focusWidget(), tree.window.findVisible<QLineEdit>("join.code"));
@@ -156,6 +163,31 @@ TEST(SignInRoadTest, ARefusedInviteCodeAtSignUpIsToldOnTheJoinPage) {
   EXPECT_EQ(tree.page(), nullptr);
   ASSERT_TRUE(pumpEventsUntil([&] { return QApplication::focusWidget() == tree.window.findVisible("tab.home"); }));
   EXPECT_EQ(countOf(tree.requests(), "POST /household/invitations/accept"), 1u);
+}
+
+// The refused code is back in the join page's field, selected: Return sends it again as it is,
+// and the first key typed replaces it whole. Trimmed as sign-up sent it.
+TEST(SignInRoadTest, TheRefusedCodeIsBackInTheJoinFieldToSendAgainOrReplace) {
+  ScreenTree tree;
+  tree.launch();
+  ASSERT_NO_FATAL_FAILURE(signUpWithARefusedCode(tree, "  Orca plums "));
+  auto* code = tree.window.findVisible<QLineEdit>("join.code");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), code);
+  EXPECT_EQ(code->text(), "Orca plums");
+  EXPECT_EQ(code->selectedText(), "Orca plums");
+
+  tree.window.key(Qt::Key_Return);
+  auto* error = tree.window.find<TamselLabel>("join.error");
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(pumpEventsUntil([&] { return error->isVisible() && error->text() == kRefusedCodeText; }));
+  EXPECT_EQ(countOf(tree.requests(), "POST /household/invitations/check"), 1u);
+  EXPECT_EQ(tree.pageTitle(), "Join a family");
+
+  QTest::keyClicks(QApplication::focusWidget(), "K");
+  EXPECT_EQ(code->text(), "K");
+  tree.window.key(Qt::Key_Escape);
+  EXPECT_TRUE(pumpEventsUntil([&] { return tree.onMain(); }));
 }
 
 class AutoLoginTest : public ::testing::Test {
