@@ -289,9 +289,8 @@ void Session::skipEmptyLines() {
                             });
     return;
   }
-  http::async_read_header(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-    self->onHeader(error);
-  });
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code error, std::size_t) { self->onHeader(error); });
 }
 
 void Session::onHeader(beast::error_code error) {
@@ -351,8 +350,7 @@ void Session::readBody() {
     const GuessSource source = clientSource();
     auto grant = policy_.admitBody(bytes, source, deadline_);
     if (!grant) {
-      return answerAtOnce(
-          busyReply("The service is busy. Try again shortly.", policy_.bodyRetryAfter(bytes, source)));
+      return answerAtOnce(busyReply("The service is busy. Try again shortly.", policy_.bodyRetryAfter(bytes, source)));
     }
     body_ = std::move(*grant);
   }
@@ -676,11 +674,12 @@ void Session::lingerAndClose() {
 
 void Session::drain() {
   if (!drainBuffer_) drainBuffer_ = std::make_unique<std::array<char, 16 * 1024>>();
-  stream_.async_read_some(net::buffer(*drainBuffer_), [self = shared_from_this()](beast::error_code error, std::size_t size) {
-    self->drained_ += size;
-    if (error || self->drained_ > kLingerBytes) return self->close();
-    self->drain();
-  });
+  stream_.async_read_some(net::buffer(*drainBuffer_),
+                          [self = shared_from_this()](beast::error_code error, std::size_t size) {
+                            self->drained_ += size;
+                            if (error || self->drained_ > kLingerBytes) return self->close();
+                            self->drain();
+                          });
 }
 
 }  // namespace pelmora::server
