@@ -1,0 +1,184 @@
+#include "RawConnection.h"
+
+#include "server/http/Session.h"
+#include "server/http/SessionPolicy.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pelmora::testing {
+namespace {
+
+namespace net = boost::asio;
+using server::Admission;
+using server::AnswerRoom;
+using server::GuessSource;
+using server::SignInQueue;
+using namespace std::chrono_literals;
+
+// A service that says no where a test asks it to and records what the session asked. Serving
+// threads are a pool of one; nothing reaches a household.
+class RefusingPolicy final : public server::SessionPolicy {
+ public:
+  bool admitsBodies = true;
+  std::chrono::seconds bodyRetry{37};
+  std::chrono::seconds signInRetry{41};
+
+  struct Record {
+    int inFlight = 0;
+    int bodiesAsked = 0;
+    std::size_t bodyBytes = 0;
+    int signInsPushed = 0;
+    int checksDropped = 0;
+    std::vector<int> observed;
+  };
+  Record record() {
+    std::lock_guard lock(mutex_);
+    return record_;
+  }
+  void join() { serving_.join(); }
+
+  bool enlist(server::Session&) override { return true; }
+  void delist(server::Session&) override {}
+  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const GuessSource&, Clock::time_point) override {
+    std::lock_guard lock(mutex_);
+    ++record_.bodiesAsked;
+    record_.bodyBytes = bytes;
+    if (!admitsBodies) return std::nullopt;
+    return Admission::BodyGrant();
+  }
+  std::chrono::seconds bodyRetryAfter(std::size_t, const GuessSource&) override { return bodyRetry; }
+  void serve(std::function<void()> task) override { net::post(serving_, std::move(task)); }
+  void serveInTurn(const server::Party&, std::function<void()> task) override { serve(std::move(task)); }
+  std::optional<std::int64_t> rememberedHousehold(std::string_view) override { return std::nullopt; }
+  std::optional<std::int64_t> findHousehold(const server::ApiRequest&) override { return std::nullopt; }
+  std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane, const GuessSource&, SignInQueue::Work) override {
+    std::lock_guard lock(mutex_);
+    ++record_.signInsPushed;
+    return std::nullopt;  // the lane is full
+  }
+  void hashNext() override {}
+  std::optional<SignInQueue::Work> abandonSignIn(SignInQueue::Ticket) override { return std::nullopt; }
+  std::chrono::seconds signInRetryAfter(SignInQueue::Lane) override { return signInRetry; }
+  AnswerRoom& answerRoom() override { return room_; }
+  void makeRoom() override {}
+  void begin() override {
+    std::lock_guard lock(mutex_);
+    ++record_.inFlight;
+  }
+  bool beginServing() override {
+    begin();
+    return true;
+  }
+  void finished() override {
+    std::lock_guard lock(mutex_);
+    --record_.inFlight;
+  }
+  bool stopping() const override { return false; }
+  Clock::time_point graceEnds() const override { return {}; }
+  void observe(const server::ApiRequest&, const std::string&, int status, std::string_view,
+               Clock::time_point) override {
+    std::lock_guard lock(mutex_);
+    record_.observed.push_back(status);
+  }
+  bool intercepts() const override { return false; }
+  std::optional<server::Reply> intercept(const server::ApiRequest&) override { return std::nullopt; }
+  void awaiting() override {}
+  std::optional<server::Reply> screen(const server::ApiRequest&, const server::RouteMatch&) override {
+    return std::nullopt;
+  }
+  server::Reply handle(const server::ApiRequest&, const server::RouteMatch&) override { return server::notFound(); }
+  server::PasswordCheck admitPasswordCheck(const server::ApiRequest&, const server::RouteMatch&) override {
+    return {};  // let through: it goes on to wait for a hash
+  }
+  server::Reply finishPasswordCheck(const server::ApiRequest&, const server::RouteMatch&,
+                                    server::PasswordCheck&) override {
+    return server::notFound();
+  }
+  void dropPasswordCheck(const server::PasswordCheck&) override {
+    std::lock_guard lock(mutex_);
+    ++record_.checksDropped;
+  }
+  void reportFault(const std::string& cause) override { ADD_FAILURE() << cause; }
+
+ private:
+  std::mutex mutex_;
+  Record record_;
+  AnswerRoom room_{1 << 20, {}, [](const void*) {}};
+  net::thread_pool serving_{1};
+};
+
+// One session on a loop of its own, its client a raw connection.
+class SessionTest : public ::testing::Test {
+ protected:
+  void startSession() {
+    net::ip::tcp::acceptor acceptor(io_, {net::ip::make_address("127.0.0.1"), 0});
+    client_ = std::make_unique<RawConnection>(acceptor.local_endpoint().port());
+    auto session = std::make_shared<server::Session>(policy_, options_, onLoop_, acceptor.accept(),
+                                                     server::NetAddress::v4(0x7f000001));
+    net::post(io_, [session] { session->start(Admission::ConnectionGrant()); });
+    loop_ = std::thread([this] {
+      onLoop_.bind();
+      io_.run();
+    });
+  }
+
+  void TearDown() override {
+    client_.reset();
+    keepLooping_.reset();
+    io_.stop();
+    if (loop_.joinable()) loop_.join();
+    policy_.join();
+  }
+
+  RefusingPolicy policy_;
+  server::HttpFrontend::Options options_;
+  server::SequenceChecker onLoop_;
+  net::io_context io_{1};
+  net::executor_work_guard<net::io_context::executor_type> keepLooping_ = net::make_work_guard(io_);
+  std::thread loop_;
+  std::unique_ptr<RawConnection> client_;
+};
+
+// The session answers what the service refuses with the service's own time to come back, counts
+// the answer in flight until it is out, and closes when a body it never read stands in the way.
+TEST_F(SessionTest, ABodyTheServiceHasNoRoomForIsAnswered503WithItsRetryAfterAndClosed) {
+  policy_.admitsBodies = false;
+  startSession();
+  ASSERT_TRUE(client_->send("POST /api/v1/auth/refresh HTTP/1.1\r\nHost: t\r\nContent-Length: 10\r\n\r\n"));
+  const std::string answer = client_->readAnswer(30s);
+  EXPECT_EQ(RawConnection::status(answer), 503) << answer;
+  EXPECT_EQ(RawConnection::header(answer, "Retry-After"), "37");
+  EXPECT_TRUE(client_->closedWithin(30s));
+  const auto record = policy_.record();
+  EXPECT_EQ(record.bodiesAsked, 1);
+  EXPECT_EQ(record.bodyBytes, 10u);
+  EXPECT_EQ(record.observed, std::vector<int>{503});
+  EXPECT_EQ(record.inFlight, 0);
+}
+
+// A sign-in the limits let through but its lane has no place for is given back and answered 503
+// with the lane's time to come back, never hashed.
+TEST_F(SessionTest, ASignInItsLaneHasNoPlaceForIsGivenBackAndAnswered503WithTheLanesRetryAfter) {
+  startSession();
+  ASSERT_TRUE(client_->send("POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}"));
+  const std::string answer = client_->readAnswer(30s);
+  EXPECT_EQ(RawConnection::status(answer), 503) << answer;
+  EXPECT_EQ(RawConnection::header(answer, "Retry-After"), "41");
+  const auto record = policy_.record();
+  EXPECT_EQ(record.signInsPushed, 1);
+  EXPECT_EQ(record.checksDropped, 1);
+  EXPECT_EQ(record.observed, std::vector<int>{503});
+}
+
+}  // namespace
+}  // namespace pelmora::testing
