@@ -584,8 +584,16 @@ void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
 void TamselDateTimeField::chooseOnEntry() {
   const int part = std::exchange(entryPart_, -1);
   if (part < 0 || !hasFocus()) return;
-  setSelectedSection(sectionAt(std::clamp(part, 0, std::max(0, sectionCount() - 1))));
-  lineEdit()->selectAll();
+  const int last = std::max(0, sectionCount() - 1);
+  setSelectedSection(sectionAt(std::clamp(part, 0, last)));
+  // The stock edit steps the part its caret is in: the whole text is chosen with the caret at the
+  // chosen part's end of it (the start for the first part), not always at the end.
+  const int length = static_cast<int>(lineEdit()->text().size());
+  if (part >= last) {
+    lineEdit()->setSelection(0, length);
+  } else {
+    lineEdit()->setSelection(length, -length);
+  }
 }
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {

@@ -289,6 +289,31 @@ TEST(DateTimeFieldRefusal, TheTextMovesOnlyOnceAReaderIsToldOfTheFocus) {
   EXPECT_EQ(row.field()->date(), QDate(2027, 3, 4));
 }
 
+// Come to by Tab, Down steps the first part; coming back with Shift+Tab, the last one, as the
+// stock edit chooses, although the whole text is chosen so that typing replaces it.
+TEST(DateTimeFieldRefusal, DownStepsThePartTabCameTo) {
+  struct Case {
+    TamselDateTimeKind kind;
+    Qt::Key way;
+    QDateTime expected;
+  };
+  const QDate day(2026, 7, 20);
+  for (const Case& c : {Case{TamselDateTimeKind::time, Qt::Key_Tab, QDateTime(day, QTime(8, 0))},
+                        Case{TamselDateTimeKind::date, Qt::Key_Tab, QDateTime(day.addMonths(-1), QTime(9, 0))},
+                        Case{TamselDateTimeKind::date, Qt::Key_Backtab, QDateTime(day.addYears(-1), QTime(9, 0))}}) {
+    TypingRow row(c.kind);
+    QWidget* from = c.way == Qt::Key_Tab ? static_cast<QWidget*>(row.before()) : row.toggle();
+    from->setFocus(Qt::TabFocusReason);
+    row.key(c.way);
+    const QLineEdit* edit = row.field()->findChild<QLineEdit*>();
+    QTRY_VERIFY_WITH_TIMEOUT(edit->selectedText() == edit->text(), 5000);
+    row.key(Qt::Key_Down);
+    EXPECT_EQ(row.field()->dateTime().toString(Qt::ISODate).toStdString(),
+              c.expected.toString(Qt::ISODate).toStdString())
+        << edit->text().toStdString();
+  }
+}
+
 // A date pasted over the whole text is read as a typed one.
 TEST(DateTimeFieldRefusal, APastedDateIsReadWhole) {
   TypingRow row(TamselDateTimeKind::date);
