@@ -299,6 +299,7 @@ TEST(DateTimeFieldRefusal, DownStepsThePartTabCameTo) {
   };
   const QDate day(2026, 7, 20);
   for (const Case& c : {Case{TamselDateTimeKind::time, Qt::Key_Tab, QDateTime(day, QTime(8, 0))},
+                        Case{TamselDateTimeKind::time, Qt::Key_Backtab, QDateTime(day, QTime(21, 0))},
                         Case{TamselDateTimeKind::date, Qt::Key_Tab, QDateTime(day.addMonths(-1), QTime(9, 0))},
                         Case{TamselDateTimeKind::date, Qt::Key_Backtab, QDateTime(day.addYears(-1), QTime(9, 0))}}) {
     TypingRow row(c.kind);
