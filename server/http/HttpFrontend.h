@@ -59,8 +59,8 @@ class HttpFrontend final {
     // Asked before the routes (on a password route, when its check's turn comes); a reply it gives
     // answers the request instead (test hooks).
     std::function<std::optional<Reply>(const ApiRequest&)> intercept;
-    // Told about every request before its answer goes out; called from the serving threads, and
-    // from the connection loop for answers given before a request reaches them (refusals).
+    // Told about every answer, once, on the connection loop just before it goes out (refusals of
+    // what could not be read, and of a connection the service has no room for, among them).
     std::function<void(const Exchange&)> observe;
     // Called on the loop each time a connection starts waiting for its next request, its idle bound
     // already running (test hooks).

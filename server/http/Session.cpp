@@ -44,7 +44,7 @@ Reply busyReply(const char* text, std::chrono::seconds retryAfter) {
 }
 
 // A stopping service answers nothing more; a client that comes back finds it started again, or not.
-constexpr std::chrono::seconds kStoppingRetry{5};
+Reply stoppingReply() { return busyReply("The service is stopping.", std::chrono::seconds(5)); }
 
 std::string textForStatus(int status) {
   switch (status) {
@@ -177,8 +177,8 @@ void Session::startBusy(Admission::ConnectionGrant connection) {
   if (!open(std::move(connection))) return;
   // Every connection is serving a request: one of them is answered within the keep-alive bound
   // of its client, most likely.
-  write(busyReply("The service is busy. Try again shortly.", std::chrono::seconds(options_.keepAliveSeconds)),
-        AnswerRoom::Answer(), false, After::Linger);
+  give(busyReply("The service is busy. Try again shortly.", std::chrono::seconds(options_.keepAliveSeconds)),
+       After::Linger);
 }
 
 void Session::closeSoon() {
@@ -332,10 +332,7 @@ void Session::onHeader(beast::error_code error) {
 
 // The route decided before the body was read: the answer goes out and the connection closes
 // if the unread body still stands between it and the next request.
-void Session::answerAtOnce(Reply reply) {
-  policy_.observe(request_, query_, reply.status, reply.route, start_);
-  write(std::move(reply), AnswerRoom::Answer(), false, afterAnswer());
-}
+void Session::answerAtOnce(Reply reply) { give(std::move(reply), afterAnswer()); }
 
 Session::After Session::afterAnswer() const {
   if (!parser_->is_done()) return After::Linger;
@@ -372,23 +369,17 @@ void Session::readRest() {
   });
 }
 
+// Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
+// checked at all. The bounds and the limits come first, on a serving thread in the address's
+// turn, so that nothing they refuse ever takes a place among the hashes. A request whose turn
+// comes once the service is stopping is not started.
 void Session::serve() {
   request_.body = std::move(parser_->get().body());
-  if (!match_.hashesPassword()) {
-    return handOff(
-        [self = shared_from_this()]() -> Outcome {
-          if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
-          return self->answer();
-        },
-        true);
-  }
-  // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
-  // checked at all. The bounds and the limits come first, on a serving thread in the address's
-  // turn, so that nothing they refuse ever takes a place among the hashes.
-  if (peerGone()) return close();
+  if (match_.hashesPassword() && peerGone()) return close();
   handOff(
       [self = shared_from_this()]() -> Outcome {
-        if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
+        if (self->policy_.stopping()) return {Outcome::Answer, stoppingReply()};
+        if (!self->match_.hashesPassword()) return self->answer();
         auto check = std::make_shared<PasswordCheck>(self->policy_.admitPasswordCheck(self->request_, self->match_));
         if (check->answer) return {Outcome::Answer, std::move(check->answer)};
         return {Outcome::Hash, std::nullopt, std::move(check)};
@@ -405,7 +396,7 @@ void Session::queueHash(std::shared_ptr<PasswordCheck> check) {
   auto hash = [self = shared_from_this(), check](bool clientThere) {
     self->complete([&]() -> Outcome {
       if (self->policy_.stopping() || !clientThere) self->policy_.dropPasswordCheck(*check);
-      if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
+      if (self->policy_.stopping()) return {Outcome::Answer, stoppingReply()};
       if (!clientThere) return {Outcome::Drop, std::nullopt};
       if (auto reply = self->intercepted()) return {Outcome::Answer, std::move(reply)};
       return {Outcome::Answer, self->policy_.finishPasswordCheck(self->request_, self->match_, *check)};
@@ -415,11 +406,10 @@ void Session::queueHash(std::shared_ptr<PasswordCheck> check) {
   if (!policy_.stopping()) ticket = policy_.pushSignIn(lane, check->source, std::move(hash));
   if (!ticket) {
     policy_.dropPasswordCheck(*check);
-    Reply busy = policy_.stopping()
-                     ? busyReply("The service is stopping.", kStoppingRetry)
-                     : busyReply("Too many sign-ins at once. Try again shortly.", policy_.signInRetryAfter(lane));
-    policy_.observe(request_, query_, busy.status, "-", start_);
-    return write(std::move(busy), AnswerRoom::Answer(), true, afterAnswer());
+    return give(policy_.stopping()
+                    ? stoppingReply()
+                    : busyReply("Too many sign-ins at once. Try again shortly.", policy_.signInRetryAfter(lane)),
+                afterAnswer());
   }
   // Its answer comes back through this loop, after this returns, so the watch is set before the
   // turn's outcome can cancel it however soon a hashing thread takes it.
@@ -455,6 +445,7 @@ void Session::handOff(Work work, bool shared) {
   // A request read only after the stop has seen the last answer made is closed unanswered, as
   // one not read at all.
   if (!policy_.beginServing()) return close();
+  flight_ = Flight(policy_);
   enter(State::Serving);
   stream_.expires_never();
   auto serve = [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); };
@@ -539,7 +530,6 @@ void Session::complete(Work&& work) {
     outcome.reply->headers.emplace_back("Retry-After", std::to_string(room.retryAfter().count()));
     break;
   }
-  if (outcome.reply) policy_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
   room.made(answer, body ? body->size() : 0);
   auto made = std::make_shared<AnswerRoom::Answer>(std::move(answer));
   net::post(stream_.get_executor(), [self = shared_from_this(), outcome = std::move(outcome), body, made]() mutable {
@@ -554,16 +544,16 @@ void Session::carryBack(Outcome outcome, std::shared_ptr<std::string> body, Answ
   if (outcome.kind != Outcome::ReadBody) dropBody();
   switch (outcome.kind) {
     case Outcome::ReadBody:
-      policy_.finished();
+      flight_.reset();
       enter(State::Reading);
       return readBody();
     case Outcome::Hash:
       return queueHash(std::move(outcome.check));
     case Outcome::Drop:
-      policy_.finished();
+      flight_.reset();
       return close();
     case Outcome::Answer:
-      return write(std::move(*outcome.reply), std::move(made), true, afterAnswer(), std::move(body));
+      return give(std::move(*outcome.reply), afterAnswer(), std::move(made), std::move(body));
   }
 }
 
@@ -590,10 +580,7 @@ void Session::refuseUnread(beast::error_code error) {
 
 // The request cannot be read on: it is answered, what follows is never taken for a request,
 // and the connection closes.
-void Session::refuse(int status) {
-  policy_.observe(request_, query_, status, "-", start_);
-  write(refusalReply(Refusal(status, textForStatus(status))), AnswerRoom::Answer(), false, After::Linger);
-}
+void Session::refuse(int status) { give(refusalReply(Refusal(status, textForStatus(status))), After::Linger); }
 
 std::shared_ptr<Session::Response> Session::response(Reply& reply, std::shared_ptr<std::string> body, After after) {
   if (!body) body = takeBodyText(reply);
@@ -612,12 +599,17 @@ std::shared_ptr<Session::Response> Session::response(Reply& reply, std::shared_p
   return response;
 }
 
-// `counted`: the answer was counted as in flight when its request went to a serving thread.
-// `made`: the answer's room, counted where it was made; an answer given on the loop takes its own.
-void Session::write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
-                    std::shared_ptr<std::string> body) {
-  onLoop_.check("Session::write");
-  if (!counted) policy_.begin();
+// Every answer goes out through here, on the loop: told to the observer and counted in flight
+// once (a request handed to a serving thread is counted from then), then written. `made`: the
+// answer's room, counted where it was made; an answer decided on the loop takes its own. `body`:
+// the reply's text, when a serving thread has already written it.
+void Session::give(Reply reply, After after, AnswerRoom::Answer made, std::shared_ptr<std::string> body) {
+  onLoop_.check("Session::give");
+  policy_.observe(request_, query_, reply.status, reply.route, start_);
+  if (!flight_) {
+    policy_.begin();
+    flight_ = Flight(policy_);
+  }
   std::shared_ptr<Response> message;
   try {
     message = response(reply, std::move(body), after);
@@ -649,7 +641,7 @@ void Session::writeSome(std::shared_ptr<Response> message, After after, std::sha
           if (size > 0) self->policy_.answerRoom().read(self->answer_);
           return self->writeSome(std::move(message), after, std::move(serializer));
         }
-        self->policy_.finished();
+        self->flight_.reset();
         if (self->state_ == State::Closed) return;
         self->answer_.reset();
         if (error) return self->close();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelmora::server {
 
@@ -73,6 +74,32 @@ class Session final : public std::enable_shared_from_this<Session> {
   enum class After { KeepOpen, Close, Linger };
   struct Outcome;
   class Making;
+
+  // An answer counted in flight with the service: from its request's hand-off to a serving thread,
+  // or else from its writing, until it is out or its request turns out to need none yet. Held by
+  // the session, so an answer is counted once whichever way it came.
+  class Flight {
+   public:
+    Flight() = default;
+    explicit Flight(SessionPolicy& policy) : policy_(&policy) {}
+    Flight(Flight&& other) noexcept : policy_(std::exchange(other.policy_, nullptr)) {}
+    Flight& operator=(Flight&& other) noexcept {
+      if (this != &other) {
+        reset();
+        policy_ = std::exchange(other.policy_, nullptr);
+      }
+      return *this;
+    }
+    ~Flight() { reset(); }
+    explicit operator bool() const { return policy_ != nullptr; }
+    void reset() {
+      if (SessionPolicy* policy = std::exchange(policy_, nullptr)) policy->finished();
+    }
+
+   private:
+    SessionPolicy* policy_ = nullptr;
+  };
+
   using Response = boost::beast::http::response<boost::beast::http::string_body>;
   using Serializer = boost::beast::http::response_serializer<boost::beast::http::string_body>;
 
@@ -107,8 +134,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   void refuseUnread(boost::beast::error_code error);
   void refuse(int status);
   std::shared_ptr<Response> response(Reply& reply, std::shared_ptr<std::string> body, After after);
-  void write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
-             std::shared_ptr<std::string> body = nullptr);
+  void give(Reply reply, After after, AnswerRoom::Answer made = {}, std::shared_ptr<std::string> body = nullptr);
   void writeSome(std::shared_ptr<Response> message, After after, std::shared_ptr<Serializer> serializer = nullptr);
   void lingerAndClose();
   void drain();
@@ -131,6 +157,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   std::size_t skipped_ = 0;  // empty lines' bytes before the request line
   Admission::ConnectionGrant connection_;
   Admission::BodyGrant body_;  // the request's body while it is read and served
+  Flight flight_;              // the request's answer while it is made and written
   AnswerRoom::Answer answer_;  // the answer's bytes while it is written
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;

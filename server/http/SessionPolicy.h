@@ -79,7 +79,7 @@ class SessionPolicy {
   virtual bool stopping() const = 0;
   virtual Clock::time_point graceEnds() const = 0;
 
-  // Told about every request before its answer goes out (from any thread).
+  // Told about every answer, once, before it goes out.
   virtual void observe(const ApiRequest& request, const std::string& query, int status, std::string_view route,
                        Clock::time_point start) = 0;
   // Whether test hooks may answer requests: with them every body is read before the route decides.

@@ -1,4 +1,5 @@
 #include "RawConnection.h"
+#include "tests/support/AsyncTestSupport.h"
 
 #include "server/http/Session.h"
 #include "server/http/SessionPolicy.h"
@@ -7,10 +8,12 @@
 
 #include <boost/asio.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,11 +33,15 @@ using namespace std::chrono_literals;
 class RefusingPolicy final : public server::SessionPolicy {
  public:
   bool admitsBodies = true;
+  bool isStopping = false;
   std::chrono::seconds bodyRetry{37};
   std::chrono::seconds signInRetry{41};
 
   struct Record {
     int inFlight = 0;
+    int mostInFlight = 0;
+    int begun = 0;
+    int finished = 0;
     int bodiesAsked = 0;
     std::size_t bodyBytes = 0;
     int signInsPushed = 0;
@@ -73,7 +80,8 @@ class RefusingPolicy final : public server::SessionPolicy {
   void makeRoom() override {}
   void begin() override {
     std::lock_guard lock(mutex_);
-    ++record_.inFlight;
+    ++record_.begun;
+    record_.mostInFlight = std::max(record_.mostInFlight, ++record_.inFlight);
   }
   bool beginServing() override {
     begin();
@@ -81,9 +89,10 @@ class RefusingPolicy final : public server::SessionPolicy {
   }
   void finished() override {
     std::lock_guard lock(mutex_);
+    ++record_.finished;
     --record_.inFlight;
   }
-  bool stopping() const override { return false; }
+  bool stopping() const override { return isStopping; }
   Clock::time_point graceEnds() const override { return {}; }
   void observe(const server::ApiRequest&, const std::string&, int status, std::string_view,
                Clock::time_point) override {
@@ -96,7 +105,7 @@ class RefusingPolicy final : public server::SessionPolicy {
   std::optional<server::Reply> screen(const server::ApiRequest&, const server::RouteMatch&) override {
     return std::nullopt;
   }
-  server::Reply handle(const server::ApiRequest&, const server::RouteMatch&) override { return server::notFound(); }
+  server::Reply handle(const server::ApiRequest&, const server::RouteMatch&) override { return server::noContent(); }
   server::PasswordCheck admitPasswordCheck(const server::ApiRequest&, const server::RouteMatch&) override {
     return {};  // let through: it goes on to wait for a hash
   }
@@ -120,12 +129,15 @@ class RefusingPolicy final : public server::SessionPolicy {
 // One session on a loop of its own, its client a raw connection.
 class SessionTest : public ::testing::Test {
  protected:
-  void startSession() {
+  void startSession(bool busy = false) {
     net::ip::tcp::acceptor acceptor(io_, {net::ip::make_address("127.0.0.1"), 0});
     client_ = std::make_unique<RawConnection>(acceptor.local_endpoint().port());
     auto session = std::make_shared<server::Session>(policy_, options_, onLoop_, acceptor.accept(),
                                                      server::NetAddress::v4(0x7f000001));
-    net::post(io_, [session] { session->start(Admission::ConnectionGrant()); });
+    net::post(io_, [session, busy] {
+      if (busy) return session->startBusy(Admission::ConnectionGrant());
+      session->start(Admission::ConnectionGrant());
+    });
     loop_ = std::thread([this] {
       onLoop_.bind();
       io_.run();
@@ -179,6 +191,61 @@ TEST_F(SessionTest, ASignInItsLaneHasNoPlaceForIsGivenBackAndAnswered503WithTheL
   EXPECT_EQ(record.checksDropped, 1);
   EXPECT_EQ(record.observed, std::vector<int>{503});
 }
+
+// Every way an answer is reached, from the loop or from a serving thread, goes out told to the
+// observer once with the status the client reads, and is counted in flight once until it is out.
+struct AnswerCase {
+  const char* name;
+  std::string request;
+  int status;
+  bool admitsBodies = true;
+  bool stopping = false;
+  bool busy = false;
+};
+
+void PrintTo(const AnswerCase& answerCase, std::ostream* out) { *out << answerCase.name; }
+
+class SessionAnswerTest : public SessionTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SessionAnswerTest, IsObservedOnceAndCountedInFlightOnceUntilItIsOut) {
+  const AnswerCase& answerCase = GetParam();
+  policy_.admitsBodies = answerCase.admitsBodies;
+  policy_.isStopping = answerCase.stopping;
+  startSession(answerCase.busy);
+  if (!answerCase.request.empty()) {
+    ASSERT_TRUE(client_->send(answerCase.request));
+  }
+  const std::string answer = client_->readAnswer(30s);
+  EXPECT_EQ(RawConnection::status(answer), answerCase.status) << answer;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const auto record = policy_.record();
+        return record.begun > 0 && record.finished == record.begun;
+      },
+      30s));
+  const auto record = policy_.record();
+  EXPECT_EQ(record.observed, std::vector<int>{answerCase.status});
+  EXPECT_EQ(record.mostInFlight, 1);
+}
+
+const std::string kLargeBody(100'000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayToAnAnswer, SessionAnswerTest,
+    ::testing::Values(
+        AnswerCase{"NoRoomForTheConnection", "", 503, true, false, true},
+        AnswerCase{"Malformed", "GET /api/v1/groceries HTTP/1.1\r\nNo colon here\r\n\r\n", 400},
+        AnswerCase{"OutsideTheBasePath", "GET /elsewhere HTTP/1.1\r\nHost: t\r\n\r\n", 404},
+        AnswerCase{"NoRoute", "GET /api/v1/nowhere HTTP/1.1\r\nHost: t\r\n\r\n", 404},
+        AnswerCase{"NoRoomForTheBody", "POST /api/v1/groceries HTTP/1.1\r\nHost: t\r\nContent-Length: 10\r\n\r\n", 503,
+                   false},
+        AnswerCase{"Served", "GET /api/v1/groceries HTTP/1.1\r\nHost: t\r\n\r\n", 204},
+        AnswerCase{"ServedAfterItsBodyWasScreened",
+                   "POST /api/v1/groceries HTTP/1.1\r\nHost: t\r\nContent-Length: 100000\r\n\r\n" + kLargeBody, 204},
+        AnswerCase{"StartedWhileTheServiceStops", "GET /api/v1/groceries HTTP/1.1\r\nHost: t\r\n\r\n", 503, true, true},
+        AnswerCase{"ASignInItsLaneHasNoPlaceFor",
+                   "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\n\r\n{}", 503}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pelmora::testing
