@@ -156,8 +156,8 @@ class Session::Making final : public AnswerMemory {
   bool wanted_ = false;
 };
 
-Session::Session(SessionPolicy& policy, const HttpFrontend::Options& options, const SequenceChecker& onLoop,
-                 Socket socket, const NetAddress& peer)
+Session::Session(SessionPolicy& policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
+                 const NetAddress& peer)
     : policy_(policy),
       options_(options),
       onLoop_(onLoop),
@@ -262,7 +262,7 @@ void Session::readHeader() {
   start_ = SteadyClock::now();
   parser_.emplace();
   parser_->header_limit(kMaxHeaderBytes);
-  parser_->body_limit(HttpFrontend::kMaxBodyBytes);
+  parser_->body_limit(kMaxBodyBytes);
   deadline_ = SteadyClock::now() + std::chrono::seconds(options_.requestSeconds);
   stream_.expires_at(deadline_);
   skipEmptyLines();
@@ -343,7 +343,7 @@ Session::After Session::afterAnswer() const {
 // at the most it may grow to.
 void Session::readBody() {
   if (!parser_->is_done() && !body_) {
-    const std::size_t bytes = parser_->content_length().value_or(HttpFrontend::kMaxBodyBytes);
+    const std::size_t bytes = parser_->content_length().value_or(kMaxBodyBytes);
     const GuessSource source = clientSource();
     auto grant = policy_.admitBody(bytes, source, deadline_);
     if (!grant) {

@@ -5,7 +5,7 @@
 #include "server/http/Admission.h"
 #include "server/http/AnswerRoom.h"
 #include "server/http/ClientAddress.h"
-#include "server/http/HttpFrontend.h"
+#include "server/http/FrontendOptions.h"
 #include "server/http/SequenceChecker.h"
 #include "server/http/SessionPolicy.h"
 #include "server/http/SignInQueue.h"
@@ -47,7 +47,7 @@ class Session final : public std::enable_shared_from_this<Session> {
 
   // `options`: the bounds, base path and trusted proxy, used as given (normalized); it, `policy`
   // and `onLoop` outlive the session. `onLoop` checks that what runs on the loop does.
-  Session(SessionPolicy& policy, const HttpFrontend::Options& options, const SequenceChecker& onLoop, Socket socket,
+  Session(SessionPolicy& policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
           const NetAddress& peer);
   ~Session();
   Session(const Session&) = delete;
@@ -140,7 +140,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   void drain();
 
   SessionPolicy& policy_;
-  const HttpFrontend::Options& options_;
+  const FrontendOptions& options_;
   const SequenceChecker& onLoop_;
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;

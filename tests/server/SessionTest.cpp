@@ -153,7 +153,7 @@ class SessionTest : public ::testing::Test {
   }
 
   RefusingPolicy policy_;
-  server::HttpFrontend::Options options_;
+  server::FrontendOptions options_;
   server::SequenceChecker onLoop_;
   net::io_context io_{1};
   net::executor_work_guard<net::io_context::executor_type> keepLooping_ = net::make_work_guard(io_);
