@@ -26,8 +26,9 @@ namespace pelmora::server {
 
 // One client's connection: it waits for a request, reads it within its deadline, hands it to the
 // serving threads and writes the answer, a request at a time, until the connection closes. What
-// the service decides (room, turns, sign-in lanes, stopping) it asks its policy. Everything here
-// runs on the connection loop, whose one thread needs no strand, except what says otherwise.
+// the service decides (room, turns, whose an answer is, sign-in lanes, stopping) it asks its
+// policy's roles. Everything here runs on the connection loop, whose one thread needs no strand,
+// except what says otherwise.
 class Session final : public std::enable_shared_from_this<Session> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -45,9 +46,9 @@ class Session final : public std::enable_shared_from_this<Session> {
     Closed,
   };
 
-  // `options`: the bounds, base path and trusted proxy, used as given (normalized); it, `policy`
-  // and `onLoop` outlive the session. `onLoop` checks that what runs on the loop does.
-  Session(SessionPolicy& policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
+  // `options`: the bounds, base path and trusted proxy, used as given (normalized); it, the
+  // policy's roles and `onLoop` outlive the session. `onLoop` checks that what runs on the loop does.
+  Session(SessionPolicy policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
           const NetAddress& peer);
   ~Session();
   Session(const Session&) = delete;
@@ -81,23 +82,23 @@ class Session final : public std::enable_shared_from_this<Session> {
   class Flight {
    public:
     Flight() = default;
-    explicit Flight(SessionPolicy& policy) : policy_(&policy) {}
-    Flight(Flight&& other) noexcept : policy_(std::exchange(other.policy_, nullptr)) {}
+    explicit Flight(SessionLifeCycle& lifeCycle) : lifeCycle_(&lifeCycle) {}
+    Flight(Flight&& other) noexcept : lifeCycle_(std::exchange(other.lifeCycle_, nullptr)) {}
     Flight& operator=(Flight&& other) noexcept {
       if (this != &other) {
         reset();
-        policy_ = std::exchange(other.policy_, nullptr);
+        lifeCycle_ = std::exchange(other.lifeCycle_, nullptr);
       }
       return *this;
     }
     ~Flight() { reset(); }
-    explicit operator bool() const { return policy_ != nullptr; }
+    explicit operator bool() const { return lifeCycle_ != nullptr; }
     void reset() {
-      if (SessionPolicy* policy = std::exchange(policy_, nullptr)) policy->finished();
+      if (SessionLifeCycle* lifeCycle = std::exchange(lifeCycle_, nullptr)) lifeCycle->finished();
     }
 
    private:
-    SessionPolicy* policy_ = nullptr;
+    SessionLifeCycle* lifeCycle_ = nullptr;
   };
 
   using Response = boost::beast::http::response<boost::beast::http::string_body>;
@@ -124,8 +125,6 @@ class Session final : public std::enable_shared_from_this<Session> {
   template <class Work>
   void handOff(Work work, bool shared = false);
   GuessSource clientSource() const;
-  AnswerRoom::Holder holder() const;
-  bool mayMakeAgain() const;
   template <class Work>
   void complete(Work&& work);
   void carryBack(Outcome outcome, std::shared_ptr<std::string> body, AnswerRoom::Answer& made);
@@ -139,7 +138,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   void lingerAndClose();
   void drain();
 
-  SessionPolicy& policy_;
+  SessionPolicy policy_;
   const FrontendOptions& options_;
   const SequenceChecker& onLoop_;
   boost::beast::tcp_stream stream_;
