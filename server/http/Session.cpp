@@ -293,6 +293,7 @@ void Session::skipEmptyLines() {
 }
 
 void Session::onHeader(beast::error_code error) {
+  onLoop_.check("Session::onHeader");
   if (error) return refuseUnread(error);
   start_ = SteadyClock::now();
   const auto& header = parser_->get();
@@ -507,6 +508,7 @@ void Session::complete(Work&& work) {
 
 // On the loop: what a serving thread made of the request is acted on.
 void Session::carryBack(Outcome outcome, std::shared_ptr<std::string> body, AnswerRoom::Answer& made) {
+  onLoop_.check("Session::carryBack");
   beast::error_code ignored;
   stream_.socket().cancel(ignored);  // a sign-in's watch for its client leaving
   if (outcome.kind != Outcome::ReadBody) dropBody();
