@@ -18,6 +18,11 @@
 #include <QGridLayout>
 #include <QPointer>
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace pelmora::DemoViews {
 
 namespace {
@@ -172,9 +177,10 @@ QWidget* previewContent(const std::string& id) {
 QWidget* shell() {
   auto* main = new MainScreen;
   QPointer<MainScreen> weakMain(main);
-  // The menu re-renders itself with the chosen entry and swaps the content, as main would.
+  // Choosing an entry, from the menu or with the window's tab keys, re-renders the menu with it
+  // and swaps the content, as main would.
   auto menu = std::make_shared<QPointer<SideMenuScreen>>();
-  auto* sideMenu = new SideMenuScreen([weakMain, menu](const std::string& id) {
+  auto choose = [weakMain, menu](const std::string& id) {
     if (weakMain == nullptr || *menu == nullptr) {
       return;
     }
@@ -183,8 +189,15 @@ QWidget* shell() {
     weakMain->showContent(previewContent(id));
     // Ours alone: no view holder keeps preview content.
     releaseLater(previous);
-  });
+  };
+  auto* sideMenu = new SideMenuScreen(choose);
   *menu = sideMenu;
+  main->setOnChooseTab([choose](std::size_t position) {
+    const std::vector<MenuItemVm> items = shellMenuItems();
+    if (position < items.size()) {
+      choose(items[position].id);
+    }
+  });
   sideMenu->render(shellMenuItems(), std::string("budget"));
   main->showSidebar(sideMenu);
   main->showContent(previewContent("budget"));

@@ -5,12 +5,12 @@
 
 namespace pelmora::server {
 
+void SequenceChecker::offSequence([[maybe_unused]] const char* what) {
 #ifndef NDEBUG
-void SequenceChecker::fail(const char* what) {
   std::fprintf(stderr, "pelmora-server: %s ran off its sequence's thread\n", what);
   std::fflush(stderr);
   std::abort();
-}
 #endif
+}
 
 }  // namespace pelmora::server

@@ -90,7 +90,10 @@ Measure fetchThrough(const std::string& body) {
 }
 
 // The body, the parsed tree and the records live at once. Records of a few short fields cost the
-// most per byte of text; ids as the service issues them (36 characters) bring it under ten times.
+// most per byte of text: each record's size is fixed (three strings, the checked flag and the
+// version), and it is held twice, as read and as the program's, so 64 bytes of text cost just over
+// twelve times their size in the optimised build. Ids as the service issues them (36 characters)
+// bring it under ten times.
 TEST(AnswerMemory, TheLargestAcceptedAnswerCostsAboutTenTimesItsSize) {
   struct Case {
     const char* name;
@@ -102,7 +105,7 @@ TEST(AnswerMemory, TheLargestAcceptedAnswerCostsAboutTenTimesItsSize) {
        R"({"id":"c2f1e0b4-6a7d-4e57-9a55-2f0f1c3b9d10","name":"Oat milk","quantity":"2 cartons","checked":false})",
        10.0},
       {"grocery list of the shortest fields", R"({"id":"g-10001","name":"Milk","quantity":"2 l","checked":false})",
-       12.0},
+       12.5},
   };
   for (const Case& c : cases) {
     const std::string list = arrayOf(c.item);

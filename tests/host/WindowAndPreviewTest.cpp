@@ -185,6 +185,27 @@ TEST(PreviewTest, ShellSwapsItsContentForTheChosenEntry) {
   EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
 }
 
+// The window's tab keys choose the shell preview's entries as they choose the signed-in screen's.
+TEST_F(HostWindowTest, TheShellPreviewAnswersTheTabKeys) {
+  MainWindow window(DemoViews::shell(), 960);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* main = window.findChild<MainScreen*>();
+  ASSERT_NE(main, nullptr);
+  auto contentText = [main] {
+    auto* label = main->contentChild() ? main->contentChild()->findChild<TamselLabel*>() : nullptr;
+    return label ? label->text() : QString();
+  };
+  QTest::keyClick(window.windowHandle(), Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return contentText() == "Calendar"; }, 10000)) << contentText().toStdString();
+  QTest::keyClick(window.windowHandle(), Qt::Key_4, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<BudgetScreen*>(main->contentChild()) != nullptr; }, 10000));
+  // A digit past the entries changes nothing.
+  QTest::keyClick(window.windowHandle(), Qt::Key_9, Qt::ControlModifier);
+  EXPECT_NE(qobject_cast<BudgetScreen*>(main->contentChild()), nullptr);
+}
+
 TEST(RenderTest, SnapshotsWriteAPngOfTheSizeOrReportFailure) {
   QTemporaryDir folder;
   std::unique_ptr<QWidget> view(DemoViews::budgetScreen());

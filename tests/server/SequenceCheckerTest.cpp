@@ -1,3 +1,4 @@
+#include "SequenceCheckerLayout.h"
 #include "server/http/SequenceChecker.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,11 @@ TEST(SequenceCheckerDeathTest, ACallOffItsThreadStopsTheProcess) {
   std::thread([&] { firstUse.check("first use"); }).join();
   EXPECT_DEATH(firstUse.check("makeRoom"), "makeRoom ran off its sequence's thread");
 #endif
+}
+
+// Code built with assertions and code built without may share a checker: it has one layout.
+TEST(SequenceCheckerTest, HasOneLayoutWhateverNdebugSays) {
+  EXPECT_EQ(checkerLayoutWithAssertions(), checkerLayoutWithoutAssertions());
 }
 
 }  // namespace
