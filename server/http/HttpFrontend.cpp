@@ -128,7 +128,9 @@ std::optional<GuessSource> connectionSource(const NetAddress& peer, const std::o
 // serving threads (password routes to threads of their own, as many as may hash at once), and
 // its answer comes back to the loop to be written. The loop has one thread, so the sessions'
 // handlers never run at once and need no strand; only the loop touches a socket.
-struct HttpFrontend::Impl final : SessionPolicy {
+struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, SessionLifeCycle, SessionHooks {
+  using Clock = SteadyClock;
+
   HouseholdApi& api;
   Options options;
   // Declared before the loop: sessions it still holds when it is destroyed give back here.
@@ -184,7 +186,7 @@ struct HttpFrontend::Impl final : SessionPolicy {
   // Closes, from any thread, the connection an answer goes out on.
   void dropAnswer(const void* connection);
 
-  // What the sessions ask of the service.
+  // What the sessions ask of the service, role by role.
   bool enlist(Session& session) override {
     std::lock_guard lock(mutex);
     if (stopRequested) return false;
@@ -203,16 +205,11 @@ struct HttpFrontend::Impl final : SessionPolicy {
     return admission.bodyRetryAfter(bytes, source);
   }
   void serve(std::function<void()> task) override { net::post(*serving, std::move(task)); }
+  void serveInTurn(const ApiRequest& request, std::function<void()> task) override;
   // Keeps `task` in `party`'s turn among the shares and owes the pool the thread that runs it.
-  void serveInTurn(const Party& party, std::function<void()> task) override {
+  void serveAs(const Party& party, std::function<void()> task) {
     shares.submit(party, std::move(task));
     net::post(*serving, [&shares = shares] { shares.runNext(); });
-  }
-  std::optional<std::int64_t> rememberedHousehold(std::string_view authorization) override {
-    return households.remembered(authorization);
-  }
-  std::optional<std::int64_t> findHousehold(const ApiRequest& request) override {
-    return households.find(*request.authorization, [&] { return api.householdOf(request); });
   }
   std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane lane, const GuessSource& source,
                                                 SignInQueue::Work work) override {
@@ -226,6 +223,7 @@ struct HttpFrontend::Impl final : SessionPolicy {
   }
   std::chrono::seconds signInRetryAfter(SignInQueue::Lane lane) override { return signIns.retryAfter(lane); }
   AnswerRoom& answerRoom() override { return room; }
+  AnswerRoom::Holder holderOf(const GuessSource& source, const ApiRequest& request) override;
   void makeRoom() override;
   void begin() override {
     std::lock_guard lock(mutex);
@@ -257,6 +255,10 @@ struct HttpFrontend::Impl final : SessionPolicy {
     return api.screen(request, match);
   }
   Reply handle(const ApiRequest& request, const RouteMatch& match) override { return api.handle(request, match); }
+  // One that only reads: making it again changes nothing.
+  bool mayMakeAgain(const ApiRequest& request, const RouteMatch& match) override {
+    return (request.method == "GET" || request.method == "HEAD") && !match.hashesPassword();
+  }
   PasswordCheck admitPasswordCheck(const ApiRequest& request, const RouteMatch& match) override {
     return api.admitPasswordCheck(request, match);
   }
@@ -266,6 +268,33 @@ struct HttpFrontend::Impl final : SessionPolicy {
   void dropPasswordCheck(const PasswordCheck& check) override { api.dropPasswordCheck(check); }
   void reportFault(const std::string& cause) override { api.reportFault(cause); }
 };
+
+// A request without a token shares its source's turn (one machine is one source, however it
+// connects); one whose household is remembered, its household's. Otherwise the household is
+// looked up first, in the token's turn, and the request then waits for its household's: it is
+// never served under the token, so a household whose entry has run out cannot take its share
+// twice while the look-ups are under way. A token that finds no household is answered in the
+// token's turn (a refusal, most likely).
+void HttpFrontend::Impl::serveInTurn(const ApiRequest& request, std::function<void()> task) {
+  if (!request.authorization)
+    return serveAs(Party::source(GuessSource::of(request.peerAddress).household()), std::move(task));
+  if (auto household = households.remembered(*request.authorization))
+    return serveAs(Party::household(*household), std::move(task));
+  serveAs(Party::token(*request.authorization), [this, &request, task = std::move(task)]() mutable {
+    auto household = households.find(*request.authorization, [&] { return api.householdOf(request); });
+    if (!household) return task();
+    serveAs(Party::household(*household), std::move(task));
+  });
+}
+
+// Whose an answer is, among the answers the service holds: the client's network, and within it
+// its household, or its token while the household is not known, or nobody's without a token.
+AnswerRoom::Holder HttpFrontend::Impl::holderOf(const GuessSource& source, const ApiRequest& request) {
+  const GuessSource network = source.household();
+  if (!request.authorization) return {network, Party()};
+  if (auto household = households.remembered(*request.authorization)) return {network, Party::household(*household)};
+  return {network, Party::token(*request.authorization)};
+}
 
 template <class Pick>
 bool HttpFrontend::Impl::shedOldest(Pick pick) {
@@ -345,7 +374,8 @@ void HttpFrontend::Impl::accept() {
         options.notice("at the cap of " + std::to_string(admission.limits().connections) + " connections: closed " +
                        std::to_string(count) + " idle or slow connection(s) to make room");
     }
-    auto session = std::make_shared<Session>(*this, options, onLoop, std::move(socket), peer);
+    auto session = std::make_shared<Session>(SessionPolicy{*this, *this, *this, *this, *this}, options, onLoop,
+                                             std::move(socket), peer);
     if (connection) {
       session->start(std::move(*connection));
     } else {

@@ -1,7 +1,6 @@
 #include "server/http/Session.h"
 
 #include "server/api/AnswerMemory.h"
-#include "server/http/Party.h"
 #include "server/http/RequestFraming.h"
 
 #include <sys/socket.h>
@@ -44,7 +43,7 @@ Reply busyReply(const char* text, std::chrono::seconds retryAfter) {
 }
 
 // A stopping service answers nothing more; a client that comes back finds it started again, or not.
-constexpr std::chrono::seconds kStoppingRetry{5};
+Reply stoppingReply() { return busyReply("The service is stopping.", std::chrono::seconds(5)); }
 
 std::string textForStatus(int status) {
   switch (status) {
@@ -156,8 +155,8 @@ class Session::Making final : public AnswerMemory {
   bool wanted_ = false;
 };
 
-Session::Session(SessionPolicy& policy, const HttpFrontend::Options& options, const SequenceChecker& onLoop,
-                 Socket socket, const NetAddress& peer)
+Session::Session(SessionPolicy policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
+                 const NetAddress& peer)
     : policy_(policy),
       options_(options),
       onLoop_(onLoop),
@@ -166,7 +165,7 @@ Session::Session(SessionPolicy& policy, const HttpFrontend::Options& options, co
       timer_(stream_.get_executor()),
       peerAddress_(peer) {}
 
-Session::~Session() { policy_.delist(*this); }
+Session::~Session() { policy_.lifeCycle.delist(*this); }
 
 void Session::start(Admission::ConnectionGrant connection) {
   if (!open(std::move(connection))) return;
@@ -177,8 +176,8 @@ void Session::startBusy(Admission::ConnectionGrant connection) {
   if (!open(std::move(connection))) return;
   // Every connection is serving a request: one of them is answered within the keep-alive bound
   // of its client, most likely.
-  write(busyReply("The service is busy. Try again shortly.", std::chrono::seconds(options_.keepAliveSeconds)),
-        AnswerRoom::Answer(), false, After::Linger);
+  give(busyReply("The service is busy. Try again shortly.", std::chrono::seconds(options_.keepAliveSeconds)),
+       After::Linger);
 }
 
 void Session::closeSoon() {
@@ -189,7 +188,7 @@ void Session::closeOnStop() {
   net::post(stream_.get_executor(), [self = shared_from_this()] {
     if (self->state_ == State::Serving) return;
     if (self->state_ != State::Writing) return self->close();
-    self->timer_.expires_at(std::max(self->policy_.graceEnds(), SteadyClock::now() + kLateAnswerGrace));
+    self->timer_.expires_at(std::max(self->policy_.lifeCycle.graceEnds(), SteadyClock::now() + kLateAnswerGrace));
     self->timer_.async_wait([self](beast::error_code error) {
       if (!error) self->close();
     });
@@ -211,7 +210,7 @@ void Session::close() {
 
 // False when the service is stopping and the connection is dropped at once.
 bool Session::open(Admission::ConnectionGrant connection) {
-  if (!policy_.enlist(*this)) return false;
+  if (!policy_.lifeCycle.enlist(*this)) return false;
   connection_ = std::move(connection);
   beast::error_code error;
   stream_.socket().set_option(tcp::no_delay(true), error);
@@ -249,7 +248,7 @@ void Session::awaitRequest() {
     if (error) return self->close();
     self->readHeader();
   });
-  policy_.awaiting();
+  policy_.hooks.awaiting();
 }
 
 // One deadline covers the headers and the body together, however the client paces its bytes.
@@ -262,7 +261,7 @@ void Session::readHeader() {
   start_ = SteadyClock::now();
   parser_.emplace();
   parser_->header_limit(kMaxHeaderBytes);
-  parser_->body_limit(HttpFrontend::kMaxBodyBytes);
+  parser_->body_limit(kMaxBodyBytes);
   deadline_ = SteadyClock::now() + std::chrono::seconds(options_.requestSeconds);
   stream_.expires_at(deadline_);
   skipEmptyLines();
@@ -317,14 +316,14 @@ void Session::onHeader(beast::error_code error) {
   request_.path.erase(0, base.size());
   match_ = HouseholdApi::resolve(request_.method, request_.path);
   // The test hooks may answer any request from its whole, so with them the body is always read.
-  if (policy_.intercepts()) return readBody();
+  if (policy_.hooks.intercepts()) return readBody();
   if (match_.refusal) return answerAtOnce(*match_.refusal);
   if (parser_->is_done()) return serve();
   auto length = parser_->content_length();
   bool small = length && (*length <= kUnscreenedBodyBytes || *length <= buffer_.size());
   if (!match_.needsMember() || small) return readBody();
   handOff([self = shared_from_this()]() -> Outcome {
-    std::optional<Reply> reply = self->policy_.screen(self->request_, self->match_);
+    std::optional<Reply> reply = self->policy_.api.screen(self->request_, self->match_);
     if (!reply) return {Outcome::ReadBody, std::nullopt};
     return {Outcome::Answer, std::move(reply)};
   });
@@ -332,10 +331,7 @@ void Session::onHeader(beast::error_code error) {
 
 // The route decided before the body was read: the answer goes out and the connection closes
 // if the unread body still stands between it and the next request.
-void Session::answerAtOnce(Reply reply) {
-  policy_.observe(request_, query_, reply.status, reply.route, start_);
-  write(std::move(reply), AnswerRoom::Answer(), false, afterAnswer());
-}
+void Session::answerAtOnce(Reply reply) { give(std::move(reply), afterAnswer()); }
 
 Session::After Session::afterAnswer() const {
   if (!parser_->is_done()) return After::Linger;
@@ -346,11 +342,12 @@ Session::After Session::afterAnswer() const {
 // at the most it may grow to.
 void Session::readBody() {
   if (!parser_->is_done() && !body_) {
-    const std::size_t bytes = parser_->content_length().value_or(HttpFrontend::kMaxBodyBytes);
+    const std::size_t bytes = parser_->content_length().value_or(kMaxBodyBytes);
     const GuessSource source = clientSource();
-    auto grant = policy_.admitBody(bytes, source, deadline_);
+    auto grant = policy_.pools.admitBody(bytes, source, deadline_);
     if (!grant) {
-      return answerAtOnce(busyReply("The service is busy. Try again shortly.", policy_.bodyRetryAfter(bytes, source)));
+      return answerAtOnce(
+          busyReply("The service is busy. Try again shortly.", policy_.pools.bodyRetryAfter(bytes, source)));
     }
     body_ = std::move(*grant);
   }
@@ -372,24 +369,19 @@ void Session::readRest() {
   });
 }
 
+// Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
+// checked at all. The bounds and the limits come first, on a serving thread in the address's
+// turn, so that nothing they refuse ever takes a place among the hashes. A request whose turn
+// comes once the service is stopping is not started.
 void Session::serve() {
   request_.body = std::move(parser_->get().body());
-  if (!match_.hashesPassword()) {
-    return handOff(
-        [self = shared_from_this()]() -> Outcome {
-          if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
-          return self->answer();
-        },
-        true);
-  }
-  // Each hash takes a slot for a good part of a second: a sign-in whose client has gone is not
-  // checked at all. The bounds and the limits come first, on a serving thread in the address's
-  // turn, so that nothing they refuse ever takes a place among the hashes.
-  if (peerGone()) return close();
+  if (match_.hashesPassword() && peerGone()) return close();
   handOff(
       [self = shared_from_this()]() -> Outcome {
-        if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
-        auto check = std::make_shared<PasswordCheck>(self->policy_.admitPasswordCheck(self->request_, self->match_));
+        if (self->policy_.lifeCycle.stopping()) return {Outcome::Answer, stoppingReply()};
+        if (!self->match_.hashesPassword()) return self->answer();
+        auto check =
+            std::make_shared<PasswordCheck>(self->policy_.api.admitPasswordCheck(self->request_, self->match_));
         if (check->answer) return {Outcome::Answer, std::move(check->answer)};
         return {Outcome::Hash, std::nullopt, std::move(check)};
       },
@@ -404,27 +396,26 @@ void Session::queueHash(std::shared_ptr<PasswordCheck> check) {
   auto lane = check->knownSource ? SignInQueue::Lane::Known : SignInQueue::Lane::Others;
   auto hash = [self = shared_from_this(), check](bool clientThere) {
     self->complete([&]() -> Outcome {
-      if (self->policy_.stopping() || !clientThere) self->policy_.dropPasswordCheck(*check);
-      if (self->policy_.stopping()) return {Outcome::Answer, busyReply("The service is stopping.", kStoppingRetry)};
+      if (self->policy_.lifeCycle.stopping() || !clientThere) self->policy_.api.dropPasswordCheck(*check);
+      if (self->policy_.lifeCycle.stopping()) return {Outcome::Answer, stoppingReply()};
       if (!clientThere) return {Outcome::Drop, std::nullopt};
       if (auto reply = self->intercepted()) return {Outcome::Answer, std::move(reply)};
-      return {Outcome::Answer, self->policy_.finishPasswordCheck(self->request_, self->match_, *check)};
+      return {Outcome::Answer, self->policy_.api.finishPasswordCheck(self->request_, self->match_, *check)};
     });
   };
   std::optional<SignInQueue::Ticket> ticket;
-  if (!policy_.stopping()) ticket = policy_.pushSignIn(lane, check->source, std::move(hash));
+  if (!policy_.lifeCycle.stopping()) ticket = policy_.pools.pushSignIn(lane, check->source, std::move(hash));
   if (!ticket) {
-    policy_.dropPasswordCheck(*check);
-    Reply busy = policy_.stopping()
-                     ? busyReply("The service is stopping.", kStoppingRetry)
-                     : busyReply("Too many sign-ins at once. Try again shortly.", policy_.signInRetryAfter(lane));
-    policy_.observe(request_, query_, busy.status, "-", start_);
-    return write(std::move(busy), AnswerRoom::Answer(), true, afterAnswer());
+    policy_.api.dropPasswordCheck(*check);
+    return give(policy_.lifeCycle.stopping()
+                    ? stoppingReply()
+                    : busyReply("Too many sign-ins at once. Try again shortly.", policy_.pools.signInRetryAfter(lane)),
+                afterAnswer());
   }
   // Its answer comes back through this loop, after this returns, so the watch is set before the
   // turn's outcome can cancel it however soon a hashing thread takes it.
   watchWhileQueued(*ticket);
-  policy_.hashNext();
+  policy_.pools.hashNext();
 }
 
 // While a sign-in waits for its turn, a client that hangs up takes it out of the queue at once,
@@ -434,70 +425,38 @@ void Session::watchWhileQueued(SignInQueue::Ticket ticket) {
   stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this(), ticket](beast::error_code error) {
     if (error || self->state_ != State::Serving) return;
     if (!self->peerGone()) return;
-    if (auto work = self->policy_.abandonSignIn(ticket)) (*work)(false);
+    if (auto work = self->policy_.pools.abandonSignIn(ticket)) (*work)(false);
   });
 }
 
 // On a serving thread: the test hooks' answer, else the route's.
 Session::Outcome Session::answer() {
   std::optional<Reply> reply = intercepted();
-  if (!reply) reply = policy_.handle(request_, match_);
+  if (!reply) reply = policy_.api.handle(request_, match_);
   return {Outcome::Answer, std::move(reply)};
 }
 
-std::optional<Reply> Session::intercepted() { return policy_.intercept(request_); }
+std::optional<Reply> Session::intercepted() { return policy_.hooks.intercept(request_); }
 
-// Runs `work` on a serving thread (in its household's turn, with `shared`) and carries its
+// Runs `work` on a serving thread (in the turn its request takes, with `shared`) and carries its
 // outcome back to the loop. Nothing thrown there escapes: a failure, turning the answer into
 // text included, is answered with a 500.
 template <class Work>
 void Session::handOff(Work work, bool shared) {
   // A request read only after the stop has seen the last answer made is closed unanswered, as
   // one not read at all.
-  if (!policy_.beginServing()) return close();
+  if (!policy_.lifeCycle.beginServing()) return close();
+  flight_ = Flight(policy_.lifeCycle);
   enter(State::Serving);
   stream_.expires_never();
   auto serve = [self = shared_from_this(), work = std::move(work)]() mutable { self->complete(work); };
-  if (!shared) {
-    policy_.serve(std::move(serve));
-    return;
-  }
-  // A request without a token shares its source's turn (one machine is one source, however it
-  // connects); one whose household is remembered, its household's.
-  if (!request_.authorization)
-    return policy_.serveInTurn(Party::source(GuessSource::of(request_.peerAddress).household()), std::move(serve));
-  if (auto household = policy_.rememberedHousehold(*request_.authorization))
-    return policy_.serveInTurn(Party::household(*household), std::move(serve));
-  // Otherwise the household is looked up first, in the token's turn, and the request then waits
-  // for its household's: it is never served under the token, so a household whose entry has
-  // run out cannot take its share twice while the look-ups are under way. A token that finds
-  // no household is answered in the token's turn (a refusal, most likely).
-  policy_.serveInTurn(Party::token(*request_.authorization),
-                      [self = shared_from_this(), serve = std::move(serve)]() mutable {
-                        auto household = self->policy_.findHousehold(self->request_);
-                        if (!household) return serve();
-                        self->policy_.serveInTurn(Party::household(*household), std::move(serve));
-                      });
+  if (!shared) return policy_.serving.serve(std::move(serve));
+  policy_.serving.serveInTurn(request_, std::move(serve));
 }
 
 // The client's source: the address its request names, or, before a request, the peer's.
 GuessSource Session::clientSource() const {
   return GuessSource::of(request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress);
-}
-
-// Whose answer this is, among the answers the service holds: the client's network, and within it
-// its household, or its token while the household is not known, or nobody's without a token.
-AnswerRoom::Holder Session::holder() const {
-  const GuessSource source = clientSource().household();
-  if (!request_.authorization) return {source, Party()};
-  if (auto household = policy_.rememberedHousehold(*request_.authorization))
-    return {source, Party::household(*household)};
-  return {source, Party::token(*request_.authorization)};
-}
-
-// Whether a request may be made again after its making was stopped for room: one that only reads.
-bool Session::mayMakeAgain() const {
-  return (request_.method == "GET" || request_.method == "HEAD") && !match_.hashesPassword();
 }
 
 // On a serving thread: the answer is made, turned into text and counted among the answers the
@@ -508,8 +467,8 @@ template <class Work>
 void Session::complete(Work&& work) {
   Outcome outcome;
   std::shared_ptr<std::string> body;
-  AnswerRoom& room = policy_.answerRoom();
-  AnswerRoom::Answer answer = room.begin(holder(), this);
+  AnswerRoom& room = policy_.pools.answerRoom();
+  AnswerRoom::Answer answer = room.begin(policy_.pools.holderOf(clientSource(), request_), this);
   const auto giveUpAt = SteadyClock::now() + kMakingWait;
   std::size_t credit = 0;
   for (;;) {
@@ -523,12 +482,12 @@ void Session::complete(Work&& work) {
       outcome = {Outcome::Answer, refusalReply(refusal)};
       body = takeBodyText(*outcome.reply);
     } catch (const std::exception& error) {
-      policy_.reportFault(std::string("an answer could not be made: ") + error.what());
+      policy_.api.reportFault(std::string("an answer could not be made: ") + error.what());
       outcome = {Outcome::Answer, serverFault()};
       body = takeBodyText(*outcome.reply);
     }
     if (!making.refused() || !outcome.reply || outcome.reply->status != 503) break;
-    if (making.wanted() && mayMakeAgain()) {
+    if (making.wanted() && policy_.api.mayMakeAgain(request_, match_)) {
       room.remake(answer);
       credit = making.needed();
       if (room.await(answer, credit, giveUpAt)) {
@@ -539,7 +498,6 @@ void Session::complete(Work&& work) {
     outcome.reply->headers.emplace_back("Retry-After", std::to_string(room.retryAfter().count()));
     break;
   }
-  if (outcome.reply) policy_.observe(request_, query_, outcome.reply->status, outcome.reply->route, start_);
   room.made(answer, body ? body->size() : 0);
   auto made = std::make_shared<AnswerRoom::Answer>(std::move(answer));
   net::post(stream_.get_executor(), [self = shared_from_this(), outcome = std::move(outcome), body, made]() mutable {
@@ -554,16 +512,16 @@ void Session::carryBack(Outcome outcome, std::shared_ptr<std::string> body, Answ
   if (outcome.kind != Outcome::ReadBody) dropBody();
   switch (outcome.kind) {
     case Outcome::ReadBody:
-      policy_.finished();
+      flight_.reset();
       enter(State::Reading);
       return readBody();
     case Outcome::Hash:
       return queueHash(std::move(outcome.check));
     case Outcome::Drop:
-      policy_.finished();
+      flight_.reset();
       return close();
     case Outcome::Answer:
-      return write(std::move(*outcome.reply), std::move(made), true, afterAnswer(), std::move(body));
+      return give(std::move(*outcome.reply), afterAnswer(), std::move(made), std::move(body));
   }
 }
 
@@ -590,10 +548,7 @@ void Session::refuseUnread(beast::error_code error) {
 
 // The request cannot be read on: it is answered, what follows is never taken for a request,
 // and the connection closes.
-void Session::refuse(int status) {
-  policy_.observe(request_, query_, status, "-", start_);
-  write(refusalReply(Refusal(status, textForStatus(status))), AnswerRoom::Answer(), false, After::Linger);
-}
+void Session::refuse(int status) { give(refusalReply(Refusal(status, textForStatus(status))), After::Linger); }
 
 std::shared_ptr<Session::Response> Session::response(Reply& reply, std::shared_ptr<std::string> body, After after) {
   if (!body) body = takeBodyText(reply);
@@ -612,29 +567,34 @@ std::shared_ptr<Session::Response> Session::response(Reply& reply, std::shared_p
   return response;
 }
 
-// `counted`: the answer was counted as in flight when its request went to a serving thread.
-// `made`: the answer's room, counted where it was made; an answer given on the loop takes its own.
-void Session::write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
-                    std::shared_ptr<std::string> body) {
-  onLoop_.check("Session::write");
-  if (!counted) policy_.begin();
+// Every answer goes out through here, on the loop: told to the observer and counted in flight
+// once (a request handed to a serving thread is counted from then), then written. `made`: the
+// answer's room, counted where it was made; an answer decided on the loop takes its own. `body`:
+// the reply's text, when a serving thread has already written it.
+void Session::give(Reply reply, After after, AnswerRoom::Answer made, std::shared_ptr<std::string> body) {
+  onLoop_.check("Session::give");
+  policy_.hooks.observe(request_, query_, reply.status, reply.route, start_);
+  if (!flight_) {
+    policy_.lifeCycle.begin();
+    flight_ = Flight(policy_.lifeCycle);
+  }
   std::shared_ptr<Response> message;
   try {
     message = response(reply, std::move(body), after);
   } catch (const std::exception& error) {
-    policy_.reportFault(std::string("an answer could not be written: ") + error.what());
+    policy_.api.reportFault(std::string("an answer could not be written: ") + error.what());
     Reply fault = serverFault();
     after = After::Close;
     message = response(fault, nullptr, after);
   }
   enter(State::Writing);
-  AnswerRoom& room = policy_.answerRoom();
-  answer_ = made ? std::move(made) : room.begin(holder(), this);
+  AnswerRoom& room = policy_.pools.answerRoom();
+  answer_ = made ? std::move(made) : room.begin(policy_.pools.holderOf(clientSource(), request_), this);
   room.made(answer_, message->body().size());
   room.goingOut(answer_);
-  policy_.makeRoom();
+  policy_.pools.makeRoom();
   stream_.expires_after(std::chrono::seconds(options_.writeSeconds));
-  if (policy_.stopping()) closeOnStop();
+  if (policy_.lifeCycle.stopping()) closeOnStop();
   writeSome(std::move(message), after);
 }
 
@@ -646,15 +606,15 @@ void Session::writeSome(std::shared_ptr<Response> message, After after, std::sha
       stream_, *serializer,
       [self = shared_from_this(), message, serializer, after](beast::error_code error, std::size_t size) mutable {
         if (!error && !serializer->is_done()) {
-          if (size > 0) self->policy_.answerRoom().read(self->answer_);
+          if (size > 0) self->policy_.pools.answerRoom().read(self->answer_);
           return self->writeSome(std::move(message), after, std::move(serializer));
         }
-        self->policy_.finished();
+        self->flight_.reset();
         if (self->state_ == State::Closed) return;
         self->answer_.reset();
         if (error) return self->close();
         if (after == After::Linger) return self->lingerAndClose();
-        if (after == After::Close || self->policy_.stopping()) return self->close();
+        if (after == After::Close || self->policy_.lifeCycle.stopping()) return self->close();
         self->awaitRequest();
       });
 }

@@ -5,7 +5,7 @@
 #include "server/http/Admission.h"
 #include "server/http/AnswerRoom.h"
 #include "server/http/ClientAddress.h"
-#include "server/http/HttpFrontend.h"
+#include "server/http/FrontendOptions.h"
 #include "server/http/SequenceChecker.h"
 #include "server/http/SessionPolicy.h"
 #include "server/http/SignInQueue.h"
@@ -20,13 +20,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelmora::server {
 
 // One client's connection: it waits for a request, reads it within its deadline, hands it to the
 // serving threads and writes the answer, a request at a time, until the connection closes. What
-// the service decides (room, turns, sign-in lanes, stopping) it asks its policy. Everything here
-// runs on the connection loop, whose one thread needs no strand, except what says otherwise.
+// the service decides (room, turns, whose an answer is, sign-in lanes, stopping) it asks its
+// policy's roles. Everything here runs on the connection loop, whose one thread needs no strand,
+// except what says otherwise.
 class Session final : public std::enable_shared_from_this<Session> {
  public:
   using Clock = std::chrono::steady_clock;
@@ -44,9 +46,9 @@ class Session final : public std::enable_shared_from_this<Session> {
     Closed,
   };
 
-  // `options`: the bounds, base path and trusted proxy, used as given (normalized); it, `policy`
-  // and `onLoop` outlive the session. `onLoop` checks that what runs on the loop does.
-  Session(SessionPolicy& policy, const HttpFrontend::Options& options, const SequenceChecker& onLoop, Socket socket,
+  // `options`: the bounds, base path and trusted proxy, used as given (normalized); it, the
+  // policy's roles and `onLoop` outlive the session. `onLoop` checks that what runs on the loop does.
+  Session(SessionPolicy policy, const FrontendOptions& options, const SequenceChecker& onLoop, Socket socket,
           const NetAddress& peer);
   ~Session();
   Session(const Session&) = delete;
@@ -73,6 +75,32 @@ class Session final : public std::enable_shared_from_this<Session> {
   enum class After { KeepOpen, Close, Linger };
   struct Outcome;
   class Making;
+
+  // An answer counted in flight with the service: from its request's hand-off to a serving thread,
+  // or else from its writing, until it is out or its request turns out to need none yet. Held by
+  // the session, so an answer is counted once whichever way it came.
+  class Flight {
+   public:
+    Flight() = default;
+    explicit Flight(SessionLifeCycle& lifeCycle) : lifeCycle_(&lifeCycle) {}
+    Flight(Flight&& other) noexcept : lifeCycle_(std::exchange(other.lifeCycle_, nullptr)) {}
+    Flight& operator=(Flight&& other) noexcept {
+      if (this != &other) {
+        reset();
+        lifeCycle_ = std::exchange(other.lifeCycle_, nullptr);
+      }
+      return *this;
+    }
+    ~Flight() { reset(); }
+    explicit operator bool() const { return lifeCycle_ != nullptr; }
+    void reset() {
+      if (SessionLifeCycle* lifeCycle = std::exchange(lifeCycle_, nullptr)) lifeCycle->finished();
+    }
+
+   private:
+    SessionLifeCycle* lifeCycle_ = nullptr;
+  };
+
   using Response = boost::beast::http::response<boost::beast::http::string_body>;
   using Serializer = boost::beast::http::response_serializer<boost::beast::http::string_body>;
 
@@ -97,8 +125,6 @@ class Session final : public std::enable_shared_from_this<Session> {
   template <class Work>
   void handOff(Work work, bool shared = false);
   GuessSource clientSource() const;
-  AnswerRoom::Holder holder() const;
-  bool mayMakeAgain() const;
   template <class Work>
   void complete(Work&& work);
   void carryBack(Outcome outcome, std::shared_ptr<std::string> body, AnswerRoom::Answer& made);
@@ -107,14 +133,13 @@ class Session final : public std::enable_shared_from_this<Session> {
   void refuseUnread(boost::beast::error_code error);
   void refuse(int status);
   std::shared_ptr<Response> response(Reply& reply, std::shared_ptr<std::string> body, After after);
-  void write(Reply reply, AnswerRoom::Answer made, bool counted, After after,
-             std::shared_ptr<std::string> body = nullptr);
+  void give(Reply reply, After after, AnswerRoom::Answer made = {}, std::shared_ptr<std::string> body = nullptr);
   void writeSome(std::shared_ptr<Response> message, After after, std::shared_ptr<Serializer> serializer = nullptr);
   void lingerAndClose();
   void drain();
 
-  SessionPolicy& policy_;
-  const HttpFrontend::Options& options_;
+  SessionPolicy policy_;
+  const FrontendOptions& options_;
   const SequenceChecker& onLoop_;
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
@@ -131,6 +156,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   std::size_t skipped_ = 0;  // empty lines' bytes before the request line
   Admission::ConnectionGrant connection_;
   Admission::BodyGrant body_;  // the request's body while it is read and served
+  Flight flight_;              // the request's answer while it is made and written
   AnswerRoom::Answer answer_;  // the answer's bytes while it is written
   std::unique_ptr<std::array<char, 16 * 1024>> drainBuffer_;
   std::size_t drained_ = 0;
