@@ -76,15 +76,18 @@ void makeTemplate(const std::filesystem::path& folder, std::vector<Household>& h
   std::vector<std::string> options = {"--trusted-proxy", "127.0.0.1"};
   if (ServiceProgram::takes("--proxy-header")) options.insert(options.end(), {"--proxy-header", "X-Forwarded-For"});
   ServiceProgram maker(options);
-  const Json transaction = {{"amountCents", 100},          {"type", "expense"},
-                            {"category", std::string(50, 'c')}, {"merchant", std::string(80, 'm')},
-                            {"occurredOn", "2024-03-05"},   {"note", std::string(150, 'n')}};
+  const Json transaction = {{"amountCents", 100},
+                            {"type", "expense"},
+                            {"category", std::string(50, 'c')},
+                            {"merchant", std::string(80, 'm')},
+                            {"occurredOn", "2024-03-05"},
+                            {"note", std::string(150, 'n')}};
   for (std::size_t i = 0; i < households.size(); ++i) {
     httplib::Client client("127.0.0.1", maker.port());
     client.set_read_timeout(120, 0);
     const httplib::Headers from{{"X-Forwarded-For", "10.0.0." + std::to_string(i + 1)}};
-    const Json signUp = {{"name", "Bench"}, {"email", "bench" + std::to_string(i) + "@example.com"},
-                         {"password", "correct horse"}};
+    const Json signUp = {
+        {"name", "Bench"}, {"email", "bench" + std::to_string(i) + "@example.com"}, {"password", "correct horse"}};
     auto answer = client.Post("/api/v1/auth/signup", from, signUp.dump(), "application/json");
     if (!answer || answer->status != 201) throw std::runtime_error("the base build signed up no household");
     households[i].token = Json::parse(answer->body).at("accessToken");
@@ -163,8 +166,8 @@ class Client {
   }
   int add(int n) {
     const Json body = {{"name", "Milk " + std::to_string(n)}, {"quantity", "1"}};
-    auto answer = client_.Post("/api/v1/groceries", {{"Authorization", "Bearer " + token_}}, body.dump(),
-                               "application/json");
+    auto answer =
+        client_.Post("/api/v1/groceries", {{"Authorization", "Bearer " + token_}}, body.dump(), "application/json");
     return answer ? answer->status : 0;
   }
 
@@ -195,27 +198,27 @@ long onThreads(int count, std::chrono::milliseconds length, const std::function<
 // answers a second, and the service's processor time an answer.
 void BM_LongListReads(benchmark::State& state) {
   const int connections = static_cast<int>(state.range(0));
-  sideBySide(
-      state,
-      [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
-        const std::string token = households[0].token;
-        const double cpuBefore = cpuMillis(service.pid());
-        const auto begun = SteadyClock::now();
-        long answers = onThreads(connections, kRoundLength, [&](int, long) {
-          int fd = connectTo(service.port());
-          const std::string request = "GET /api/v1/transactions HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                                      token + "\r\nConnection: close\r\n\r\n";
-          send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-          const bool whole = readAnswer(fd, 0);
-          close(fd);
-          return whole;
-        });
-        const double seconds = millisSince(begun) / 1000;
-        const double cpu = cpuMillis(service.pid()) - cpuBefore;
-        return {{"reads_per_s", static_cast<double>(answers) / seconds},
-                {"cpu_ms_per_answer", answers == 0 ? 0 : cpu / static_cast<double>(answers)}};
-      },
-      {{"", 5600}});
+  sideBySide(state,
+             [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
+               const std::string token = households[0].token;
+               const double cpuBefore = cpuMillis(service.pid());
+               const auto begun = SteadyClock::now();
+               long answers = onThreads(connections, kRoundLength, [&](int, long) {
+                 int fd = connectTo(service.port());
+                 const std::string request =
+                     "GET /api/v1/transactions HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                     "\r\nConnection: close\r\n\r\n";
+                 send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+                 const bool whole = readAnswer(fd, 0);
+                 close(fd);
+                 return whole;
+               });
+               const double seconds = millisSince(begun) / 1000;
+               const double cpu = cpuMillis(service.pid()) - cpuBefore;
+               return {{"reads_per_s", static_cast<double>(answers) / seconds},
+                       {"cpu_ms_per_answer", answers == 0 ? 0 : cpu / static_cast<double>(answers)}};
+             },
+             {{"", 5600}});
 }
 
 // Small reads (a household's short grocery list) one after another on one connection.
@@ -244,64 +247,62 @@ void BM_GroceryAddsOneClient(benchmark::State& state) {
 // (state.range(0) == 1) beside 2 readers of a third household's long list too: its 99th percentile.
 void BM_SmallReadBesideAdders(benchmark::State& state) {
   const bool readersToo = state.range(0) == 1;
-  sideBySide(
-      state,
-      [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
-                std::atomic<bool> stopping = false;
-        std::vector<std::thread> load;
-        for (int i = 0; i < 8; ++i) {
-          load.emplace_back([&, i] {
-            Client adder(service.port(), households[1].token);
-            for (int n = 0; !stopping; ++n) {
-              if (adder.add(i * 100000 + n) != 201) std::this_thread::sleep_for(1ms);
-            }
-          });
-        }
-        for (int i = 0; readersToo && i < 2; ++i) {
-          load.emplace_back([&] {
-            Client reader(service.port(), households[2].token);
-            while (!stopping) reader.get("/transactions");
-          });
-        }
-        Client member(service.port(), households[0].token);
-        std::vector<double> latencies;
-        for (int i = 0; i < 200; ++i) {
-          const auto begun = SteadyClock::now();
-          member.get("/groceries");
-          latencies.push_back(millisSince(begun));
-        }
-        stopping = true;
-        for (auto& thread : load) thread.join();
-        return {{"small_read_p99_ms", percentile(latencies, 0.99)}};
-      },
-      {{"", 0}, {"", 0}, {"", 5600}});
+  sideBySide(state,
+             [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
+               std::atomic<bool> stopping = false;
+               std::vector<std::thread> load;
+               for (int i = 0; i < 8; ++i) {
+                 load.emplace_back([&, i] {
+                   Client adder(service.port(), households[1].token);
+                   for (int n = 0; !stopping; ++n) {
+                     if (adder.add(i * 100000 + n) != 201) std::this_thread::sleep_for(1ms);
+                   }
+                 });
+               }
+               for (int i = 0; readersToo && i < 2; ++i) {
+                 load.emplace_back([&] {
+                   Client reader(service.port(), households[2].token);
+                   while (!stopping) reader.get("/transactions");
+                 });
+               }
+               Client member(service.port(), households[0].token);
+               std::vector<double> latencies;
+               for (int i = 0; i < 200; ++i) {
+                 const auto begun = SteadyClock::now();
+                 member.get("/groceries");
+                 latencies.push_back(millisSince(begun));
+               }
+               stopping = true;
+               for (auto& thread : load) thread.join();
+               return {{"small_read_p99_ms", percentile(latencies, 0.99)}};
+             },
+             {{"", 0}, {"", 0}, {"", 5600}});
 }
 
 // A member's 100 adds beside 6 readers of another household's long list: their 99th percentile.
 void BM_WriteBesideReaders(benchmark::State& state) {
-  sideBySide(
-      state,
-      [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
-                std::atomic<bool> stopping = false;
-        std::vector<std::thread> readers;
-        for (int i = 0; i < 6; ++i) {
-          readers.emplace_back([&] {
-            Client reader(service.port(), households[1].token);
-            while (!stopping) reader.get("/transactions");
-          });
-        }
-        Client member(service.port(), households[0].token);
-        std::vector<double> latencies;
-        for (int n = 0; n < 100; ++n) {
-          const auto begun = SteadyClock::now();
-          member.add(n);
-          latencies.push_back(millisSince(begun));
-        }
-        stopping = true;
-        for (auto& thread : readers) thread.join();
-        return {{"write_p99_ms", percentile(latencies, 0.99)}};
-      },
-      {{"", 0}, {"", 5600}});
+  sideBySide(state,
+             [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
+               std::atomic<bool> stopping = false;
+               std::vector<std::thread> readers;
+               for (int i = 0; i < 6; ++i) {
+                 readers.emplace_back([&] {
+                   Client reader(service.port(), households[1].token);
+                   while (!stopping) reader.get("/transactions");
+                 });
+               }
+               Client member(service.port(), households[0].token);
+               std::vector<double> latencies;
+               for (int n = 0; n < 100; ++n) {
+                 const auto begun = SteadyClock::now();
+                 member.add(n);
+                 latencies.push_back(millisSince(begun));
+               }
+               stopping = true;
+               for (auto& thread : readers) thread.join();
+               return {{"write_p99_ms", percentile(latencies, 0.99)}};
+             },
+             {{"", 0}, {"", 5600}});
 }
 
 }  // namespace
