@@ -1,10 +1,12 @@
-// The flood matrix: each pool the service shares between clients, flooded from one source and from
-// 16 sources of one network (16 /64s of one /56), beside a member, with the member's outcome. The
+// The flood matrix: each pool the service shares between clients, flooded from one source, from
+// 16 sources of one network (16 /64s of one /56) and from 16 networks of one home (16 /56s of one
+// /48), beside a member, with the member's outcome. The
 // service's own program (the one built beside, or the binary PELMORA_BENCH_SERVER names, so that one
 // build measures any build of the service), trusting the loopback address as its proxy so that each
 // client is given an address of its own in X-Forwarded-For; the program's own Argon2id cost. The
 // connections pool cannot be flooded this way (every loopback peer is the proxy, whose connections
-// take no share): its row is held by the tests. Each case's argument is the number of sources.
+// take no share): its row is held by the tests. Each case's argument is the flood's spread: 1 (one
+// source), 16 (16 /64s of one /56) or 48 (16 /56s of one /48).
 #include "bench/server/BenchHouseholds.h"
 #include "bench/server/BenchService.h"
 #include "bench/server/ServiceProgram.h"
@@ -36,10 +38,17 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr const char* kPassword = "correct horse";
 constexpr const char* kMember = "198.51.100.5";
 
-// The flood's `i`th address: one /64 when it floods from one source, else 16 /64s of one /56.
-std::string floodSource(int sources, int i) {
+constexpr int kOneHome = 48;  // the spread of 16 /56s of one /48
+
+// The flood's `i`th address: one /64 when it floods from one source, 16 /64s of one /56, or one
+// /64 in each of 16 /56s of one /48.
+std::string floodSource(int spread, int i) {
   char text[64];
-  std::snprintf(text, sizeof text, "2001:db8:66:%x::1", sources == 1 ? 1 : (i % sources) + 1);
+  if (spread == kOneHome) {
+    std::snprintf(text, sizeof text, "2001:db8:66:%x00::1", (i % 16) + 1);
+  } else {
+    std::snprintf(text, sizeof text, "2001:db8:66:%x::1", spread == 1 ? 1 : (i % spread) + 1);
+  }
   return text;
 }
 
@@ -368,18 +377,50 @@ void BM_FloodReadersBesideWrites(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FloodBodiesBeingRead)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_FloodSignInLanes)
-    ->Args({1, 0})
-    ->Args({16, 0})
-    ->Args({1, 1})
-    ->Args({16, 1})
+BENCHMARK(BM_FloodBodiesBeingRead)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(kOneHome)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK(BM_FloodLimiterMemory)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_FloodServingThreads)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_FloodUnreadAnswers)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_FloodReadersBesideWrites)->Arg(1)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FloodSignInLanes)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({kOneHome, 0})
+    ->Args({1, 1})
+    ->Args({16, 1})
+    ->Args({kOneHome, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_FloodLimiterMemory)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(kOneHome)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_FloodServingThreads)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(kOneHome)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_FloodUnreadAnswers)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(kOneHome)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_FloodReadersBesideWrites)
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(kOneHome)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -24,6 +24,7 @@ class ServiceProgram final {
   ServiceProgram& operator=(const ServiceProgram&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   // The data file it serves.
   std::filesystem::path dataFile() const { return folder_ / "household.db"; }
 

@@ -36,15 +36,20 @@ template <class Change>
 void AnswerRoom::update(Entry& entry, Change change) {
   auto weigh = [&](bool add) {
     if (entry.leaving || entry.bytes == 0) return;
+    const GuessSource home = entry.holder.source.network(GuessSource::kNetworks - 1);
+    std::size_t& wide = byHome_[home];
     std::size_t& source = bySource_[entry.holder.source];
     std::size_t& party = byParty_[entry.holder];
     if (add) {
+      wide += entry.bytes;
       source += entry.bytes;
       party += entry.bytes;
       return;
     }
+    wide -= entry.bytes;
     source -= entry.bytes;
     party -= entry.bytes;
+    if (wide == 0) byHome_.erase(home);
     if (source == 0) bySource_.erase(entry.holder.source);
     if (party == 0) byParty_.erase(entry.holder);
   };
@@ -198,21 +203,24 @@ std::uint64_t AnswerRoom::oldestMaking() const {
 }
 
 AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
-  // Weighed with everything they hold, answers being made included.
+  // Weighed with everything they hold, answers being made included: the home network (its /48),
+  // the network within it, and the party within that.
   auto weight = [this](const Holder& holder) {
-    auto source = bySource_.find(holder.source);
-    auto party = byParty_.find(holder);
-    return std::pair<std::size_t, std::size_t>{source == bySource_.end() ? 0 : source->second,
-                                               party == byParty_.end() ? 0 : party->second};
+    auto held = [](const auto& totals, const auto& key) {
+      auto found = totals.find(key);
+      return found == totals.end() ? std::size_t{0} : found->second;
+    };
+    return Weight{held(byHome_, holder.source.network(GuessSource::kNetworks - 1)), held(bySource_, holder.source),
+                  held(byParty_, holder)};
   };
   // The heaviest holder's oldest answer among those `may` lets go; oldest first among equals, as
   // the map is in the order answers were begun.
   auto heaviest = [&](auto may) {
     Entry* chosen = nullptr;
-    std::pair<std::size_t, std::size_t> chosenWeight{};
+    Weight chosenWeight{};
     for (auto& [id, entry] : entries_) {
       if (!may(entry)) continue;
-      auto entryWeight = weight(entry.holder);
+      Weight entryWeight = weight(entry.holder);
       if (chosen && entryWeight <= chosenWeight) continue;
       chosen = &entry;
       chosenWeight = entryWeight;
@@ -225,10 +233,16 @@ AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
   auto [chosen, chosenWeight] = heaviest([](const Entry& entry) { return entry.out && !entry.leaving; });
   if (!chosen || !spare) return chosen;
   // A holder that holds the most waits for its own answers to be read rather than take another's.
-  auto spareWeight = weight(*spare);
-  bool spareIsHeaviest = spareWeight.first > chosenWeight.first ||
-                         (spare->source == chosen->holder.source && spareWeight.second >= chosenWeight.second);
-  return spareIsHeaviest ? nullptr : chosen;
+  // Compared level by level while both are in one network: a home heavier than the chosen one's,
+  // or within one home a heavier network, or within one network a party holding as much or more.
+  const Weight spareWeight = weight(*spare);
+  const GuessSource& spareSource = spare->source;
+  const GuessSource& chosenSource = chosen->holder.source;
+  if (spareWeight.home != chosenWeight.home ||
+      spareSource.network(GuessSource::kNetworks - 1) != chosenSource.network(GuessSource::kNetworks - 1))
+    return spareWeight.home > chosenWeight.home ? nullptr : chosen;
+  if (spareSource != chosenSource) return spareWeight.network > chosenWeight.network ? nullptr : chosen;
+  return spareWeight.party >= chosenWeight.party ? nullptr : chosen;
 }
 
 std::size_t AnswerRoom::heldBytes() const {

@@ -19,10 +19,12 @@ namespace pelmora::server {
 // The memory answers take, from the moment one is begun (the rows read for it, the text made of
 // them) until its client has read it, under one bound. Each answer has a holder: the client's
 // network (see GuessSource), and within it whose answer it is (a household, or a client without
-// one). Past the bound, answers that are not being read go first: an answer going out whose client
+// one); the network is weighed inside its home network, its /48, as one home may hold many /56s
+// and many /64s. Past the bound, answers that are not being read go first: an answer going out whose client
 // has taken none of it for `stall` is stalled, and of the stalled ones go those of whoever holds
 // the most, whatever their size. Only when none is stalled do answers being read go, those of
-// whoever holds the most: the network holding the most, within it the holder holding the most, and
+// whoever holds the most: the home network holding the most, within it the network holding the
+// most, within that the holder holding the most, and
 // of its answers the one written longest ago, with its connection. An answer being made that needs
 // more room takes it that way, from stalled answers or from another holder's; when its own holder
 // holds the most it waits for room instead, a bounded time, and is woken when an answer may go.
@@ -120,6 +122,14 @@ class AnswerRoom final {
     Clock::time_point outAt{};
     Clock::time_point readAt{};  // when its client last took some of it
   };
+  // What a holder holds, widest first: its home network's (its /48), its network's, its own.
+  struct Weight {
+    std::size_t home = 0;
+    std::size_t network = 0;
+    std::size_t party = 0;
+
+    friend auto operator<=>(const Weight&, const Weight&) = default;
+  };
   struct HolderHash {
     std::size_t operator()(const Holder& holder) const {
       return GuessSourceHash{}(holder.source) * 31 + PartyHash{}(holder.party);
@@ -150,10 +160,12 @@ class AnswerRoom final {
   std::map<std::uint64_t, Entry> entries_;  // oldest first
   std::uint64_t nextId_ = 1;
   // Totals of the entries' bytes, kept as they change: all of them, the ones made and not
-  // leaving, and the ones leaving; and what each network and each party holds, leaving ones aside.
+  // leaving, and the ones leaving; and what each home network (/48), each network and each party
+  // holds, leaving ones aside.
   std::size_t heldBytes_ = 0;
   std::size_t madeBytes_ = 0;
   std::size_t leavingBytes_ = 0;
+  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> byHome_;
   std::unordered_map<GuessSource, std::size_t, GuessSourceHash> bySource_;
   std::unordered_map<Holder, std::size_t, HolderHash> byParty_;
 };

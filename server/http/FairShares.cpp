@@ -7,7 +7,13 @@ namespace pelmora::server {
 
 void FairShares::submit(const Party& key, std::function<void()> work) {
   std::lock_guard lock(mutex_);
-  auto share = shares_.try_emplace(key).first;
+  auto [share, added] = shares_.try_emplace(key);
+  if (added) {
+    if (auto home = key.home()) {
+      share->second.home = homes_.try_emplace(*home).first;
+      ++(*share->second.home)->second.keys;
+    }
+  }
   share->second.waiting.push_back(std::move(work));
   queueTurn(share);
 }
@@ -27,9 +33,7 @@ void FairShares::runNext() {
     work();
     work = nullptr;  // what it holds goes before the lock is taken
     std::lock_guard lock(mutex_);
-    --share->second.running;
-    queueTurn(share);
-    if (share->second.running == 0 && share->second.waiting.empty()) shares_.erase(share);
+    ended(share);
     // Work that waited for a share to come free has no thread of its own coming: this one runs it.
     if (owed_ == 0) return;
     work = takeTurn(share);
@@ -40,13 +44,15 @@ void FairShares::runNext() {
 
 // The key with the fewest pieces running goes first, and among equals the one that has waited for
 // its turn longest: a household with nothing running takes the next free thread, however many busy
-// ones are in turn before it.
+// ones are in turn before it. A key whose home network runs its share waits for it.
 std::function<void()> FairShares::takeTurn(Shares::iterator& taken) {
-  if (turns_.empty()) return nullptr;
-  auto next = turns_.begin();
-  for (auto turn = std::next(next); turn != turns_.end() && (*next)->second.running > 0; ++turn) {
-    if ((*turn)->second.running < (*next)->second.running) next = turn;
+  auto next = turns_.end();
+  for (auto turn = turns_.begin(); turn != turns_.end(); ++turn) {
+    if (!homeMayRun((*turn)->second)) continue;
+    if (next == turns_.end() || (*turn)->second.running < (*next)->second.running) next = turn;
+    if ((*next)->second.running == 0) break;
   }
+  if (next == turns_.end()) return nullptr;
   taken = *next;
   turns_.erase(next);
   Share& share = taken->second;
@@ -54,8 +60,19 @@ std::function<void()> FairShares::takeTurn(Shares::iterator& taken) {
   std::function<void()> work = std::move(share.waiting.front());
   share.waiting.pop_front();
   ++share.running;
+  if (share.home) ++(*share.home)->second.running;
   queueTurn(taken);
   return work;
+}
+
+void FairShares::ended(Shares::iterator share) {
+  Share& entry = share->second;
+  --entry.running;
+  if (entry.home) --(*entry.home)->second.running;
+  queueTurn(share);
+  if (entry.running > 0 || !entry.waiting.empty()) return;
+  if (entry.home && --(*entry.home)->second.keys == 0) homes_.erase(*entry.home);
+  shares_.erase(share);
 }
 
 void FairShares::queueTurn(Shares::iterator share) {

@@ -25,6 +25,13 @@ Party Party::source(const GuessSource& source) {
   return party;
 }
 
+std::optional<Party> Party::home() const {
+  if (kind_ != Source) return std::nullopt;
+  GuessSource wider = source_.network(GuessSource::kNetworks - 1);
+  if (wider == source_) return std::nullopt;
+  return source(wider);
+}
+
 std::size_t PartyHash::operator()(const Party& party) const {
   std::size_t hash = GuessSourceHash{}(party.source_);
   hash ^= std::hash<std::uint64_t>{}(party.id_) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace pelmora::server {
@@ -19,6 +20,10 @@ class Party final {
   static Party household(std::int64_t id);
   static Party token(std::string_view token);
   static Party source(const GuessSource& source);
+
+  // The home network a client's source is counted in besides itself (its /48), for a source that
+  // has one wider than itself; nothing for any other party.
+  std::optional<Party> home() const;
 
   friend auto operator<=>(const Party&, const Party&) = default;
 

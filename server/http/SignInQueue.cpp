@@ -20,6 +20,9 @@ void dropTurn(std::list<GuessSource>& turns, const GuessSource& item) {
   if (found != turns.end()) turns.erase(found);
 }
 
+// The network whose turn a source waits in: its home's, the /48, as one home holds many /56s.
+GuessSource homeOf(const GuessSource& source) { return source.network(GuessSource::kNetworks - 1); }
+
 }  // namespace
 
 SignInQueue::SignInQueue(Limits limits)
@@ -29,7 +32,7 @@ std::optional<SignInQueue::Ticket> SignInQueue::push(Lane lane, const GuessSourc
   std::lock_guard lock(mutex_);
   LaneState& state = laneOf(lane);
   if (state.live >= limits_.perLane || !state.places.fits(source, 1)) return std::nullopt;
-  const GuessSource network = source.household();
+  const GuessSource network = homeOf(source);
   NetworkLine& line = state.networks[network];
   if (line.turns.empty()) state.turns.push_back(network);
   std::deque<Waiting>& waiting = line.sources[source];
@@ -57,7 +60,7 @@ std::optional<SignInQueue::Work> SignInQueue::abandon(Ticket ticket) {
   if (holder == live_.end()) return std::nullopt;
   const GuessSource source = holder->second.source;
   LaneState& state = laneOf(holder->second.lane);
-  const GuessSource network = source.household();
+  const GuessSource network = homeOf(source);
   NetworkLine& line = state.networks.at(network);
   std::deque<Waiting>& waiting = line.sources.at(source);
   auto found = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.ticket == ticket; });

@@ -23,8 +23,9 @@ namespace pelmora::server {
 // - Places per source: no source holds more than its share of a lane's places, and the sources of
 //   one network take that share together (see NetworkShares), so one home never fills a lane that
 //   others wait in, whatever accounts and addresses it uses.
-// - Turns by network, and within a network by source: within a lane the networks take turns, so a
-//   network with many waiting keeps another behind at most one of its hashes.
+// - Turns by home network (its /48), and within it by source: within a lane the homes take turns,
+//   so a home with many waiting, on however many of its networks, keeps another behind at most one
+//   of its hashes.
 // A client that hangs up takes its sign-in out of the queue at once: abandon() hands its work back
 // to be run without a hash, so a gone client holds no place and nothing waits for its turn. Safe
 // from any thread.

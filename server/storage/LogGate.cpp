@@ -1,25 +1,34 @@
 #include "server/storage/LogGate.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace pelmora::server {
 
 namespace {
 
-thread_local int passesHere = 0;  // passes this thread holds, of any gate
+// The gates this thread holds a pass of, once for each pass: a read inside a write passes the
+// gate it is already inside, but not another gate, which may be closed for a cut of its own.
+thread_local std::vector<const LogGate*> passesHere;
+
+bool insideHere(const LogGate& gate) {
+  return std::find(passesHere.begin(), passesHere.end(), &gate) != passesHere.end();
+}
 
 }  // namespace
 
 LogGate::Pass::Pass(LogGate& gate) : gate_(gate) {
   std::unique_lock lock(gate.mutex_);
-  if (passesHere == 0) gate.changed_.wait(lock, [&] { return !gate.closed_; });
+  if (!insideHere(gate)) gate.changed_.wait(lock, [&] { return !gate.closed_; });
   ++gate.inside_;
-  ++passesHere;
+  passesHere.push_back(&gate);
 }
 
 LogGate::Pass::~Pass() {
   {
     std::lock_guard lock(gate_.mutex_);
     --gate_.inside_;
-    --passesHere;
+    passesHere.erase(std::find(passesHere.rbegin(), passesHere.rend(), &gate_).base() - 1);
   }
   gate_.changed_.notify_all();
 }

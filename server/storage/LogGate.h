@@ -13,8 +13,9 @@ namespace pelmora::server {
 // connections passes the gate, and when the log is past its bound the checkpointer closes it: new
 // transactions wait at it while the ones inside end, the log is copied back and cut, and it opens.
 // A transaction never waits inside for anything the gate holds back (an answer waits for room
-// only after its read has ended), so the ones inside always end. A thread already inside passes
-// again, for a read inside a write. Safe to use from any thread.
+// only after its read has ended), so the ones inside always end. A thread already inside this gate
+// passes it again, for a read inside a write; being inside another gate lets it through none.
+// Safe to use from any thread.
 class LogGate final {
  public:
   // Held for the length of a transaction.

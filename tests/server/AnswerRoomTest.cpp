@@ -106,6 +106,35 @@ TEST(AnswerRoomTest, PastTheBoundTheHeaviestHolderLosesItsAnswers) {
   }
 }
 
+// One home holds a /48 and hands out many /56s: what all of them hold is weighed whole. A stranger
+// reading from six /56s of one home loses an answer past the bound, not a member of another home
+// whose one answer is larger than any one of the stranger's; and the stranger's answer being made
+// takes no room from the member's, while the member's takes it from the stranger's.
+TEST(AnswerRoomTest, OneHomeNetworkIsWeighedWhole) {
+  Connections connections;
+  AnswerRoom room(
+      64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen());
+  const AnswerRoom::Holder member{sourceOf("2001:db8:aa:100::1").household(), Party::household(1)};
+  sendOut(room, connections, "member", member, 14 * kMiB);
+  std::vector<AnswerRoom::Holder> strangers;
+  for (int network = 1; network <= 6; ++network) {
+    const std::string address = "2001:db8:bb:" + std::to_string(network) + "00::1";
+    strangers.push_back({sourceOf(address.c_str()).household(), Party()});
+    sendOut(room, connections, "stranger " + std::to_string(network), strangers.back(), 9 * kMiB);
+  }
+  EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"stranger 1"}));
+
+  AnswerRoom::Answer members = room.begin(member, connections.named("member 2"));
+  AnswerRoom::Answer strangers7 = room.begin(strangers[1], connections.named("stranger 7"));
+  EXPECT_EQ(room.take(strangers7, 9 * kMiB, false), Taken::Wait) << "its home holds the most";
+  EXPECT_EQ(room.take(members, 9 * kMiB), Taken::Granted);
+  EXPECT_EQ(connections.dropped, (std::vector<std::string>{"stranger 1", "stranger 2"}));
+  EXPECT_TRUE(connections.open.count(connections.named("member")));
+  strangers7.reset();
+  members.reset();
+  connections.open.clear();
+}
+
 // An answer being made takes its room as it grows: from a heavier holder's answers going out, or,
 // when its own holder holds the most, from nobody: it is refused (here without waiting).
 TEST(AnswerRoomTest, AnAnswerBeingMadeTakesRoomOnlyFromAHeavierHolder) {

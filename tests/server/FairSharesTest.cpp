@@ -1,4 +1,6 @@
 #include "server/http/FairShares.h"
+#include "server/api/GuessSource.h"
+#include "server/api/NetAddress.h"
 #include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,36 @@ TEST(FairSharesTest, AKeyWithNothingRunningTakesTheNextFreeThread) {
   EXPECT_EQ(ran, (std::vector<std::string>{"idle", "busy"}));
   gate.open();
   for (auto& thread : threads) thread.join();
+}
+
+// One home hands out many /56s: the requests without a token from all of them take the share of
+// two sources together, and another home's request runs beside them.
+TEST(FairSharesTest, OneHomeNetworkTakesTheShareOfTwoSources) {
+  auto network = [](const char* address) {
+    return server::Party::source(server::GuessSource::of(server::NetAddress::fromText(address)).household());
+  };
+  server::FairShares shares(1);
+  Gate gate;
+  std::atomic<int> running = 0;
+  std::vector<std::thread> threads;
+  for (const char* address : {"2001:db8:bb:100::1", "2001:db8:bb:200::1"}) {
+    threads.emplace_back([&, address] {
+      shares.run(network(address), [&] {
+        ++running;
+        gate.pass();
+      });
+    });
+  }
+  ASSERT_TRUE(waitUntil([&] { return running == 2; }));
+  std::atomic<bool> thirdRan = false;
+  shares.run(network("2001:db8:bb:300::1"), [&] { thirdRan = true; });
+  EXPECT_FALSE(thirdRan) << "a third /56 of the home ran beside its two";
+  bool otherHomeRan = false;
+  shares.run(network("2001:db8:cc:100::1"), [&] { otherHomeRan = true; });
+  EXPECT_TRUE(otherHomeRan);
+  gate.open();
+  for (auto& thread : threads) thread.join();
+  EXPECT_TRUE(thirdRan) << "the waiting request runs on a thread its home gave back";
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ TEST(SignInQueueTest, OneNetworkTakesTheShareOfOneAndItsAddressesTakeTurns) {
     queue.push(Lane::Known, sourceOf(address), recorder.work(address));
   EXPECT_FALSE(queue.push(Lane::Known, sourceOf("2001:db8:0:400::1"), recorder.work("late")));
   EXPECT_TRUE(queue.push(Lane::Known, sourceOf("2001:db8:1::1"), recorder.work("another /48")));
+  // The home's /56s wait in one turn: another home waits behind one of its hashes, not one of each.
+  recorder.ran.clear();
+  queue.runNext();
+  queue.runNext();
+  EXPECT_EQ(recorder.ran, (std::vector<std::string>{"2001:db8:0:100::1", "another /48"}));
 }
 
 // A sign-in refused a place is told how long the hashes of the places before it take, at the pace
