@@ -1,5 +1,8 @@
 #include "desktop/kit/TamselDateTimeField.h"
 
+#include "desktop/kit/AltChordWatcher.h"
+#include "desktop/kit/AltReleaseTaker.h"
+#include "desktop/kit/DateTimeAccessible.h"
 #include "desktop/kit/SymbolImages.h"
 #include "desktop/kit/Tamsel.h"
 #include "desktop/kit/TamselField.h"
@@ -10,9 +13,7 @@
 #include "platform/time/TypedDateTime.h"
 
 #include <QAbstractItemView>
-#include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -22,7 +23,6 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcutEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -83,147 +83,13 @@ const QDate& lastDate() {
   return last;
 }
 
-// What a screen reader finds in the field: a spin button whose text is what the field shows and
-// whose value is the moment it holds, as a number. A reader speaks a step when that number changes;
-// the stock spin box reports a date or time as no number at all, the same after every step, so a
-// reader fell silent after the first one.
-class DateTimeAccessible final : public QAccessibleWidget,
-                                 public QAccessibleValueInterface,
-                                 public QAccessibleTextInterface {
- public:
-  explicit DateTimeAccessible(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
-  }
-
-  // The value: seconds from the first moment the field can hold, exact as a double.
-  QVariant currentValue() const override { return secondsOf(field()->dateTime()); }
-  void setCurrentValue(const QVariant& /*value*/) override {}
-  QVariant maximumValue() const override { return secondsOf(field()->maximumDateTime()); }
-  QVariant minimumValue() const override { return 0.0; }
-  QVariant minimumStepSize() const override { return 1.0; }
-
-  // The text, read only: what the field shows.
-  void selection(int /*index*/, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int /*start*/, int /*end*/) override {}
-  void removeSelection(int /*index*/) override {}
-  void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
-  int cursorPosition() const override {
-    const auto* edit = field()->findChild<QLineEdit*>();
-    return edit != nullptr ? edit->cursorPosition() : 0;
-  }
-  void setCursorPosition(int /*position*/) override {}
-  QString text(int start, int end) const override { return shown().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(shown().size()); }
-  QRect characterRect(int /*offset*/) const override { return {}; }
-  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
-  void scrollToSubstring(int /*start*/, int /*end*/) override {}
-  QString attributes(int /*offset*/, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
- private:
-  QDateTimeEdit* field() const { return static_cast<QDateTimeEdit*>(widget()); }
-  QString shown() const { return field()->text(); }
-  static double secondsOf(const QDateTime& moment) {
-    return static_cast<double>(QDateTime(firstDate(), QTime(0, 0)).secsTo(moment));
-  }
-};
-
-QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* object) {
-  auto* field = qobject_cast<TamselDateTimeField*>(object);
-  return field != nullptr ? new DateTimeAccessible(field) : nullptr;
-}
-
-// Takes the release of the Alt of a chord pressed in a date field (Alt+Down), before anything else
-// in the program sees it: a menu bar reads a lone Alt's release as a call to its menus. Gone once
-// Alt is up. At most one lives at a time.
-class AltReleaseTaker final : public QObject {
- public:
-  static void take() {
-    if (live_ == nullptr) live_ = new AltReleaseTaker;
-  }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (done_ || (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride && type != QEvent::KeyPress)) {
-      return false;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool alt = key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr;
-    if (!alt && !(key->modifiers() & Qt::AltModifier)) {
-      // Alt is up already (its release went elsewhere): nothing more to take.
-      finish();
-      return false;
-    }
-    if (!alt || type == QEvent::KeyPress) return false;
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) finish();
-    return true;
-  }
-
- private:
-  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
-  ~AltReleaseTaker() override {
-    if (live_ == this) live_ = nullptr;
-  }
-
-  void finish() {
-    done_ = true;
-    if (live_ == this) live_ = nullptr;
-    deleteLater();
-  }
-
-  static inline AltReleaseTaker* live_ = nullptr;
-  bool done_ = false;
-};
-
-// Watches the X server's keys as they come in, before anything in the program may hold them back: a
-// key that goes down while Alt is held in a date field makes a chord of that Alt, never a lone Alt
-// for a menu bar. A screen reader's bridge holds each key press until the reader has seen it, so
-// the X server's Alt down, Down down, Alt up reached the program as Alt down, Alt up, then Down: a
-// menu bar took the release for a lone Alt (its menus came up, and the Down opened one). The chord
-// is told to whatever watches the program's events as a shortcut taking the keys is, which is what
-// makes a menu bar let a held Alt go; its release is then the field's to take.
-class AltChordWatcher final : public QObject, public QAbstractNativeEventFilter {
- public:
-  explicit AltChordWatcher(QObject* parent) : QObject(parent) {}
-
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
-    if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
-    // An X key press: its type (2) in the first byte, the modifiers held before it from byte 28.
-    const auto* bytes = static_cast<const unsigned char*>(message);
-    constexpr unsigned char kKeyPress = 2;
-    constexpr unsigned kAltMask = 0x8;
-    if ((bytes[0] & 0x7f) != kKeyPress) return false;
-    const unsigned state = bytes[28] | (unsigned(bytes[29]) << 8);
-    if ((state & kAltMask) == 0 || qobject_cast<TamselDateTimeField*>(QApplication::focusWidget()) == nullptr) {
-      return false;
-    }
-    AltReleaseTaker::take();
-    QShortcutEvent chord(QKeySequence(), 0);
-    QCoreApplication::sendEvent(this, &chord);
-    return false;
-  }
-};
-
 }  // namespace
 
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
     : QDateTimeEdit(parent), kind_(kind) {
   static std::once_flag installed;
   std::call_once(installed, [] {
-    QAccessible::installFactory(&dateTimeFactory);
+    QAccessible::installFactory(&DateTimeAccessible::factory);
     QCoreApplication::instance()->installNativeEventFilter(new AltChordWatcher(QCoreApplication::instance()));
   });
   // The stock edit starts far later than year 1 and would clamp an older date without a word.
