@@ -32,9 +32,15 @@ QVariant DateTimeAccessible::currentValue() const { return secondsOf(field()->da
 
 QVariant DateTimeAccessible::maximumValue() const { return secondsOf(field()->maximumDateTime()); }
 
-int DateTimeAccessible::cursorPosition() const {
-  const auto* edit = field()->findChild<QLineEdit*>();
-  return edit != nullptr ? edit->cursorPosition() : 0;
+int DateTimeAccessible::cursorPosition() const { return edit() != nullptr ? edit()->cursorPosition() : 0; }
+
+int DateTimeAccessible::selectionCount() const { return edit() != nullptr && edit()->hasSelectedText() ? 1 : 0; }
+
+void DateTimeAccessible::selection(int index, int* start, int* end) const {
+  *start = *end = 0;
+  if (index != 0 || selectionCount() == 0) return;
+  *start = edit()->selectionStart();
+  *end = *start + static_cast<int>(edit()->selectedText().size());
 }
 
 QString DateTimeAccessible::attributes(int /*offset*/, int* start, int* end) const {
@@ -49,6 +55,8 @@ QAccessibleInterface* DateTimeAccessible::factory(const QString& /*className*/, 
 }
 
 QDateTimeEdit* DateTimeAccessible::field() const { return static_cast<QDateTimeEdit*>(widget()); }
+
+const QLineEdit* DateTimeAccessible::edit() const { return field()->findChild<QLineEdit*>(); }
 
 QString DateTimeAccessible::shown() const { return field()->text(); }
 

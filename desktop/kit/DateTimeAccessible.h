@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 
 class QDateTimeEdit;
+class QLineEdit;
 
 namespace pelmora {
 
@@ -26,9 +27,9 @@ class DateTimeAccessible final : public QAccessibleWidget,
   QVariant minimumValue() const override { return 0.0; }
   QVariant minimumStepSize() const override { return 1.0; }
 
-  // The text, read only: what the field shows.
-  void selection(int /*index*/, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
+  // The text, read only: what the field shows, and the part of it chosen (what a key typed replaces).
+  void selection(int index, int* start, int* end) const override;
+  int selectionCount() const override;
   void addSelection(int /*start*/, int /*end*/) override {}
   void removeSelection(int /*index*/) override {}
   void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
@@ -46,6 +47,7 @@ class DateTimeAccessible final : public QAccessibleWidget,
 
  private:
   QDateTimeEdit* field() const;
+  const QLineEdit* edit() const;
   QString shown() const;
 };
 

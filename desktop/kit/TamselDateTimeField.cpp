@@ -5,6 +5,7 @@
 #include "desktop/kit/DateTimeAccessible.h"
 #include "desktop/kit/SymbolImages.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
@@ -23,6 +24,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,15 @@ bool opensCalendar(const QKeyEvent* event) {
   const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
   return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
          (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+// More than one part typed at once ("Mar 3", "3/4", "2:30", "7p"): a whole value, not one part.
+bool holdsSeveralParts(const QString& text) {
+  static const QRegularExpression part(QStringLiteral("[A-Za-z]+|[0-9]+"));
+  auto parts = part.globalMatch(text);
+  int count = 0;
+  for (; parts.hasNext() && count < 2; ++count) parts.next();
+  return count == 2;
 }
 
 // Every date the service stores can be shown and chosen.
@@ -194,6 +205,15 @@ bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
 void TamselDateTimeField::selectPartAtCursor() {
   run_.clear();
   setSelectedSection(currentSection());
+  tellSelection();
+}
+
+// A reader hears what is chosen, and so what the next key typed replaces.
+void TamselDateTimeField::tellSelection() {
+  const QLineEdit* edit = lineEdit();
+  const int start = edit->selectionStart();
+  const int end = start < 0 ? edit->cursorPosition() : start + static_cast<int>(edit->selectedText().size());
+  TamselAccessible::announceTextSelection(this, start < 0 ? end : start, end);
 }
 
 QString TamselDateTimeField::refusal() const {
@@ -236,7 +256,7 @@ std::optional<QDateTime> TamselDateTimeField::reading() const {
   auto read = [&](const QString& text) -> std::optional<QDateTime> {
     const std::string typed = text.toStdString();
     if (kind_ == TamselDateTimeKind::date) {
-      const auto day = readTypedDate(typed, TypedDate{today.year(), today.month(), today.day()});
+      const auto day = readTypedDate(typed, TypedDate{today.year(), today.month(), today.day()}, yearLeftOut_);
       if (!day) return std::nullopt;
       return QDateTime(QDate(day->year, day->month, day->day), time());
     }
@@ -244,8 +264,13 @@ std::optional<QDateTime> TamselDateTimeField::reading() const {
     if (!clock) return std::nullopt;
     return QDateTime(date(), QTime(clock->hour, clock->minute));
   };
+  // A click chose a part and a whole value was typed there at once: "Mar 3" over the "Feb" of
+  // "Feb 30" is Mar 3, not the "Mar 3 30" it makes with the parts around it. A part alone ("12"
+  // over the minutes) is that part of the text shown.
+  if (holdsSeveralParts(run_)) {
+    if (auto value = read(run_)) return value;
+  }
   if (auto value = read(lineEdit()->text())) return value;
-  // A click chose a part and a whole value was typed there: "Dec 31, 2026" over the year.
   if (!run_.isEmpty()) return read(run_);
   return std::nullopt;
 }
@@ -370,6 +395,7 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
 void TamselDateTimeField::goToPart(int index) {
   setCurrentSectionIndex(index);
   setSelectedSection(sectionAt(index));
+  tellSelection();
 }
 
 bool TamselDateTimeField::focusNextPrevChild(bool next) {
@@ -423,13 +449,19 @@ void TamselDateTimeField::stepBy(int steps) {
   setDateTime(next);
   setCurrentSection(part);
   setSelectedSection(part);
+  tellSelection();
 }
 
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   run_.clear();
   TamselFocus::noteFocusIn(*this, event->reason());
-  const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-  if (!byTab) {
+  // A click chooses where it lands. Back from a menu or another window, a typed text goes on as it
+  // was left. Any other way in (Tab, Shift+Tab, a refusal or a closing page putting the keyboard
+  // back) chooses the whole text: the stock edit chose only the first part, so "Mar 3" typed over
+  // the "Feb" of "Feb 30" made "Mar 3 30".
+  const Qt::FocusReason reason = event->reason();
+  const bool resumes = typing_ && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
+  if (reason == Qt::MouseFocusReason || resumes) {
     QDateTimeEdit::focusInEvent(event);
     update();
     return;
@@ -440,13 +472,23 @@ void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   // right after (or at the first key, whichever comes first).
   QFocusEvent still(event->type(), Qt::MouseFocusReason);
   QDateTimeEdit::focusInEvent(&still);
-  entryPart_ = event->reason() == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
+  entryPart_ = reason == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
   QMetaObject::invokeMethod(this, &TamselDateTimeField::chooseOnEntry, Qt::QueuedConnection);
   update();
 }
 
-// Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still step
-// the part the stock edit chooses (the first, or the last coming back).
+void TamselDateTimeField::takeBackKeyboard() {
+  if (!hasFocus()) {
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  run_.clear();
+  entryPart_ = 0;
+  chooseOnEntry();
+}
+
+// Come in other than by a click, the whole text is chosen: what is typed replaces it, and Up and
+// Down still step the part the stock edit chooses (the first, or the last coming back).
 void TamselDateTimeField::chooseOnEntry() {
   const int part = std::exchange(entryPart_, -1);
   if (part < 0 || !hasFocus()) return;
@@ -460,6 +502,7 @@ void TamselDateTimeField::chooseOnEntry() {
   } else {
     lineEdit()->setSelection(length, -length);
   }
+  tellSelection();
 }
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {
