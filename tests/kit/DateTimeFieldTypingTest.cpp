@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -322,9 +324,9 @@ TEST(DateTimeFieldRefusal, DownStepsThePartTabCameTo) {
 // part), a whole date typed there at once is read whole, with or without its year, and the field
 // holds that date. Every way but the click chooses the whole text, and a reader hears what is chosen.
 TEST(DateTimeFieldEntry, EveryWayBackAfterARefusalReadsAWholeDateTypedThere) {
-  enum class Way { tab, backtab, takenBack, takenBackWhileIn, pageClosed, clickFirstPart };
-  const Way ways[] = {Way::tab,        Way::backtab,       Way::takenBack, Way::takenBackWhileIn,
-                      Way::pageClosed, Way::clickFirstPart};
+  enum class Way { tab, backtab, takenBack, takenBackWhileIn, pageClosed, clickFirstPart, monthChosen };
+  const Way ways[] = {Way::tab,        Way::backtab,        Way::takenBack,  Way::takenBackWhileIn,
+                      Way::pageClosed, Way::clickFirstPart, Way::monthChosen};
   struct Typed {
     const char* text;
     YearLeftOut look;
@@ -366,10 +368,19 @@ TEST(DateTimeFieldEntry, EveryWayBackAfterARefusalReadsAWholeDateTypedThere) {
         case Way::clickFirstPart:
           row.click(row.field(), row.partCentre(0));
           break;
+        case Way::monthChosen:
+          // As a double click on the month leaves it: "Feb" alone chosen.
+          row.click(row.field(), row.partCentre(0));
+          const_cast<QLineEdit*>(edit)->setSelection(0, 3);
+          break;
       }
       ASSERT_TRUE(row.field()->hasFocus());
-      if (way != Way::clickFirstPart) {
-        QTRY_VERIFY_WITH_TIMEOUT(edit->selectedText() == edit->text(), 5000);
+      if (way != Way::clickFirstPart && way != Way::monthChosen) {
+        QDeadlineTimer deadline(5000);
+        while (edit->selectedText() != edit->text() && !deadline.hasExpired()) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(edit->selectedText(), edit->text()) << "not the whole text chosen";
         EXPECT_GE(reader.count(QAccessible::TextSelectionChanged, row.field()), 1) << "nothing told of the choice";
         QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(row.field())->textInterface();
         int start = -1;
