@@ -413,6 +413,11 @@ void TamselAccessible::announceNameChange(QWidget* widget) {
   announce(event);
 }
 
+void TamselAccessible::announceTextSelection(QWidget* widget, int start, int end) {
+  QAccessibleTextSelectionEvent event(widget, start, end);
+  announce(event);
+}
+
 void TamselAccessible::announceShown(QWidget* widget) {
   QAccessibleEvent event(widget, QAccessible::ObjectShow);
   announce(event);

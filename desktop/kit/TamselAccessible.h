@@ -72,6 +72,9 @@ class TamselAccessible {
   // Part `index` of a focused widget now holds the keyboard (the chosen segment): a reader moves
   // to it and speaks it, as it speaks a tab of a tab bar.
   static void announcePartFocus(QWidget* widget, int index);
+  // The text chosen in a focused text control is now from `start` to `end` (the caret alone when
+  // they are equal): a reader speaks what is chosen, which is what the next key typed replaces.
+  static void announceTextSelection(QWidget* widget, int start, int end);
 
   // What a screen reader speaks unasked: a text that tells what just happened (an error, a result,
   // the value a key led to). It takes this role, and a reader speaks it each time it is shown.

@@ -1,7 +1,11 @@
 #include "desktop/kit/TamselDateTimeField.h"
 
+#include "desktop/kit/AltChordWatcher.h"
+#include "desktop/kit/AltReleaseTaker.h"
+#include "desktop/kit/DateTimeAccessible.h"
 #include "desktop/kit/SymbolImages.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselField.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselFont.h"
@@ -10,9 +14,7 @@
 #include "platform/time/TypedDateTime.h"
 
 #include <QAbstractItemView>
-#include <QAbstractNativeEventFilter>
-#include <QApplication>
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -22,7 +24,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcutEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +74,15 @@ bool opensCalendar(const QKeyEvent* event) {
          (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
 }
 
+// More than one part typed at once ("Mar 3", "3/4", "2:30", "7p"): a whole value, not one part.
+bool holdsSeveralParts(const QString& text) {
+  static const QRegularExpression part(QStringLiteral("[A-Za-z]+|[0-9]+"));
+  auto parts = part.globalMatch(text);
+  int count = 0;
+  for (; parts.hasNext() && count < 2; ++count) parts.next();
+  return count == 2;
+}
+
 // Every date the service stores can be shown and chosen.
 const QDate& firstDate() {
   static const QDate first(1, 1, 1);
@@ -83,147 +94,13 @@ const QDate& lastDate() {
   return last;
 }
 
-// What a screen reader finds in the field: a spin button whose text is what the field shows and
-// whose value is the moment it holds, as a number. A reader speaks a step when that number changes;
-// the stock spin box reports a date or time as no number at all, the same after every step, so a
-// reader fell silent after the first one.
-class DateTimeAccessible final : public QAccessibleWidget,
-                                 public QAccessibleValueInterface,
-                                 public QAccessibleTextInterface {
- public:
-  explicit DateTimeAccessible(QDateTimeEdit* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QString text(QAccessible::Text kind) const override {
-    return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
-  }
-
-  // The value: seconds from the first moment the field can hold, exact as a double.
-  QVariant currentValue() const override { return secondsOf(field()->dateTime()); }
-  void setCurrentValue(const QVariant& /*value*/) override {}
-  QVariant maximumValue() const override { return secondsOf(field()->maximumDateTime()); }
-  QVariant minimumValue() const override { return 0.0; }
-  QVariant minimumStepSize() const override { return 1.0; }
-
-  // The text, read only: what the field shows.
-  void selection(int /*index*/, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int /*start*/, int /*end*/) override {}
-  void removeSelection(int /*index*/) override {}
-  void setSelection(int /*index*/, int /*start*/, int /*end*/) override {}
-  int cursorPosition() const override {
-    const auto* edit = field()->findChild<QLineEdit*>();
-    return edit != nullptr ? edit->cursorPosition() : 0;
-  }
-  void setCursorPosition(int /*position*/) override {}
-  QString text(int start, int end) const override { return shown().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(shown().size()); }
-  QRect characterRect(int /*offset*/) const override { return {}; }
-  int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
-  void scrollToSubstring(int /*start*/, int /*end*/) override {}
-  QString attributes(int /*offset*/, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
- private:
-  QDateTimeEdit* field() const { return static_cast<QDateTimeEdit*>(widget()); }
-  QString shown() const { return field()->text(); }
-  static double secondsOf(const QDateTime& moment) {
-    return static_cast<double>(QDateTime(firstDate(), QTime(0, 0)).secsTo(moment));
-  }
-};
-
-QAccessibleInterface* dateTimeFactory(const QString& /*className*/, QObject* object) {
-  auto* field = qobject_cast<TamselDateTimeField*>(object);
-  return field != nullptr ? new DateTimeAccessible(field) : nullptr;
-}
-
-// Takes the release of the Alt of a chord pressed in a date field (Alt+Down), before anything else
-// in the program sees it: a menu bar reads a lone Alt's release as a call to its menus. Gone once
-// Alt is up. At most one lives at a time.
-class AltReleaseTaker final : public QObject {
- public:
-  static void take() {
-    if (live_ == nullptr) live_ = new AltReleaseTaker;
-  }
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (done_ || (type != QEvent::KeyRelease && type != QEvent::ShortcutOverride && type != QEvent::KeyPress)) {
-      return false;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool alt = key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr;
-    if (!alt && !(key->modifiers() & Qt::AltModifier)) {
-      // Alt is up already (its release went elsewhere): nothing more to take.
-      finish();
-      return false;
-    }
-    if (!alt || type == QEvent::KeyPress) return false;
-    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) finish();
-    return true;
-  }
-
- private:
-  AltReleaseTaker() { QCoreApplication::instance()->installEventFilter(this); }
-  ~AltReleaseTaker() override {
-    if (live_ == this) live_ = nullptr;
-  }
-
-  void finish() {
-    done_ = true;
-    if (live_ == this) live_ = nullptr;
-    deleteLater();
-  }
-
-  static inline AltReleaseTaker* live_ = nullptr;
-  bool done_ = false;
-};
-
-// Watches the X server's keys as they come in, before anything in the program may hold them back: a
-// key that goes down while Alt is held in a date field makes a chord of that Alt, never a lone Alt
-// for a menu bar. A screen reader's bridge holds each key press until the reader has seen it, so
-// the X server's Alt down, Down down, Alt up reached the program as Alt down, Alt up, then Down: a
-// menu bar took the release for a lone Alt (its menus came up, and the Down opened one). The chord
-// is told to whatever watches the program's events as a shortcut taking the keys is, which is what
-// makes a menu bar let a held Alt go; its release is then the field's to take.
-class AltChordWatcher final : public QObject, public QAbstractNativeEventFilter {
- public:
-  explicit AltChordWatcher(QObject* parent) : QObject(parent) {}
-
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
-    if (eventType != "xcb_generic_event_t" || message == nullptr) return false;
-    // An X key press: its type (2) in the first byte, the modifiers held before it from byte 28.
-    const auto* bytes = static_cast<const unsigned char*>(message);
-    constexpr unsigned char kKeyPress = 2;
-    constexpr unsigned kAltMask = 0x8;
-    if ((bytes[0] & 0x7f) != kKeyPress) return false;
-    const unsigned state = bytes[28] | (unsigned(bytes[29]) << 8);
-    if ((state & kAltMask) == 0 || qobject_cast<TamselDateTimeField*>(QApplication::focusWidget()) == nullptr) {
-      return false;
-    }
-    AltReleaseTaker::take();
-    QShortcutEvent chord(QKeySequence(), 0);
-    QCoreApplication::sendEvent(this, &chord);
-    return false;
-  }
-};
-
 }  // namespace
 
 TamselDateTimeField::TamselDateTimeField(TamselDateTimeKind kind, QWidget* parent)
     : QDateTimeEdit(parent), kind_(kind) {
   static std::once_flag installed;
   std::call_once(installed, [] {
-    QAccessible::installFactory(&dateTimeFactory);
+    QAccessible::installFactory(&DateTimeAccessible::factory);
     QCoreApplication::instance()->installNativeEventFilter(new AltChordWatcher(QCoreApplication::instance()));
   });
   // The stock edit starts far later than year 1 and would clamp an older date without a word.
@@ -328,6 +205,15 @@ bool TamselDateTimeField::eventFilter(QObject* watched, QEvent* event) {
 void TamselDateTimeField::selectPartAtCursor() {
   run_.clear();
   setSelectedSection(currentSection());
+  tellSelection();
+}
+
+// A reader hears what is chosen, and so what the next key typed replaces.
+void TamselDateTimeField::tellSelection() {
+  const QLineEdit* edit = lineEdit();
+  const int start = edit->selectionStart();
+  const int end = start < 0 ? edit->cursorPosition() : start + static_cast<int>(edit->selectedText().size());
+  TamselAccessible::announceTextSelection(this, start < 0 ? end : start, end);
 }
 
 QString TamselDateTimeField::refusal() const {
@@ -370,7 +256,7 @@ std::optional<QDateTime> TamselDateTimeField::reading() const {
   auto read = [&](const QString& text) -> std::optional<QDateTime> {
     const std::string typed = text.toStdString();
     if (kind_ == TamselDateTimeKind::date) {
-      const auto day = readTypedDate(typed, TypedDate{today.year(), today.month(), today.day()});
+      const auto day = readTypedDate(typed, TypedDate{today.year(), today.month(), today.day()}, yearLeftOut_);
       if (!day) return std::nullopt;
       return QDateTime(QDate(day->year, day->month, day->day), time());
     }
@@ -378,8 +264,13 @@ std::optional<QDateTime> TamselDateTimeField::reading() const {
     if (!clock) return std::nullopt;
     return QDateTime(date(), QTime(clock->hour, clock->minute));
   };
+  // A click chose a part and a whole value was typed there at once: "Mar 3" over the "Feb" of
+  // "Feb 30" is Mar 3, not the "Mar 3 30" it makes with the parts around it. A part alone ("12"
+  // over the minutes) is that part of the text shown.
+  if (holdsSeveralParts(run_)) {
+    if (auto value = read(run_)) return value;
+  }
   if (auto value = read(lineEdit()->text())) return value;
-  // A click chose a part and a whole value was typed there: "Dec 31, 2026" over the year.
   if (!run_.isEmpty()) return read(run_);
   return std::nullopt;
 }
@@ -504,6 +395,7 @@ void TamselDateTimeField::keyPressEvent(QKeyEvent* event) {
 void TamselDateTimeField::goToPart(int index) {
   setCurrentSectionIndex(index);
   setSelectedSection(sectionAt(index));
+  tellSelection();
 }
 
 bool TamselDateTimeField::focusNextPrevChild(bool next) {
@@ -557,13 +449,19 @@ void TamselDateTimeField::stepBy(int steps) {
   setDateTime(next);
   setCurrentSection(part);
   setSelectedSection(part);
+  tellSelection();
 }
 
 void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   run_.clear();
   TamselFocus::noteFocusIn(*this, event->reason());
-  const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-  if (!byTab) {
+  // A click chooses where it lands. Back from a menu or another window, a typed text goes on as it
+  // was left. Any other way in (Tab, Shift+Tab, a refusal or a closing page putting the keyboard
+  // back) chooses the whole text: the stock edit chose only the first part, so "Mar 3" typed over
+  // the "Feb" of "Feb 30" made "Mar 3 30".
+  const Qt::FocusReason reason = event->reason();
+  const bool resumes = typing_ && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason);
+  if (reason == Qt::MouseFocusReason || resumes) {
     QDateTimeEdit::focusInEvent(event);
     update();
     return;
@@ -574,13 +472,23 @@ void TamselDateTimeField::focusInEvent(QFocusEvent* event) {
   // right after (or at the first key, whichever comes first).
   QFocusEvent still(event->type(), Qt::MouseFocusReason);
   QDateTimeEdit::focusInEvent(&still);
-  entryPart_ = event->reason() == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
+  entryPart_ = reason == Qt::BacktabFocusReason ? sectionCount() - 1 : 0;
   QMetaObject::invokeMethod(this, &TamselDateTimeField::chooseOnEntry, Qt::QueuedConnection);
   update();
 }
 
-// Come to by Tab, the whole text is chosen: what is typed replaces it, and Up and Down still step
-// the part the stock edit chooses (the first, or the last coming back).
+void TamselDateTimeField::takeBackKeyboard() {
+  if (!hasFocus()) {
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  run_.clear();
+  entryPart_ = 0;
+  chooseOnEntry();
+}
+
+// Come in other than by a click, the whole text is chosen: what is typed replaces it, and Up and
+// Down still step the part the stock edit chooses (the first, or the last coming back).
 void TamselDateTimeField::chooseOnEntry() {
   const int part = std::exchange(entryPart_, -1);
   if (part < 0 || !hasFocus()) return;
@@ -594,6 +502,7 @@ void TamselDateTimeField::chooseOnEntry() {
   } else {
     lineEdit()->setSelection(length, -length);
   }
+  tellSelection();
 }
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {

@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <QPointer>
 
+#include "platform/time/TypedDateTime.h"
+
 #include <optional>
 
 namespace pelmora {
@@ -21,9 +23,12 @@ enum class TamselDateTimeKind { date, time };
 //
 // What is typed is read whole, by the reader of typed dates and times (readTypedDate,
 // readTypedTime): a date as "Dec 31, 2026", "12/31/2026", "2026-12-31", "31 Dec" and the other forms
-// people write, a time as "2:30 PM", "7p", "14:30". Tab into the field selects its whole text, so
-// what is typed replaces it; a click selects the part clicked, so what is typed replaces that part
-// (and a whole date typed there is read as itself). The field shows what was typed, as typed, until
+// people write, a time as "2:30 PM", "7p", "14:30"; a date without its year is the nearest such day
+// the way the field looks (setYearLeftOut: the next one, or the last one not in the future). However
+// the keyboard comes in (Tab, Shift+Tab, a refusal putting it back, a page closing) the whole text is
+// chosen, so what is typed replaces it, and a screen reader hears what is chosen; only a click
+// chooses the part clicked, so what is typed replaces that part (and a whole date typed there at
+// once is read as itself, not with the parts around it). The field shows what was typed, as typed, until
 // the keyboard leaves it or Return is pressed; meanwhile the field holds the value the text reads
 // as, or the one it held before while the text reads as none. A text that cannot be read stays
 // shown, marked as an error (a red border; a reader hears what the field expects), and the field
@@ -72,6 +77,10 @@ class TamselDateTimeField : public QDateTimeEdit {
   // Whether the field shows a typed text it could not read, and what it says about it.
   bool isRefused() const { return refused_; }
   QString refusal() const;
+  // Puts the keyboard back here to correct what was typed, the whole text chosen.
+  void takeBackKeyboard();
+  // Which way a date typed without its year goes from today; ahead unless told.
+  void setYearLeftOut(YearLeftOut look) { yearLeftOut_ = look; }
 
  protected:
   QString textFromDateTime(const QDateTime& value) const override;
@@ -91,6 +100,7 @@ class TamselDateTimeField : public QDateTimeEdit {
   void goToPart(int index);
   void selectPartAtCursor();
   void chooseOnEntry();
+  void tellSelection();
 
   TamselDateTimeKind kind_;
   QPointer<QCalendarWidget> calendar_;
@@ -105,7 +115,8 @@ class TamselDateTimeField : public QDateTimeEdit {
   // What was typed since the keyboard came in or a part was chosen.
   QString run_;
   bool refused_ = false;
-  // The part to choose once the keyboard has come in by Tab or Shift+Tab, until it is chosen.
+  YearLeftOut yearLeftOut_ = YearLeftOut::ahead;
+  // The part to choose once the keyboard has come in other than by a click, until it is chosen.
   int entryPart_ = -1;
 };
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pelmora {
@@ -111,7 +112,23 @@ std::optional<int> dayOf(const Part& part) {
   return valueOf(part.digits);
 }
 
-std::optional<TypedDate> namedDate(std::vector<Part> parts, const TypedDate& today) {
+bool isBefore(const TypedDate& a, const TypedDate& b) {
+  return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+// The day with this month and day nearest to today the way `look` goes, today itself included. Feb 29
+// looks on to the nearest leap year, at most eight years away; a day no month has is nothing.
+std::optional<TypedDate> withoutYear(int month, int day, const TypedDate& today, YearLeftOut look) {
+  const int step = look == YearLeftOut::ahead ? 1 : -1;
+  for (int years = 0; years <= 8; ++years) {
+    const auto date = dated(today.year + step * years, month, day);
+    if (!date) continue;
+    if (look == YearLeftOut::ahead ? !isBefore(*date, today) : !isBefore(today, *date)) return date;
+  }
+  return std::nullopt;
+}
+
+std::optional<TypedDate> namedDate(std::vector<Part> parts, const TypedDate& today, YearLeftOut look) {
   std::size_t name = 0;
   while (parts[name].month == 0) ++name;
   // "dec312026": the day and a four-digit year run together right after the month's name.
@@ -134,13 +151,13 @@ std::optional<TypedDate> namedDate(std::vector<Part> parts, const TypedDate& tod
     return std::nullopt;
   }
   if (!day) return std::nullopt;
-  if (year == nullptr) return dated(today.year, month, *day);
+  if (year == nullptr) return withoutYear(month, *day, today, look);
   const auto typedYear = yearOf(*year, today);
   if (!typedYear) return std::nullopt;
   return dated(*typedYear, month, *day);
 }
 
-std::optional<TypedDate> numericDate(const std::vector<Part>& parts, const TypedDate& today) {
+std::optional<TypedDate> numericDate(const std::vector<Part>& parts, const TypedDate& today, YearLeftOut look) {
   if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
   for (const Part& part : parts) {
     if (part.ending) return std::nullopt;
@@ -159,7 +176,7 @@ std::optional<TypedDate> numericDate(const std::vector<Part>& parts, const Typed
   // Month first, as the program shows dates; the day first only where the first is no month.
   const int month = *first <= 12 ? *first : *second;
   const int day = *first <= 12 ? *second : *first;
-  if (parts.size() == 2) return dated(today.year, month, day);
+  if (parts.size() == 2) return withoutYear(month, day, today, look);
   const auto year = yearOf(parts[2], today);
   if (!year) return std::nullopt;
   return dated(*year, month, day);
@@ -184,7 +201,7 @@ std::string withoutMeridiemPoints(std::string_view text) {
 
 }  // namespace
 
-std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today) {
+std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today, YearLeftOut look) {
   const auto tokens = tokensOf(text, " ,/-.");
   if (!tokens || tokens->empty()) return std::nullopt;
   std::vector<Part> parts;
@@ -213,7 +230,7 @@ std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today) {
     parts.push_back(Part{month, std::string(), false, token.glued});
   }
   if (names > 1) return std::nullopt;
-  return names == 1 ? namedDate(parts, today) : numericDate(parts, today);
+  return names == 1 ? namedDate(parts, today, look) : numericDate(parts, today, look);
 }
 
 std::optional<TypedTime> readTypedTime(std::string_view text) {

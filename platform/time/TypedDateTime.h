@@ -22,6 +22,10 @@ struct TypedTime {
   bool operator==(const TypedTime&) const = default;
 };
 
+// Which way from today a date typed without its year goes: to the next such day (a plan, an event)
+// or to the last one (what already happened, a payment). Today itself is either.
+enum class YearLeftOut { ahead, behind };
+
 // Reads a whole typed date, in English, or gives nothing when the text is not one date. Case and
 // the separators between the parts (spaces, ",", "/", "-", ".") do not matter; there may be none
 // between a month's name and a number. Taken:
@@ -31,9 +35,10 @@ struct TypedTime {
 // - numbers, month first as the program shows them ("12/31/2026"), day first only where the first
 //   number cannot be a month ("31/12/2026"), or the year first with four digits ("2026-12-31");
 // - a four-digit year, or two digits for a year of today's century ("1/2/27" is 2027); with no
-//   year, today's year ("Dec 16").
+//   year, the nearest such day the way `look` goes: on Dec 15, "Jan 5" ahead is Jan 5 of next
+//   year and behind is Jan 5 of this year ("Feb 29" is the nearest Feb 29 that way).
 // A date that does not exist ("Feb 30") is not read, nor is anything else in the text.
-std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today);
+std::optional<TypedDate> readTypedDate(std::string_view text, TypedDate today, YearLeftOut look);
 
 // Reads a whole typed time of day, or gives nothing: the hour, then the minutes after ":", "." or a
 // space, or run together with it ("930", "2015"); "a", "p", "am", "pm", "a.m." or "p.m." in any

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -238,6 +239,8 @@ TEST(TamselDateTimeFieldTest, UpAndDownStepThePartUnderTheCursor) {
   field.setDate(QDate(2024, 3, 5));
   testing::settle(field, field.sizeHint());
   field.setFocus();
+  // The keyboard come in, its whole text is chosen; then the cursor goes to the day.
+  QCoreApplication::processEvents();
   field.setCurrentSection(QDateTimeEdit::DaySection);
   sendKey(&field, Qt::Key_Up);
   sendKey(&field, Qt::Key_Up);

@@ -7,8 +7,12 @@
 #include "desktop/kit/TamselDateTimeField.h"
 #include "desktop/kit/TamselToggle.h"
 #include "tests/kit/KitTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,6 +316,89 @@ TEST(DateTimeFieldRefusal, DownStepsThePartTabCameTo) {
     EXPECT_EQ(row.field()->dateTime().toString(Qt::ISODate).toStdString(),
               c.expected.toString(Qt::ISODate).toStdString())
         << edit->text().toStdString();
+  }
+}
+
+// However the keyboard comes back into a field that refused "Feb 30" (Tab, Shift+Tab, a refusal
+// putting it back from elsewhere or while it is there, a page closing over it, a click on its first
+// part), a whole date typed there at once is read whole, with or without its year, and the field
+// holds that date. Every way but the click chooses the whole text, and a reader hears what is chosen.
+TEST(DateTimeFieldEntry, EveryWayBackAfterARefusalReadsAWholeDateTypedThere) {
+  enum class Way { tab, backtab, takenBack, takenBackWhileIn, pageClosed, clickFirstPart, monthChosen };
+  const Way ways[] = {Way::tab,        Way::backtab,        Way::takenBack,  Way::takenBackWhileIn,
+                      Way::pageClosed, Way::clickFirstPart, Way::monthChosen};
+  struct Typed {
+    const char* text;
+    YearLeftOut look;
+  };
+  const Typed typeds[] = {
+      {"Mar 3, 2027", YearLeftOut::ahead}, {"Mar 3", YearLeftOut::ahead}, {"Mar 3", YearLeftOut::behind}};
+  const QDate today = QDate::currentDate();
+  for (const Way way : ways) {
+    for (const Typed& typed : typeds) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(way)) + " " + typed.text +
+                   (typed.look == YearLeftOut::ahead ? " ahead" : " behind"));
+      TypingRow row(TamselDateTimeKind::date);
+      row.field()->setYearLeftOut(typed.look);
+      row.enter(Entry::tab);
+      row.type(QStringLiteral("Feb 30"));
+      row.key(Qt::Key_Tab);
+      ASSERT_TRUE(row.field()->isRefused());
+      const QLineEdit* edit = row.field()->findChild<QLineEdit*>();
+      testing::ListeningReader reader;
+      switch (way) {
+        case Way::tab:
+          row.before()->setFocus(Qt::TabFocusReason);
+          row.key(Qt::Key_Tab);
+          break;
+        case Way::backtab:
+          row.key(Qt::Key_Backtab);
+          break;
+        case Way::takenBack:
+          row.field()->takeBackKeyboard();
+          break;
+        case Way::takenBackWhileIn:
+          row.click(row.field(), row.partCentre(0));
+          ASSERT_NE(edit->selectedText(), edit->text());
+          row.field()->takeBackKeyboard();
+          break;
+        case Way::pageClosed:
+          row.field()->setFocus(Qt::OtherFocusReason);
+          break;
+        case Way::clickFirstPart:
+          row.click(row.field(), row.partCentre(0));
+          break;
+        case Way::monthChosen:
+          // As a double click on the month leaves it: "Feb" alone chosen.
+          row.click(row.field(), row.partCentre(0));
+          const_cast<QLineEdit*>(edit)->setSelection(0, 3);
+          break;
+      }
+      ASSERT_TRUE(row.field()->hasFocus());
+      if (way != Way::clickFirstPart && way != Way::monthChosen) {
+        QDeadlineTimer deadline(5000);
+        while (edit->selectedText() != edit->text() && !deadline.hasExpired()) {
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_EQ(edit->selectedText(), edit->text()) << "not the whole text chosen";
+        EXPECT_GE(reader.count(QAccessible::TextSelectionChanged, row.field()), 1) << "nothing told of the choice";
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(row.field())->textInterface();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        EXPECT_EQ(text->text(start, end), QStringLiteral("Feb 30")) << "a reader is told of another choice";
+      }
+      row.type(QString::fromLatin1(typed.text));
+      row.key(Qt::Key_Tab);
+      QDate meant(2027, 3, 3);
+      if (QString::fromLatin1(typed.text) == QStringLiteral("Mar 3")) {
+        meant = QDate(today.year(), 3, 3);
+        if (typed.look == YearLeftOut::ahead && meant < today) meant = meant.addYears(1);
+        if (typed.look == YearLeftOut::behind && meant > today) meant = meant.addYears(-1);
+      }
+      EXPECT_FALSE(row.field()->isRefused()) << row.field()->text().toStdString();
+      EXPECT_EQ(row.field()->date(), meant) << row.field()->text().toStdString();
+    }
   }
 }
 

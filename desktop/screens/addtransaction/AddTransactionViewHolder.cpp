@@ -155,6 +155,8 @@ AddTransactionViewHolder::AddTransactionViewHolder()
   datePicker_.get([] {
     auto* picker = new TamselDateTimeField(TamselDateTimeKind::date);
     picker->setDate(QDate::currentDate());
+    // A transaction has happened: a date typed without its year is the last such day, not one to come.
+    picker->setYearLeftOut(YearLeftOut::behind);
     picker->setObjectName(QStringLiteral("Date"));
     picker->setAccessibleName(QStringLiteral("Date"));
     return picker;

@@ -49,6 +49,8 @@ EventFields::EventFields(QWidget* parent)
       timePicker_(new TamselDateTimeField(TamselDateTimeKind::time)),
       allDay_(new TamselToggle(false, {}, QStringLiteral("All day"))) {
   datePicker_->setDate(QDate::currentDate());
+  // An event is planned: a date typed without its year is the next such day.
+  datePicker_->setYearLeftOut(YearLeftOut::ahead);
   timePicker_->setTime(QTime::currentTime());
   datePicker_->setObjectName(QStringLiteral("Date"));
   datePicker_->setAccessibleName(QStringLiteral("Date"));

@@ -58,7 +58,7 @@ bool FormErrorLine::stopsOnUnread(std::initializer_list<TamselDateTimeField*> fi
   for (TamselDateTimeField* field : fields) {
     if (field == nullptr || field->readTyped()) continue;
     say(label(), QStringLiteral("Correct the %1. %2").arg(field->accessibleName().toLower(), field->refusal()));
-    if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    field->takeBackKeyboard();
     return true;
   }
   return false;

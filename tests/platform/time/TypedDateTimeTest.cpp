@@ -26,6 +26,20 @@ void PrintTo(const TypedTime& time, std::ostream* out) { *out << time.hour << ":
 namespace {
 
 constexpr TypedDate kToday{2026, 7, 20};
+constexpr YearLeftOut kAhead = YearLeftOut::ahead;
+
+// The first day with this month and day on or after kToday, or nothing within a leap cycle.
+std::optional<TypedDate> nextFromToday(int month, int day) {
+  for (int year = kToday.year; year <= kToday.year + 8; ++year) {
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = month == 2 ? (leap ? 29 : 28) : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+    if (day > days) continue;
+    if (year > kToday.year || month > kToday.month || (month == kToday.month && day >= kToday.day)) {
+      return TypedDate{year, month, day};
+    }
+  }
+  return std::nullopt;
+}
 
 // ---- The table: what people type, and what it is read as.
 
@@ -42,6 +56,7 @@ TEST(TypedDateReader, ReadsTheDatesPeopleTypeAndNothingElse) {
       {"01-02-2027", TypedDate{2027, 1, 2}},
       {"1.2.27", TypedDate{2027, 1, 2}},
       {"12/31", TypedDate{2026, 12, 31}},
+      {"7/19", TypedDate{2027, 7, 19}},
       // The day first where the first number cannot be a month.
       {"31/12/2026", TypedDate{2026, 12, 31}},
       {"13 1 27", TypedDate{2027, 1, 13}},
@@ -95,7 +110,40 @@ TEST(TypedDateReader, ReadsTheDatesPeopleTypeAndNothingElse) {
       {"1/2/27!", std::nullopt},
   };
   for (const DateRow& row : rows) {
-    EXPECT_EQ(readTypedDate(row.typed, kToday), row.read) << '"' << row.typed << '"';
+    EXPECT_EQ(readTypedDate(row.typed, kToday, kAhead), row.read) << '"' << row.typed << '"';
+  }
+}
+
+// A date typed without its year is the nearest such day the way the form looks from today: the
+// next one for a plan, the last one not in the future for what already happened.
+TEST(TypedDateReader, AYearLeftOutIsTheNearestSuchDayTheWayTheFormLooks) {
+  struct Row {
+    TypedDate today;
+    const char* typed;
+    std::optional<TypedDate> ahead;
+    std::optional<TypedDate> behind;
+  };
+  const Row rows[] = {
+      {{2026, 12, 15}, "Jan 5", TypedDate{2027, 1, 5}, TypedDate{2026, 1, 5}},
+      {{2026, 12, 15}, "1/5", TypedDate{2027, 1, 5}, TypedDate{2026, 1, 5}},
+      {{2026, 12, 15}, "Dec 15", TypedDate{2026, 12, 15}, TypedDate{2026, 12, 15}},
+      {{2026, 12, 15}, "16 Dec", TypedDate{2026, 12, 16}, TypedDate{2025, 12, 16}},
+      {{2026, 12, 15}, "12/14", TypedDate{2027, 12, 14}, TypedDate{2026, 12, 14}},
+      {{2026, 3, 1}, "Feb 29", TypedDate{2028, 2, 29}, TypedDate{2024, 2, 29}},
+      {{2024, 2, 29}, "Feb 29", TypedDate{2024, 2, 29}, TypedDate{2024, 2, 29}},
+      {{2026, 12, 15}, "Apr 31", std::nullopt, std::nullopt},
+      // A year typed is the year meant, whichever way the form looks.
+      {{2026, 12, 15}, "Jan 5, 2026", TypedDate{2026, 1, 5}, TypedDate{2026, 1, 5}},
+      {{2026, 12, 15}, "1/5/27", TypedDate{2027, 1, 5}, TypedDate{2027, 1, 5}},
+      // No such day within the years the reader takes.
+      {{9999, 12, 31}, "Jan 1", std::nullopt, TypedDate{9999, 1, 1}},
+      {{1, 1, 1}, "Dec 31", TypedDate{1, 12, 31}, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.typed) + " on " + std::to_string(row.today.year) + "-" +
+                 std::to_string(row.today.month) + "-" + std::to_string(row.today.day));
+    EXPECT_EQ(readTypedDate(row.typed, row.today, YearLeftOut::ahead), row.ahead);
+    EXPECT_EQ(readTypedDate(row.typed, row.today, YearLeftOut::behind), row.behind);
   }
 }
 
@@ -205,7 +253,8 @@ std::string ordinal(int day) {
 struct DateForm {
   std::string name;
   // Empty when the form cannot write this date so that it reads back (a year of another century
-  // in two digits, a date of another year without one, a day first that could be a month).
+  // in two digits, a date without its year that is not the next such day, a day first that could be
+  // a month).
   std::function<std::optional<std::string>(const TypedDate&)> write;
 };
 
@@ -215,7 +264,7 @@ std::vector<DateForm> dateForms() {
   auto yearText = [](Year style, const TypedDate& date) -> std::optional<std::string> {
     switch (style) {
       case Year::none:
-        if (date.year != kToday.year) return std::nullopt;
+        if (nextFromToday(date.month, date.day) != date) return std::nullopt;
         return std::string();
       case Year::four:
         return number(date.year, 4);
@@ -368,7 +417,7 @@ TEST(TypedDateReader, EveryFormOfEveryDateReadsBackAsThatDate) {
       const auto text = form.write(date);
       if (!text) continue;
       ++written;
-      const auto read = readTypedDate(*text, kToday);
+      const auto read = readTypedDate(*text, kToday, kAhead);
       ASSERT_EQ(read, std::optional<TypedDate>(date)) << form.name << ": \"" << *text << '"';
     }
   }
@@ -407,7 +456,7 @@ TEST(TypedDateReader, ARandomTextIsReadOnlyWhenAFormWritesItsDateSo) {
   int read = 0;
   for (int i = 0; i < 200000; ++i) {
     const std::string text = randomText(random, pieces);
-    const auto date = readTypedDate(text, kToday);
+    const auto date = readTypedDate(text, kToday, kAhead);
     if (!date) continue;
     ++read;
     std::set<std::string> writes;
