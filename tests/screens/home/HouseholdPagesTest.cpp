@@ -598,7 +598,7 @@ TEST(PlacePickerTest, APinMovedByThePointerIsToldAsAKeyMoveIs) {
         << reader.spoken().back().toStdString();
     EXPECT_EQ(picker->searchMessage(), reader.spoken().back());
     picker->save();
-    EXPECT_EQ(saved, (std::vector<std::string>{"48.8566, 2.3522|-"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{"New place|-"}));
   }
 }
 
