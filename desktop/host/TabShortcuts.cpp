@@ -1,6 +1,7 @@
 #include "desktop/host/TabShortcuts.h"
 
 #include "desktop/kit/TamselFocus.h"
+#include "desktop/kit/TamselLabel.h"
 #include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shell/MainScreen.h"
 
@@ -20,6 +21,15 @@ MainScreen* signedInScreen(QWidget* window) {
   return screens.empty() ? nullptr : screens.front();
 }
 
+// The page that holds the window before the tabs exist says why the key moved nothing: the join
+// page that follows a refused invite at sign-up, or the pages of signing in.
+void tellNoTabs(QWidget* window) {
+  const bool joinPage = !findInUse<QWidget>(window, QStringLiteral("join")).empty();
+  TamselLabel::speak(window, joinPage
+                                 ? QStringLiteral("No tabs yet. Join a family, or choose Not now to go on to Home.")
+                                 : QStringLiteral("No tabs yet. Sign in or create an account first."));
+}
+
 }  // namespace
 
 void installTabShortcuts(QWidget* window) {
@@ -29,7 +39,10 @@ void installTabShortcuts(QWidget* window) {
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, window, [window, position] {
       MainScreen* screen = signedInScreen(window);
-      if (screen == nullptr) return;
+      if (screen == nullptr) {
+        tellNoTabs(window);
+        return;
+      }
       // Keys chose the tab: where the keyboard lands shows its ring.
       TamselFocus::showRingsIn(window);
       screen->chooseTab(position);

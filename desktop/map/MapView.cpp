@@ -305,6 +305,7 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
   setCursor(Qt::OpenHandCursor);
   if (std::exchange(dragged_, false)) {
     emit regionChanged();
+    emit movedByPointer();
   }
   event->accept();
 }
@@ -316,6 +317,7 @@ void MapView::wheelEvent(QWheelEvent* event) {
     return;
   }
   zoomBy(notches * kWheelZoomPerNotch, event->position());
+  emit movedByPointer();
   event->accept();
 }
 
@@ -387,6 +389,7 @@ bool MapView::nativeGesture(QNativeGestureEvent* event) {
   const double factor = 1 + event->value();
   if (factor > 0) {
     zoomBy(std::log2(factor), event->position());
+    emit movedByPointer();
   }
   event->accept();
   return true;
@@ -399,6 +402,7 @@ bool MapView::gesture(QGestureEvent* event) {
   }
   if ((pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) && pinch->scaleFactor() > 0) {
     zoomBy(std::log2(pinch->scaleFactor()), mapFromGlobal(pinch->centerPoint()));
+    emit movedByPointer();
   }
   event->accept(pinch);
   return true;

@@ -106,6 +106,9 @@ class MapView : public QWidget, public TamselAccessible {
   // The keyboard moved or zoomed the map (an arrow, + or −), after its regionChanged. Nothing
   // else draws a reader's attention to a move it cannot see.
   void movedByKey();
+  // The pointer moved or zoomed the map (a drag once it ends, a wheel or pinch step), after its
+  // regionChanged.
+  void movedByPointer();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -60,8 +60,11 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   if (row == row_) {
     return;
   }
+  // Another item in this row (the one under it was deleted): its mark is not a change of the
+  // item the keyboard was on, and a reader that stays on the row never hears the new name.
+  const bool anotherItem = row.id != row_.id;
   const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
-  const bool checkChanged = row.checked != row_.checked;
+  const bool checkChanged = row.checked != row_.checked && !anotherItem;
   row_ = row;
   if (checkbox_ != nullptr && checkbox_->isOn() != row.checked) {
     checkbox_->setOn(row.checked);
@@ -82,6 +85,15 @@ void GroceryRowView::setRow(const GroceryRow& row) {
     checkbox_->setAccessibleName(name_);
     TamselAccessible::announceNameChange(this);
   }
+  if (anotherItem && hasKeyboard()) TamselLabel::speak(window(), spokenWhole());
+}
+
+bool GroceryRowView::hasKeyboard() const { return hasFocus() || (checkbox_ != nullptr && checkbox_->hasFocus()); }
+
+QString GroceryRowView::spokenWhole() const {
+  QString spoken = name_;
+  if (!quantity_.isEmpty()) spoken += QStringLiteral(", ") + quantity_;
+  return spoken + (row_.checked ? QStringLiteral(", checked") : QStringLiteral(", not checked"));
 }
 
 void GroceryRowView::measure() {

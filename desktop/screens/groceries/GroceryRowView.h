@@ -36,6 +36,10 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   // presses of a row it gives another item, so a press begun on that one never opens this one.
   void setRow(const GroceryRow& row);
   TamselCheckbox* checkbox() const { return checkbox_; }
+  // The keyboard is on the row or on its box.
+  bool hasKeyboard() const;
+  // The row as a reader names it when it comes to it: name, quantity, mark.
+  QString spokenWhole() const;
 
   static TamselTextFont nameFont(bool checked);
   static TamselTextFont quantityFont();

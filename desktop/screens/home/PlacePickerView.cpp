@@ -128,7 +128,9 @@ PlacePickerView::PlacePickerView(QWidget* parent)
   connect(search_->field(), &QLineEdit::returnPressed, this, &PlacePickerView::runSearch);
   connect(finder_, &AddressSearch::answered, this, &PlacePickerView::searchAnswered);
   connect(map_, &MapView::regionChanged, this, &PlacePickerView::mapMoved);
-  connect(map_, &MapView::movedByKey, this, &PlacePickerView::tellKeyMove);
+  // A move by the keys or the pointer is told alike: where the pin is now, and the address it left.
+  connect(map_, &MapView::movedByKey, this, &PlacePickerView::tellMove);
+  connect(map_, &MapView::movedByPointer, this, &PlacePickerView::tellMove);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
@@ -182,7 +184,7 @@ void PlacePickerView::mapMoved() {
   leftAddress_ = std::exchange(pickedAddress_, std::nullopt);
 }
 
-void PlacePickerView::tellKeyMove() {
+void PlacePickerView::tellMove() {
   QString text = QStringLiteral("The pin is at %1, the map %2 across.")
                      .arg(positionText(map_->centerCoordinate()), widthText(map_->region()));
   if (leftAddress_) {

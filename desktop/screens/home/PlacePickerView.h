@@ -32,7 +32,8 @@ class TamselSegmentedControl;
 // The address belongs to the place the search found: once the pin leaves it (a drag, a zoom
 // around the pointer, the keys), the address goes, and a save keeps the position without it. The
 // map is a Tab stop named for what it does, whose description names its keys; each move by a key
-// is told on the line too: where the pin is now, and the address it left.
+// or by the pointer (a drag once it ends, a wheel step) is told on the line too: where the pin is
+// now, and the address it left.
 class PlacePickerView final : public QWidget {
   Q_OBJECT
 
@@ -72,7 +73,7 @@ class PlacePickerView final : public QWidget {
   void placePin();
   // The map moved: the address goes once the pin has left the place it names.
   void mapMoved();
-  void tellKeyMove();
+  void tellMove();
 
   MapView* map_;
   TamselSearchField* search_;

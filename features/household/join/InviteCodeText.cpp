@@ -2,6 +2,7 @@
 
 #include "services/values/UnicodeWhitespace.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -33,15 +34,46 @@ std::string percentDecoded(std::string_view text) {
   return decoded;
 }
 
+// The first word with a "/" in it: the link a message carries.
+std::optional<std::string_view> linkIn(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t begin = text.find_first_not_of(kBlanks, at);
+    if (begin == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(kBlanks, begin), text.size());
+    std::string_view word = text.substr(begin, end - begin);
+    if (word.find('/') != std::string_view::npos) return word;
+    at = end;
+  }
+  return std::nullopt;
+}
+
+// The code a link ends in: its last path segment, without a query, a fragment or the marks a
+// sentence puts after it ("…/join/CODE." or "(…/join/CODE)").
+std::string codeOfLink(std::string_view link) {
+  link = link.substr(0, link.find_first_of("?#"));
+  while (!link.empty() && std::string_view("/.,;:!?)]>\"'").find(link.back()) != std::string_view::npos) {
+    link.remove_suffix(1);
+  }
+  return percentDecoded(link.substr(link.find_last_of('/') + 1));
+}
+
+bool isCodeCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 }  // namespace
 
-std::string inviteCodeFrom(const std::string& typed) {
+std::optional<std::string> inviteCodeFrom(const std::string& typed) {
   const std::string text = trimWhitespace(typed);
-  if (text.find('/') == std::string::npos) return typed;
-  std::string_view link = text;
-  link = link.substr(0, link.find_first_of("?#"));
-  while (!link.empty() && link.back() == '/') link.remove_suffix(1);
-  return percentDecoded(link.substr(link.find_last_of('/') + 1));
+  const std::optional<std::string_view> link = linkIn(text);
+  const std::string written = link ? codeOfLink(*link) : text;
+  std::string code;
+  for (char c : written) {
+    if (c == ' ' || c == '-' || c == '\t') continue;
+    code.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  if (code.empty() || !std::all_of(code.begin(), code.end(), isCodeCharacter)) return std::nullopt;
+  return code;
 }
 
 }  // namespace pelmora

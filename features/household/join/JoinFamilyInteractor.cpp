@@ -29,11 +29,17 @@ void JoinFamilyInteractor::didBecomeActive() {
 
 void JoinFamilyInteractor::submit(const std::string& code) {
   if (joining_) return;
-  joining_ = true;
   askedCode_.reset();
+  // The program's own invite link, pasted whole, is taken as the code it carries; a text that
+  // holds no code is refused here, saying what the field takes, and nothing is sent.
+  std::optional<std::string> read = inviteCodeFrom(code);
+  if (!read) {
+    presenter()->presentError(kInviteCodeExpectedText);
+    return;
+  }
+  joining_ = true;
   presenter()->presentLoading();
-  // The program's own invite link, pasted whole, is taken as the code it carries.
-  activeScope().launch(checkThenJoin(inviteCodeFrom(code)));
+  activeScope().launch(checkThenJoin(std::move(*read)));
 }
 
 void JoinFamilyInteractor::cancel() { forward(&JoinFamilyListener::didCancelJoin, *this); }

@@ -1,5 +1,6 @@
 #include "features/household/root/RootInteractor.h"
 
+#include "features/household/join/InviteCodeText.h"
 #include "features/household/join/JoinFamilyInteractor.h"
 #include "features/household/openroot/OpenRootWorkflow.h"
 #include "features/support/FailureText.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kDeleteFailedText = "Couldn't delete your account. Please try again.";
 constexpr const char* kSessionExpiredText = "Your session expired. Please sign in again.";
+constexpr const char* kAccountDeletedText = "Your account was deleted.";
 
 bool isAttached(const std::shared_ptr<MainActionableItem>& item) { return item != nullptr; }
 
@@ -81,7 +83,9 @@ void RootInteractor::didAuthenticate(const Session& session, const std::string& 
 
 Task<void> RootInteractor::joinThenShowMain(std::string inviteCode) {
   auto service = familyServiceFactory_();
-  Attempt<Family> joined = co_await attempt(service->acceptInvite(inviteCode));
+  // Read as the join page reads it; a text that holds no code goes as typed, and the refusal
+  // brings it back in the join field, as typed, to mend.
+  Attempt<Family> joined = co_await attempt(service->acceptInvite(inviteCodeFrom(inviteCode).value_or(inviteCode)));
   std::optional<std::string> refusal;
   if (!joined.succeeded()) refusal = failureText(joined.failure(), JoinFamilyInteractor::kJoinFailedText);
   // The session may have expired while the request ran, and landing is back on screen: the
@@ -147,7 +151,8 @@ Task<void> RootInteractor::deleteAccount(Session session, std::weak_ptr<AccountD
   mainItem_.set(nullptr);
   if (auto router = this->router()) {
     router->routeAwayFromMain();
-    router->routeToLanding("");
+    // Told, so that the landing page does not read as after a sign-out.
+    router->routeToLanding(kAccountDeletedText);
   }
 }
 

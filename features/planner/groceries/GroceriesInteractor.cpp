@@ -32,6 +32,13 @@ std::function<void(std::vector<GroceryItem>&)> markChecked(const std::string& id
   };
 }
 
+// Takes the item `id` out of the list.
+std::function<void(std::vector<GroceryItem>&)> withoutItem(const std::string& id) {
+  return [id](std::vector<GroceryItem>& items) {
+    std::erase_if(items, [&id](const GroceryItem& item) { return item.id == id; });
+  };
+}
+
 const GroceryItem* findItem(const std::vector<GroceryItem>& items, const std::string& id) {
   auto found = std::find_if(items.begin(), items.end(), [&](const GroceryItem& item) { return item.id == id; });
   return found == items.end() ? nullptr : &*found;
@@ -154,17 +161,20 @@ Task<void> GroceriesInteractor::checkCurrentTask(std::string id, bool checked, s
 }
 
 void GroceriesInteractor::takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure) {
+  if (std::optional<std::string> gone = goneReason(failure)) {
+    // Another member deleted the item: nothing to try again. It leaves the list at once, never
+    // shown unchecked or checked again on the way; the reason comes first, then the list without
+    // it, so that what is heard is the refusal and then the item now in its place.
+    list_.changeHere(withoutItem(id));
+    presenter()->presentNotice(gone);
+    presenter()->present(list_.items());
+    list_.refresh();
+    return;
+  }
   // Only this change is taken back, in the list as it is now: a change that succeeded meanwhile
   // stays, and an item removed meanwhile does not come back.
   list_.changeHere(markChecked(id, !checked));
   presenter()->present(list_.items());
-  if (std::optional<std::string> gone = goneReason(failure)) {
-    // Another member deleted the item: nothing to try again. Say so over the list and show the
-    // list as the service holds it now.
-    presenter()->presentNotice(gone);
-    list_.refresh();
-    return;
-  }
   presenter()->presentError(failureText(failure, kUpdateFailed));
 }
 

@@ -1,5 +1,6 @@
 #include "features/household/invite/FamilyInviteBuilder.h"
 #include "features/household/invite/FamilyInvitePresenter.h"
+#include "features/household/join/InviteCodeText.h"
 #include "features/household/join/JoinFamilyBuilder.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/household/FamilyService.h"
@@ -148,7 +149,7 @@ class JoinTest : public ChildPagesTest {
   std::shared_ptr<JoinFamilyRouting> router;
 };
 
-TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
+TEST_F(JoinTest, SendsTheCodeAsTheServiceKeepsItAndReportsTheJoinOnce) {
   EXPECT_EQ(view().renders.all(),
             (std::vector<JoinFamilyViewModel>{JoinFamilyViewModel{false, std::nullopt, std::nullopt}}));
   transport().respond(200, kGoodCode).respond(200, familyAnswer(kShared));
@@ -160,17 +161,18 @@ TEST_F(JoinTest, SendsTheCodeAsTypedAndReportsTheJoinOnce) {
   settle();
   EXPECT_EQ(transport().requestCount(), 3u);
   EXPECT_EQ(transport().request(0).url, api.url("/household/invitations/check")) << "the code is checked first";
-  EXPECT_EQ(transport().request(0).body, R"({"code":"  ab 12 "})");
+  EXPECT_EQ(transport().request(0).body, R"({"code":"AB12"})");
   EXPECT_EQ(transport().request(1).url, api.url("/household")) << "then who else is in the household";
   EXPECT_EQ(transport().request(2).url, api.url("/household/invitations/accept"));
-  EXPECT_EQ(transport().request(2).body, R"({"code":"  ab 12 "})");
+  EXPECT_EQ(transport().request(2).body, R"({"code":"AB12"})");
   held->resolve(HttpResponse(200, {}, familyAnswer(kJoined)));
   settle();
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
   EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{true, std::nullopt, std::nullopt}));
 }
 
-// The invite page hands out a link; pasted into the join field, the code it carries is sent.
+// A code as people copy it, or the link the invite page hands out pasted with the words of a
+// message around it: the code is sent as the service keeps it.
 TEST_F(JoinTest, TakesTheCodeOutOfAPastedInviteLink) {
   const std::string base = FamilyInvitePresenter::kDefaultLinkBase;
   const struct {
@@ -182,8 +184,12 @@ TEST_F(JoinTest, TakesTheCodeOutOfAPastedInviteLink) {
       {"blanks around it", "  " + base + "K7QX2P \n", "K7QX2P"},
       {"a trailing slash, a query and a fragment", base + "K7QX2P/?via=mail#top", "K7QX2P"},
       {"no scheme", "pelmora.app/join/K7QX2P", "K7QX2P"},
-      {"an encoded code", base + "50%25%20off", "50% off"},
-      {"a bare code, as typed", " k7qx2p ", " k7qx2p "},
+      {"an encoded code", base + "hjjr%2Dnzdb", "HJJRNZDB"},
+      {"a bare code in lower case", " k7qx2p ", "K7QX2P"},
+      {"a code with a dash", "HJJR-NZDB", "HJJRNZDB"},
+      {"a code with a space", "hjjr nzdb", "HJJRNZDB"},
+      {"a link with words around it", "Join us on Pelmora: " + base + "HJJR-NZDB. See you!", "HJJRNZDB"},
+      {"a link in brackets", "the code (" + base + "K7QX2P)", "K7QX2P"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +203,22 @@ TEST_F(JoinTest, TakesTheCodeOutOfAPastedInviteLink) {
   }
 }
 
+// A text that holds no code is refused on the page, saying what the field takes; nothing is sent,
+// and a code typed next joins.
+TEST_F(JoinTest, ATextWithoutACodeIsRefusedSayingWhatIsExpected) {
+  for (const char* typed : {"", "   ", "50% off", "HJJR_NZDB", "https://pelmora.app/join/%3F"}) {
+    SCOPED_TRACE(typed);
+    view().submit(typed);
+    settle();
+    EXPECT_EQ(transport().requestCount(), 0u);
+    EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, kInviteCodeExpectedText, std::nullopt}));
+  }
+  transport().respond(200, kGoodCode).respond(200, familyAnswer(kShared)).respond(200, familyAnswer(kJoined));
+  view().submit("HJJR-NZDB");
+  settle();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"joined"}));
+}
+
 TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
   transport()
       .respond(200, kGoodCode)
@@ -206,9 +228,9 @@ TEST_F(JoinTest, AFailureShowsItsTextAndTheNextSubmitClearsIt) {
       .respond(200, kGoodCode)
       .respond(200, familyAnswer(kShared))
       .respond(200, familyAnswer(kJoined));
-  view().submit("");
+  view().submit("x");
   settle();
-  EXPECT_EQ(transport().request(2).body, R"({"code":""})");
+  EXPECT_EQ(transport().request(2).body, R"({"code":"X"})");
   EXPECT_EQ(view().renders.last(), (JoinFamilyViewModel{false, "That invite code didn't work.", std::nullopt}));
   const std::size_t before = view().renders.count();
   view().submit("bad");

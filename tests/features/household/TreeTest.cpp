@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -303,6 +305,7 @@ TEST_F(TreeTest, DeletingTheAccountSendsOneRequestThenShowsLanding) {
   settle();
   EXPECT_TRUE(onLanding());
   EXPECT_FALSE(sessionStored());
+  EXPECT_EQ(landing().renders.last().notice, "Your account was deleted.") << "told, unlike a sign-out";
 }
 
 // The failure climbs back to the account page that asked, in the account service's words.
@@ -550,6 +553,19 @@ TEST_F(SignUpWithACodeTest, NotNowGoesOnToTheShellWithoutJoining) {
   EXPECT_NE(views->view->main, nullptr);
   EXPECT_EQ(views->view->join, nullptr);
   EXPECT_EQ(answered("/household/invitations/accept", 200), 0u);
+}
+
+// The code as people copy it: in lower case, in two halves, or in the invite link with the words
+// of a message around it.
+TEST_F(SignUpWithACodeTest, AGoodCodeAsPeopleCopyItJoins) {
+  std::string code = inviteCodeOf(service, "demo@example.com", "demo-password");
+  ASSERT_EQ(code.size(), 8u);
+  std::string lower = code;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  signUp("Join us: https://pelmora.app/join/" + lower.substr(0, 4) + "-" + lower.substr(4) + ". See you!");
+  ASSERT_TRUE(pumpUntil([&] { return views->view->main != nullptr; }));
+  EXPECT_TRUE(views->join->made.empty());
+  EXPECT_EQ(answered("/household/invitations/accept", 200), 1u);
 }
 
 TEST_F(SignUpWithACodeTest, AGoodCodeJoinsAndTheShellFollowsAtOnce) {

@@ -30,11 +30,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <cmath>
 #include <limits>
@@ -541,6 +545,61 @@ TEST(PlacePickerTest, APinMovedByKeysLeavesTheSearchedAddressBehind) {
   picker->save();
   EXPECT_EQ(saved, (std::vector<std::string>{"New place|-"})) << "no name of its own, and no longer the address";
   EXPECT_GT(savedLongitude, 2.3522 + 1e-4) << "the moved position is what is saved";
+}
+
+// The pin leaves the searched place by the pointer (a drag, a wheel step away from the pin): the
+// line follows it as it does a key move, so it never names the address a save no longer keeps.
+TEST(PlacePickerTest, APinMovedByThePointerIsToldAsAKeyMoveIs) {
+  struct Case {
+    const char* name;
+    std::function<void(MapView*)> move;
+  };
+  auto send = [](QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, to->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+  };
+  const Case cases[] = {
+      {"a drag",
+       [&](MapView* map) {
+         const QPointF middle(map->width() / 2.0, map->height() / 2.0);
+         send(map, QEvent::MouseButtonPress, middle, Qt::LeftButton);
+         send(map, QEvent::MouseMove, middle + QPointF(30, 10), Qt::LeftButton);
+         send(map, QEvent::MouseMove, middle + QPointF(60, 20), Qt::LeftButton);
+         send(map, QEvent::MouseButtonRelease, middle + QPointF(60, 20), Qt::NoButton);
+       }},
+      {"a wheel step at a corner",
+       [](MapView* map) {
+         const QPointF corner(10, 10);
+         QWheelEvent wheel(corner, map->mapToGlobal(corner), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(map, &wheel);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreenWindow window;
+    auto* picker = new PlacePickerView();
+    std::vector<std::string> saved;
+    picker->onSave = [&](const std::string& name, const std::optional<std::string>& address, double, double,
+                         std::int32_t) { saved.push_back(name + "|" + address.value_or("-")); };
+    window.adopt(picker);
+    window.type(picker->search()->field(), "48.8566, 2.3522");
+    window.key(Qt::Key_Return);
+    ASSERT_TRUE(pumpEventsUntil([&] { return picker->pickedAddress().has_value(); }));
+    ASSERT_EQ(picker->searchMessage(), "The pin is at 48.8566, 2.3522.");
+
+    ListeningReader reader;
+    c.move(picker->map());
+    EXPECT_EQ(picker->pickedAddress(), std::nullopt);
+    ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() == 1; }));
+    EXPECT_TRUE(reader.spoken().back().startsWith("The pin is at ")) << reader.spoken().back().toStdString();
+    EXPECT_TRUE(reader.spoken().back().endsWith("It left 48.8566, 2.3522: the place keeps no address."))
+        << reader.spoken().back().toStdString();
+    EXPECT_EQ(picker->searchMessage(), reader.spoken().back());
+    picker->save();
+    EXPECT_EQ(saved, (std::vector<std::string>{"New place|-"}));
+  }
 }
 
 struct BadPositionCase {

@@ -144,6 +144,46 @@ TEST_F(GroceriesViewTest, ANoticeShowsOverTheListWhichStays) {
   EXPECT_EQ(shown<TamselEmptyState>(doc).size(), 1U);
 }
 
+// A check on an item another member deleted: the refusal shows, then the list without the item.
+// What a reader hears is the refusal and then the item now under the keyboard, named whole; the
+// item that takes the row is no change of a mark, whatever its mark is.
+TEST_F(GroceriesViewTest, ARowWhoseItemWentNamesTheItemNowUnderTheKeyboard) {
+  struct Case {
+    const char* name;
+    bool onBox;
+    bool nextChecked;
+    const char* heard;
+  };
+  const Case cases[] = {
+      {"row, next unchecked", false, false, "Item 2, not checked"},
+      {"row, next checked", false, true, "Item 2, checked"},
+      {"box, next checked", true, true, "Item 2, checked"},
+  };
+  const QString gone = QStringLiteral("That item is no longer on the list.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroceriesViewModel model = listOf(3);
+    model.items[1].checked = true;
+    model.items[2].checked = c.nextChecked;
+    render(model);
+    GroceryRowView* row = screen()->rowViews()[1];
+    QWidget* keyboard = c.onBox ? static_cast<QWidget*>(row->checkbox()) : row;
+    keyboard->setFocus(Qt::TabFocusReason);
+    pumpEvents();
+    ListeningReader reader;
+    model.notice = gone.toStdString();
+    render(model);
+    model.items.erase(model.items.begin() + 1);
+    render(model);
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+    EXPECT_EQ(reader.spoken(), (std::vector<QString>{gone, QString::fromUtf8(c.heard)}));
+    EXPECT_EQ(reader.count(QAccessible::StateChanged, row), 0);
+    EXPECT_EQ(reader.count(QAccessible::StateChanged, row->checkbox()), 0);
+    model.notice.reset();
+    render(listOf(0));
+  }
+}
+
 TEST_F(GroceriesViewTest, ClicksOnTheMarkTheRowAndTheMarginSendOneThingEach) {
   render(listOf(2));
   GroceryRowView* row = screen()->rowViews()[1];

@@ -165,6 +165,28 @@ TEST(SignInRoadTest, ARefusedInviteCodeAtSignUpIsToldOnTheJoinPage) {
   EXPECT_EQ(countOf(tree.requests(), "POST /household/invitations/accept"), 1u);
 }
 
+// Ctrl+1 to Ctrl+4 work anywhere once there are tabs; before that (the join page after a refused
+// code, the landing page) they are answered where they are pressed, and the keyboard stays put.
+TEST(SignInRoadTest, TabKeysBeforeTheTabsExistAreAnswered) {
+  ScreenTree tree;
+  tree.launch();
+  {
+    ListeningReader reader;
+    tree.window.key(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(reader.spoken(), std::vector<QString>{"No tabs yet. Sign in or create an account first."});
+  }
+  ASSERT_NO_FATAL_FAILURE(signUpWithARefusedCode(tree, "Orca plums"));
+  QWidget* code = tree.window.findVisible<QLineEdit>("join.code");
+  ASSERT_EQ(QApplication::focusWidget(), code);
+  for (Qt::Key digit : {Qt::Key_1, Qt::Key_3}) {
+    ListeningReader reader;
+    tree.window.key(digit, Qt::ControlModifier);
+    EXPECT_EQ(reader.spoken(), std::vector<QString>{"No tabs yet. Join a family, or choose Not now to go on to Home."});
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_EQ(tree.pageTitle(), "Join a family");
+  }
+}
+
 // The refused code is back in the join page's field, selected: Return sends it again as it is,
 // and the first key typed replaces it whole. Trimmed as sign-up sent it.
 TEST(SignInRoadTest, TheRefusedCodeIsBackInTheJoinFieldToSendAgainOrReplace) {

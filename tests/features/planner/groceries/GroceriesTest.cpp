@@ -123,7 +123,8 @@ std::vector<EventCase> eventCases() {
        {}},
       {"ToggleUnknownItem", [](auto& d) { d.didToggleItem("g-9"); }, none, {}, {}, {}},
       // Another member deleted Milk: the service says so, and the list as it is now stays on
-      // screen with those words over it, with no error and no Retry in its place.
+      // screen with those words over it, with no error and no Retry in its place. Milk leaves at
+      // once after the words, never shown unchecked on the way.
       {"ToggleOfAnItemAnotherMemberDeleted",
        [](auto& d) { d.didToggleItem("g-1"); },
        [](testing::ScriptedTransport& t) {
@@ -131,8 +132,8 @@ std::vector<EventCase> eventCases() {
          t.respond(200, "[" + kEggs + "]");
        },
        {kMilkChecked, "GET /groceries"},
-       {"[Milk 2 ✓, Eggs ✓]", kShown, kShown + kGoneNotice, kShown + " refreshing" + kGoneNotice,
-        "[Eggs ✓] refreshing" + kGoneNotice, "[Eggs ✓]" + kGoneNotice},
+       {"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs ✓]" + kGoneNotice, "[Eggs ✓]" + kGoneNotice,
+        "[Eggs ✓] refreshing" + kGoneNotice, "[Eggs ✓] refreshing" + kGoneNotice, "[Eggs ✓]" + kGoneNotice},
        {}},
       {"DeleteOfAnItemAnotherMemberDeleted",
        [](auto& d) { d.didDeleteItem("g-2"); },
