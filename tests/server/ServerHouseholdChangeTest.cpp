@@ -164,17 +164,12 @@ struct Change {
 
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 
-template <class T>
-Task<void> dropped(Task<T> task) {
-  co_await std::move(task);
-}
-
 const std::vector<Change>& changes() {
   static const std::vector<Change> table{
       {"AddItem", [](Program& p, const Seen&) { return p.groceries.add("Noor's late item", "1"); }, true},
       {"EditItem",
        [](Program& p, const Seen& s) {
-         return p.groceries.update(s.item.id, "Brown eggs", "6", true, s.item.version);
+         return testing::ended(p.groceries.update(s.item.id, "Brown eggs", "6", true, s.item.version));
        }},
       {"DeleteItem", [](Program& p, const Seen& s) { return p.groceries.deleteItem(s.item.id, s.item.version); }},
       {"ClearList", [](Program& p, const Seen&) { return p.groceries.clearAll(); }},
@@ -186,7 +181,7 @@ const std::vector<Change>& changes() {
       {"DeleteEvent", [](Program& p, const Seen& s) { return p.calendar.deleteEvent(s.event.id, s.event.version); }},
       {"AddTransaction",
        [](Program& p, const Seen&) {
-         return dropped(
+         return testing::ended(
              p.budget.create(NewTransaction(1250, "expense", "Groceries", std::nullopt, "2026-03-05", std::nullopt))
                  .first());
        },
@@ -198,9 +193,9 @@ const std::vector<Change>& changes() {
          return p.places.updatePlace(s.place.id, "Big school", std::nullopt, 51.5, -0.12, 200, s.place.version);
        }},
       {"DeletePlace", [](Program& p, const Seen& s) { return p.places.deletePlace(s.place.id, s.place.version); }},
-      {"RenameHousehold", [](Program& p, const Seen&) { return dropped(p.family.rename("Noor's home")); }},
-      {"RemoveMember", [](Program& p, const Seen& s) { return dropped(p.family.removeMember(s.samId)); }},
-      {"ReadList", [](Program& p, const Seen&) { return dropped(p.groceries.fetch()); }},
+      {"RenameHousehold", [](Program& p, const Seen&) { return testing::ended(p.family.rename("Noor's home")); }},
+      {"RemoveMember", [](Program& p, const Seen& s) { return testing::ended(p.family.removeMember(s.samId)); }},
+      {"ReadList", [](Program& p, const Seen&) { return testing::ended(p.groceries.fetch()); }},
   };
   return table;
 }
