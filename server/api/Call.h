@@ -50,6 +50,17 @@ struct Call {
     if (!found) throw Refusal(404, gone);
     return std::move(*found);
   }
+  // A request names the household its program shows as `?household=`. One named for a household
+  // the member no longer belongs to (removed, the household gone, joined another from elsewhere)
+  // is refused before anything is read or stored, so that it never lands in the household they
+  // are in now. A request that names none is served as it always was.
+  void requireNamedHousehold(std::int64_t memberOf) const {
+    std::optional<std::string> named = query("household");
+    if (!named) return;
+    auto id = parseWireId(kIdPrefixHousehold, *named);
+    if (!id) throw Refusal(400, "The household must be named by its id.");
+    if (*id != memberOf) throw Refusal(403, "You're no longer a member of this household.", "not-a-member");
+  }
   std::optional<std::string> query(const char* key) const {
     auto it = request.query.find(key);
     if (it == request.query.end()) return std::nullopt;

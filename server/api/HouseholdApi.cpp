@@ -318,6 +318,7 @@ Reply HouseholdApi::run(const Route& route, Call& call) {
       if (!userId) return challenge();
       call.userId = *userId;
       call.householdId = store.user(*userId)->householdId;
+      call.requireNamedHousehold(call.householdId);
     }
     return (this->*route.handler)(call);
   };

@@ -126,6 +126,7 @@ Reply HouseholdApi::acceptInvite(Call& call) {
   Reply joined = change([&](HouseholdStore& store) {
     // The sign-in, or the code, may have ended since they were read.
     if (!authenticate(store, guess.token)) return challenge();
+    call.requireNamedHousehold(store.user(guess.userId)->householdId);
     if (auto refusal = codeRefusal(store.invite(guess.code), store.now())) throw *refusal;
     store.moveInto(guess.userId, guess.invite->householdId);
     return jsonReply(200, familyJson(store, guess.invite->householdId, guess.userId));

@@ -29,19 +29,24 @@ inline Reply jsonReply(int status, Json body) { return {status, std::move(body),
 inline Reply noContent() { return {204, std::nullopt, {}}; }
 
 // A handler's refusal: nothing it changed is kept, and a non-empty message goes out as
-// {"error": message}, a text fit for the user to read.
+// {"error": message}, a text fit for the user to read. A refusal a program must tell apart from
+// others of its status, whatever the words, names its reason as {"code": reason} beside them.
 class Refusal final : public std::runtime_error {
  public:
-  Refusal(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+  Refusal(int status, const std::string& message, std::string code = {})
+      : std::runtime_error(message), status_(status), code_(std::move(code)) {}
   int status() const { return status_; }
+  const std::string& code() const { return code_; }
 
  private:
   int status_;
+  std::string code_;
 };
 
 inline Reply refusalReply(const Refusal& refusal) {
   Reply reply{refusal.status(), std::nullopt, {}};
   if (*refusal.what() != '\0') reply.body = Json{{"error", refusal.what()}};
+  if (reply.body && !refusal.code().empty()) (*reply.body)["code"] = refusal.code();
   return reply;
 }
 

@@ -9,13 +9,15 @@ namespace pelmora {
 
 HttpAuthenticatedApiClient::HttpAuthenticatedApiClient(std::shared_ptr<HttpClient> baseClient, std::string baseUrl,
                                                        std::shared_ptr<SessionManagerInterface> sessionManager,
-                                                       std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry)
+                                                       std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry,
+                                                       std::shared_ptr<HouseholdScope> household)
     : baseUrl_(std::move(baseUrl)),
       sessionManager_(std::move(sessionManager)),
       sessionExpiry_(std::move(sessionExpiry)),
       apiHost_(urlHost(baseUrl_)),
       http_(std::make_unique<BearerHttpClient>(std::move(baseClient), url("/auth/refresh"), apiHost_, sessionManager_,
-                                               sessionExpiry_)) {}
+                                               sessionExpiry_)),
+      household_(std::move(household)) {}
 
 std::string HttpAuthenticatedApiClient::redactTokens(std::string text) const {
   std::vector<std::string> tokens;

@@ -17,12 +17,14 @@ class HttpAuthenticatedApiClient final : public AuthenticatedApiClient {
  public:
   HttpAuthenticatedApiClient(std::shared_ptr<HttpClient> baseClient, std::string baseUrl,
                              std::shared_ptr<SessionManagerInterface> sessionManager,
-                             std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry);
+                             std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry,
+                             std::shared_ptr<HouseholdScope> household = nullptr);
 
   BearerHttpClient& http() override { return *http_; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
   // The session's tokens and the pair this client holds.
   std::string redactTokens(std::string text) const override;
+  std::shared_ptr<HouseholdScope> household() const override { return household_; }
 
   const std::string& apiHost() const { return apiHost_; }
 
@@ -32,6 +34,7 @@ class HttpAuthenticatedApiClient final : public AuthenticatedApiClient {
   std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry_;
   std::string apiHost_;
   std::unique_ptr<BearerHttpClient> http_;
+  std::shared_ptr<HouseholdScope> household_;
 };
 
 }  // namespace pelmora

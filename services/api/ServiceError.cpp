@@ -19,6 +19,16 @@ struct ErrorText {
   static ErrorText fromJson(const JsonReader& json) { return {json.nullable<std::string>("error")}; }
 };
 
+// Read apart from the text: a reason of another form leaves the words as they are.
+struct ErrorCode {
+  std::optional<std::string> code;
+
+  static ErrorCode fromJson(const JsonReader& json) { return {json.nullable<std::string>("code")}; }
+};
+
+// The service's name for the refusal of a request that names a household the member left.
+constexpr const char* kNotMemberCode = "not-a-member";
+
 constexpr int kUnauthorized = 401;
 constexpr int kNotFound = 404;
 constexpr int kConflict = 409;
@@ -54,7 +64,9 @@ ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& resp
   // way whatever the answer's body holds.
   if (response.status == kUnauthorized) return failure(response.status, fallback);
   if (auto text = serviceErrorText(response.body)) {
-    return ServiceError(api.redactTokens(std::move(*text)), recordOf(response.status));
+    ServiceError::Record record =
+        refusedAsNotMember(response) ? ServiceError::Record::NotMember : recordOf(response.status);
+    return ServiceError(api.redactTokens(std::move(*text)), record);
   }
   return failure(response.status, fallback);
 }
@@ -65,6 +77,15 @@ ServiceError failure(const HttpResponse& response, ServiceError fallback, const 
   std::optional<std::string> text = serviceErrorText(response.body);
   if (!text || (!secret.empty() && text->find(secret) != std::string::npos)) return fallback;
   return ServiceError(*text, response.status == kNotFound);
+}
+
+bool refusedAsNotMember(const HttpResponse& response) {
+  if (response.status != 403) return false;
+  try {
+    return readJson<ErrorCode>(response.body).code == kNotMemberCode;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // A blank text would leave the screen with an empty error, so it counts as none.
@@ -84,6 +105,10 @@ std::optional<std::string> goneReason(const std::exception_ptr& failure) {
 
 std::optional<std::string> changedReason(const std::exception_ptr& failure) {
   return reasonIf(failure, &ServiceError::changed);
+}
+
+std::optional<std::string> notMemberReason(const std::exception_ptr& failure) {
+  return reasonIf(failure, &ServiceError::notMember);
 }
 
 }  // namespace pelmora

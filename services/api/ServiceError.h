@@ -14,7 +14,7 @@ struct HttpResponse;
 class ServiceError : public std::runtime_error {
  public:
   // What the service said of the record a refused request named.
-  enum class Record { Unsaid, Gone, Changed };
+  enum class Record { Unsaid, Gone, Changed, NotMember };
 
   explicit ServiceError(const std::string& message, bool gone = false)
       : ServiceError(message, gone ? Record::Gone : Record::Unsaid) {}
@@ -26,6 +26,10 @@ class ServiceError : public std::runtime_error {
   // The record changed since the copy the request was made from (another member changed it), as
   // the service said in its own words: a caller reads it again before anything is sent anew.
   bool changed() const { return record_ == Record::Changed; }
+  // The member no longer belongs to the household the request named (removed, the household gone,
+  // joined another from elsewhere): nothing was stored, and the screens move to the household the
+  // member is in now.
+  bool notMember() const { return record_ == Record::NotMember; }
 
  private:
   Record record_;
@@ -46,6 +50,10 @@ ServiceError failure(const AuthenticatedApiClient& api, const HttpResponse& resp
 // that quote `secret` (the password the request carried) are never shown: `fallback` stands in.
 ServiceError failure(const HttpResponse& response, ServiceError fallback, const std::string& secret);
 
+// Whether the service refused the request because the member no longer belongs to the household it
+// named.
+bool refusedAsNotMember(const HttpResponse& response);
+
 // The non-blank "error" text of an answer's body; nothing for a body without one or not JSON at all.
 std::optional<std::string> serviceErrorText(const std::string& body);
 
@@ -56,5 +64,9 @@ std::optional<std::string> goneReason(const std::exception_ptr& failure);
 // The service's words when `failure` is a ServiceError saying that the record changed since it
 // was read; nothing for any other failure.
 std::optional<std::string> changedReason(const std::exception_ptr& failure);
+
+// The service's words when `failure` is a ServiceError saying that the member no longer belongs to
+// the household the request named; nothing for any other failure.
+std::optional<std::string> notMemberReason(const std::exception_ptr& failure);
 
 }  // namespace pelmora

@@ -27,11 +27,13 @@ Task<void> MockGroceriesService::add(std::string name, std::string quantity) {
   co_return;
 }
 
-Task<void> MockGroceriesService::update(std::string id, std::string name, std::string quantity, bool checked,
-                                        std::int64_t) {
-  auto found = std::find_if(items_.begin(), items_.end(), [&](const GroceryItem& item) { return item.id == id; });
-  if (found != items_.end()) *found = GroceryItem(std::move(id), std::move(name), std::move(quantity), checked);
-  co_return;
+Task<GroceryItem> MockGroceriesService::update(std::string id, std::string name, std::string quantity, bool checked,
+                                               std::int64_t) {
+  GroceryItem changed(std::move(id), std::move(name), std::move(quantity), checked);
+  auto found =
+      std::find_if(items_.begin(), items_.end(), [&](const GroceryItem& item) { return item.id == changed.id; });
+  if (found != items_.end()) *found = changed;
+  co_return changed;
 }
 
 Task<void> MockGroceriesService::deleteItem(std::string id, std::int64_t) {

@@ -17,8 +17,8 @@ class MockGroceriesService final : public GroceriesServiceInterface {
   Task<std::vector<GroceryItem>> fetch() override;
   // Ids run "g-100", "g-101", ...; clearAll() does not restart them.
   Task<void> add(std::string name, std::string quantity) override;
-  Task<void> update(std::string id, std::string name, std::string quantity, bool checked,
-                    std::int64_t seenVersion = 0) override;
+  Task<GroceryItem> update(std::string id, std::string name, std::string quantity, bool checked,
+                           std::int64_t seenVersion = 0) override;
   Task<void> deleteItem(std::string id, std::int64_t seenVersion = 0) override;
   Task<void> clearCompleted() override;
   Task<void> clearAll() override;

@@ -27,14 +27,26 @@ Task<std::vector<GroceryItem>> fetchItems(Api api) {
   co_return items;
 }
 
-// Only a change's status is read. An added or updated item comes back in the body, but the caller
-// already holds the change it asked for or loads the list again after it. The statuses travel by
-// value: the task starts after the caller's expression has ended.
+// Only the status of an add or a clear is read: the caller loads the list again after it. The
+// statuses travel by value: the task starts after the caller's expression has ended.
 Task<void> change(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
                   std::vector<int> successes, std::string fallback) {
   HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
   if (std::find(successes.begin(), successes.end(), response.status) == successes.end()) {
     throw failure(*api, response, fallback);
+  }
+}
+
+// The item as the service stored it, with its new state. A body without one (a service that sends
+// only the status) yields the item as sent, naming no state: the next change is served as before.
+Task<GroceryItem> updateItem(Api api, std::string id, GroceryItem sent, std::string body) {
+  HttpResponse response = co_await sendTo(api, HttpMethod::Put, itemPath(id), std::move(body));
+  if (response.status != 200) throw failure(*api, response, "Couldn't update the item");
+  try {
+    co_return readJson<GroceryItemDto>(response.body).toDomain();
+  } catch (const std::exception&) {
+    sent.version = 0;
+    co_return sent;
   }
 }
 
@@ -57,10 +69,11 @@ Task<void> GroceriesService::add(std::string name, std::string quantity) {
   return change(api_, HttpMethod::Post, "/groceries", std::move(body), {201, 200}, "Couldn't add the item");
 }
 
-Task<void> GroceriesService::update(std::string id, std::string name, std::string quantity, bool checked,
-                                    std::int64_t seenVersion) {
-  std::string body = writeJson(UpdateBodyDto{std::move(name), std::move(quantity), checked, seenVersion});
-  return change(api_, HttpMethod::Put, itemPath(id), std::move(body), {200}, "Couldn't update the item");
+Task<GroceryItem> GroceriesService::update(std::string id, std::string name, std::string quantity, bool checked,
+                                           std::int64_t seenVersion) {
+  std::string body = writeJson(UpdateBodyDto{name, quantity, checked, seenVersion});
+  GroceryItem sent(id, std::move(name), std::move(quantity), checked);
+  return updateItem(api_, std::move(id), std::move(sent), std::move(body));
 }
 
 Task<void> GroceriesService::deleteItem(std::string id, std::int64_t seenVersion) {

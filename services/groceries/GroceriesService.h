@@ -14,8 +14,8 @@ class GroceriesService final : public GroceriesServiceInterface {
 
   Task<std::vector<GroceryItem>> fetch() override;
   Task<void> add(std::string name, std::string quantity) override;
-  Task<void> update(std::string id, std::string name, std::string quantity, bool checked,
-                    std::int64_t seenVersion = 0) override;
+  Task<GroceryItem> update(std::string id, std::string name, std::string quantity, bool checked,
+                           std::int64_t seenVersion = 0) override;
   Task<void> deleteItem(std::string id, std::int64_t seenVersion = 0) override;
   Task<void> clearCompleted() override;
   Task<void> clearAll() override;

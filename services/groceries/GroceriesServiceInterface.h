@@ -20,9 +20,10 @@ class GroceriesServiceInterface {
   virtual Task<void> add(std::string name, std::string quantity) = 0;
   // Sends the whole item, never a partial change. A change or delete names the item's state it was
   // made from (`seenVersion`, 0 for none): once another member has changed the item since, the
-  // service refuses it and the error says so (ServiceError::changed()).
-  virtual Task<void> update(std::string id, std::string name, std::string quantity, bool checked,
-                            std::int64_t seenVersion = 0) = 0;
+  // service refuses it and the error says so (ServiceError::changed()). Yields the item as the
+  // service stored it, with the state the next change names.
+  virtual Task<GroceryItem> update(std::string id, std::string name, std::string quantity, bool checked,
+                                   std::int64_t seenVersion = 0) = 0;
   // An item already deleted by someone else counts as deleted.
   virtual Task<void> deleteItem(std::string id, std::int64_t seenVersion = 0) = 0;
   // Removes every checked item.

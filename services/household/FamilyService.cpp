@@ -18,17 +18,35 @@ namespace {
 using Api = std::shared_ptr<AuthenticatedApiClient>;
 
 ServiceError serverError(const AuthenticatedApiClient& api, const HttpResponse& response, const std::string& fallback) {
+  if (ServiceError refused = failure(api, response, fallback); refused.notMember()) return refused;
   if (auto text = serviceErrorText(response.body)) return ServiceError(api.redactTokens(std::move(*text)));
   if (response.status == 401) return ServiceError("Your session expired. Please sign in again.");
   if (response.status == 403) return ServiceError("Only the owner can do that.");
   return ServiceError(fallback + " (" + std::to_string(response.status) + ").");
 }
 
+// How an answer's household bears on the one the screens show.
+enum class Shows {
+  Seen,    // where the member is now: a household other than the one shown changed under the screens
+  Chosen,  // where the member just moved from this program: the screens follow
+};
+
+// Asking which household the member is in names none: the answer is the news, never a refusal.
 Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::optional<std::string> body,
-                           std::string fallback) {
-  HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
+                           std::string fallback, Shows shows = Shows::Seen) {
+  Task<HttpResponse> sent = method == HttpMethod::Get ? sendAsIs(api, method, std::move(path))
+                                                      : sendTo(api, method, std::move(path), std::move(body));
+  HttpResponse response = co_await std::move(sent);
   if (response.status != 200) throw serverError(*api, response, fallback);
-  co_return readJson<FamilyDto>(response.body).toDomain();
+  Family family = readJson<FamilyDto>(response.body).toDomain();
+  if (auto scope = api->household()) {
+    if (shows == Shows::Chosen) {
+      scope->choose(family.id);
+    } else {
+      scope->sawMember(family.id);
+    }
+  }
+  co_return family;
 }
 
 Task<FamilyInvite> inviteRequest(Api api, std::string path, std::optional<std::string> body, std::string fallback) {
@@ -61,11 +79,12 @@ Task<FamilyInvite> FamilyService::checkInvite(std::string code) {
 
 Task<Family> FamilyService::acceptInvite(std::string code) {
   return familyRequest(api_, HttpMethod::Post, "/household/invitations/accept",
-                       writeJson(AcceptBodyDto{std::move(code)}), "Couldn't join the household");
+                       writeJson(AcceptBodyDto{std::move(code)}), "Couldn't join the household", Shows::Chosen);
 }
 
 Task<Family> FamilyService::leave() {
-  return familyRequest(api_, HttpMethod::Post, "/household/leave", std::nullopt, "Couldn't leave the household");
+  return familyRequest(api_, HttpMethod::Post, "/household/leave", std::nullopt, "Couldn't leave the household",
+                       Shows::Chosen);
 }
 
 Task<Family> FamilyService::removeMember(std::string userId) {

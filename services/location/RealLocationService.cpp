@@ -180,7 +180,12 @@ Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, Http
   // A request that got no answer reaches the caller at once and skips the reload. Any answer,
   // refusal too, is followed by a reload, so the places shown are the ones the service holds; a
   // refusal then reaches the caller with the service's reason.
+  const HttpMethod method = request.method;
   HttpResponse response = co_await core->api->http().send(std::move(request));
+  // Refused for a household the member has left: there is nothing of theirs to reload, and the
+  // page that sent it says why before the screens move on.
+  noteHouseholdRefusal(*core->api, method, response);
+  if (refusedAsNotMember(response)) throw failure(*core->api, response, fallback);
   co_await ignoringFailure(fetchPlaces(core));
   if (response.status >= 200 && response.status <= 299) co_return;
   ServiceError refused = failure(*core->api, response, fallback);
@@ -256,8 +261,10 @@ void RealLocationService::shutdown() {
 Task<void> RealLocationService::createPlace(std::string name, std::optional<std::string> address, double latitude,
                                             double longitude, std::int32_t radiusMeters) {
   CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Post, core_->api->url("/places"), {}, writeJson(body)),
-                         "Couldn't save the place");
+  return Core::editPlace(
+      core_,
+      HttpRequest(HttpMethod::Post, core_->api->url(inShownHousehold(*core_->api, "/places")), {}, writeJson(body)),
+      "Couldn't save the place");
 }
 
 Task<void> RealLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
@@ -265,13 +272,14 @@ Task<void> RealLocationService::updatePlace(std::string placeId, std::string nam
                                             std::int64_t seenVersion) {
   CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
   body.version = seenVersion;
-  std::string url = core_->api->url("/places/" + encodePathSegment(placeId));
+  std::string url = core_->api->url(inShownHousehold(*core_->api, "/places/" + encodePathSegment(placeId)));
   return Core::editPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)),
                          "Couldn't save the place");
 }
 
 Task<void> RealLocationService::deletePlace(std::string placeId, std::int64_t seenVersion) {
-  std::string url = core_->api->url(withSeenVersion("/places/" + encodePathSegment(placeId), seenVersion));
+  std::string url = core_->api->url(
+      inShownHousehold(*core_->api, withSeenVersion("/places/" + encodePathSegment(placeId), seenVersion)));
   return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place", true);
 }
 

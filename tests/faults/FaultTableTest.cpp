@@ -297,7 +297,7 @@ std::vector<Operation> operations() {
           "AddGrocery", [](Services& s) { return s.groceries.add("Milk", "2 l"); },
           withFallback("Couldn't add the item"))),
       withoutBody(op(
-          "UpdateGrocery", [](Services& s) { return s.groceries.update("g-1", "Milk", "1 l", true); },
+          "UpdateGrocery", [](Services& s) { return discard(s.groceries.update("g-1", "Milk", "1 l", true)); },
           withFallback("Couldn't update the item"))),
       withoutBody(op(
           "DeleteGrocery", [](Services& s) { return s.groceries.deleteItem("g-1"); },

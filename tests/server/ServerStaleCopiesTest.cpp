@@ -121,7 +121,9 @@ const Kind kItems{
     "items",
     [](Member& m) { return m.groceries.add("Eggs", "12"); },
     readItem,
-    [](Member& m, Copy seen, std::string name) { return m.groceries.update(seen.id, name, "6", false, seen.version); },
+    [](Member& m, Copy seen, std::string name) {
+      return testing::ended(m.groceries.update(seen.id, name, "6", false, seen.version));
+    },
     [](Member& m, Copy seen) { return m.groceries.deleteItem(seen.id, seen.version); },
     "Someone changed this item since you opened it.",
 };
@@ -262,7 +264,8 @@ class StaleGroceryListTest : public ::testing::Test {
 // made on the item as it is now: the service and Noor's list hold Sam's rename, checked.
 TEST_F(StaleGroceryListTest, ACheckFromAnOlderListIsMadeOnTheItemAsItIsNow) {
   const Copy samSaw = runMain(readItem(home.sam()));
-  EXPECT_FALSE(refusalOf(home.sam().groceries.update(samSaw.id, "Eggs free range", "6", false, samSaw.version)));
+  EXPECT_FALSE(
+      refusalOf(testing::ended(home.sam().groceries.update(samSaw.id, "Eggs free range", "6", false, samSaw.version))));
 
   view().requireDelegate()->didToggleItem(eggsId());
   ASSERT_TRUE(shows("[Eggs free range 6 ✓]"));
@@ -286,7 +289,8 @@ TEST_F(StaleGroceryListTest, AFormOpenedBeforeAnotherChangeTellsAndASecondSaveGo
   view().requireDelegate()->didTapItem(eggsId());
   auto& form = *factory->editForms->views.at(0);
   const Copy samSaw = runMain(readItem(home.sam()));
-  EXPECT_FALSE(refusalOf(home.sam().groceries.update(samSaw.id, "Eggs free range", "6", true, samSaw.version)));
+  EXPECT_FALSE(
+      refusalOf(testing::ended(home.sam().groceries.update(samSaw.id, "Eggs free range", "6", true, samSaw.version))));
 
   form.requireDelegate()->didTapSave("Brown eggs", "10");
   ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.count() > 0 && form.renders.last().errorMessage; }));

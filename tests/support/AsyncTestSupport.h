@@ -25,6 +25,12 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Waits, without pumping the main queue, until `done()` holds: for work that ends on other threads.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// `task` without its value: for tables of operations that differ in what they yield.
+template <class T>
+Task<void> ended(Task<T> task) {
+  co_await std::move(task);
+}
+
 // Runs `task` on the main executor, pumping the main queue until it ends; returns its value or
 // rethrows its failure. Fails with std::runtime_error when it does not end within `timeout`.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "platform/http/CurlHttpClient.h"
 #include "services/api/ApiClients.h"
+#include "services/api/HouseholdScope.h"
 #include "services/values/Redacted.h"
 #include "tests/support/FakeHouseholdService.h"
 
@@ -27,8 +28,12 @@ class LoopbackMemberApi final : public AuthenticatedApiClient, private HttpClien
   HttpClient& http() override { return *this; }
   std::string url(const std::string& path) const override { return baseUrl_ + path; }
   std::string redactTokens(std::string text) const override { return redactSecrets(std::move(text), {token_}); }
+  std::shared_ptr<HouseholdScope> household() const override { return shown; }
 
   std::string userId;  // empty for a member signed in by its token
+  // The household the member's program shows, as the program's own clients share it; none names
+  // no household, as an older program.
+  std::shared_ptr<HouseholdScope> shown;
 
  private:
   Task<HttpResponse> send(HttpRequest request) override {

@@ -109,8 +109,9 @@ std::shared_ptr<MainRouting> MainBuilder::build(std::weak_ptr<MainListener> list
   auto component = std::make_shared<MainComponent>(dependency());
   std::shared_ptr<MainView> view = component->mainViewFactory()->create();
   auto presenter = std::make_shared<MainPresenter>(view);
-  auto interactor = std::make_shared<MainInteractor>(presenter, component->crashDetectionService(),
-                                                     component->sessionManager(), component->locationService());
+  auto interactor =
+      std::make_shared<MainInteractor>(presenter, component->crashDetectionService(), component->sessionManager(),
+                                       component->locationService(), component->dependency()->householdScope());
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

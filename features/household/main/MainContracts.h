@@ -141,6 +141,8 @@ class MainDependency : public virtual Dependency {
   virtual std::shared_ptr<MainViewFactory> mainViewFactory() const = 0;
   virtual AuthApiClientFactory authApiClientFactory() const = 0;
   virtual std::shared_ptr<LocationController> locationController() const = 0;
+  // The household the program's clients name; none for a program whose clients name none.
+  virtual std::shared_ptr<HouseholdScope> householdScope() const { return nullptr; }
 };
 
 class MainBuildable {

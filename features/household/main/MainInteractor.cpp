@@ -23,11 +23,13 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 MainInteractor::MainInteractor(std::shared_ptr<MainPresentable> presenter,
                                std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService,
                                std::shared_ptr<SessionManagerInterface> sessionManager,
-                               std::shared_ptr<LocationServiceInterface> locationService)
+                               std::shared_ptr<LocationServiceInterface> locationService,
+                               std::shared_ptr<HouseholdScope> householdScope)
     : PresentableInteractor(std::move(presenter)),
       crashDetectionService_(std::move(crashDetectionService)),
       sessionManager_(std::move(sessionManager)),
-      locationService_(std::move(locationService)) {}
+      locationService_(std::move(locationService)),
+      householdScope_(std::move(householdScope)) {}
 
 void MainInteractor::didBecomeActive() {
   locationService_->start();
@@ -36,9 +38,29 @@ void MainInteractor::didBecomeActive() {
   // The tab opened above may already have taken the whole unit down again.
   if (!isActive()) return;
   activeScope().launch(openCrashAlerts());
+  if (householdScope_) activeScope().launch(followHousehold());
 }
 
-void MainInteractor::willResignActive() { locationService_->shutdown(); }
+// Screens signed in anew (another account, say) start from no household; screens built anew for
+// the household the member moved to keep naming it.
+void MainInteractor::willResignActive() {
+  locationService_->shutdown();
+  if (householdScope_ && !movingOn_) householdScope_->reset();
+}
+
+// The member's household changed under the screens (removed, the household gone, joined another
+// from elsewhere). A refused change is told by the page that sent it, which keeps what was typed;
+// the screens move on with the first read that shows it, which is at the latest the list the page
+// goes back to. They are never filled with another household's records in place.
+Task<void> MainInteractor::followHousehold() {
+  auto moves = householdScope_->state().collect([this](HouseholdScope::State state) {
+    if (state != HouseholdScope::State::Moved || movingOn_) return;
+    movingOn_ = true;
+    householdScope_->moveOn();
+    forward(&MainListener::didChangeHousehold, *this);
+  });
+  co_await std::move(moves);
+}
 
 Task<void> MainInteractor::openCrashAlerts() {
   auto alerts = crashDetectionService_->crashEvents().collect([this](const CrashEvent&) {
@@ -102,7 +124,10 @@ void MainInteractor::didRequestDeleteAccount(HomeInteractable&, std::weak_ptr<Ac
   forward(&MainListener::didDeleteAccount, *this, std::move(reply));
 }
 
-void MainInteractor::didChangeHousehold(HomeInteractable&) { forward(&MainListener::didChangeHousehold, *this); }
+void MainInteractor::didChangeHousehold(HomeInteractable&) {
+  movingOn_ = true;
+  forward(&MainListener::didChangeHousehold, *this);
+}
 
 void MainInteractor::didResolveCrash(CrashInteractable&) {
   if (auto router = this->router()) router->routeAwayFromCrash();

@@ -3,6 +3,7 @@
 #include "features/household/main/MainContracts.h"
 #include "platform/async/Task.h"
 #include "ribs/Interactor.h"
+#include "services/api/HouseholdScope.h"
 #include "services/crash/CrashDetectionServiceInterface.h"
 #include "services/location/LocationServiceInterface.h"
 
@@ -25,7 +26,8 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
   MainInteractor(std::shared_ptr<MainPresentable> presenter,
                  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService,
                  std::shared_ptr<SessionManagerInterface> sessionManager,
-                 std::shared_ptr<LocationServiceInterface> locationService);
+                 std::shared_ptr<LocationServiceInterface> locationService,
+                 std::shared_ptr<HouseholdScope> householdScope = nullptr);
 
   std::shared_ptr<MainRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<MainRouting> router) override { router_ = std::move(router); }
@@ -55,10 +57,14 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
  private:
   void select(const std::string& id);
   Task<void> openCrashAlerts();
+  Task<void> followHousehold();
 
   std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService_;
   std::shared_ptr<SessionManagerInterface> sessionManager_;
   std::shared_ptr<LocationServiceInterface> locationService_;
+  std::shared_ptr<HouseholdScope> householdScope_;
+  // The screens are going to be built anew for the member's household: what the scope names stays.
+  bool movingOn_ = false;
   std::weak_ptr<MainRouting> router_;
   std::optional<std::string> currentTab_;
   // The menu's entries, in its order, once it reported them.

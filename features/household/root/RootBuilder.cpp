@@ -6,6 +6,7 @@
 #include "features/household/root/RootPresenter.h"
 #include "features/household/root/RootRouter.h"
 #include "services/api/BuildHttpClient.h"
+#include "services/api/HouseholdScope.h"
 #include "services/api/HttpAuthenticatedApiClient.h"
 #include "services/api/HttpUnauthenticatedApiClient.h"
 #include "services/auth/AuthService.h"
@@ -30,10 +31,12 @@ RootComponent::RootComponent(std::shared_ptr<RootDependency> dependency)
       baseClient_(this->dependency()->makeBaseHttpClient()),
       unauthenticatedClient_(
           std::make_shared<HttpUnauthenticatedApiClient>(baseClient_, this->dependency()->apiBaseUrl())),
+      householdScope_(std::make_shared<HouseholdScope>()),
       authApiClientFactory_([baseClient = baseClient_, baseUrl = this->dependency()->apiBaseUrl(),
-                             sessionManager = sessionManager_,
-                             sessionExpiry = sessionExpiry_]() -> std::shared_ptr<AuthenticatedApiClient> {
-        return std::make_shared<HttpAuthenticatedApiClient>(baseClient, baseUrl, sessionManager, sessionExpiry);
+                             sessionManager = sessionManager_, sessionExpiry = sessionExpiry_,
+                             household = householdScope_]() -> std::shared_ptr<AuthenticatedApiClient> {
+        return std::make_shared<HttpAuthenticatedApiClient>(baseClient, baseUrl, sessionManager, sessionExpiry,
+                                                            household);
       }),
       authService_(std::make_shared<AuthService>(unauthenticatedClient_)),
       locationController_(this->dependency()->locationController()),

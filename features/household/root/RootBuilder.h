@@ -53,6 +53,7 @@ class RootComponent final : public Component<RootDependency>,
   AuthApiClientFactory authApiClientFactory() const override { return authApiClientFactory_; }
   std::shared_ptr<AuthServiceInterface> authService() const override { return authService_; }
   std::shared_ptr<LocationController> locationController() const override { return locationController_; }
+  std::shared_ptr<HouseholdScope> householdScope() const override { return householdScope_; }
   // Each taken from the root view factory on first read and kept.
   std::shared_ptr<LandingViewFactory> landingViewFactory() const override;
   std::shared_ptr<MainViewFactory> mainViewFactory() const override;
@@ -74,6 +75,8 @@ class RootComponent final : public Component<RootDependency>,
   std::shared_ptr<SessionExpiryServiceInterface> sessionExpiry_;
   std::shared_ptr<HttpClient> baseClient_;
   std::shared_ptr<UnauthenticatedApiClient> unauthenticatedClient_;
+  // Shared by every signed-in client: the household the screens show.
+  std::shared_ptr<HouseholdScope> householdScope_;
   AuthApiClientFactory authApiClientFactory_;
   std::shared_ptr<AuthServiceInterface> authService_;
   std::shared_ptr<LocationController> locationController_;

@@ -11,6 +11,13 @@ namespace pelmora {
 
 namespace {
 
+// The form closes once the item is saved, and the list reads it again: what was stored is the list's.
+Task<void> saved(Task<GroceryItem> update) { co_await std::move(update); }
+
+}  // namespace
+
+namespace {
+
 constexpr const char* kItemGone = "That item is no longer on the list.";
 
 // What the item holds now, as a sentence after the service's words.
@@ -48,7 +55,7 @@ void EditGroceryItemInteractor::save(const std::string& name, const std::string&
   // The whole item goes out, with the mark the form was opened with (or last read), so saving never
   // changes it.
   activeScope().launch(requests_.runSave(madeFromSeen(
-      groceriesService_->update(itemId_, name, quantity, checked_, version_), [this] { return readAgain(); },
+      saved(groceriesService_->update(itemId_, name, quantity, checked_, version_)), [this] { return readAgain(); },
       "Save again to keep yours.", false)));
 }
 

@@ -74,14 +74,11 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
   if (!found) return;
   GroceryItem changed = *found;
   changed.checked = !changed.checked;
-  // The check, once kept, is the item's next state: the list holds that state from now on, so
-  // that the next change made from it (another check, the edit form) names it. A check that is
-  // refused or lost leaves the list naming a state the service never had; the next change made
-  // from it is then refused as changed and made again on the item as it is.
-  GroceryItem shown = changed;
-  if (shown.version > 0) ++shown.version;
+  // The check shows at once; the state it names comes with the service's answer (takeStored). A
+  // change made from the list before that names the older state: it is refused as changed and
+  // made again on the item as it is.
   for (GroceryItem& item : list_.items()) {
-    if (item.id == id) item = shown;
+    if (item.id == id) item = changed;
   }
   // A load already running may answer with the mark as it was: the mark is made again on it.
   list_.changeHere(markChecked(id, changed.checked));
@@ -115,9 +112,12 @@ void GroceriesInteractor::didFinishEditItem(std::shared_ptr<EditGroceryItemInter
 }
 
 Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
-  Attempt<void> updated = co_await attempt<std::exception>(
+  Attempt<GroceryItem> updated = co_await attempt<std::exception>(
       groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked, changed.version));
-  if (updated.succeeded()) co_return;
+  if (updated.succeeded()) {
+    takeStored(std::move(updated).value());
+    co_return;
+  }
   if (changedReason(updated.failure())) {
     // Another member changed the item since this list was read (renamed it, say). A check means
     // "this item is bought", whatever it is called now: it is made on the item as it is now, so
@@ -142,7 +142,7 @@ Task<void> GroceriesInteractor::checkCurrentTask(std::string id, bool checked, s
       co_return;
     }
     if (current->checked != checked) {
-      Attempt<void> sent = co_await attempt<std::exception>(
+      Attempt<GroceryItem> sent = co_await attempt<std::exception>(
           groceriesService_->update(id, current->name, current->quantity, checked, current->version));
       if (!sent.succeeded()) {
         if (!changedReason(sent.failure())) {
@@ -158,6 +158,14 @@ Task<void> GroceriesInteractor::checkCurrentTask(std::string id, bool checked, s
     co_return;
   }
   takeBackCheck(id, checked, refusal);
+}
+
+// The item as the service stored it names the state the next change is made from, while the list
+// still shows the mark it was sent with (another check since waits for its own answer).
+void GroceriesInteractor::takeStored(const GroceryItem& stored) {
+  for (GroceryItem& item : list_.items()) {
+    if (item.id == stored.id && item.checked == stored.checked) item.version = stored.version;
+  }
 }
 
 void GroceriesInteractor::takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure) {

@@ -45,6 +45,7 @@ class GroceriesInteractor final : public PresentableInteractor<GroceriesPresenta
   // Makes the check `checked` on the item `id` as the service holds it now.
   Task<void> checkCurrentTask(std::string id, bool checked, std::exception_ptr refusal);
   // Takes back the check shown for `id` after `failure`, and tells why.
+  void takeStored(const GroceryItem& stored);
   void takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure);
 
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;

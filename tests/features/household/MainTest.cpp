@@ -3,6 +3,7 @@
 
 #include "features/household/main/MainBuilder.h"
 #include "ribs/ActiveHelpers.h"
+#include "services/api/HouseholdScope.h"
 #include "services/demo/InMemoryKeyValueStore.h"
 #include "services/demo/InMemorySecureStore.h"
 #include "services/session/SessionManager.h"
@@ -48,8 +49,10 @@ class FakeMainDependency final : public MainDependency {
     };
   }
   std::shared_ptr<LocationController> locationController() const override { return controller_; }
+  std::shared_ptr<HouseholdScope> householdScope() const override { return scope; }
 
   mutable int clientsMade = 0;
+  std::shared_ptr<HouseholdScope> scope = std::make_shared<HouseholdScope>();
 
  private:
   std::shared_ptr<FakeMainViewFactory> views_;
@@ -282,6 +285,35 @@ TEST_F(MainTest, HomesRequestsGoUpToTheListener) {
   settingsOpen()->tap(&SettingsViewDelegate::didTapSignOut);
   settingsOpen()->tap(&SettingsViewDelegate::didConfirmDeleteAccount);
   EXPECT_EQ(listener->calls, (std::vector<std::string>{"didLogout", "didDeleteAccount"}));
+}
+
+// The household changed under the screens: a refused change leaves its page to say why, and the
+// first read that shows the member elsewhere moves the screens to their household now, once.
+TEST_F(MainTest, TheScreensMoveOnOnceAReadShowsTheHouseholdChanged) {
+  attach();
+  HouseholdScope& scope = *dependency->scope;
+  scope.sawMember("h1");
+  scope.sawRefusal(false);
+  settle();
+  EXPECT_TRUE(listener->calls.empty());
+  EXPECT_EQ(scope.named(), "h1");
+
+  scope.sawMember("h2");
+  settle();
+  EXPECT_EQ(listener->calls, (std::vector<std::string>{"didChangeHousehold"}));
+  EXPECT_EQ(scope.named(), "h2");
+  scope.sawRefusal(true);
+  settle();
+  EXPECT_EQ(listener->calls.size(), 1u);
+}
+
+// Signing out forgets the household: the next account's screens name the one it reads.
+TEST_F(MainTest, SigningOutForgetsTheHouseholdShown) {
+  attach();
+  dependency->scope->sawMember("h1");
+  unmount(*router);
+  router = nullptr;
+  EXPECT_EQ(dependency->scope->named(), "");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::vector<Operation> operations() {
        {201, 200},
        {{204, "Couldn't add the item (204)."}, {500, "Couldn't add the item (500)."}}},
       {"update",
-       [](GroceriesService& s) { return s.update("g-1", " Eggs ", "2 dozen", false); },
+       [](GroceriesService& s) { return testing::ended(s.update("g-1", " Eggs ", "2 dozen", false)); },
        HttpMethod::Put,
        "/groceries/g-1",
        R"({"name":" Eggs ","quantity":"2 dozen","checked":false})",

@@ -416,5 +416,18 @@ TEST_F(GroceriesTest, DuplicateIdsChangeTheFirstItemInPlaceOfBoth) {
   EXPECT_EQ(factory->editForms->views.at(0)->renders.last(), (EditGroceryItemViewModel{"Milk", ""}));
 }
 
+// A check's answer carries the item as the service stored it: the next change names the state the
+// service gave it, whatever number that is, never one guessed from the last.
+TEST_F(GroceriesTest, TheNextChangeNamesTheStateTheServiceGaveTheLastOne) {
+  start(R"([{"id":"g-1","name":"Milk","quantity":"2","checked":false,"version":3}])");
+  transport().respond(200, R"({"id":"g-1","name":"Milk","quantity":"2","checked":true,"version":9})");
+  delegate()->didToggleItem("g-1");
+  settle();
+  transport().respond(200, R"({"id":"g-1","name":"Milk","quantity":"2","checked":false,"version":10})");
+  delegate()->didToggleItem("g-1");
+  settle();
+  EXPECT_EQ(requests().back(), R"(PUT /groceries/g-1 {"name":"Milk","quantity":"2","checked":false,"version":9})");
+}
+
 }  // namespace
 }  // namespace pelmora
