@@ -190,6 +190,7 @@ class EchoingEditDelegate final : public RecordingEventDelegate<EditCalendarEven
     model.showDeleteConfirmation = true;
     echo();
   }
+  void didTapTryAgain() override { note("didTapTryAgain"); }
   void didConfirmDelete() override { note("didConfirmDelete"); }
   void didCancelDelete() override {
     note("didCancelDelete");
