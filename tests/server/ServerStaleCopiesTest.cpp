@@ -14,10 +14,12 @@
 #include "tests/services/location/LocationFakes.h"
 #include "tests/support/AsyncTestSupport.h"
 #include "tests/support/LoopbackMemberApi.h"
+#include "tests/support/NamedCase.h"
 #include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -285,6 +287,7 @@ TEST_F(StaleGroceryListTest, ACheckFromAnOlderListIsMadeOnTheItemAsItIsNow) {
 
 // Noor opens Eggs' form, Sam renames Eggs meanwhile: Noor's Save is refused in the service's words
 // with what the item now holds, the form keeps what Noor typed, and a second Save goes through.
+// Both changed both texts, so Noor's are written over Sam's and the line names them first.
 TEST_F(StaleGroceryListTest, AFormOpenedBeforeAnotherChangeTellsAndASecondSaveGoesThrough) {
   view().requireDelegate()->didTapItem(eggsId());
   auto& form = *factory->editForms->views.at(0);
@@ -296,7 +299,8 @@ TEST_F(StaleGroceryListTest, AFormOpenedBeforeAnotherChangeTellsAndASecondSaveGo
   ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.count() > 0 && form.renders.last().errorMessage; }));
   EXPECT_EQ(*form.renders.last().errorMessage,
             "Someone changed this item since you opened it. It now reads \u201c"
-            "Eggs free range\u201d, 6, checked off. Save again to keep yours.");
+            "Eggs free range\u201d, 6, checked off. Save again to write your name over theirs and your "
+            "quantity over theirs; everything else stays as it now reads.");
   EXPECT_EQ(runMain(readItem(home.sam())).name, "Eggs free range");
 
   form.requireDelegate()->didTapSave("Brown eggs", "10");
@@ -305,7 +309,7 @@ TEST_F(StaleGroceryListTest, AFormOpenedBeforeAnotherChangeTellsAndASecondSaveGo
 }
 
 // Noor opens the dentist's form, Sam moves the dentist meanwhile: Noor's Save is refused with what
-// the event now holds and keeps what Noor typed; the second Save goes through. A Delete from a form
+// the event now holds and what a second Save writes; it keeps Noor's title on Sam's new time. A Delete from a form
 // opened before Sam's change is refused the same way, and a second Delete deletes.
 TEST(StaleEventFormTest, AFormOpenedBeforeAnotherChangeTellsAndASecondPressGoesThrough) {
   testing::ZoneGuard zone("UTC0");
@@ -336,13 +340,15 @@ TEST(StaleEventFormTest, AFormOpenedBeforeAnotherChangeTellsAndASecondPressGoesT
   ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.last().errorMessage.has_value(); }));
   EXPECT_EQ(*form.renders.last().errorMessage,
             "Someone changed this event since you opened it. It now reads \u201c"
-            "Dentist\u201d on Wed, Mar 6 2024 at 11:00 AM. Save again to keep yours.");
-  // The form's own fields stay as they were, so the view keeps what Noor typed over them.
-  EXPECT_EQ(form.renders.last().title, "Dentist");
-  EXPECT_EQ(form.renders.last().day, 5);
+            "Dentist\u201d on Wed, Mar 6 2024 at 11:00 AM. Save again to write your title; everything else "
+            "stays as it now reads.");
+  // The form shows what Save again writes: Noor's title on Sam's day and time.
+  EXPECT_EQ(form.renders.last().title, "Dentist, bring card");
+  EXPECT_EQ(form.renders.last().day, 6);
+  EXPECT_EQ(form.renders.last().hour, 11);
   EXPECT_EQ(runMain(readEvent(home.noor())).name, "Dentist");
   form.requireDelegate()->didTapSave("Dentist, bring card", "");
-  ASSERT_TRUE(shows("[Dentist, bring card Mar 5 9:30 AM]"));
+  ASSERT_TRUE(shows("[Dentist, bring card Mar 6 11:00 AM]"));
 
   view.requireDelegate()->didTapEvent(id);
   auto& second = *factory->editForms->views.at(1);
@@ -358,6 +364,160 @@ TEST(StaleEventFormTest, AFormOpenedBeforeAnotherChangeTellsAndASecondPressGoesT
   ASSERT_TRUE(shows("[]"));
   unmount(*router);
 }
+
+// One road after a "changed since" refusal. Noor opens the record's form; Sam then changes it from
+// his program; Noor saves her own change and is refused, and then either saves again (with what the
+// form shows, as the view sends it) or closes the form. What the service holds at the end is what
+// both meant: Sam's change where Noor left a field, Noor's where she changed it.
+struct SaveAgainCase {
+  const char* name;
+  bool event;  // the event form (title, notes) or the item form (name, quantity)
+  std::pair<std::string, std::string> sam;
+  std::pair<std::string, std::string> noor;
+  bool closes;       // Noor presses Cancel (Escape) in place of Save again
+  std::string line;  // what the refusal says Save again writes
+  std::pair<std::string, std::string> held;
+};
+void PrintTo(const SaveAgainCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveAgainTest : public ::testing::TestWithParam<SaveAgainCase> {};
+
+TEST_P(SaveAgainTest, KeepsWhatEachMemberChanged) {
+  testing::ZoneGuard zone("UTC0");
+  const SaveAgainCase& c = GetParam();
+  Household home;
+  auto log = testing::makeCallLog();
+  auto clock = std::make_shared<TestClock>(testing::kTuesdayNoonUtc);
+  auto events = std::make_shared<testing::FakeCalendarViewFactory>(log);
+  auto items = std::make_shared<testing::FakeGroceriesViewFactory>(log);
+  std::shared_ptr<ViewableRouting> router;
+  if (c.event) {
+    runMain(home.sam().calendar.add("Dentist", "2024-03-05", "09:30", "Bring card"));
+    router = CalendarBuilder(std::make_shared<testing::FakeCalendarDependency>(events, home.noorApi, clock))
+                 .build(std::make_shared<CalendarHost>());
+  } else {
+    runMain(home.sam().groceries.add("Eggs", "12"));
+    router = GroceriesBuilder(std::make_shared<testing::FakeGroceriesDependency>(items, home.noorApi))
+                 .build(std::make_shared<HostListener>());
+  }
+  mount(*router);
+  auto held = [&] {
+    if (c.event) {
+      std::vector<CalendarEvent> all = runMain(home.sam().calendar.fetch());
+      return all.empty() ? std::pair<std::string, std::string>{} : std::pair{all[0].title, all[0].notes};
+    }
+    std::vector<GroceryItem> all = runMain(home.sam().groceries.fetch());
+    return all.empty() ? std::pair<std::string, std::string>{} : std::pair{all[0].name, all[0].quantity};
+  };
+  std::string id;
+  ASSERT_TRUE(testing::pumpUntil([&] {
+    if (c.event && !events->views.empty() && events->views[0]->renders.count() > 0 &&
+        !events->views[0]->renders.last().events.empty()) {
+      id = events->views[0]->renders.last().events[0].id;
+    }
+    if (!c.event && !items->views.empty() && items->views[0]->renders.count() > 0 &&
+        !items->views[0]->renders.last().items.empty()) {
+      id = items->views[0]->renders.last().items[0].id;
+    }
+    return !id.empty();
+  }));
+
+  // The form as the view drives it: Save sends what it shows, Cancel closes it.
+  std::function<void(const std::string&, const std::string&)> save;
+  std::function<void()> cancel;
+  std::function<std::optional<std::string>()> refusal;
+  std::function<std::pair<std::string, std::string>()> shown;
+  if (c.event) {
+    events->views[0]->requireDelegate()->didTapEvent(id);
+    auto& form = *events->editForms->views.at(0);
+    ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.count() > 0 && !form.renders.last().title.empty(); }));
+    save = [&form](const std::string& a, const std::string& b) { form.requireDelegate()->didTapSave(a, b); };
+    cancel = [&form] { form.requireDelegate()->didTapCancel(); };
+    refusal = [&form] { return form.renders.last().errorMessage; };
+    shown = [&form] { return std::pair{form.renders.last().title, form.renders.last().notes}; };
+    const CalendarEvent seen = runMain(home.sam().calendar.fetch()).at(0);
+    EXPECT_FALSE(
+        refusalOf(home.sam().calendar.update(id, c.sam.first, "2024-03-05", "09:30", c.sam.second, seen.version)));
+  } else {
+    items->views[0]->requireDelegate()->didTapItem(id);
+    auto& form = *items->editForms->views.at(0);
+    ASSERT_TRUE(testing::pumpUntil([&] { return form.renders.count() > 0; }));
+    save = [&form](const std::string& a, const std::string& b) { form.requireDelegate()->didTapSave(a, b); };
+    cancel = [&form] { form.requireDelegate()->didTapCancel(); };
+    refusal = [&form] { return form.renders.last().errorMessage; };
+    shown = [&form] { return std::pair{form.renders.last().name, form.renders.last().quantity}; };
+    const Copy seen = runMain(readItem(home.sam()));
+    EXPECT_FALSE(refusalOf(home.sam().groceries.update(id, c.sam.first, c.sam.second, false, seen.version)));
+  }
+
+  save(c.noor.first, c.noor.second);
+  ASSERT_TRUE(testing::pumpUntil([&] { return refusal().has_value(); }));
+  const std::string line = *refusal();
+  const std::size_t again = line.find("Save again");
+  ASSERT_NE(again, std::string::npos) << line;
+  EXPECT_EQ(line.substr(again), c.line);
+  EXPECT_EQ(held(), c.sam) << "the refused save stored nothing";
+
+  const std::string closed = c.event ? "hideEditEvent" : "hideEditItem";
+  if (c.closes) {
+    cancel();
+  } else {
+    // The view keeps what Noor typed and takes the merged texts for the rest: what the form shows.
+    const auto [first, second] = shown();
+    save(first, second);
+  }
+  ASSERT_TRUE(testing::pumpUntil([&] { return !log->empty() && log->back() == closed; }));
+  EXPECT_EQ(held(), c.held);
+  unmount(*router);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveAgainTest,
+    ::testing::Values(
+        SaveAgainCase{"EventTheyRenamedIWroteNotes",
+                      true,
+                      {"Dentist (Sam)", "Bring card"},
+                      {"Dentist", "Bring the new card"},
+                      false,
+                      "Save again to write your notes; everything else stays as it now reads.",
+                      {"Dentist (Sam)", "Bring the new card"}},
+        SaveAgainCase{"EventBothRenamed",
+                      true,
+                      {"Dentist (Sam)", "Bring card"},
+                      {"Dentist (Noor)", "Bring card"},
+                      false,
+                      "Save again to write your title over theirs; everything else stays as it now reads.",
+                      {"Dentist (Noor)", "Bring card"}},
+        SaveAgainCase{"EventBothWroteNotesTheFieldBothChangedFirst",
+                      true,
+                      {"Dentist", "Cash only"},
+                      {"Dentist at ten", "Card only"},
+                      false,
+                      "Save again to write your notes over theirs and your title; everything else stays as it "
+                      "now reads.",
+                      {"Dentist at ten", "Card only"}},
+        SaveAgainCase{"EventClosedAfterTheRefusal",
+                      true,
+                      {"Dentist (Sam)", "Bring card"},
+                      {"Dentist", "Bring the new card"},
+                      true,
+                      "Save again to write your notes; everything else stays as it now reads.",
+                      {"Dentist (Sam)", "Bring card"}},
+        SaveAgainCase{"ItemTheyChangedTheQuantityIRenamed",
+                      false,
+                      {"Eggs", "6"},
+                      {"Brown eggs", "12"},
+                      false,
+                      "Save again to write your name; everything else stays as it now reads.",
+                      {"Brown eggs", "6"}},
+        SaveAgainCase{"ItemClosedAfterTheRefusal",
+                      false,
+                      {"Eggs", "6"},
+                      {"Brown eggs", "12"},
+                      true,
+                      "Save again to write your name; everything else stays as it now reads.",
+                      {"Eggs", "6"}}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace pelmora

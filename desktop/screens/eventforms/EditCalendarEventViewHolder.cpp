@@ -25,10 +25,57 @@ void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEven
   shownNotes_.apply(inputs->notes()->input()->field(), viewModel.notes);
   inputs->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
   error_.render(viewModel.errorMessage);
+  renderLoadFailure(viewModel);
   if (viewModel.showDeleteConfirmation && deleteArmed_) {
     deleteArmed_ = false;
     confirmDelete();
   }
+}
+
+void EditCalendarEventViewHolder::renderLoadFailure(const EditCalendarEventViewModel& viewModel) {
+  const bool wasFailing = loadFailure_.has_value();
+  const bool toldAgain = viewModel.loadFailureTold != loadFailureTold_;
+  loadFailure_ = viewModel.loadFailure;
+  loadFailureTold_ = viewModel.loadFailureTold;
+  const bool failing = loadFailure_.has_value();
+  if (failing != wasFailing) {
+    // Built first, so that what is shown again is shown inside the form, never as a window.
+    form();
+    fields()->setVisible(!failing);
+    deleteButton()->setVisible(!failing);
+    tryAgainRow_.peek()->setVisible(failing);
+  }
+  if (failing) {
+    if (toldAgain || !wasFailing) sayLoadFailure();
+    return;
+  }
+  loadLine_.render(std::nullopt);
+  // The button that held the keyboard is gone: the keyboard goes to the event's first field.
+  if (wasFailing && form_.peek() != nullptr && form_.peek()->isVisible()) {
+    fields()->title()->input()->field()->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void EditCalendarEventViewHolder::sayLoadFailure() {
+  // Taken away first, so the same words said again are announced again.
+  loadLine_.render(std::nullopt);
+  loadLine_.render(loadFailure_);
+  if (form_.peek() != nullptr && form_.peek()->isVisible()) tryAgainButton()->setFocus(Qt::OtherFocusReason);
+}
+
+TamselButton* EditCalendarEventViewHolder::tryAgainButton() {
+  return tryAgain_.get([this] {
+    std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
+    auto* button =
+        new TamselButton(QStringLiteral("Try again"), TamselButtonVariant::primary, TamselSize::large, true, [weak] {
+          if (auto self = weak.lock()) {
+            self->delegate_->forward(&EditCalendarEventViewDelegate::didTapTryAgain);
+          }
+        });
+    button->setObjectName(QStringLiteral("form.tryAgain"));
+    tryAgainRow_.get([button] { return fullWidthRow(button); })->setVisible(false);
+    return button;
+  });
 }
 
 TamselButton* EditCalendarEventViewHolder::deleteButton() {
@@ -48,10 +95,18 @@ TamselButton* EditCalendarEventViewHolder::deleteButton() {
 }
 
 QWidget* EditCalendarEventViewHolder::form() {
-  return form_.get([this] { return modalForm({error_.label(), fields(), fullWidthRow(deleteButton())}); });
+  return form_.get([this] {
+    tryAgainButton();
+    return modalForm({loadLine_.label(), tryAgainRow_.peek(), error_.label(), fields(), fullWidthRow(deleteButton())});
+  });
 }
 
 void EditCalendarEventViewHolder::save() {
+  // Nothing was loaded, so nothing is sent: the page says so again.
+  if (loadFailure_) {
+    sayLoadFailure();
+    return;
+  }
   // A date or time that cannot be read is corrected first: nothing else is saved in its place.
   if (error_.stopsOnUnread({fields()->datePicker(), fields()->timePicker()})) return;
   sendEventSave(*fields(), delegate_);

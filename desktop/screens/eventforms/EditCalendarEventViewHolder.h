@@ -21,6 +21,9 @@ namespace pelmora {
 // request open nothing more. It is the kit's window-modal alert, opened without a nested event
 // loop: its answer reaches the delegate after the render has returned. "Delete" is its default
 // (Return); Escape answers "Cancel".
+//
+// While the event could not be loaded the form shows no fields: it says so, with "Try again"
+// holding the keyboard (Return presses it, Escape closes the page as ever). Save then says it again.
 class EditCalendarEventViewHolder final : public EditCalendarEventView,
                                           public NSViewRenderable,
                                           public std::enable_shared_from_this<EditCalendarEventViewHolder> {
@@ -43,15 +46,24 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
 
   EventFields* fields() const { return fields_.peek(); }
   TamselButton* deleteButton();
+  TamselButton* tryAgainButton();
+  FormErrorLine& loadFailureLine() { return loadLine_; }
   // The confirmation now open, if any.
   TamselAlert* confirmation() const { return confirmation_.data(); }
 
  private:
   void confirmDelete();
+  void renderLoadFailure(const EditCalendarEventViewModel& viewModel);
+  void sayLoadFailure();
 
   DelegateBox<EditCalendarEventViewDelegate> delegate_;
   OwnedView<EventFields> fields_;
   OwnedView<TamselButton> deleteButton_;
+  OwnedView<TamselButton> tryAgain_;
+  OwnedView<QWidget> tryAgainRow_;
+  FormErrorLine loadLine_;
+  std::optional<std::string> loadFailure_;
+  std::int32_t loadFailureTold_ = 0;
   OwnedView<QWidget> form_;
   FormErrorLine error_;
   RenderedText shownTitle_;

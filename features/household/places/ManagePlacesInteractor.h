@@ -34,6 +34,10 @@ class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPr
 
  private:
   Task<void> refreshPlaces();
+  // Tells a refused change or delete of `placeId`, which named the state `seen`; `again` says what
+  // a second press does once the place turns out changed.
+  void refused(const std::string& reason, const std::string& placeId, std::int64_t seen, const char* again);
+  Task<void> tellRefused(std::string reason, std::string placeId, std::int64_t seen, std::string again);
   // The state of the place `placeId` in the list shown (0 when it is not there).
   std::int64_t seenVersion(const std::string& placeId) const;
 

@@ -29,9 +29,13 @@ struct EditCalendarEventViewModel {
   bool showDeleteConfirmation = false;
   // The reason the service gave for refusing the last save or delete; nothing once it is answered.
   std::optional<std::string> errorMessage = std::nullopt;
+  // Why the event is not shown: its load got no answer. The form then offers to try again.
+  std::optional<std::string> loadFailure = std::nullopt;
+  // Counts the times the failure was told: each new count is said again.
+  std::int32_t loadFailureTold = 0;
 
   PELMORA_RECORD(EditCalendarEventViewModel, title, notes, year, month, day, hour, minute, allDay, dateLabel, timeLabel,
-                 showDeleteConfirmation, errorMessage)
+                 showDeleteConfirmation, errorMessage, loadFailure, loadFailureTold)
 };
 
 class EditCalendarEventViewDelegate {
@@ -45,6 +49,7 @@ class EditCalendarEventViewDelegate {
   virtual void didConfirmDelete() = 0;
   virtual void didCancelDelete() = 0;
   virtual void didTapCancel() = 0;
+  virtual void didTapTryAgain() = 0;
 };
 
 class EditCalendarEventViewable : public virtual ViewControllable {
@@ -90,6 +95,8 @@ class EditCalendarEventPresentable {
   virtual void present(const std::string& title, const std::string& notes, std::int32_t year, std::int32_t month,
                        std::int32_t day, std::int32_t hour, std::int32_t minute, bool allDay) = 0;
   virtual void presentDeleteConfirmation(bool visible) = 0;
+  // Says the event could not be loaded (said again on each call), or takes that away once it is.
+  virtual void presentLoadFailure(const std::optional<std::string>& message) = 0;
 };
 
 class EditCalendarEventPresentableListener {
@@ -103,6 +110,7 @@ class EditCalendarEventPresentableListener {
   virtual void deleteEvent() = 0;
   virtual void cancelDeleteConfirmation() = 0;
   virtual void cancel() = 0;
+  virtual void retryLoad() = 0;
 };
 
 class EditCalendarEventDependency : public virtual Dependency {

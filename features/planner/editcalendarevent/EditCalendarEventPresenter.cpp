@@ -14,7 +14,16 @@ void EditCalendarEventPresenter::present(const std::string& title, const std::st
                                          bool allDay) {
   render(EditCalendarEventViewModel{title, notes, year, month, day, hour, minute, allDay,
                                     eventDateLabel(year, month, day), eventTimeLabel(allDay, hour, minute),
-                                    viewModel_.showDeleteConfirmation, std::nullopt});
+                                    viewModel_.showDeleteConfirmation, std::nullopt, viewModel_.loadFailure,
+                                    viewModel_.loadFailureTold});
+}
+
+void EditCalendarEventPresenter::presentLoadFailure(const std::optional<std::string>& message) {
+  if (!message && !viewModel_.loadFailure) return;
+  EditCalendarEventViewModel next = viewModel_;
+  next.loadFailure = message;
+  if (message) ++next.loadFailureTold;
+  render(std::move(next));
 }
 
 void EditCalendarEventPresenter::presentError(const std::optional<std::string>& message) {
@@ -57,5 +66,7 @@ void EditCalendarEventPresenter::didCancelDelete() {
 }
 
 void EditCalendarEventPresenter::didTapCancel() { forward(&EditCalendarEventPresentableListener::cancel); }
+
+void EditCalendarEventPresenter::didTapTryAgain() { forward(&EditCalendarEventPresentableListener::retryLoad); }
 
 }  // namespace pelmora

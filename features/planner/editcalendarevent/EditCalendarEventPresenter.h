@@ -17,6 +17,7 @@ class EditCalendarEventPresenter final
                std::int32_t day, std::int32_t hour, std::int32_t minute, bool allDay) override;
   void presentDeleteConfirmation(bool visible) override;
   void presentError(const std::optional<std::string>& message) override;
+  void presentLoadFailure(const std::optional<std::string>& message) override;
 
   void setDate(std::int32_t year, std::int32_t month, std::int32_t day) override;
   void setTime(std::int32_t hour, std::int32_t minute) override;
@@ -26,6 +27,7 @@ class EditCalendarEventPresenter final
   void didConfirmDelete() override;
   void didCancelDelete() override;
   void didTapCancel() override;
+  void didTapTryAgain() override;
 
  private:
   void render(EditCalendarEventViewModel next);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 namespace pelmora {
@@ -13,8 +15,9 @@ namespace pelmora {
 // Edits one item from the snapshot it was opened with, naming that snapshot's state in its save and
 // delete. A refused save or delete leaves the form open, with the reason. When the refusal is that
 // another member changed the item since, the form reads the item as it is now and says what it now
-// holds; what was typed stays, and a second save or delete is made from the item as it is now, so
-// it goes through on purpose.
+// holds. After a save, the fields this member left take the item as it is now and the ones they
+// changed stay theirs; a second save or delete is made from the item as it is now, so it goes
+// through on purpose.
 class EditGroceryItemInteractor final
     : public PresentableInteractor<EditGroceryItemPresentable, EditGroceryItemListener>,
       public EditGroceryItemInteractable,
@@ -37,15 +40,19 @@ class EditGroceryItemInteractor final
 
  private:
   void finish();
-  // The item anew, after a refusal because it changed: its mark and state are taken over.
-  Task<RecordReadAgain> readAgain();
+  // The item anew, after a refusal because it changed: its mark and state are taken over. After a
+  // save (`sent` is the name and quantity it sent), the fields are merged with the item as it is now.
+  Task<RecordReadAgain> readAgain(std::optional<std::pair<std::string, std::string>> sent);
 
   const std::string itemId_;
-  const std::string initialName_;
-  const std::string initialQuantity_;
-  // The item's mark and state as last read: what a save keeps and names.
+  // The item as last merged into the form: its texts, and its mark and state, which a save keeps
+  // and names.
+  std::string seenName_;
+  std::string seenQuantity_;
   bool checked_;
   std::int64_t version_;
+  // The state of the item as last read, which a delete names.
+  std::int64_t latestVersion_;
   std::shared_ptr<GroceriesServiceInterface> groceriesService_;
   std::weak_ptr<EditGroceryItemRouting> router_;
   EditFormRequests requests_;

@@ -35,7 +35,8 @@ Task<void> madeFromSeen(Task<void> request, std::function<Task<RecordReadAgain>(
   Task<RecordReadAgain> reading = readAgain();
   RecordReadAgain record = co_await std::move(reading);
   if (record.nowHolds) {
-    throw ServiceError(*words + " " + *record.nowHolds + " " + again, ServiceError::Record::Changed);
+    throw ServiceError(*words + " " + *record.nowHolds + " " + record.again.value_or(again),
+                       ServiceError::Record::Changed);
   }
   if (record.isGone) {
     if (goneIsDone) co_return;

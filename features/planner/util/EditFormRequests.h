@@ -42,16 +42,22 @@ class EditFormRequests {
 
 // The record an edit form's refused request was made from, as read again after the refusal.
 struct RecordReadAgain {
-  // It holds `nowHolds` now, a sentence to follow the service's words.
-  static RecordReadAgain current(std::string nowHolds) { return {std::move(nowHolds), false, std::nullopt}; }
+  // It holds `nowHolds` now, a sentence to follow the service's words; `again`, when given, says
+  // what a second press does in place of the caller's fixed words.
+  static RecordReadAgain current(std::string nowHolds, std::optional<std::string> again = std::nullopt) {
+    return {std::move(nowHolds), false, std::nullopt, std::move(again)};
+  }
   // Deleted meanwhile; a save says `reason`, or, without it, the refusal as the service said it.
-  static RecordReadAgain gone(std::optional<std::string> reason) { return {std::nullopt, true, std::move(reason)}; }
+  static RecordReadAgain gone(std::optional<std::string> reason) {
+    return {std::nullopt, true, std::move(reason), std::nullopt};
+  }
   // It could not be read, so it stays as it was seen.
-  static RecordReadAgain unread() { return {std::nullopt, false, std::nullopt}; }
+  static RecordReadAgain unread() { return {std::nullopt, false, std::nullopt, std::nullopt}; }
 
   std::optional<std::string> nowHolds;
   bool isGone = false;
   std::optional<std::string> goneReason;
+  std::optional<std::string> again;
 };
 
 // Sends an edit form's save or delete, made from the record as the form last read it. A refusal

@@ -13,6 +13,7 @@ std::string placesAnswer(const std::vector<Place>& places) {
                           {"longitude", place.longitude},
                           {"radiusMeters", place.radiusMeters}};
     if (place.address) row["address"] = *place.address;
+    if (place.version != 0) row["version"] = place.version;
     rows.push_back(row);
   }
   return rows.dump();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace pelmora::testing {
 namespace {
 
@@ -146,6 +149,50 @@ TEST_F(PlacesTest, ARefusedEditIsToldAndNeverShownAsSaved) {
   view().remove("p1");
   settle();
   EXPECT_EQ(view().renders.last().errorMessage, "Only the owner can delete places.");
+}
+
+// Another member changed a place since the page showed it. A refused delete or change says what the
+// place holds now and what a second press does; the second press names the place as it is now and
+// goes through. A refusal for any other reason is told as the service said it.
+TEST_F(PlacesTest, AChangedPlaceIsToldAsItIsNowAndAPressAgainGoesThrough) {
+  const std::string changed = R"({"error":"Someone changed this place since you opened it."})";
+  const Place seen("p1", "Home", std::string("1 Main St"), 1.5, 2.5, 120, 1);
+  const Place renamed("p1", "Home (Noor)", std::string("2 Side St"), 1.5, 2.5, 150, 1);
+  locationTransport().respond(200, placesAnswer({seen}));
+  mountPage();
+
+  struct Press {
+    const char* name;
+    std::function<void()> press;
+    std::string again;
+  };
+  const Press presses[] = {
+      {"delete", [this] { view().remove("p1"); }, "Delete again to delete it anyway."},
+      {"save", [this] { view().update(kHome); }, "Save again to keep yours."},
+  };
+  Place now = renamed;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    ++now.version;
+    locationTransport().respond(409, changed).respond(200, placesAnswer({now}));
+    p.press();
+    settle();
+    EXPECT_EQ(view().renders.last().errorMessage,
+              "Someone changed this place since you opened it. It now reads \u201cHome (Noor)\u201d, 2 Side St, "
+              "within 150 m. " +
+                  p.again);
+    EXPECT_EQ(view().renders.last().places, page({now}).places);
+  }
+
+  const std::size_t sent = locationTransport().requestCount();
+  locationTransport().respond(204).respond(200, "[]");
+  view().remove("p1");
+  settle();
+  ASSERT_EQ(locationTransport().requestCount(), sent + 2);
+  EXPECT_EQ(locationTransport().request(sent).url,
+            locationApi.url("/places/p1?version=" + std::to_string(now.version)));
+  EXPECT_EQ(view().renders.last().errorMessage, std::nullopt);
+  EXPECT_EQ(view().renders.last().places, page({}).places);
 }
 
 // The first picker was closed while its place was on its way, and a second one opened: its Save

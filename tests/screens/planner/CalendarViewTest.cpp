@@ -17,6 +17,7 @@
 #include "desktop/screens/shared/TamselFormField.h"
 #include "tests/screens/planner/PlannerDelegates.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
+#include "tests/support/ListeningReader.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -190,6 +191,7 @@ class EchoingEditDelegate final : public RecordingEventDelegate<EditCalendarEven
     model.showDeleteConfirmation = true;
     echo();
   }
+  void didTapTryAgain() override { note("didTapTryAgain"); }
   void didConfirmDelete() override { note("didConfirmDelete"); }
   void didCancelDelete() override {
     note("didCancelDelete");
@@ -254,6 +256,54 @@ TEST(EventForms, TheDeleteConfirmationOpensOncePerClick) {
   edit->confirmation()->button("Delete")->accessiblePress();
   pumpEvents();
   EXPECT_EQ(take(delegate->calls), (std::vector<std::string>{"didTapDelete", "didConfirmDelete"}));
+}
+
+// An event that could not be loaded shows no fields: the page says so, announced, and "Try again"
+// holds the keyboard, so Return presses it. Save sends nothing and says it again. Once the event
+// is back, its fields show and the keyboard goes to the title.
+TEST(EventForms, AFailedLoadIsToldWithTryAgainAndNoFields) {
+  auto edit = std::make_shared<EditCalendarEventViewHolder>();
+  auto delegate = std::make_shared<EchoingEditDelegate>();
+  delegate->view = edit;
+  edit->setDelegate(delegate);
+  ScreenWindow window;
+  window.show(edit->form());
+  ListeningReader reader;
+  const std::string notLoaded = "This event couldn't be loaded, so nothing here can be saved yet.";
+  delegate->model.loadFailure = notLoaded;
+  delegate->model.loadFailureTold = 1;
+  delegate->echo();
+  pumpEvents();
+
+  TamselLabel* line = edit->loadFailureLine().label();
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text().toStdString(), notLoaded);
+  EXPECT_FALSE(edit->fields()->isVisible()) << "no empty event is shown";
+  EXPECT_FALSE(edit->deleteButton()->isVisible());
+  ASSERT_TRUE(edit->tryAgainButton()->isVisible());
+  EXPECT_TRUE(pumpEventsUntil([&] { return edit->tryAgainButton()->hasFocus(); }));
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(notLoaded)});
+  window.save("form-event-not-loaded");
+
+  window.key(Qt::Key_Return);
+  pumpEvents();
+  EXPECT_EQ(take(delegate->calls), std::vector<std::string>{"didTapTryAgain"});
+
+  reader.forget();
+  edit->save();
+  pumpEvents();
+  EXPECT_TRUE(take(delegate->calls).empty()) << "nothing is saved from an event never read";
+  EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(notLoaded)}) << "Save says it again";
+
+  delegate->model.loadFailure = std::nullopt;
+  delegate->echo();
+  pumpEvents();
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_FALSE(edit->tryAgainButton()->isVisible());
+  EXPECT_TRUE(edit->fields()->isVisible());
+  EXPECT_TRUE(edit->deleteButton()->isVisible());
+  EXPECT_TRUE(pumpEventsUntil([&] { return edit->fields()->title()->input()->field()->hasFocus(); }));
+  EXPECT_EQ(edit->fields()->title()->input()->field()->text(), "Dentist");
 }
 
 // The core's renders can trail the user's keys. An echo of an earlier value, while a later one is

@@ -94,6 +94,7 @@ class RecordingEditEventDelegate final : public RecordingEventDelegate<EditCalen
   void didTapDelete() override { note("didTapDelete"); }
   void didConfirmDelete() override { note("didConfirmDelete"); }
   void didCancelDelete() override { note("didCancelDelete"); }
+  void didTapTryAgain() override { note("didTapTryAgain"); }
 };
 
 class RecordingBudgetDelegate final : public BudgetViewDelegate, public DelegateLog {

@@ -217,6 +217,9 @@ TEST_F(EventFormTest, AddSendsOneSaveAtATime) {
 }
 
 const std::string kDentist = eventJson("e-1", "Dentist", "2024-07-01", "14:30", "Bring the card");
+const std::string kPutDentist =
+    R"(PUT /events/e-1 {"title":"Dentist","date":"2024-07-01","time":"14:30","notes":"Bring the card"})";
+
 const EditCalendarEventViewModel kDentistShown{"Dentist", "Bring the card",  2024,      7,    1, 14, 30,
                                                false,     "Mon, Jul 1 2024", "2:30 PM", false};
 // What the form shows when the load found nothing: an all-day event of today without texts.
@@ -252,10 +255,54 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"YearZeroKeepsToday",
                                loads(eventJson("e-1", "Lunch", "0000-01-01", "")),
                                {"Lunch", "", 2024, 3, 5, 9, 0, true, "Tue, Mar 5 2024", "All day", false}},
-                      LoadCase{"UnknownId", answers(404), kNothingFound},
-                      LoadCase{"LoadRefused", answers(500), kNothingFound},
-                      LoadCase{"ServerUnreachable", [](auto& t) { t.failTransport(); }, kNothingFound}),
+                      LoadCase{"UnknownId", answers(404), kNothingFound}),
     testing::CaseName{});
+
+// A load that got no answer, or an answer that is no event, is told, never shown as an empty event.
+// Save sends nothing and says it again; Try again loads once more and, answered, shows the event;
+// Cancel closes the form with nothing stored.
+TEST_F(EventFormTest, AFailedLoadIsToldAndTryAgainLoadsTheEvent) {
+  const std::string notLoaded = "This event couldn't be loaded, so nothing here can be saved yet.";
+  const std::function<void(ScriptedTransport&)> failures[] = {answers(500), [](auto& t) { t.failTransport(); }};
+  for (const auto& fail : failures) {
+    auto form = openEdit(fail);
+    EXPECT_EQ(editView().renders.last().loadFailure, notLoaded);
+    EXPECT_EQ(editView().renders.last().loadFailureTold, 1);
+    form->didTapSave("", "");
+    form->didConfirmDelete();
+    settle();
+    EXPECT_EQ(requests(), std::vector<std::string>{"GET /events/e-1"});
+    EXPECT_EQ(editView().renders.last().loadFailureTold, 3) << "Save and Delete say it again";
+
+    fail(transport());
+    form->didTapTryAgain();
+    settle();
+    EXPECT_EQ(editView().renders.last().loadFailureTold, 4) << "a failed try again is told again";
+
+    transport().respond(200, kDentist);
+    form->didTapTryAgain();
+    form->didTapTryAgain();
+    settle();
+    EXPECT_EQ(requests().size(), 3u) << "one load at a time";
+    EditCalendarEventViewModel shown = kDentistShown;
+    shown.loadFailureTold = 4;
+    EXPECT_EQ(editView().renders.last(), shown);
+    transport().respond(200);
+    form->didTapSave("Dentist", "Bring the card");
+    settle();
+    EXPECT_EQ(requests().back(), kPutDentist);
+    EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
+    unmount(*router);
+    router.reset();
+    log->clear();
+    api = std::make_shared<testing::ScriptedApiClient>();
+    service = std::make_shared<CalendarService>(api);
+  }
+  auto form = openEdit(answers(500));
+  form->didTapCancel();
+  EXPECT_EQ(requests(), std::vector<std::string>{"GET /events/e-1"});
+  EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
+}
 
 struct EditCase {
   const char* name;
@@ -281,9 +328,6 @@ TEST_P(EditCalendarEventForm, SendsAndFinishesAsTheRowSays) {
   EXPECT_EQ(editView().renders.last().showDeleteConfirmation, c.confirmationShown);
   EXPECT_EQ(*log, c.calls);
 }
-
-const std::string kPutDentist =
-    R"(PUT /events/e-1 {"title":"Dentist","date":"2024-07-01","time":"14:30","notes":"Bring the card"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditCalendarEventForm,
@@ -398,9 +442,8 @@ TEST_F(EventFormTest, NothingRendersBeforeTheLoadAndTheLoadKeepsAnEarlyConfirmat
 }
 
 TEST_F(EventFormTest, EditSavesNothingUntilTheLoadFoundTheEvent) {
-  for (int status : {404, 500}) {
-    SCOPED_TRACE(status);
-    auto form = openEdit(answers(status));
+  {
+    auto form = openEdit(answers(404));
     form->didTapSave("", "");
     settle();
     EXPECT_EQ(transport().requestCount(), 1u);
