@@ -18,7 +18,7 @@ namespace {
 
 using namespace pelmora::server;
 
-GuessSource networkOf(int i) { return GuessSource::of(NetAddress::v4(0x0a000000u + static_cast<std::uint32_t>(i))); }
+NetworkKey networkOf(int i) { return NetworkKey::of(NetAddress::v4(0x0a000000u + static_cast<std::uint32_t>(i))); }
 
 // The `i`th party: a household, a token's, or nobody's, in turn.
 Party partyOf(int i) {
@@ -34,7 +34,7 @@ Party partyOf(int i) {
 }
 Party shareOf(int i) {
   if (i % 2 == 0) return Party::household(1000 + i);
-  return Party::source(networkOf(i));
+  return Party::network(networkOf(i));
 }
 
 // range(0) answers going out; one holder holds the most, and asks for a byte more past the bound:

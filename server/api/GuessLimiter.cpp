@@ -81,7 +81,7 @@ GuessLimiter::GuessLimiter(Options options)
       made_(options.keysPerSource > 0 ? options.keysPerSource : std::max<std::size_t>(options.maxKeys / 16, 1)) {}
 
 std::int64_t GuessLimiter::admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules,
-                                 const GuessSource& source) {
+                                 const NetworkKey& source) {
   std::lock_guard lock(mutex_);
   if (std::int64_t waitMs = roomFor(keys, source, nowMs)) return waitMs;
   maker_ = source;
@@ -152,8 +152,7 @@ void GuessLimiter::forget(Logs::iterator log) {
   logs_.erase(log);
 }
 
-std::int64_t GuessLimiter::roomFor(std::initializer_list<GuessKey> keys, const GuessSource& source,
-                                   std::int64_t nowMs) {
+std::int64_t GuessLimiter::roomFor(std::initializer_list<GuessKey> keys, const NetworkKey& source, std::int64_t nowMs) {
   sweep(nowMs);
   std::size_t missing = 0;
   for (auto key = keys.begin(); key != keys.end(); ++key) {
@@ -174,7 +173,7 @@ std::int64_t GuessLimiter::roomFor(std::initializer_list<GuessKey> keys, const G
   return std::max<std::int64_t>(untilIdle, 1);
 }
 
-GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, const GuessSource& maker) {
+GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, const NetworkKey& maker) {
   auto found = byKey_.find(key);
   if (found != byKey_.end()) {
     logs_.splice(logs_.end(), logs_, found->second);
@@ -186,7 +185,7 @@ GuessLimiter::Log& GuessLimiter::logOf(const GuessKey& key, const GuessSource& m
   return logs_.back();
 }
 
-void GuessLimiter::record(const GuessKey& key, std::int64_t nowMs, const GuessSource& maker) {
+void GuessLimiter::record(const GuessKey& key, std::int64_t nowMs, const NetworkKey& maker) {
   std::vector<std::int64_t>& times = logOf(key, maker).times;
   // A clock set back leaves a guess out of order: it goes where its time puts it.
   times.insert(std::upper_bound(times.begin(), times.end(), nowMs), nowMs);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/NetworkShares.h"
 
 #include <array>
@@ -27,7 +27,7 @@ using GuessSecret = std::array<unsigned char, 32>;
 GuessKey guessKey(const GuessSecret& secret, std::string_view kind, std::string_view text);
 
 // The service's bounds on guessing secrets and on opening accounts; the defaults are the shipped
-// ones. Sources are counted as GuessSource groups them.
+// ones. Sources are counted as NetworkKey groups them.
 struct GuessLimits {
   // Sign-ins checked per account, per account from one source, and per source.
   int passwordsPerAccount = 15;
@@ -87,7 +87,7 @@ class GuessLimiter final {
     GuessKey key{};
     std::vector<std::int64_t> times;  // of its newest guesses, oldest first
     std::vector<Turn> turns;          // kept for refused guessers
-    GuessSource maker;                // whose guess made the key
+    NetworkKey maker;                 // whose guess made the key
   };
   using Logs = std::list<Log>;  // by when a guess was last counted on them, least recent first
   struct KeyHash {
@@ -133,7 +133,7 @@ class GuessLimiter final {
   // the keys it needs do not fit (see above), counts nothing and returns the milliseconds to wait.
   // No rules: counted whenever the keys fit.
   std::int64_t admit(std::initializer_list<GuessKey> keys, std::int64_t nowMs, const Rules& rules = {},
-                     const GuessSource& source = {});
+                     const NetworkKey& source = {});
   // Takes back a guess admitted at `admittedMs` from the keys that still count it.
   void forgive(std::initializer_list<GuessKey> keys, std::int64_t admittedMs);
   // Guesses counted on `key` in the window that ends at `nowMs`, at most `checksPerKey`.
@@ -150,18 +150,18 @@ class GuessLimiter final {
   void sweep(std::int64_t nowMs);
   // 0 when the keys of `keys` that are not remembered yet may be made for `source`; otherwise the
   // milliseconds until room is sure to come.
-  std::int64_t roomFor(std::initializer_list<GuessKey> keys, const GuessSource& source, std::int64_t nowMs);
+  std::int64_t roomFor(std::initializer_list<GuessKey> keys, const NetworkKey& source, std::int64_t nowMs);
   void forget(Logs::iterator log);
   // The log of a key already remembered, or one made for `maker` (roomFor() said it fits).
-  Log& logOf(const GuessKey& key, const GuessSource& maker);
-  void record(const GuessKey& key, std::int64_t nowMs, const GuessSource& maker);
+  Log& logOf(const GuessKey& key, const NetworkKey& maker);
+  void record(const GuessKey& key, std::int64_t nowMs, const NetworkKey& maker);
 
   const Options options_;
   std::mutex mutex_;
   Logs logs_;
   std::unordered_map<GuessKey, Logs::iterator, KeyHash> byKey_;
   NetworkShares made_;  // keys made, by the source whose guess made them
-  GuessSource maker_;   // the source of the guess being admitted, for keys its rules make
+  NetworkKey maker_;    // the source of the guess being admitted, for keys its rules make
 };
 
 }  // namespace pelmora::server

@@ -4,7 +4,7 @@
 #include "server/api/Credentials.h"
 #include "server/api/EmailAddress.h"
 #include "server/api/GuessLimiter.h"
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/HouseholdStore.h"
 #include "server/api/Reply.h"
 #include "server/api/SignInLimiter.h"
@@ -48,7 +48,7 @@ struct RouteMatch {
 struct PasswordCheck {
   std::optional<Reply> answer;  // refused before any hash: the answer
   bool knownSource = false;     // a sign-in from a source its account has signed in from
-  GuessSource source;           // whose place and turn it takes among the hashes
+  NetworkKey source;            // whose place and turn it takes among the hashes
 
   // What the hash needs.
   EmailAddress::Forms address;

@@ -1,7 +1,7 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
 #include "server/api/EmailAddress.h"
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireText.h"
@@ -46,7 +46,7 @@ PasswordCheck HouseholdApi::admitSignIn(Call& call) {
   PasswordCheck check;
   check.address = EmailAddress::forms(email);
   if (check.address.typed.empty() || password.empty()) throw Refusal(422, "Enter your email and password.");
-  check.source = GuessSource::of(call.request.peerAddress);
+  check.source = NetworkKey::of(call.request.peerAddress);
   SignInGuess guess = signIns_.guess(check.address.key, check.source);
   std::int64_t nowMs = options_.clock->nowMillis();
   check.knownSource = signIns_.isKnown(guess, nowMs);
@@ -111,10 +111,10 @@ PasswordCheck HouseholdApi::admitSignUp(Call& call) {
   const std::string& typed = check.address.typed;
   if (!looksLikeEmail(typed) || !EmailAddress::isClean(typed) || codePoints(password) < 8)
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
-  check.source = GuessSource::of(call.request.peerAddress);
+  check.source = NetworkKey::of(call.request.peerAddress);
   const int perSource = options_.limits.signUpsPerSource;
-  // A source is counted with the other /64s of its /56 (see GuessSource).
-  const GuessKey source = guessKey("source", check.source.household().key());
+  // A source is counted with the other /64s of its /56 (see NetworkKey).
+  const GuessKey source = guessKey("source", check.source.slash56().key());
   if (std::int64_t waitMs = signUps_.admit(
           {source}, options_.clock->nowMillis(),
           [&](GuessLimiter::Window& window) { return window.untilBelow(source, perSource); }, check.source)) {
@@ -153,7 +153,7 @@ Reply HouseholdApi::refresh(Call& call) {
   const Refusal refused(401, "The refresh token is not valid.");
   if (!token || !read([&](HouseholdStore& store) { return store.refreshTokenHolder(*token).has_value(); }))
     throw refused;
-  const GuessSource source = GuessSource::of(call.request.peerAddress);
+  const NetworkKey source = NetworkKey::of(call.request.peerAddress);
   const std::int64_t nowMs = options_.clock->nowMillis();
   std::optional<SignInGuess> machine;
   Reply renewed = change([&](HouseholdStore& store) {

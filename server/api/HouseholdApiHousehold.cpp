@@ -1,6 +1,6 @@
 #include "server/api/Bounds.h"
 #include "server/api/Call.h"
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/RecordJson.h"
 #include "server/api/WireDates.h"
@@ -96,9 +96,9 @@ HouseholdApi::CodeGuess HouseholdApi::guessCode(Call& call) {
   guess.code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
   guess.account = guessKey("member", std::to_string(*userId));
-  // A source is counted with the other /64s of its /56 (see GuessSource).
-  const GuessSource from = GuessSource::of(call.request.peerAddress);
-  guess.source = guessKey("source", from.household().key());
+  // A source is counted with the other /64s of its /56 (see NetworkKey).
+  const NetworkKey from = NetworkKey::of(call.request.peerAddress);
+  guess.source = guessKey("source", from.slash56().key());
   guess.nowMs = options_.clock->nowMillis();
   const GuessKey account = guess.account;
   const GuessKey source = guess.source;

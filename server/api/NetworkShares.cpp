@@ -2,20 +2,20 @@
 
 namespace pelmora::server {
 
-std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> NetworkShares::levels(
-    const GuessSource& source, std::size_t& count) const {
-  std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> keys{};
-  const std::size_t shares[1 + GuessSource::kNetworks] = {share_, share_, 2 * share_};
+std::array<std::pair<NetworkKey, std::size_t>, 1 + NetworkKey::kNetworks> NetworkShares::levels(
+    const NetworkKey& source, std::size_t& count) const {
+  std::array<std::pair<NetworkKey, std::size_t>, 1 + NetworkKey::kNetworks> keys{};
+  const std::size_t shares[1 + NetworkKey::kNetworks] = {share_, share_, 2 * share_};
   count = 0;
-  for (std::size_t level = 0; level <= GuessSource::kNetworks; ++level) {
-    GuessSource key = level == 0 ? source : source.network(level - 1);
+  for (std::size_t level = 0; level <= NetworkKey::kNetworks; ++level) {
+    NetworkKey key = level == 0 ? source : source.network(level - 1);
     if (count > 0 && keys[count - 1].first == key) continue;
     keys[count++] = {key, shares[level]};
   }
   return keys;
 }
 
-bool NetworkShares::fits(const GuessSource& source, std::size_t amount) const {
+bool NetworkShares::fits(const NetworkKey& source, std::size_t amount) const {
   std::size_t count = 0;
   auto keys = levels(source, count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -24,13 +24,13 @@ bool NetworkShares::fits(const GuessSource& source, std::size_t amount) const {
   return true;
 }
 
-void NetworkShares::add(const GuessSource& source, std::size_t amount) {
+void NetworkShares::add(const NetworkKey& source, std::size_t amount) {
   std::size_t count = 0;
   auto keys = levels(source, count);
   for (std::size_t i = 0; i < count; ++i) held_[keys[i].first] += amount;
 }
 
-void NetworkShares::remove(const GuessSource& source, std::size_t amount) {
+void NetworkShares::remove(const NetworkKey& source, std::size_t amount) {
   std::size_t count = 0;
   auto keys = levels(source, count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -44,7 +44,7 @@ void NetworkShares::remove(const GuessSource& source, std::size_t amount) {
   }
 }
 
-std::size_t NetworkShares::held(const GuessSource& key) const {
+std::size_t NetworkShares::held(const NetworkKey& key) const {
   auto found = held_.find(key);
   return found == held_.end() ? 0 : found->second;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 
 #include <array>
 #include <cstddef>
@@ -10,7 +10,7 @@
 namespace pelmora::server {
 
 // What each source holds of one pool, counted for the source and for its networks too (see
-// GuessSource): the source and its /56 may each hold `share`, its /48 twice that, so the /64s of one
+// NetworkKey): the source and its /56 may each hold `share`, its /48 twice that, so the /64s of one
 // home take the share of one source however many of them it uses. Not thread-safe: the pool that
 // keeps it holds its own lock.
 class NetworkShares final {
@@ -19,20 +19,20 @@ class NetworkShares final {
 
   std::size_t share() const { return share_; }
   // Whether `source` may hold `amount` more.
-  bool fits(const GuessSource& source, std::size_t amount) const;
-  void add(const GuessSource& source, std::size_t amount);
-  void remove(const GuessSource& source, std::size_t amount);
+  bool fits(const NetworkKey& source, std::size_t amount) const;
+  void add(const NetworkKey& source, std::size_t amount);
+  void remove(const NetworkKey& source, std::size_t amount);
   // What `key` (a source, or a network) holds.
-  std::size_t held(const GuessSource& key) const;
+  std::size_t held(const NetworkKey& key) const;
 
  private:
   // The keys `source` is counted under, each with what it may hold; a network that is the source
   // itself is counted once, under the smallest of its shares.
-  std::array<std::pair<GuessSource, std::size_t>, 1 + GuessSource::kNetworks> levels(const GuessSource& source,
-                                                                                     std::size_t& count) const;
+  std::array<std::pair<NetworkKey, std::size_t>, 1 + NetworkKey::kNetworks> levels(const NetworkKey& source,
+                                                                                   std::size_t& count) const;
 
   const std::size_t share_;
-  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> held_;
+  std::unordered_map<NetworkKey, std::size_t, NetworkKeyHash> held_;
 };
 
 }  // namespace pelmora::server

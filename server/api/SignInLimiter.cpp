@@ -24,15 +24,15 @@ SignInLimiter::SignInLimiter(const GuessLimits& limits)
   randombytes_buf(memberSecret_.data(), memberSecret_.size());
 }
 
-SignInGuess SignInLimiter::guess(std::string_view addressKey, const GuessSource& source) const {
+SignInGuess SignInLimiter::guess(std::string_view addressKey, const NetworkKey& source) const {
   std::string pair;
   pair.reserve(addressKey.size() + source.key().size());
   // A source is a fixed number of bytes, so the pair splits one way only.
   pair.append(source.key()).append(addressKey);
   std::string networkPair;
   networkPair.reserve(addressKey.size() + source.key().size());
-  networkPair.append(source.network(1).key()).append(addressKey);
-  const GuessSource busy = source.household();
+  networkPair.append(source.slash48().key()).append(addressKey);
+  const NetworkKey busy = source.slash56();
   return {source,
           guessKey("account", addressKey),
           guessKey("source", busy.key()),

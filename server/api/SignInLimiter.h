@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/api/GuessLimiter.h"
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 
 #include <cstdint>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace pelmora::server {
 
 // One sign-in's guess, by what it is counted under.
 struct SignInGuess {
-  GuessSource from;      // the client's source
+  NetworkKey from;       // the client's source
   GuessKey account;      // the address in the one normal form accounts are found by, known or not
   GuessKey source;       // the source's network (its /56), whose checks a busy source counts
   GuessKey pair;         // that account from that source
@@ -23,7 +23,7 @@ struct SignInGuess {
 };
 
 // The sign-in limits. An account's password is checked at most `passwordsPerAccount` times in the
-// window from any one source, and as often from any one network (see GuessSource), whatever its
+// window from any one source, and as often from any one network (see NetworkKey), whatever its
 // sources are. Sources the account has signed in from before ("known") are held to
 // that alone, so that nobody elsewhere, nor a stranger on the same machine guessing below that
 // limit, ever locks its holder out. Sources it does not know also share that many checks of the
@@ -40,7 +40,7 @@ class SignInLimiter final {
   explicit SignInLimiter(const GuessLimits& limits);
 
   // The keys of a sign-in to the account `addressKey` from `source`.
-  SignInGuess guess(std::string_view addressKey, const GuessSource& source) const;
+  SignInGuess guess(std::string_view addressKey, const NetworkKey& source) const;
   // Whether `guess` comes from a source its account has signed in from.
   bool isKnown(const SignInGuess& guess, std::int64_t nowMs);
   // 0 when the password may be checked now, and the check is counted; otherwise the milliseconds

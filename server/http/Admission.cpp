@@ -18,7 +18,7 @@ Admission::Admission(Limits limits)
       connectionShares_(orDefault(limits.connectionShare, limits.connections, 4)),
       bodyShares_(orDefault(limits.bodyShare, limits.bodyBytes, 8)) {}
 
-std::optional<Admission::ConnectionGrant> Admission::connection(const std::optional<GuessSource>& source) {
+std::optional<Admission::ConnectionGrant> Admission::connection(const std::optional<NetworkKey>& source) {
   std::lock_guard lock(mutex_);
   if (connections_ >= limits_.connections) return std::nullopt;
   if (source && !connectionShares_.fits(*source, 1)) return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<Admission::ConnectionGrant> Admission::connection(const std::optio
   return ConnectionGrant(this, 0, source, {});
 }
 
-bool Admission::atShare(const GuessSource& source) const {
+bool Admission::atShare(const NetworkKey& source) const {
   std::lock_guard lock(mutex_);
   return !connectionShares_.fits(source, 1);
 }
@@ -44,7 +44,7 @@ bool Admission::bodyFits(std::size_t bytes) const {
   return bodyBytes_ + bytes <= bound;
 }
 
-std::optional<Admission::BodyGrant> Admission::body(std::size_t bytes, const std::optional<GuessSource>& source,
+std::optional<Admission::BodyGrant> Admission::body(std::size_t bytes, const std::optional<NetworkKey>& source,
                                                     Clock::time_point until) {
   std::lock_guard lock(mutex_);
   if (!bodyFits(bytes)) return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<Admission::BodyGrant> Admission::body(std::size_t bytes, const std
   return BodyGrant(this, bytes, source, until);
 }
 
-std::chrono::seconds Admission::bodyRetryAfter(std::size_t bytes, const GuessSource& source) const {
+std::chrono::seconds Admission::bodyRetryAfter(std::size_t bytes, const NetworkKey& source) const {
   std::lock_guard lock(mutex_);
   auto now = Clock::now();
   Clock::time_point when = now;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/NetworkShares.h"
 
 #include <chrono>
@@ -59,7 +59,7 @@ class Admission final {
     explicit operator bool() const { return owner_ != nullptr; }
     std::size_t bytes() const { return bytes_; }
     // The source it is held for, or nothing where no share applies.
-    const std::optional<GuessSource>& source() const { return source_; }
+    const std::optional<NetworkKey>& source() const { return source_; }
     void reset() {
       if (!owner_) return;
       std::exchange(owner_, nullptr)->giveBack(*this);
@@ -69,12 +69,12 @@ class Admission final {
 
    private:
     friend class Admission;
-    Grant(Admission* owner, std::size_t bytes, std::optional<GuessSource> source, Clock::time_point until)
+    Grant(Admission* owner, std::size_t bytes, std::optional<NetworkKey> source, Clock::time_point until)
         : owner_(owner), bytes_(bytes), source_(source), until_(until) {}
 
     Admission* owner_ = nullptr;
     std::size_t bytes_ = 0;
-    std::optional<GuessSource> source_;
+    std::optional<NetworkKey> source_;
     Clock::time_point until_{};  // a body's: when it is read or its request is cut off
   };
   using ConnectionGrant = Grant<Kind::Connection>;
@@ -88,21 +88,21 @@ class Admission final {
 
   // Nothing at the connection cap, or when `source` holds its share (nothing: no share applies, as
   // for a trusted proxy, every client's peer).
-  std::optional<ConnectionGrant> connection(const std::optional<GuessSource>& source = std::nullopt);
+  std::optional<ConnectionGrant> connection(const std::optional<NetworkKey>& source = std::nullopt);
   // Whether `source` holds its share of the connections.
-  bool atShare(const GuessSource& source) const;
+  bool atShare(const NetworkKey& source) const;
   // A connection past the cap, held only while it is told that the service is busy: counted, so
   // that it is among those that make room for the next.
   ConnectionGrant connectionOverCap();
   // Room for a body of `bytes` of `source`'s while it is read and served, until `until` at the
   // latest (the request's deadline); nothing when bodies being read hold too much already, or
   // `source` its share.
-  std::optional<BodyGrant> body(std::size_t bytes, const std::optional<GuessSource>& source = std::nullopt,
+  std::optional<BodyGrant> body(std::size_t bytes, const std::optional<NetworkKey>& source = std::nullopt,
                                 Clock::time_point until = {});
   // When a body of `source`'s refused now is sure to find the room that refused it, as a whole
   // number of seconds: its own bodies' deadlines when it holds its share, the first body to end
   // otherwise. At least a second.
-  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const GuessSource& source) const;
+  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source) const;
 
   std::size_t connections() const;
   std::size_t bodyBytes() const;

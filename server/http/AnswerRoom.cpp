@@ -36,7 +36,7 @@ template <class Change>
 void AnswerRoom::update(Entry& entry, Change change) {
   auto weigh = [&](bool add) {
     if (entry.leaving || entry.bytes == 0) return;
-    const GuessSource home = entry.holder.source.network(GuessSource::kNetworks - 1);
+    const NetworkKey home = entry.holder.source.slash48();
     std::size_t& wide = byHome_[home];
     std::size_t& source = bySource_[entry.holder.source];
     std::size_t& party = byParty_[entry.holder];
@@ -210,8 +210,7 @@ AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
       auto found = totals.find(key);
       return found == totals.end() ? std::size_t{0} : found->second;
     };
-    return Weight{held(byHome_, holder.source.network(GuessSource::kNetworks - 1)), held(bySource_, holder.source),
-                  held(byParty_, holder)};
+    return Weight{held(byHome_, holder.source.slash48()), held(bySource_, holder.source), held(byParty_, holder)};
   };
   // The heaviest holder's oldest answer among those `may` lets go; oldest first among equals, as
   // the map is in the order answers were begun.
@@ -236,10 +235,9 @@ AnswerRoom::Entry* AnswerRoom::victim(const Holder* spare) {
   // Compared level by level while both are in one network: a home heavier than the chosen one's,
   // or within one home a heavier network, or within one network a party holding as much or more.
   const Weight spareWeight = weight(*spare);
-  const GuessSource& spareSource = spare->source;
-  const GuessSource& chosenSource = chosen->holder.source;
-  if (spareWeight.home != chosenWeight.home ||
-      spareSource.network(GuessSource::kNetworks - 1) != chosenSource.network(GuessSource::kNetworks - 1))
+  const NetworkKey& spareSource = spare->source;
+  const NetworkKey& chosenSource = chosen->holder.source;
+  if (spareWeight.home != chosenWeight.home || spareSource.slash48() != chosenSource.slash48())
     return spareWeight.home > chosenWeight.home ? nullptr : chosen;
   if (spareSource != chosenSource) return spareWeight.network > chosenWeight.network ? nullptr : chosen;
   return spareWeight.party >= chosenWeight.party ? nullptr : chosen;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/http/Party.h"
 
 #include <chrono>
@@ -18,7 +18,7 @@ namespace pelmora::server {
 
 // The memory answers take, from the moment one is begun (the rows read for it, the text made of
 // them) until its client has read it, under one bound. Each answer has a holder: the client's
-// network (see GuessSource), and within it whose answer it is (a household, or a client without
+// network (see NetworkKey), and within it whose answer it is (a household, or a client without
 // one); the network is weighed inside its home network, its /48, as one home may hold many /56s
 // and many /64s. Past the bound, answers that are not being read go first: an answer going out whose client
 // has taken none of it for `stall` is stalled, and of the stalled ones go those of whoever holds
@@ -36,7 +36,7 @@ class AnswerRoom final {
  public:
   using Clock = std::chrono::steady_clock;
   struct Holder {
-    GuessSource source;
+    NetworkKey source;
     Party party;  // within the source
 
     friend bool operator==(const Holder&, const Holder&) = default;
@@ -132,7 +132,7 @@ class AnswerRoom final {
   };
   struct HolderHash {
     std::size_t operator()(const Holder& holder) const {
-      return GuessSourceHash{}(holder.source) * 31 + PartyHash{}(holder.party);
+      return NetworkKeyHash{}(holder.source) * 31 + PartyHash{}(holder.party);
     }
   };
 
@@ -165,8 +165,8 @@ class AnswerRoom final {
   std::size_t heldBytes_ = 0;
   std::size_t madeBytes_ = 0;
   std::size_t leavingBytes_ = 0;
-  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> byHome_;
-  std::unordered_map<GuessSource, std::size_t, GuessSourceHash> bySource_;
+  std::unordered_map<NetworkKey, std::size_t, NetworkKeyHash> byHome_;
+  std::unordered_map<NetworkKey, std::size_t, NetworkKeyHash> bySource_;
   std::unordered_map<Holder, std::size_t, HolderHash> byParty_;
 };
 

@@ -1,6 +1,6 @@
 #include "server/http/HttpFrontend.h"
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/http/Admission.h"
 #include "server/http/AnswerRoom.h"
 #include "server/http/ClientAddress.h"
@@ -116,9 +116,9 @@ SignInQueue::Limits signInLimits(int hashes) {
 
 // The source a connection's peer is: what its share of the connections is counted under, or
 // nothing for the trusted proxy, which every client behind it reaches the service through.
-std::optional<GuessSource> connectionSource(const NetAddress& peer, const std::optional<TrustedProxy>& proxy) {
+std::optional<NetworkKey> connectionNetworkKey(const NetAddress& peer, const std::optional<TrustedProxy>& proxy) {
   if (proxy && proxy->address == peer) return std::nullopt;
-  return GuessSource::of(peer);
+  return NetworkKey::of(peer);
 }
 
 }  // namespace
@@ -197,11 +197,11 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
     std::lock_guard lock(mutex);
     sessions.erase(&session);
   }
-  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const GuessSource& source,
+  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey& source,
                                                 Clock::time_point until) override {
     return admission.body(bytes, source, until);
   }
-  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const GuessSource& source) override {
+  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source) override {
     return admission.bodyRetryAfter(bytes, source);
   }
   void serve(std::function<void()> task) override { net::post(*serving, std::move(task)); }
@@ -211,7 +211,7 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
     shares.submit(party, std::move(task));
     net::post(*serving, [&shares = shares] { shares.runNext(); });
   }
-  std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane lane, const GuessSource& source,
+  std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane lane, const NetworkKey& source,
                                                 SignInQueue::Work work) override {
     return signIns.push(lane, source, std::move(work));
   }
@@ -223,7 +223,7 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
   }
   std::chrono::seconds signInRetryAfter(SignInQueue::Lane lane) override { return signIns.retryAfter(lane); }
   AnswerRoom& answerRoom() override { return room; }
-  AnswerRoom::Holder holderOf(const GuessSource& source, const ApiRequest& request) override;
+  AnswerRoom::Holder holderOf(const NetworkKey& source, const ApiRequest& request) override;
   void makeRoom() override;
   void begin() override {
     std::lock_guard lock(mutex);
@@ -277,7 +277,7 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
 // token's turn (a refusal, most likely).
 void HttpFrontend::Impl::serveInTurn(const ApiRequest& request, std::function<void()> task) {
   if (!request.authorization)
-    return serveAs(Party::source(GuessSource::of(request.peerAddress).household()), std::move(task));
+    return serveAs(Party::network(NetworkKey::of(request.peerAddress).slash56()), std::move(task));
   if (auto household = households.remembered(*request.authorization))
     return serveAs(Party::household(*household), std::move(task));
   serveAs(Party::token(*request.authorization), [this, &request, task = std::move(task)]() mutable {
@@ -289,8 +289,8 @@ void HttpFrontend::Impl::serveInTurn(const ApiRequest& request, std::function<vo
 
 // Whose an answer is, among the answers the service holds: the client's network, and within it
 // its household, or its token while the household is not known, or nobody's without a token.
-AnswerRoom::Holder HttpFrontend::Impl::holderOf(const GuessSource& source, const ApiRequest& request) {
-  const GuessSource network = source.household();
+AnswerRoom::Holder HttpFrontend::Impl::holderOf(const NetworkKey& source, const ApiRequest& request) {
+  const NetworkKey network = source.slash56();
   if (!request.authorization) return {network, Party()};
   if (auto household = households.remembered(*request.authorization)) return {network, Party::household(*household)};
   return {network, Party::token(*request.authorization)};
@@ -354,20 +354,20 @@ void HttpFrontend::Impl::accept() {
     beast::error_code peerError;
     auto endpoint = socket.remote_endpoint(peerError);
     const NetAddress peer = peerError ? NetAddress() : addressOf(endpoint.address());
-    const std::optional<GuessSource> source = connectionSource(peer, options.trustedProxy);
+    const std::optional<NetworkKey> source = connectionNetworkKey(peer, options.trustedProxy);
     auto connection = admission.connection(source);
     if (!connection) {
       // The one that has waited longest without a request being served makes room: an idle or
       // slow client, most likely one of many; of the newcomer's own network when that holds its
       // share, so that one home's connections only ever make room for each other.
       using State = Session::State;
-      const std::optional<GuessSource> network =
-          source && admission.atShare(*source) ? std::optional(source->household()) : std::nullopt;
+      const std::optional<NetworkKey> network =
+          source && admission.atShare(*source) ? std::optional(source->slash56()) : std::nullopt;
       if (shedOldest([&network](const Session& session) {
             if (session.state() == State::Serving || session.state() == State::Closed) return false;
             if (!network) return true;
-            const auto& other = session.connectionSource();
-            return other && other->household() == *network;
+            const auto& other = session.connectionNetworkKey();
+            return other && other->slash56() == *network;
           }))
         connection = admission.connection(source);
       if (int count = connectionsShed.note())

@@ -18,22 +18,22 @@ Party Party::token(std::string_view token) {
   return party;
 }
 
-Party Party::source(const GuessSource& source) {
+Party Party::network(const NetworkKey& network) {
   Party party;
-  party.kind_ = Source;
-  party.source_ = source;
+  party.kind_ = Network;
+  party.network_ = network;
   return party;
 }
 
 std::optional<Party> Party::home() const {
-  if (kind_ != Source) return std::nullopt;
-  GuessSource wider = source_.network(GuessSource::kNetworks - 1);
-  if (wider == source_) return std::nullopt;
-  return source(wider);
+  if (kind_ != Network) return std::nullopt;
+  NetworkKey wider = network_.slash48();
+  if (wider == network_) return std::nullopt;
+  return network(wider);
 }
 
 std::size_t PartyHash::operator()(const Party& party) const {
-  std::size_t hash = GuessSourceHash{}(party.source_);
+  std::size_t hash = NetworkKeyHash{}(party.network_);
   hash ^= std::hash<std::uint64_t>{}(party.id_) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
   return hash ^ party.kind_;
 }

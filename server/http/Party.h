@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 
 #include <compare>
 #include <cstddef>
@@ -12,28 +12,28 @@ namespace pelmora::server {
 
 // Whose a request's turn or an answer is, kept in a few fixed bytes so that keying by it costs the
 // same whatever the client sent: a household by its id, a client by (a hash of) the token it sent
-// while the token's household is not known, a client's source, or nobody (a client without a token,
+// while the token's household is not known, a client's network, or nobody (a client without a token,
 // within its source).
 class Party final {
  public:
   Party() = default;  // nobody
   static Party household(std::int64_t id);
   static Party token(std::string_view token);
-  static Party source(const GuessSource& source);
+  static Party network(const NetworkKey& network);
 
-  // The home network a client's source is counted in besides itself (its /48), for a source that
-  // has one wider than itself; nothing for any other party.
+  // The home network a client's network is counted in besides itself (its /48), for a network
+  // that has one wider than itself; nothing for any other party.
   std::optional<Party> home() const;
 
   friend auto operator<=>(const Party&, const Party&) = default;
 
  private:
   friend struct PartyHash;
-  enum Kind : unsigned char { Nobody, Household, Token, Source };
+  enum Kind : unsigned char { Nobody, Household, Token, Network };
 
   Kind kind_ = Nobody;
   std::uint64_t id_ = 0;  // the household's id, or the token's hash
-  GuessSource source_;
+  NetworkKey network_;
 };
 
 struct PartyHash {

@@ -344,7 +344,7 @@ Session::After Session::afterAnswer() const {
 void Session::readBody() {
   if (!parser_->is_done() && !body_) {
     const std::size_t bytes = parser_->content_length().value_or(kMaxBodyBytes);
-    const GuessSource source = clientSource();
+    const NetworkKey source = clientNetworkKey();
     auto grant = policy_.pools.admitBody(bytes, source, deadline_);
     if (!grant) {
       return answerAtOnce(
@@ -456,8 +456,8 @@ void Session::handOff(Work work, bool shared) {
 }
 
 // The client's source: the address its request names, or, before a request, the peer's.
-GuessSource Session::clientSource() const {
-  return GuessSource::of(request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress);
+NetworkKey Session::clientNetworkKey() const {
+  return NetworkKey::of(request_.peerAddress.empty() ? peerAddress_ : request_.peerAddress);
 }
 
 // On a serving thread: the answer is made, turned into text and counted among the answers the
@@ -469,7 +469,7 @@ void Session::complete(Work&& work) {
   Outcome outcome;
   std::shared_ptr<std::string> body;
   AnswerRoom& room = policy_.pools.answerRoom();
-  AnswerRoom::Answer answer = room.begin(policy_.pools.holderOf(clientSource(), request_), this);
+  AnswerRoom::Answer answer = room.begin(policy_.pools.holderOf(clientNetworkKey(), request_), this);
   const auto giveUpAt = SteadyClock::now() + kMakingWait;
   std::size_t credit = 0;
   for (;;) {
@@ -591,7 +591,7 @@ void Session::give(Reply reply, After after, AnswerRoom::Answer made, std::share
   }
   enter(State::Writing);
   AnswerRoom& room = policy_.pools.answerRoom();
-  answer_ = made ? std::move(made) : room.begin(policy_.pools.holderOf(clientSource(), request_), this);
+  answer_ = made ? std::move(made) : room.begin(policy_.pools.holderOf(clientNetworkKey(), request_), this);
   room.made(answer_, message->body().size());
   room.goingOut(answer_);
   policy_.pools.makeRoom();

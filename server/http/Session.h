@@ -60,7 +60,7 @@ class Session final : public std::enable_shared_from_this<Session> {
 
   State state() const { return state_; }
   // The source the connection's share is counted under (nothing for the trusted proxy).
-  const std::optional<GuessSource>& connectionSource() const { return connection_.source(); }
+  const std::optional<NetworkKey>& connectionNetworkKey() const { return connection_.source(); }
   Clock::time_point since() const { return since_; }
 
   // Closes the connection from any thread, on the loop.
@@ -124,7 +124,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   std::optional<Reply> intercepted();
   template <class Work>
   void handOff(Work work, bool shared = false);
-  GuessSource clientSource() const;
+  NetworkKey clientNetworkKey() const;
   template <class Work>
   void complete(Work&& work);
   void carryBack(Outcome outcome, std::shared_ptr<std::string> body, AnswerRoom::Answer& made);

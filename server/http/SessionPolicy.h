@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/HouseholdApi.h"
 #include "server/api/Reply.h"
 #include "server/http/Admission.h"
@@ -37,13 +37,13 @@ class SessionPools {
 
   // Room for a request body of `bytes` of `source`'s while it is read and served, until `until`;
   // nothing when there is none, and then when to come back.
-  virtual std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const GuessSource& source,
+  virtual std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey& source,
                                                         Clock::time_point until) = 0;
-  virtual std::chrono::seconds bodyRetryAfter(std::size_t bytes, const GuessSource& source) = 0;
+  virtual std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source) = 0;
 
   // A sign-in waiting for a hash in its lane and its source's turn; nothing when the lane or the
   // source's share of it is full. Each ticket owes one hashNext().
-  virtual std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane lane, const GuessSource& source,
+  virtual std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane lane, const NetworkKey& source,
                                                         SignInQueue::Work work) = 0;
   // Runs the next sign-in waiting, if any, on a hashing thread.
   virtual void hashNext() = 0;
@@ -56,7 +56,7 @@ class SessionPools {
   virtual AnswerRoom& answerRoom() = 0;
   // Whose answer to `request`, from a client of `source`, is among the answers the room holds
   // (from any thread).
-  virtual AnswerRoom::Holder holderOf(const GuessSource& source, const ApiRequest& request) = 0;
+  virtual AnswerRoom::Holder holderOf(const NetworkKey& source, const ApiRequest& request) = 0;
   // While the answers hold more than their bound, drops the unread ones of whoever holds the most.
   virtual void makeRoom() = 0;
 };

@@ -15,24 +15,24 @@ SignInQueue::Limits bounded(SignInQueue::Limits limits) {
 }
 
 // Takes `item` out of a list of turns, if it is there.
-void dropTurn(std::list<GuessSource>& turns, const GuessSource& item) {
+void dropTurn(std::list<NetworkKey>& turns, const NetworkKey& item) {
   auto found = std::find(turns.begin(), turns.end(), item);
   if (found != turns.end()) turns.erase(found);
 }
 
 // The network whose turn a source waits in: its home's, the /48, as one home holds many /56s.
-GuessSource homeOf(const GuessSource& source) { return source.network(GuessSource::kNetworks - 1); }
+NetworkKey homeOf(const NetworkKey& source) { return source.slash48(); }
 
 }  // namespace
 
 SignInQueue::SignInQueue(Limits limits)
     : limits_(bounded(limits)), known_(limits_.perSource), others_(limits_.perSource) {}
 
-std::optional<SignInQueue::Ticket> SignInQueue::push(Lane lane, const GuessSource& source, Work work) {
+std::optional<SignInQueue::Ticket> SignInQueue::push(Lane lane, const NetworkKey& source, Work work) {
   std::lock_guard lock(mutex_);
   LaneState& state = laneOf(lane);
   if (state.live >= limits_.perLane || !state.places.fits(source, 1)) return std::nullopt;
-  const GuessSource network = homeOf(source);
+  const NetworkKey network = homeOf(source);
   NetworkLine& line = state.networks[network];
   if (line.turns.empty()) state.turns.push_back(network);
   std::deque<Waiting>& waiting = line.sources[source];
@@ -58,9 +58,9 @@ std::optional<SignInQueue::Work> SignInQueue::abandon(Ticket ticket) {
   std::lock_guard lock(mutex_);
   auto holder = live_.find(ticket);
   if (holder == live_.end()) return std::nullopt;
-  const GuessSource source = holder->second.source;
+  const NetworkKey source = holder->second.source;
   LaneState& state = laneOf(holder->second.lane);
-  const GuessSource network = homeOf(source);
+  const NetworkKey network = homeOf(source);
   NetworkLine& line = state.networks.at(network);
   std::deque<Waiting>& waiting = line.sources.at(source);
   auto found = std::find_if(waiting.begin(), waiting.end(), [&](const Waiting& w) { return w.ticket == ticket; });
@@ -79,10 +79,10 @@ std::optional<SignInQueue::Work> SignInQueue::abandon(Ticket ticket) {
 }
 
 SignInQueue::Waiting SignInQueue::takeTurn(LaneState& state) {
-  const GuessSource network = state.turns.front();
+  const NetworkKey network = state.turns.front();
   state.turns.pop_front();
   NetworkLine& line = state.networks.at(network);
-  const GuessSource source = line.turns.front();
+  const NetworkKey source = line.turns.front();
   line.turns.pop_front();
   std::deque<Waiting>& waiting = line.sources.at(source);
   Waiting next = std::move(waiting.front());

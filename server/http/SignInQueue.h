@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/NetworkShares.h"
 
 #include <chrono>
@@ -49,7 +49,7 @@ class SignInQueue final {
   // Keeps `work` in `lane` in `source`'s turn, or gives nothing when the lane, or the share of the
   // source or of its network, is full. Each ticket owes one call of runNext(), on a hashing thread
   // (one that finds nothing to run returns at once). Work must not throw.
-  std::optional<Ticket> push(Lane lane, const GuessSource& source, Work work);
+  std::optional<Ticket> push(Lane lane, const NetworkKey& source, Work work);
   // The client of a waiting sign-in has gone: its place is free for another, and its work, taken
   // out of the queue, is the caller's to run (telling it the client is gone). Nothing when its
   // turn has already come.
@@ -67,19 +67,19 @@ class SignInQueue final {
   };
   // One network's sign-ins waiting in a lane, by source, and the turns of its sources.
   struct NetworkLine {
-    std::map<GuessSource, std::deque<Waiting>> sources;
-    std::list<GuessSource> turns;
+    std::map<NetworkKey, std::deque<Waiting>> sources;
+    std::list<NetworkKey> turns;
   };
   struct LaneState {
     explicit LaneState(std::size_t perSource) : places(perSource) {}
-    std::map<GuessSource, NetworkLine> networks;  // by the network whose share they take
-    std::list<GuessSource> turns;                 // networks with work waiting, whose turn is next first
+    std::map<NetworkKey, NetworkLine> networks;  // by the network whose share they take
+    std::list<NetworkKey> turns;                 // networks with work waiting, whose turn is next first
     NetworkShares places;
     std::size_t live = 0;
   };
   struct Holder {
     Lane lane;
-    GuessSource source;
+    NetworkKey source;
   };
 
   LaneState& laneOf(Lane lane) { return lane == Lane::Known ? known_ : others_; }

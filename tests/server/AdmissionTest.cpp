@@ -82,9 +82,9 @@ TEST(AdmissionTest, OneNetworkHoldsAtMostItsShare) {
   limits.bodyShare = 20;
   Admission admission(limits);
   auto source = [](int i) {
-    return server::GuessSource::of(server::NetAddress::fromText("2001:db8:0:" + std::to_string(i) + "::1"));
+    return server::NetworkKey::of(server::NetAddress::fromText("2001:db8:0:" + std::to_string(i) + "::1"));
   };
-  const auto member = server::GuessSource::of(server::NetAddress::fromText("203.0.113.5"));
+  const auto member = server::NetworkKey::of(server::NetAddress::fromText("203.0.113.5"));
 
   std::vector<Admission::ConnectionGrant> connections;
   for (int i = 0; i < 16; ++i) {

@@ -21,12 +21,12 @@ namespace pelmora::testing {
 namespace {
 
 using server::AnswerRoom;
-using server::GuessSource;
 using server::NetAddress;
+using server::NetworkKey;
 using server::Party;
 using Taken = AnswerRoom::Taken;
 
-GuessSource sourceOf(const char* address) { return GuessSource::of(NetAddress::fromText(address)); }
+NetworkKey sourceOf(const char* address) { return NetworkKey::of(NetAddress::fromText(address)); }
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -114,12 +114,12 @@ TEST(AnswerRoomTest, OneHomeNetworkIsWeighedWhole) {
   Connections connections;
   AnswerRoom room(
       64 * kMiB, noWaiting(), [&](const void* c) { connections.drop(c); }, frozen());
-  const AnswerRoom::Holder member{sourceOf("2001:db8:aa:100::1").household(), Party::household(1)};
+  const AnswerRoom::Holder member{sourceOf("2001:db8:aa:100::1").slash56(), Party::household(1)};
   sendOut(room, connections, "member", member, 14 * kMiB);
   std::vector<AnswerRoom::Holder> strangers;
   for (int network = 1; network <= 6; ++network) {
     const std::string address = "2001:db8:bb:" + std::to_string(network) + "00::1";
-    strangers.push_back({sourceOf(address.c_str()).household(), Party()});
+    strangers.push_back({sourceOf(address.c_str()).slash56(), Party()});
     sendOut(room, connections, "stranger " + std::to_string(network), strangers.back(), 9 * kMiB);
   }
   EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"stranger 1"}));
@@ -173,7 +173,7 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
   const char* strangers[] = {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1",
                              "2001:db8:0:5::1"};
   for (const char* stranger : strangers)
-    sendOut(room, connections, stranger, {sourceOf(stranger).household(), Party()}, 5 * kMiB);
+    sendOut(room, connections, stranger, {sourceOf(stranger).slash56(), Party()}, 5 * kMiB);
   clock.now += std::chrono::seconds(2);
   room.read(connections.open[connections.named("member")]);
   EXPECT_EQ(dropOverBound(room, connections), (std::vector<std::string>{"2001:db8:0:1::1"}));
@@ -184,7 +184,7 @@ TEST(AnswerRoomTest, StalledAnswersGoBeforeOnesBeingRead) {
       64 * kMiB, noWaiting(), [&](const void* c) { reading.drop(c); }, frozen());
   sendOut(still, reading, "member", {sourceOf("203.0.113.5"), Party::household(1)}, 20 * kMiB);
   for (const char* stranger : {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1"})
-    sendOut(still, reading, stranger, {sourceOf(stranger).household(), Party()}, 12 * kMiB);
+    sendOut(still, reading, stranger, {sourceOf(stranger).slash56(), Party()}, 12 * kMiB);
   EXPECT_EQ(dropOverBound(still, reading), (std::vector<std::string>{"2001:db8:0:1::1"}));
   reading.open.clear();
 }

@@ -1,5 +1,5 @@
 #include "server/http/FairShares.h"
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 #include "server/api/NetAddress.h"
 #include "tests/support/Poll.h"
 
@@ -161,7 +161,7 @@ TEST(FairSharesTest, AKeyWithNothingRunningTakesTheNextFreeThread) {
 // two sources together, and another home's request runs beside them.
 TEST(FairSharesTest, OneHomeNetworkTakesTheShareOfTwoSources) {
   auto network = [](const char* address) {
-    return server::Party::source(server::GuessSource::of(server::NetAddress::fromText(address)).household());
+    return server::Party::network(server::NetworkKey::of(server::NetAddress::fromText(address)).slash56());
   };
   server::FairShares shares(1);
   Gate gate;

@@ -126,7 +126,7 @@ TEST(GuessLimiterTest, KeepsBoundedLogsAndNeverForgetsALiveCount) {
 // it, so refused clients leave nothing behind.
 TEST(GuessLimiterTest, ANetworkMakesAtMostItsShareOfTheKeys) {
   GuessLimiter limiter({.windowMs = 30'000, .maxKeys = 100, .keysPerSource = 4});
-  auto from = [](const char* address) { return server::GuessSource::of(server::NetAddress::fromText(address)); };
+  auto from = [](const char* address) { return server::NetworkKey::of(server::NetAddress::fromText(address)); };
   int made = 0;
   for (const char* address : {"2001:db8:0:1::1", "2001:db8:0:2::1", "2001:db8:0:3::1", "2001:db8:0:4::1"})
     EXPECT_EQ(limiter.admit({key("made up " + std::to_string(made++))}, 0, {}, from(address)), 0) << address;

@@ -26,7 +26,7 @@ namespace {
 namespace net = boost::asio;
 using server::Admission;
 using server::AnswerRoom;
-using server::GuessSource;
+using server::NetworkKey;
 using server::SignInQueue;
 using namespace std::chrono_literals;
 
@@ -70,7 +70,7 @@ class RefusingPools final : public server::SessionPools {
   std::chrono::seconds bodyRetry{37};
   std::chrono::seconds signInRetry{41};
 
-  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const GuessSource&, Clock::time_point) override {
+  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey&, Clock::time_point) override {
     recorder_.note([&](Record& record) {
       ++record.bodiesAsked;
       record.bodyBytes = bytes;
@@ -78,8 +78,8 @@ class RefusingPools final : public server::SessionPools {
     if (!admitsBodies) return std::nullopt;
     return Admission::BodyGrant();
   }
-  std::chrono::seconds bodyRetryAfter(std::size_t, const GuessSource&) override { return bodyRetry; }
-  std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane, const GuessSource&, SignInQueue::Work) override {
+  std::chrono::seconds bodyRetryAfter(std::size_t, const NetworkKey&) override { return bodyRetry; }
+  std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane, const NetworkKey&, SignInQueue::Work) override {
     recorder_.note([](Record& record) { ++record.signInsPushed; });
     return std::nullopt;
   }
@@ -87,7 +87,7 @@ class RefusingPools final : public server::SessionPools {
   std::optional<SignInQueue::Work> abandonSignIn(SignInQueue::Ticket) override { return std::nullopt; }
   std::chrono::seconds signInRetryAfter(SignInQueue::Lane) override { return signInRetry; }
   AnswerRoom& answerRoom() override { return room_; }
-  AnswerRoom::Holder holderOf(const GuessSource& source, const server::ApiRequest&) override {
+  AnswerRoom::Holder holderOf(const NetworkKey& source, const server::ApiRequest&) override {
     return {source, server::Party()};
   }
   void makeRoom() override {}

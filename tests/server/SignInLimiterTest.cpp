@@ -7,18 +7,18 @@
 namespace pelmora::testing {
 namespace {
 
-using server::GuessSource;
 using server::NetAddress;
+using server::NetworkKey;
 using server::SignInLimiter;
 
-GuessSource sourceOf(const std::string& address) { return GuessSource::of(NetAddress::fromText(address)); }
+NetworkKey sourceOf(const std::string& address) { return NetworkKey::of(NetAddress::fromText(address)); }
 
 // The limiter's memory is no reset button: a client with no account sends wrong passwords for a
 // member's account, then floods made-up addresses, both the kind the queue refuses (given back)
 // and the kind that is hashed and stays counted, and the member's account is still refused.
 TEST(SignInLimiterTest, AFloodOfMadeUpAddressesForgetsNoLiveCount) {
   SignInLimiter limiter(server::GuessLimits{});
-  const GuessSource stranger = sourceOf("198.51.100.7");
+  const NetworkKey stranger = sourceOf("198.51.100.7");
   const auto member = limiter.guess("member@example.com", stranger);
   std::int64_t nowMs = 1'000'000;
   for (int i = 0; i < 15; ++i) {

@@ -10,12 +10,12 @@
 namespace pelmora::testing {
 namespace {
 
-using server::GuessSource;
 using server::NetAddress;
+using server::NetworkKey;
 using server::SignInQueue;
 using Lane = SignInQueue::Lane;
 
-GuessSource sourceOf(const char* address) { return GuessSource::of(NetAddress::fromText(address)); }
+NetworkKey sourceOf(const char* address) { return NetworkKey::of(NetAddress::fromText(address)); }
 
 // What ran, in order, with "(gone)" after a sign-in whose client had left. One thread, no timing:
 // each runNext() is a hashing thread's turn, so the order is the schedule.
@@ -82,7 +82,7 @@ TEST(SignInQueueTest, KnownSourcesFirstThenSourcesInTurn) {
 TEST(SignInQueueTest, NoSourceHoldsMoreThanItsShareOfALane) {
   SignInQueue queue({.perLane = 4, .perSource = 2});
   Recorder recorder;
-  const GuessSource stranger = sourceOf("198.51.100.7");
+  const NetworkKey stranger = sourceOf("198.51.100.7");
   for (Lane lane : {Lane::Known, Lane::Others}) {
     ASSERT_TRUE(queue.push(lane, stranger, recorder.work("s1")));
     ASSERT_TRUE(queue.push(lane, stranger, recorder.work("s2")));

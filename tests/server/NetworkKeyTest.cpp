@@ -1,4 +1,4 @@
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,17 @@ struct SourceCase {
 };
 void PrintTo(const SourceCase& source, std::ostream* out) { *out << source.name; }
 
-class GuessSourceTest : public ::testing::TestWithParam<SourceCase> {};
+class NetworkKeyTest : public ::testing::TestWithParam<SourceCase> {};
 
 // One machine is one source however it connects: the address is read once into one binary form,
 // IPv4 over IPv6 as IPv4, and the machine itself is one source over either.
-TEST_P(GuessSourceTest, AddressesCountUnderTheirSource) {
+TEST_P(NetworkKeyTest, AddressesCountUnderTheirSource) {
   auto address = server::NetAddress::fromText(GetParam().address);
-  EXPECT_EQ(server::GuessSource::of(address).text(), GetParam().source);
+  EXPECT_EQ(server::NetworkKey::of(address).text(), GetParam().source);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Addresses, GuessSourceTest,
+    Addresses, NetworkKeyTest,
     ::testing::Values(SourceCase{"loopback", "127.0.0.1", "loopback"},
                       SourceCase{"another loopback address", "127.45.6.7", "loopback"},
                       SourceCase{"loopback mapped into IPv6", "::ffff:127.0.0.9", "loopback"},
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A home's /64s are counted in its /56 and its /48; an IPv4 address, the machine itself and no
 // address are their own networks.
-TEST(GuessSourceNetworkTest, SourcesAreCountedInTheirNetworks) {
+TEST(NetworkKeySlashTest, SourcesAreCountedInTheirNetworks) {
   struct Case {
     const char* address;
     const char* network56;
@@ -62,10 +62,10 @@ TEST(GuessSourceNetworkTest, SourcesAreCountedInTheirNetworks) {
       {"", "none", "none"},
   };
   for (const Case& c : cases) {
-    auto source = server::GuessSource::of(server::NetAddress::fromText(c.address));
+    auto source = server::NetworkKey::of(server::NetAddress::fromText(c.address));
     EXPECT_EQ(source.network(0).text(), c.network56) << c.address;
     EXPECT_EQ(source.network(1).text(), c.network48) << c.address;
-    EXPECT_EQ(source.household(), source.network(0));
+    EXPECT_EQ(source.slash56(), source.network(0));
     EXPECT_EQ(source.network(0).network(1), source.network(1)) << "a /56 lies in its /48";
   }
 }

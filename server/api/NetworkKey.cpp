@@ -1,4 +1,4 @@
-#include "server/api/GuessSource.h"
+#include "server/api/NetworkKey.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,12 +7,12 @@ namespace pelmora::server {
 
 namespace {
 
-constexpr std::size_t kNetworkBytes[GuessSource::kNetworks] = {7, 6};  // a /56, a /48
+constexpr std::size_t kNetworkBytes[NetworkKey::kNetworks] = {7, 6};  // a /56, a /48
 
 }  // namespace
 
-GuessSource GuessSource::of(const NetAddress& address) {
-  GuessSource source;
+NetworkKey NetworkKey::of(const NetAddress& address) {
+  NetworkKey source;
   if (address.empty()) return source;
   const NetAddress::Bytes& bytes = address.bytes();
   if (address.isLoopback()) {
@@ -27,16 +27,16 @@ GuessSource GuessSource::of(const NetAddress& address) {
   return source;
 }
 
-GuessSource GuessSource::network(std::size_t level) const {
+NetworkKey NetworkKey::network(std::size_t level) const {
   if (bytes_[0] != V6Prefix && bytes_[0] != V6Network56) return *this;
   level = std::min(level, kNetworks - 1);
-  GuessSource network;
+  NetworkKey network;
   network.bytes_[0] = level == 0 ? V6Network56 : V6Network48;
   std::copy_n(bytes_.begin() + 1, kNetworkBytes[level], network.bytes_.begin() + 1);
   return network;
 }
 
-std::string GuessSource::text() const {
+std::string NetworkKey::text() const {
   NetAddress::Bytes bytes{};
   std::copy(bytes_.begin() + 1, bytes_.end(), bytes.begin());
   switch (bytes_[0]) {
@@ -55,7 +55,7 @@ std::string GuessSource::text() const {
   }
 }
 
-std::size_t GuessSourceHash::operator()(const GuessSource& source) const {
+std::size_t NetworkKeyHash::operator()(const NetworkKey& source) const {
   return std::hash<std::string_view>{}(source.key());
 }
 
