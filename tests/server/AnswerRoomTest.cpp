@@ -239,6 +239,35 @@ TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
   connections.open.clear();
 }
 
+// An answer being made inside a read waits for room only while its maker may wait there: once it
+// may not (the log waits for the read to end), a wake-up tells the waiting answer to Wait, so that
+// its maker leaves the read before it waits again.
+TEST(AnswerRoomTest, AWaitingAnswerIsToldToWaitElsewhereOnceItsMakerMayNotWait) {
+  AnswerRoom room(64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)},
+                  [](const void*) {});
+  const AnswerRoom::Holder one{sourceOf("10.0.0.1"), Party()};
+  AnswerRoom::Answer first = room.begin(one, nullptr);
+  ASSERT_EQ(room.take(first, 60 * kMiB), Taken::Granted);
+  AnswerRoom::Answer second = room.begin(one, nullptr);
+  std::atomic<bool> mayWait = true;
+  std::promise<void> asked;
+  std::atomic<bool> told = false;
+  const std::function<bool()> maker = [&] {
+    if (!told.exchange(true)) asked.set_value();
+    return mayWait.load();
+  };
+  auto outcome = std::async(std::launch::async, [&] {
+    return room.await(second, 8 * kMiB, AnswerRoom::Clock::now() + std::chrono::hours(24), maker);
+  });
+  asked.get_future().wait();
+  mayWait = false;
+  room.wake();
+  // Room given back ends a wait that was not woken, so that a failure does not hang.
+  if (outcome.wait_for(std::chrono::minutes(1)) != std::future_status::ready) first.reset();
+  EXPECT_EQ(outcome.get(), Taken::Wait);
+  EXPECT_EQ(room.heldBytes(), 60 * kMiB) << "the answer told to wait took nothing";
+}
+
 // A list answer counts toward the bound while it is made, its text as it grows: a meter that has
 // no room stops the making with a 503.
 TEST(AnswerRoomTest, AListCountsWhileItIsMade) {

@@ -20,6 +20,9 @@
 #include <filesystem>
 #include <future>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -237,6 +240,43 @@ TEST(ServerSlowReaderTest, AnAnswerBeingMadeCountsTowardTheBound) {
   EXPECT_EQ(closed, 3) << "room for 40 MiB beside 60 MiB unread, 15 MiB each";
   long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
   EXPECT_LT(heldMiB, 64) << "the unread answers hold " << heldMiB << " MiB";
+}
+
+// Answers being made side by side that together need more than the bound wait for room as they
+// are made and keep what they have made: each request's answer is made once, none again from the
+// start. The answers are made by the test hooks, which start together and then need 23 MiB more
+// each, six of them past 64 MiB.
+TEST(ServerSlowReaderTest, AnswersThatOverfillTheBoundAreEachMadeOnce) {
+  constexpr int kReads = 6;
+  std::mutex mutex;
+  std::condition_variable begun;
+  std::map<std::string, int> makings;  // by request
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.threads = 4 * kReads;  // a source's share of them lets all the reads be made at once
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/making") return std::nullopt;
+    server::AnswerMemory::taken(std::size_t{1} << 20);
+    {
+      std::unique_lock lock(mutex);
+      ++makings[request.query.at("n")];
+      begun.notify_all();
+      begun.wait_for(lock, 60s, [&] { return makings.size() == kReads; });
+    }
+    for (int piece = 0; piece < 23; ++piece) server::AnswerMemory::taken(std::size_t{1} << 20);
+    server::Reply reply;
+    reply.text = "[]";
+    return reply;
+  };
+  ServerHarness server(http);
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < kReads; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.port()));
+    readers.back()->send("GET /api/v1/making?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  }
+  for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(60s)), 200);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(makings.size(), std::size_t{kReads});
+  for (const auto& [request, times] : makings) EXPECT_EQ(times, 1) << "request " << request << " was made again";
 }
 
 // A chunk's size line may carry extensions, and the last chunk trailer fields: both are read
