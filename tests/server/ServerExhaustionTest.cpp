@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -242,27 +243,36 @@ TEST(ServerSlowReaderTest, AnAnswerBeingMadeCountsTowardTheBound) {
   EXPECT_LT(heldMiB, 64) << "the unread answers hold " << heldMiB << " MiB";
 }
 
-// Answers being made side by side that together need more than the bound wait for room as they
-// are made and keep what they have made: each request's answer is made once, none again from the
-// start. The answers are made by the test hooks, which start together and then need 23 MiB more
-// each, six of them past 64 MiB.
-TEST(ServerSlowReaderTest, AnswersThatOverfillTheBoundAreEachMadeOnce) {
+// An answer being made that finds no room waits for it where it is and keeps what it has made:
+// each request's answer is made once, none again from the start. The answers are made by the test
+// hooks: the first takes the whole bound and holds it while the others ask for room of their own
+// (one made again shows here at once; otherwise the hold ends after a while), then gives it back.
+TEST(ServerSlowReaderTest, AnswersThatFindNoRoomAreEachMadeOnce) {
   constexpr int kReads = 6;
   std::mutex mutex;
-  std::condition_variable begun;
+  std::condition_variable changed;
   std::map<std::string, int> makings;  // by request
+  auto madeAgain = [&] {
+    return std::any_of(makings.begin(), makings.end(), [](const auto& making) { return making.second > 1; });
+  };
   server::HttpFrontend::Options http = ServerHarness::defaultHttp();
   http.threads = 4 * kReads;  // a source's share of them lets all the reads be made at once
   http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
     if (request.path != "/making") return std::nullopt;
-    server::AnswerMemory::taken(std::size_t{1} << 20);
+    const std::string n = request.query.at("n");
     {
-      std::unique_lock lock(mutex);
-      ++makings[request.query.at("n")];
-      begun.notify_all();
-      begun.wait_for(lock, 60s, [&] { return makings.size() == kReads; });
+      std::lock_guard lock(mutex);
+      ++makings[n];
     }
-    for (int piece = 0; piece < 23; ++piece) server::AnswerMemory::taken(std::size_t{1} << 20);
+    changed.notify_all();
+    if (n == "0") {
+      server::AnswerMemory::taken(std::size_t{64} << 20);
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, 60s, [&] { return makings.size() == kReads; });
+      changed.wait_for(lock, 2s, madeAgain);
+    } else {
+      server::AnswerMemory::taken(std::size_t{8} << 20);
+    }
     server::Reply reply;
     reply.text = "[]";
     return reply;
@@ -272,6 +282,14 @@ TEST(ServerSlowReaderTest, AnswersThatOverfillTheBoundAreEachMadeOnce) {
   for (int i = 0; i < kReads; ++i) {
     readers.push_back(std::make_unique<RawConnection>(server.port()));
     readers.back()->send("GET /api/v1/making?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    if (i == 0) {
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            std::lock_guard lock(mutex);
+            return makings.size() == 1;
+          },
+          60s));
+    }
   }
   for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(60s)), 200);
   std::lock_guard lock(mutex);
