@@ -241,25 +241,29 @@ TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
 
 // An answer being made inside a read waits for room only while its maker may wait there: once it
 // may not (the log waits for the read to end), a wake-up tells the waiting answer to Wait, so that
-// its maker leaves the read before it waits again.
+// its maker leaves the read before it waits again. The room's clock tells when the waiter looks
+// for an answer to drop; from then until it waits it holds the room's lock, which wake() takes.
 TEST(AnswerRoomTest, AWaitingAnswerIsToldToWaitElsewhereOnceItsMakerMayNotWait) {
-  AnswerRoom room(64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)},
-                  [](const void*) {});
+  std::atomic<bool> watching = false;
+  std::promise<void> looked;
+  auto still = frozen();
+  AnswerRoom room(
+      64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)}, [](const void*) {},
+      [&] {
+        if (watching.exchange(false)) looked.set_value();
+        return still();
+      });
   const AnswerRoom::Holder one{sourceOf("10.0.0.1"), Party()};
   AnswerRoom::Answer first = room.begin(one, nullptr);
   ASSERT_EQ(room.take(first, 60 * kMiB), Taken::Granted);
   AnswerRoom::Answer second = room.begin(one, nullptr);
   std::atomic<bool> mayWait = true;
-  std::promise<void> asked;
-  std::atomic<bool> told = false;
-  const std::function<bool()> maker = [&] {
-    if (!told.exchange(true)) asked.set_value();
-    return mayWait.load();
-  };
+  const std::function<bool()> maker = [&] { return mayWait.load(); };
+  watching = true;
   auto outcome = std::async(std::launch::async, [&] {
     return room.await(second, 8 * kMiB, AnswerRoom::Clock::now() + std::chrono::hours(24), maker);
   });
-  asked.get_future().wait();
+  looked.get_future().wait();
   mayWait = false;
   room.wake();
   // Room given back ends a wait that was not woken, so that a failure does not hang.
