@@ -135,6 +135,13 @@ class HouseholdApi final {
     return lease->db->transaction(false, [&]() -> decltype(auto) { return work(*lease->store); });
   }
 
+  // Whether a read may wait inside its transaction (for room for its answer): not while the log
+  // waits for the transactions inside to end so that it can be cut back.
+  bool readsMayWait() const { return !logGate_.closed(); }
+  // `told` is called whenever reads waiting inside their transactions must stop waiting (see
+  // LogGate::onClose()); it must not start a transaction itself.
+  void onReadsMustEnd(std::function<void()> told) { logGate_.onClose(std::move(told)); }
+
   const PasswordHashing& hashing() const { return options_.hashing; }
 
  private:

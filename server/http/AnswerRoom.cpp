@@ -82,20 +82,30 @@ AnswerRoom::Taken AnswerRoom::take(Answer& answer, std::size_t bytes, bool mayWa
   return takeLocked(lock, answer.id_, bytes, deadline);
 }
 
-bool AnswerRoom::await(Answer& answer, std::size_t bytes, Clock::time_point deadline) {
+AnswerRoom::Taken AnswerRoom::await(Answer& answer, std::size_t bytes, Clock::time_point deadline,
+                                    const std::function<bool()>& mayWait) {
   std::unique_lock lock(mutex_);
-  return takeLocked(lock, answer.id_, bytes, deadline) == Taken::Granted;
+  return takeLocked(lock, answer.id_, bytes, deadline, mayWait);
+}
+
+// Taking the lock first: a waiter that has just asked its `mayWait` is waiting by the time it is
+// woken, so no change it was to see is missed.
+void AnswerRoom::wake() {
+  { std::lock_guard lock(mutex_); }
+  released_.notify_all();
 }
 
 AnswerRoom::Taken AnswerRoom::takeLocked(std::unique_lock<std::mutex>& lock, std::uint64_t id, std::size_t bytes,
-                                         std::optional<Clock::time_point> deadline) {
+                                         std::optional<Clock::time_point> deadline,
+                                         const std::function<bool()>& mayWait) {
   // Waits for an answer to be given back or to become one that may go (a stall is seen only as
-  // time passes, so the wait wakes then too). False once the deadline has passed.
-  auto wait = [&] {
+  // time passes, so the wait wakes then too). Nothing when it waited; else what the caller is told.
+  auto wait = [&]() -> std::optional<Taken> {
+    if (!deadline || (mayWait && !mayWait())) return Taken::Wait;
     auto now = Clock::now();
-    if (now >= *deadline) return false;
+    if (now >= *deadline) return Taken::Refused;
     released_.wait_until(lock, std::min(*deadline, now + timing_.stall));
-    return true;
+    return std::nullopt;
   };
   for (;;) {
     auto it = entries_.find(id);
@@ -106,8 +116,7 @@ AnswerRoom::Taken AnswerRoom::takeLocked(std::unique_lock<std::mutex>& lock, std
     }
     // What is already leaving makes room as soon as its connection closes: wait for it.
     if (heldBytes_ - leavingBytes_ + bytes <= limitBytes_) {
-      if (!deadline) return Taken::Wait;
-      if (!wait()) return Taken::Refused;
+      if (auto told = wait()) return *told;
       continue;
     }
     if (Entry* chosen = victim(&it->second.holder)) {
@@ -124,8 +133,7 @@ AnswerRoom::Taken AnswerRoom::takeLocked(std::unique_lock<std::mutex>& lock, std
       update(it->second, [&](Entry& entry) { entry.bytes += bytes; });
       return Taken::Granted;
     }
-    if (!deadline) return Taken::Wait;
-    if (!wait()) return Taken::Refused;
+    if (auto told = wait()) return *told;
   }
 }
 

@@ -29,9 +29,10 @@ namespace pelmora::server {
 // more room takes it that way, from stalled answers or from another holder's; when its own holder
 // holds the most it waits for room instead, a bounded time, and is woken when an answer may go.
 // The answer begun first among those being made never waits, so the bound may be passed by that
-// one answer. An answer being made while its maker holds a database read must not wait: take()
-// then says so (Wait), so that the maker lets go of the read before it waits (await()). Safe to
-// use from any thread.
+// one answer. An answer being made while its maker holds a database read may wait only while
+// its maker says so (await()'s `mayWait`, asked again whenever wake() is called): otherwise it is
+// told to Wait, so that the maker lets go of the read before it waits. Safe to use from any
+// thread.
 class AnswerRoom final {
  public:
   using Clock = std::chrono::steady_clock;
@@ -91,9 +92,12 @@ class AnswerRoom final {
   // Room for `bytes` more of an answer being made. Past the bound, answers go (see above) or, with
   // `mayWait`, the answer waits until `makingWait` from now; without it the answer is told to Wait.
   Taken take(Answer& answer, std::size_t bytes, bool mayWait = true);
-  // Waits, holding nothing else, until `bytes` more fit for the answer and takes them; false when
-  // no room came by `deadline`.
-  bool await(Answer& answer, std::size_t bytes, Clock::time_point deadline);
+  // Waits until `bytes` more fit for the answer and takes them: Refused when no room came by
+  // `deadline`; Wait when it would have to wait while `mayWait` (asked with the room's lock held)
+  // says it may not. Without `mayWait` it may always wait.
+  Taken await(Answer& answer, std::size_t bytes, Clock::time_point deadline, const std::function<bool()>& mayWait = {});
+  // Whoever waits for room asks its `mayWait` again.
+  void wake();
   // The answer is made and holds `bytes`: always granted, as the work is done. Once it goes out
   // it may be dropped; nextToDrop() then makes room.
   void made(Answer& answer, std::size_t bytes);
@@ -137,7 +141,7 @@ class AnswerRoom final {
   };
 
   Taken takeLocked(std::unique_lock<std::mutex>& lock, std::uint64_t id, std::size_t bytes,
-                   std::optional<Clock::time_point> deadline);
+                   std::optional<Clock::time_point> deadline, const std::function<bool()>& mayWait = {});
   // The entry to drop for room: a stalled one first, by who holds the most; else, by who holds
   // the most, one going out of a holder other than `spare`'s, when `spare` does not hold the most.
   // Only answers going out and not leaving are dropped. Called with the lock held.

@@ -175,7 +175,13 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
              {.makingWait = Session::kMakingWait,
               .stall = std::chrono::milliseconds(options.stalledAnswerMs),
               .writeLimit = std::chrono::seconds(options.writeSeconds)},
-             [this](const void* connection) { dropAnswer(connection); }) {}
+             [this](const void* connection) { dropAnswer(connection); }) {
+    // Answers waiting for room inside their reads leave them when the log is to be cut back.
+    api.onReadsMustEnd([this] { room.wake(); });
+  }
+  ~Impl() { api.onReadsMustEnd({}); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   void accept();
   void run();
@@ -259,6 +265,7 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
   bool mayMakeAgain(const ApiRequest& request, const RouteMatch& match) override {
     return (request.method == "GET" || request.method == "HEAD") && !match.hashesPassword();
   }
+  bool mayWaitInRead() override { return api.readsMayWait(); }
   PasswordCheck admitPasswordCheck(const ApiRequest& request, const RouteMatch& match) override {
     return api.admitPasswordCheck(request, match);
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -107,17 +108,19 @@ struct Session::Outcome {
 
 // The memory an answer takes while a serving thread makes it, counted among the answers the
 // service holds a step at a time, so that a short answer never waits on the room's lock: past
-// their bound it is refused with 503 rather than made. A step not yet taken is counted once the
-// answer is made. It is made inside a database read (or write), so it never waits for room
-// there: a read held while waiting would keep the log from being cut back. It is stopped instead,
-// and `wanted()` says that room may come by waiting, which complete() does once the read is over.
+// their bound it waits for room where it is, so that what it has made is kept and made once, or,
+// with no room in time, is refused with 503. A step not yet taken is counted once the answer is
+// made. It is made inside a database read, which may wait only while `mayWait` says so (the log
+// is not waiting for the reads inside to end): otherwise it is stopped, and `wanted()` says that
+// room may come by waiting, which complete() does once the read is over, to make it again.
 // `credit`: room already taken for it by such a wait.
 class Session::Making final : public AnswerMemory {
  public:
   static constexpr std::size_t kStep = 256 * 1024;
 
-  Making(AnswerRoom& room, AnswerRoom::Answer& answer, std::size_t credit)
-      : room_(room), answer_(answer), credit_(credit) {}
+  Making(AnswerRoom& room, AnswerRoom::Answer& answer, std::size_t credit, SteadyClock::time_point giveUpAt,
+         const std::function<bool()>& mayWait)
+      : room_(room), answer_(answer), credit_(credit), giveUpAt_(giveUpAt), mayWait_(mayWait) {}
   bool refused() const { return refused_; }
   bool wanted() const { return wanted_; }
   // The room it would need to go on from where it was stopped.
@@ -133,7 +136,7 @@ class Session::Making final : public AnswerMemory {
     held_ += fromCredit;
     ask -= fromCredit;
     if (ask == 0) return;
-    AnswerRoom::Taken taken = room_.take(answer_, ask, false);
+    AnswerRoom::Taken taken = room_.await(answer_, ask, giveUpAt_, mayWait_);
     if (taken == AnswerRoom::Taken::Granted) {
       held_ += ask;
       return;
@@ -148,6 +151,8 @@ class Session::Making final : public AnswerMemory {
   AnswerRoom& room_;
   AnswerRoom::Answer& answer_;
   std::size_t credit_;
+  const SteadyClock::time_point giveUpAt_;
+  const std::function<bool()>& mayWait_;
   std::size_t pending_ = 0;
   std::size_t held_ = 0;
   std::size_t asked_ = 0;
@@ -461,9 +466,9 @@ NetworkKey Session::clientNetworkKey() const {
 }
 
 // On a serving thread: the answer is made, turned into text and counted among the answers the
-// service holds from its first row read, before it goes to the loop.
-// A read stopped for room waits for it here, after its read has ended, and is made again, within
-// the one bound on how long an answer waits for room.
+// service holds from its first row read, before it goes to the loop. It waits for room as it is
+// made; only a read stopped because the log waits for it to end waits here, after its read, and
+// is made again, within the one bound on how long an answer waits for room.
 template <class Work>
 void Session::complete(Work&& work) {
   Outcome outcome;
@@ -471,9 +476,10 @@ void Session::complete(Work&& work) {
   AnswerRoom& room = policy_.pools.answerRoom();
   AnswerRoom::Answer answer = room.begin(policy_.pools.holderOf(clientNetworkKey(), request_), this);
   const auto giveUpAt = SteadyClock::now() + kMakingWait;
+  const std::function<bool()> mayWait = [this] { return policy_.api.mayWaitInRead(); };
   std::size_t credit = 0;
   for (;;) {
-    Making making(room, answer, credit);
+    Making making(room, answer, credit, giveUpAt, mayWait);
     try {
       AnswerMemory::Scope metered(making);
       outcome = work();
@@ -491,7 +497,7 @@ void Session::complete(Work&& work) {
     if (making.wanted() && policy_.api.mayMakeAgain(request_, match_)) {
       room.remake(answer);
       credit = making.needed();
-      if (room.await(answer, credit, giveUpAt)) {
+      if (room.await(answer, credit, giveUpAt) == AnswerRoom::Taken::Granted) {
         body.reset();
         continue;
       }

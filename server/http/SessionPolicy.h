@@ -83,6 +83,9 @@ class SessionApi {
   virtual Reply handle(const ApiRequest& request, const RouteMatch& match) = 0;
   // Whether a request whose making was stopped for room may be made again from the start.
   virtual bool mayMakeAgain(const ApiRequest& request, const RouteMatch& match) = 0;
+  // Whether an answer being made on this thread may wait for room where it is, inside its read:
+  // asked with the answer room's lock held, so it takes no lock of the service's.
+  virtual bool mayWaitInRead() = 0;
   virtual PasswordCheck admitPasswordCheck(const ApiRequest& request, const RouteMatch& match) = 0;
   virtual Reply finishPasswordCheck(const ApiRequest& request, const RouteMatch& match, PasswordCheck& check) = 0;
   virtual void dropPasswordCheck(const PasswordCheck& check) = 0;

@@ -1,6 +1,7 @@
 #include "server/storage/LogGate.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pelmora::server {
@@ -36,6 +37,7 @@ LogGate::Pass::~Pass() {
 bool LogGate::closeAndDrain(std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
   closed_ = true;
+  if (onClose_) onClose_();
   return changed_.wait_for(lock, wait, [&] { return inside_ == 0; });
 }
 
@@ -45,6 +47,11 @@ void LogGate::open() {
     closed_ = false;
   }
   changed_.notify_all();
+}
+
+void LogGate::onClose(std::function<void()> told) {
+  std::lock_guard lock(mutex_);
+  onClose_ = std::move(told);
 }
 
 std::size_t LogGate::inside() const {

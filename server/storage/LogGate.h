@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 
 namespace pelmora::server {
@@ -12,10 +14,10 @@ namespace pelmora::server {
 // without a pause would keep it from ever being cut back. So every transaction of the service's
 // connections passes the gate, and when the log is past its bound the checkpointer closes it: new
 // transactions wait at it while the ones inside end, the log is copied back and cut, and it opens.
-// A transaction never waits inside for anything the gate holds back (an answer waits for room
-// only after its read has ended), so the ones inside always end. A thread already inside this gate
-// passes it again, for a read inside a write; being inside another gate lets it through none.
-// Safe to use from any thread.
+// A transaction waits inside only for what the gate never holds back, and only while the gate is
+// open: closing it tells whoever waits inside (onClose()), who then leaves, so the ones inside
+// always end. A thread already inside this gate passes it again, for a read inside a write; being
+// inside another gate lets it through none. Safe to use from any thread.
 class LogGate final {
  public:
   // Held for the length of a transaction.
@@ -38,6 +40,12 @@ class LogGate final {
   // is. The gate stays closed until open().
   bool closeAndDrain(std::chrono::milliseconds wait);
   void open();
+  // Whether the gate is closed for a cut, so that a transaction inside must not wait for anything.
+  // Read without the gate's lock: safe to ask while holding another lock.
+  bool closed() const { return closed_.load(); }
+  // `told` is called whenever the gate closes, under the gate's lock, so that once this returns
+  // the previous one is never called again. It must not pass the gate itself.
+  void onClose(std::function<void()> told);
 
   std::size_t inside() const;
 
@@ -45,7 +53,8 @@ class LogGate final {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t inside_ = 0;
-  bool closed_ = false;
+  std::atomic<bool> closed_ = false;  // written with the lock held
+  std::function<void()> onClose_;
 };
 
 }  // namespace pelmora::server

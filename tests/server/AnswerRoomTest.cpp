@@ -239,6 +239,39 @@ TEST(AnswerRoomTest, AWaitingAnswerIsWokenWhenAnAnswerMayGo) {
   connections.open.clear();
 }
 
+// An answer being made inside a read waits for room only while its maker may wait there: once it
+// may not (the log waits for the read to end), a wake-up tells the waiting answer to Wait, so that
+// its maker leaves the read before it waits again. The room's clock tells when the waiter looks
+// for an answer to drop; from then until it waits it holds the room's lock, which wake() takes.
+TEST(AnswerRoomTest, AWaitingAnswerIsToldToWaitElsewhereOnceItsMakerMayNotWait) {
+  std::atomic<bool> watching = false;
+  std::promise<void> looked;
+  auto still = frozen();
+  AnswerRoom room(
+      64 * kMiB, {.makingWait = std::chrono::hours(24), .stall = std::chrono::hours(24)}, [](const void*) {},
+      [&] {
+        if (watching.exchange(false)) looked.set_value();
+        return still();
+      });
+  const AnswerRoom::Holder one{sourceOf("10.0.0.1"), Party()};
+  AnswerRoom::Answer first = room.begin(one, nullptr);
+  ASSERT_EQ(room.take(first, 60 * kMiB), Taken::Granted);
+  AnswerRoom::Answer second = room.begin(one, nullptr);
+  std::atomic<bool> mayWait = true;
+  const std::function<bool()> maker = [&] { return mayWait.load(); };
+  watching = true;
+  auto outcome = std::async(std::launch::async, [&] {
+    return room.await(second, 8 * kMiB, AnswerRoom::Clock::now() + std::chrono::hours(24), maker);
+  });
+  looked.get_future().wait();
+  mayWait = false;
+  room.wake();
+  // Room given back ends a wait that was not woken, so that a failure does not hang.
+  if (outcome.wait_for(std::chrono::minutes(1)) != std::future_status::ready) first.reset();
+  EXPECT_EQ(outcome.get(), Taken::Wait);
+  EXPECT_EQ(room.heldBytes(), 60 * kMiB) << "the answer told to wait took nothing";
+}
+
 // A list answer counts toward the bound while it is made, its text as it grows: a meter that has
 // no room stops the making with a 503.
 TEST(AnswerRoomTest, AListCountsWhileItIsMade) {

@@ -16,10 +16,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
 #include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -237,6 +241,60 @@ TEST(ServerSlowReaderTest, AnAnswerBeingMadeCountsTowardTheBound) {
   EXPECT_EQ(closed, 3) << "room for 40 MiB beside 60 MiB unread, 15 MiB each";
   long heldMiB = (static_cast<long>(allocatedBytes()) - static_cast<long>(before)) >> 20;
   EXPECT_LT(heldMiB, 64) << "the unread answers hold " << heldMiB << " MiB";
+}
+
+// An answer being made that finds no room waits for it where it is and keeps what it has made:
+// each request's answer is made once, none again from the start. The answers are made by the test
+// hooks: the first takes the whole bound and holds it while the others ask for room of their own
+// (one made again shows here at once; otherwise the hold ends after a while), then gives it back.
+TEST(ServerSlowReaderTest, AnswersThatFindNoRoomAreEachMadeOnce) {
+  constexpr int kReads = 6;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, int> makings;  // by request
+  auto madeAgain = [&] {
+    return std::any_of(makings.begin(), makings.end(), [](const auto& making) { return making.second > 1; });
+  };
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.threads = 4 * kReads;  // a source's share of them lets all the reads be made at once
+  http.intercept = [&](const server::ApiRequest& request) -> std::optional<server::Reply> {
+    if (request.path != "/making") return std::nullopt;
+    const std::string n = request.query.at("n");
+    {
+      std::lock_guard lock(mutex);
+      ++makings[n];
+    }
+    changed.notify_all();
+    if (n == "0") {
+      server::AnswerMemory::taken(std::size_t{64} << 20);
+      std::unique_lock lock(mutex);
+      changed.wait_for(lock, 60s, [&] { return makings.size() == kReads; });
+      changed.wait_for(lock, 2s, madeAgain);
+    } else {
+      server::AnswerMemory::taken(std::size_t{8} << 20);
+    }
+    server::Reply reply;
+    reply.text = "[]";
+    return reply;
+  };
+  ServerHarness server(http);
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < kReads; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(server.port()));
+    readers.back()->send("GET /api/v1/making?n=" + std::to_string(i) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    if (i == 0) {
+      ASSERT_TRUE(waitUntil(
+          [&] {
+            std::lock_guard lock(mutex);
+            return makings.size() == 1;
+          },
+          60s));
+    }
+  }
+  for (auto& reader : readers) EXPECT_EQ(RawConnection::status(reader->readAnswer(60s)), 200);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(makings.size(), std::size_t{kReads});
+  for (const auto& [request, times] : makings) EXPECT_EQ(times, 1) << "request " << request << " was made again";
 }
 
 // A chunk's size line may carry extensions, and the last chunk trailer fields: both are read

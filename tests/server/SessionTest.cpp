@@ -119,6 +119,7 @@ class NoHouseholdApi final : public server::SessionApi {
   }
   server::Reply handle(const server::ApiRequest&, const server::RouteMatch&) override { return server::noContent(); }
   bool mayMakeAgain(const server::ApiRequest&, const server::RouteMatch&) override { return false; }
+  bool mayWaitInRead() override { return true; }
   server::PasswordCheck admitPasswordCheck(const server::ApiRequest&, const server::RouteMatch&) override { return {}; }
   server::Reply finishPasswordCheck(const server::ApiRequest&, const server::RouteMatch&,
                                     server::PasswordCheck&) override {
