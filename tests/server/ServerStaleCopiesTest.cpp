@@ -447,7 +447,8 @@ TEST_P(SaveAgainTest, KeepsWhatEachMemberChanged) {
     refusal = [&form] { return form.renders.last().errorMessage; };
     shown = [&form] { return std::pair{form.renders.last().name, form.renders.last().quantity}; };
     const Copy seen = runMain(readItem(home.sam()));
-    EXPECT_FALSE(refusalOf(home.sam().groceries.update(id, c.sam.first, c.sam.second, false, seen.version)));
+    EXPECT_FALSE(
+        refusalOf(testing::ended(home.sam().groceries.update(id, c.sam.first, c.sam.second, false, seen.version))));
   }
 
   save(c.noor.first, c.noor.second);
