@@ -320,6 +320,9 @@ TEST(EventForms, QuickStepsAreNotUndoneByTheRendersThatTrailThem) {
   TamselDateTimeField* date = edit->fields()->datePicker();
   ASSERT_EQ(date->date(), QDate(2024, 3, 5));
   date->setFocus();
+  // Coming in by the keyboard chooses the whole text a moment later; the day is chosen after that,
+  // as a click would.
+  pumpEvents();
   date->setCurrentSection(QDateTimeEdit::DaySection);
   auto up = [date] {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
