@@ -35,6 +35,7 @@ namespace {
 
 using testing::Json;
 using testing::LoopbackMemberApi;
+using testing::refusalOf;
 using testing::runMain;
 
 constexpr const char* kNotMember = "You're no longer a member of this household.";
@@ -198,15 +199,6 @@ const std::vector<Change>& changes() {
       {"ReadList", [](Program& p, const Seen&) { return testing::ended(p.groceries.fetch()); }},
   };
   return table;
-}
-
-std::optional<ServiceError> refusalOf(Task<void> task) {
-  try {
-    runMain(std::move(task));
-  } catch (const ServiceError& error) {
-    return error;
-  }
-  return std::nullopt;
 }
 
 class ServerHouseholdChangeTest : public ::testing::TestWithParam<std::tuple<Change, Situation>> {};

@@ -33,6 +33,7 @@ namespace pelmora {
 namespace {
 
 using testing::LoopbackMemberApi;
+using testing::refusalOf;
 using testing::runMain;
 
 // The three clients of one member's program.
@@ -151,16 +152,6 @@ const Kind kPlaces{
     [](Member& m, Copy seen) { return m.places.deletePlace(seen.id, seen.version); },
     "Someone changed this place since you opened it.",
 };
-
-// The refusal `task` ends in, or nothing when it succeeds.
-std::optional<ServiceError> refusalOf(Task<void> task) {
-  try {
-    runMain(std::move(task));
-  } catch (const ServiceError& error) {
-    return error;
-  }
-  return std::nullopt;
-}
 
 class ServerStaleCopiesTest : public ::testing::TestWithParam<Kind> {
  protected:

@@ -3,9 +3,12 @@
 #include "platform/http/CurlHttpClient.h"
 #include "services/api/ApiClients.h"
 #include "services/api/HouseholdScope.h"
+#include "services/api/ServiceError.h"
 #include "services/values/Redacted.h"
+#include "tests/support/AsyncTestSupport.h"
 #include "tests/support/FakeHouseholdService.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -45,5 +48,15 @@ class LoopbackMemberApi final : public AuthenticatedApiClient, private HttpClien
   std::string token_;
   CurlHttpClient client_;
 };
+
+// The refusal a request through the real clients ends in, or nothing when it goes through.
+inline std::optional<ServiceError> refusalOf(Task<void> task) {
+  try {
+    runMain(std::move(task));
+  } catch (const ServiceError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
 
 }  // namespace pelmora::testing
