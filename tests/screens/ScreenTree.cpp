@@ -15,7 +15,11 @@
 #include "desktop/screens/shell/SideMenuTab.h"
 #include "desktop/screens/shared/ViewSlot.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -180,6 +184,25 @@ void ScreenTree::logIn(const std::string& email, const std::string& password) {
   window.type(window.findVisible<QLineEdit>("login.email"), QString::fromStdString(email));
   window.type(window.findVisible<QLineEdit>("login.password"), QString::fromStdString(password));
   window.click(window.findVisible("login.submit"));
+}
+
+std::string ScreenTree::focusedName() const {
+  const QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr ? focused->objectName().toStdString() : "";
+}
+
+void ScreenTree::typeKeys(const QString& text) const {
+  for (const QChar character : text) {
+    const bool shifted = character.isUpper() || character == ':';
+    QTest::keyClick(window.widget()->windowHandle(), character.toLatin1(),
+                    shifted ? Qt::ShiftModifier : Qt::NoModifier);
+    pumpEvents();
+  }
+}
+
+bool ScreenTree::tabTo(const std::string& name) const {
+  for (int i = 0; i < 8 && focusedName() != name; ++i) window.key(Qt::Key_Tab);
+  return focusedName() == name;
 }
 
 bool ScreenTree::signInToHome() {

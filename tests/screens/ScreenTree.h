@@ -16,6 +16,8 @@
 #include "tests/support/FakeHouseholdService.h"
 #include "tests/support/TestAppDependency.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -73,6 +75,15 @@ class ScreenTree {
   bool signInToHome();
   // With the stand-in home: opens the account page over the window.
   bool openAccountPage();
+
+  // The name of the control that has the keyboard, or "" when none has.
+  std::string focusedName() const;
+  // Keys to the window, one character at a time, as a keyboard sends them (Shift down and up
+  // around a capital or a colon); the form's answers to each key (the core's renders) come in
+  // before the next key, as they do at a typing pace.
+  void typeKeys(const QString& text) const;
+  // Tab until the control named `name` has the keyboard (a few presses at most).
+  bool tabTo(const std::string& name) const;
 
   FakeHouseholdService service;
   std::shared_ptr<TestAppDependency> app;

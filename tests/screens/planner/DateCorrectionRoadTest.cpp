@@ -55,22 +55,10 @@ class DateCorrectionRoadTest : public ::testing::TestWithParam<Row> {
   }
 
   QWidget* focused() const { return QApplication::focusWidget(); }
-  std::string focusedName() const { return focused() != nullptr ? focused()->objectName().toStdString() : ""; }
+  std::string focusedName() const { return tree.focusedName(); }
 
-  // Keys to the window one character at a time, the form's answers to each coming in before the next.
-  void type(const QString& text) const {
-    for (const QChar character : text) {
-      const bool shifted = character.isUpper() || character == ':';
-      QTest::keyClick(tree.window.widget()->windowHandle(), character.toLatin1(),
-                      shifted ? Qt::ShiftModifier : Qt::NoModifier);
-      pumpEvents();
-    }
-  }
-
-  bool tabTo(const std::string& name) const {
-    for (int i = 0; i < 8 && focusedName() != name; ++i) tree.window.key(Qt::Key_Tab);
-    return focusedName() == name;
-  }
+  void type(const QString& text) const { tree.typeKeys(text); }
+  bool tabTo(const std::string& name) const { return tree.tabTo(name); }
 
   // A new event or transaction, filled in but for the date.
   void openForm(Form form) const {

@@ -31,25 +31,10 @@ class TypedDatesRoadTest : public ::testing::Test {
   }
 
   QWidget* focused() const { return QApplication::focusWidget(); }
-  std::string focusedName() const { return focused() != nullptr ? focused()->objectName().toStdString() : ""; }
+  std::string focusedName() const { return tree.focusedName(); }
 
-  // Keys to the window, one character at a time, as a keyboard sends them (Shift down and up
-  // around a capital or a colon); the form's answers to each key (the core's renders) come in
-  // before the next key, as they do at a typing pace.
-  void type(const QString& text) const {
-    for (const QChar character : text) {
-      const bool shifted = character.isUpper() || character == ':';
-      QTest::keyClick(tree.window.widget()->windowHandle(), character.toLatin1(),
-                      shifted ? Qt::ShiftModifier : Qt::NoModifier);
-      pumpEvents();
-    }
-  }
-
-  // Tab until the control named `name` has the keyboard (a few presses at most).
-  bool tabTo(const std::string& name) const {
-    for (int i = 0; i < 8 && focusedName() != name; ++i) tree.window.key(Qt::Key_Tab);
-    return focusedName() == name;
-  }
+  void type(const QString& text) const { tree.typeKeys(text); }
+  bool tabTo(const std::string& name) const { return tree.tabTo(name); }
 
   // Brings the keyboard into the date or time field: by Tab from where it is, or by a click on the
   // middle of the field's second part (the day, or the minutes).
