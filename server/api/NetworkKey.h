@@ -40,6 +40,8 @@ class NetworkKey final {
   NetworkKey slash56() const { return network(0); }
   // The home network its /56 is counted in: its /48, itself where it is its own network.
   NetworkKey slash48() const { return network(1); }
+  // Whether it is counted under `key`: `key` is itself or one of its networks.
+  bool within(const NetworkKey& key) const { return key == *this || key == slash56() || key == slash48(); }
 
   friend auto operator<=>(const NetworkKey&, const NetworkKey&) = default;
 

@@ -15,13 +15,13 @@ std::array<std::pair<NetworkKey, std::size_t>, 1 + NetworkKey::kNetworks> Networ
   return keys;
 }
 
-bool NetworkShares::fits(const NetworkKey& source, std::size_t amount) const {
+std::optional<NetworkKey> NetworkShares::crowded(const NetworkKey& source, std::size_t amount) const {
   std::size_t count = 0;
   auto keys = levels(source, count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (held(keys[i].first) + amount > keys[i].second) return false;
+    if (held(keys[i].first) + amount > keys[i].second) return keys[i].first;
   }
-  return true;
+  return std::nullopt;
 }
 
 void NetworkShares::add(const NetworkKey& source, std::size_t amount) {

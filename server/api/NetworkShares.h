@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -19,7 +20,10 @@ class NetworkShares final {
 
   std::size_t share() const { return share_; }
   // Whether `source` may hold `amount` more.
-  bool fits(const NetworkKey& source, std::size_t amount) const;
+  bool fits(const NetworkKey& source, std::size_t amount) const { return !crowded(source, amount); }
+  // The narrowest key `source` is counted under (itself, its /56, its /48) that has no room for
+  // `amount` more; nothing when all have. What is held within it is what makes room for `source`.
+  std::optional<NetworkKey> crowded(const NetworkKey& source, std::size_t amount) const;
   void add(const NetworkKey& source, std::size_t amount);
   void remove(const NetworkKey& source, std::size_t amount);
   // What `key` (a source, or a network) holds.

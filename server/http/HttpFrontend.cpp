@@ -203,12 +203,17 @@ struct HttpFrontend::Impl final : SessionPools, SessionServing, SessionApi, Sess
     std::lock_guard lock(mutex);
     sessions.erase(&session);
   }
-  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey& source,
-                                                Clock::time_point until) override {
-    return admission.body(bytes, source, until);
+  Admission::Standing standingOf(const ApiRequest& request) override {
+    const bool member = request.authorization && households.remembered(*request.authorization);
+    return member ? Admission::Standing::Member : Admission::Standing::Anonymous;
   }
-  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source) override {
-    return admission.bodyRetryAfter(bytes, source);
+  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey& source,
+                                                Admission::Standing standing, Clock::time_point until) override {
+    return admission.body(bytes, source, until, standing);
+  }
+  std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source,
+                                      Admission::Standing standing) override {
+    return admission.bodyRetryAfter(bytes, source, standing);
   }
   void serve(std::function<void()> task) override { net::post(*serving, std::move(task)); }
   void serveInTurn(const ApiRequest& request, std::function<void()> task) override;
@@ -366,15 +371,15 @@ void HttpFrontend::Impl::accept() {
     if (!connection) {
       // The one that has waited longest without a request being served makes room: an idle or
       // slow client, most likely one of many; of the newcomer's own network when that holds its
-      // share, so that one home's connections only ever make room for each other.
+      // share (the narrowest that does: its source, its /56 or its whole home, its /48), so that
+      // one home's connections only ever make room for each other.
       using State = Session::State;
-      const std::optional<NetworkKey> network =
-          source && admission.atShare(*source) ? std::optional(source->slash56()) : std::nullopt;
-      if (shedOldest([&network](const Session& session) {
+      const std::optional<NetworkKey> crowded = source ? admission.crowded(*source) : std::nullopt;
+      if (shedOldest([&crowded](const Session& session) {
             if (session.state() == State::Serving || session.state() == State::Closed) return false;
-            if (!network) return true;
+            if (!crowded) return true;
             const auto& other = session.connectionNetworkKey();
-            return other && other->slash56() == *network;
+            return other && other->within(*crowded);
           }))
         connection = admission.connection(source);
       if (int count = connectionsShed.note())

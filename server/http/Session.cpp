@@ -263,6 +263,7 @@ void Session::readHeader() {
   query_.clear();
   match_ = {};
   skipped_ = 0;
+  tokenLookedUp_ = false;
   start_ = SteadyClock::now();
   parser_.emplace();
   parser_->header_limit(kMaxHeaderBytes);
@@ -345,15 +346,20 @@ Session::After Session::afterAnswer() const {
 }
 
 // A body is read only with room for it among the bodies being read: a chunked one is counted
-// at the most it may grow to.
+// at the most it may grow to. A member's body takes a share of its network apart from anonymous
+// ones; a token the service does not know yet counts as none, and is looked up, once, before its
+// request is refused for the anonymous share's room.
 void Session::readBody() {
   if (!parser_->is_done() && !body_) {
     const std::size_t bytes = parser_->content_length().value_or(kMaxBodyBytes);
     const NetworkKey source = clientNetworkKey();
-    auto grant = policy_.pools.admitBody(bytes, source, deadline_);
+    const Admission::Standing standing = policy_.pools.standingOf(request_);
+    auto grant = policy_.pools.admitBody(bytes, source, standing, deadline_);
+    if (!grant && standing == Admission::Standing::Anonymous && request_.authorization && !tokenLookedUp_)
+      return lookUpToken();
     if (!grant) {
       return answerAtOnce(
-          busyReply("The service is busy. Try again shortly.", policy_.pools.bodyRetryAfter(bytes, source)));
+          busyReply("The service is busy. Try again shortly.", policy_.pools.bodyRetryAfter(bytes, source, standing)));
     }
     body_ = std::move(*grant);
   }
@@ -366,6 +372,13 @@ void Session::readBody() {
     if (error) return self->close();
     self->readRest();
   });
+}
+
+// A request's turn looks its token up (in the token's own turn, as any request's); whatever it
+// finds, the body is then asked room for again.
+void Session::lookUpToken() {
+  tokenLookedUp_ = true;
+  handOff([]() -> Outcome { return {Outcome::ReadBody, std::nullopt}; }, true);
 }
 
 void Session::readRest() {

@@ -115,6 +115,7 @@ class Session final : public std::enable_shared_from_this<Session> {
   void answerAtOnce(Reply reply);
   After afterAnswer() const;
   void readBody();
+  void lookUpToken();
   void readRest();
 
   void serve();
@@ -153,7 +154,8 @@ class Session final : public std::enable_shared_from_this<Session> {
   Clock::time_point since_ = Clock::now();
   Clock::time_point start_ = Clock::now();
   Clock::time_point deadline_;
-  std::size_t skipped_ = 0;  // empty lines' bytes before the request line
+  std::size_t skipped_ = 0;     // empty lines' bytes before the request line
+  bool tokenLookedUp_ = false;  // the request's token has had its turn, which looks it up
   Admission::ConnectionGrant connection_;
   Admission::BodyGrant body_;  // the request's body while it is read and served
   Flight flight_;              // the request's answer while it is made and written

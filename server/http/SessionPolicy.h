@@ -35,11 +35,15 @@ class SessionPools {
 
   virtual ~SessionPools() = default;
 
-  // Room for a request body of `bytes` of `source`'s while it is read and served, until `until`;
-  // nothing when there is none, and then when to come back.
+  // Whether `request` is a member's: its token is one the service knows a household for now.
+  // Served in its turn (SessionServing::serveInTurn), a request's token is looked up.
+  virtual Admission::Standing standingOf(const ApiRequest& request) = 0;
+  // Room for a request body of `bytes` of `source`'s while it is read and served, until `until`,
+  // in the share its standing takes; nothing when there is none, and then when to come back.
   virtual std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey& source,
-                                                        Clock::time_point until) = 0;
-  virtual std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source) = 0;
+                                                        Admission::Standing standing, Clock::time_point until) = 0;
+  virtual std::chrono::seconds bodyRetryAfter(std::size_t bytes, const NetworkKey& source,
+                                              Admission::Standing standing) = 0;
 
   // A sign-in waiting for a hash in its lane and its source's turn; nothing when the lane or the
   // source's share of it is full. Each ticket owes one hashNext().

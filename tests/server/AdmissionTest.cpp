@@ -91,7 +91,7 @@ TEST(AdmissionTest, OneNetworkHoldsAtMostItsShare) {
     if (auto grant = admission.connection(source(i))) connections.push_back(std::move(*grant));
   }
   EXPECT_EQ(connections.size(), 2u);
-  EXPECT_TRUE(admission.atShare(source(99)));
+  EXPECT_TRUE(admission.crowded(source(99)));
   EXPECT_TRUE(admission.connection(member)) << "a member's connection beside the home's";
   EXPECT_TRUE(admission.connection()) << "the trusted proxy's connections take no share";
 
@@ -107,6 +107,78 @@ TEST(AdmissionTest, OneNetworkHoldsAtMostItsShare) {
   connections.clear();
   bodies.clear();
   EXPECT_EQ(admission.bodyBytes(), 0u);
+}
+
+// A member's bodies (its token known to the service) take a share of their network apart from
+// anonymous ones: a flood without a token fills only its own share, and members' bodies are
+// bounded alike.
+TEST(AdmissionTest, AMembersBodiesTakeAShareApartFromAnonymousOnes) {
+  Admission::Limits limits = smallLimits();
+  limits.bodyShare = 20;
+  Admission admission(limits);
+  const auto home = server::NetworkKey::of(server::NetAddress::fromText("203.0.113.5"));
+  const auto member = Admission::Standing::Member;
+  const auto until = Admission::Clock::now() + std::chrono::seconds(60);
+
+  std::vector<Admission::BodyGrant> flood;
+  while (auto grant = admission.body(10, home, until)) flood.push_back(std::move(*grant));
+  EXPECT_EQ(flood.size(), 2u);
+
+  std::vector<Admission::BodyGrant> members;
+  while (auto grant = admission.body(10, home, until, member)) members.push_back(std::move(*grant));
+  EXPECT_EQ(members.size(), 2u) << "the members' share, beside the flood's";
+  EXPECT_GE(admission.bodyRetryAfter(10, home, member), std::chrono::seconds(59)) << "its own bodies end by then";
+  EXPECT_FALSE(admission.body(10, home, until)) << "the members' bodies made no room for anonymous ones";
+
+  flood.clear();
+  EXPECT_FALSE(admission.body(10, home, until, member)) << "the anonymous share made none for members";
+  members.clear();
+  EXPECT_EQ(admission.bodyBytes(), 0u);
+  EXPECT_TRUE(admission.body(10, home, until, member));
+}
+
+// A newcomer whose network holds its share of the connections makes room only within the
+// narrowest of its networks that does: a home spread over many /56s of its /48, with few
+// connections in any one, makes room among its own /56s and no one else's.
+TEST(AdmissionTest, ANewcomerAtItsShareMakesRoomOnlyWithinItsCrowdedNetwork) {
+  Admission::Limits limits = smallLimits();
+  limits.connections = 100;
+  limits.connectionShare = 2;
+  Admission admission(limits);
+  auto key = [](const std::string& text) { return server::NetworkKey::of(server::NetAddress::fromText(text)); };
+  std::vector<Admission::ConnectionGrant> held;
+  // One home on four /56s of its /48, which holds its share (twice a source's); one /64 of
+  // another home and one IPv4 address, each at its share.
+  for (const char* address : {"2001:db8:1:100::1", "2001:db8:1:200::1", "2001:db8:1:300::1", "2001:db8:1:400::1",
+                              "2001:db8:2:100::1", "2001:db8:2:100::2", "198.51.100.7", "198.51.100.7"}) {
+    auto grant = admission.connection(key(address));
+    ASSERT_TRUE(grant) << address;
+    held.push_back(std::move(*grant));
+  }
+
+  struct Case {
+    const char* newcomer;
+    std::optional<server::NetworkKey> crowded;
+    std::vector<const char*> makeRoom;
+    std::vector<const char*> keptOut;
+  };
+  const std::vector<Case> cases = {
+      {"2001:db8:1:500::1",
+       key("2001:db8:1::").slash48(),
+       {"2001:db8:1:100::1", "2001:db8:1:400::9"},
+       {"2001:db8:2:100::1", "198.51.100.7"}},
+      {"2001:db8:2:100::9", key("2001:db8:2:100::"), {"2001:db8:2:100::1"}, {"2001:db8:2:1ff::1", "2001:db8:1:100::1"}},
+      {"2001:db8:2:1ff::1", key("2001:db8:2:100::").slash56(), {"2001:db8:2:100::1"}, {"2001:db8:2:200::1"}},
+      {"198.51.100.7", key("198.51.100.7"), {"198.51.100.7"}, {"198.51.100.8", "2001:db8:1:100::1"}},
+      {"2001:db8:3::1", std::nullopt, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newcomer);
+    const std::optional<server::NetworkKey> crowded = admission.crowded(key(c.newcomer));
+    ASSERT_EQ(crowded, c.crowded) << (crowded ? crowded->text() : "none");
+    for (const char* other : c.makeRoom) EXPECT_TRUE(key(other).within(*crowded)) << other;
+    for (const char* other : c.keptOut) EXPECT_FALSE(key(other).within(*crowded)) << other;
+  }
 }
 
 }  // namespace

@@ -371,6 +371,43 @@ TEST(ServerBodyBoundTest, BodiesBeingReadShareOneBoundAndASmallWriteStillGoesThr
   }
 }
 
+// On one address (a home's one IPv4 address) slow anonymous bodies fill that network's share of
+// the bodies being read. A member's writes from the same address, its token known to the service,
+// take a share apart and are all stored, its first (whose token is not remembered yet) included;
+// a made-up token takes nothing but the anonymous share.
+TEST(ServerBodyBoundTest, AnAnonymousFloodOfOneAddressKeepsNoMemberOfItOut) {
+  std::atomic<int> toldToComeBack = 0;
+  server::HttpFrontend::Options http = ServerHarness::defaultHttp();
+  http.requestSeconds = 600;  // the flood's bodies are still arriving when the member writes
+  http.observe = [&](const server::Exchange& exchange) {
+    if (exchange.status == 503) ++toldToComeBack;
+  };
+  ServerHarness server(http);
+  std::string token = server.api().signUp("robin@example.com").at("accessToken");
+
+  constexpr std::size_t kBody = 64 * 1024;  // read before its token would be checked
+  const std::string body(kBody - 1, 'x');   // the last byte never comes
+  auto slowBody = [&](const std::string& headers) {
+    auto sender = std::make_unique<RawConnection>(server.port());
+    sender->send("POST /api/v1/groceries HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
+                 "Content-Type: application/json\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n" + body);
+    return sender;
+  };
+  std::vector<std::unique_ptr<RawConnection>> flood;
+  for (int i = 0; i < 80; ++i) flood.push_back(slowBody(""));  // the share holds 64
+  ASSERT_TRUE(waitUntil([&] { return toldToComeBack > 0; }, 120s)) << "the flood never filled its share";
+  std::string madeUp = slowBody("Authorization: Bearer made-up\r\n")->readAnswer(120s);
+  EXPECT_EQ(RawConnection::status(madeUp), 503) << madeUp;
+
+  constexpr int kWrites = 12;
+  for (int i = 0; i < kWrites; ++i) {
+    auto added =
+        server.api().call("POST", "/groceries", token, Json{{"name", "Item " + std::to_string(i)}, {"quantity", ""}});
+    EXPECT_EQ(added.status, 201) << "write " << i << ": " << added.body;
+  }
+  EXPECT_EQ(server.api().call("GET", "/groceries", token).json().size(), static_cast<std::size_t>(kWrites));
+}
+
 // Sockets that reconnect whatever is closed, far more of them than the program has descriptors.
 class ConnectionFlood final {
  public:

@@ -70,7 +70,9 @@ class RefusingPools final : public server::SessionPools {
   std::chrono::seconds bodyRetry{37};
   std::chrono::seconds signInRetry{41};
 
-  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey&, Clock::time_point) override {
+  Admission::Standing standingOf(const server::ApiRequest&) override { return Admission::Standing::Anonymous; }
+  std::optional<Admission::BodyGrant> admitBody(std::size_t bytes, const NetworkKey&, Admission::Standing,
+                                                Clock::time_point) override {
     recorder_.note([&](Record& record) {
       ++record.bodiesAsked;
       record.bodyBytes = bytes;
@@ -78,7 +80,9 @@ class RefusingPools final : public server::SessionPools {
     if (!admitsBodies) return std::nullopt;
     return Admission::BodyGrant();
   }
-  std::chrono::seconds bodyRetryAfter(std::size_t, const NetworkKey&) override { return bodyRetry; }
+  std::chrono::seconds bodyRetryAfter(std::size_t, const NetworkKey&, Admission::Standing) override {
+    return bodyRetry;
+  }
   std::optional<SignInQueue::Ticket> pushSignIn(SignInQueue::Lane, const NetworkKey&, SignInQueue::Work) override {
     recorder_.note([](Record& record) { ++record.signInsPushed; });
     return std::nullopt;
