@@ -118,9 +118,10 @@ HouseholdApi::HouseholdApi(Options options)
     : options_(std::move(options)),
       hashSlots_(std::max(1, options_.concurrentHashes)),
       signIns_(options_.limits),
+      // A home's /48 counts twice a source's guesses (see NetworkKey).
       codeGuesses_({.windowMs = options_.limits.codeWindowMs,
-                    .checksPerKey = std::max(options_.limits.codesPerAccount, options_.limits.codesPerSource)}),
-      signUps_({.windowMs = options_.limits.signUpWindowMs, .checksPerKey = options_.limits.signUpsPerSource}),
+                    .checksPerKey = std::max(options_.limits.codesPerAccount, 2 * options_.limits.codesPerSource)}),
+      signUps_({.windowMs = options_.limits.signUpWindowMs, .checksPerKey = 2 * options_.limits.signUpsPerSource}),
       ledger_(std::make_shared<StoreLedger>(options_.storageCeilingBytes)) {
   Credentials::initialise();
   EmailAddress::initialise();

@@ -217,6 +217,7 @@ class HouseholdApi final {
     std::optional<InviteRecord> invite;
     GuessKey account{};
     GuessKey source{};
+    GuessKey home{};
     std::int64_t nowMs = 0;
   };
   // Joining and checking a code count as the same guesses: checking is no way around the limits.

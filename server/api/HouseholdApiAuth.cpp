@@ -113,11 +113,16 @@ PasswordCheck HouseholdApi::admitSignUp(Call& call) {
     throw Refusal(422, "Enter a valid email and a password of at least 8 characters.");
   check.source = NetworkKey::of(call.request.peerAddress);
   const int perSource = options_.limits.signUpsPerSource;
-  // A source is counted with the other /64s of its /56 (see NetworkKey).
+  // A source is counted with the other /64s of its /56, and its /56 with the rest of its home, its
+  // /48, which holds the share of two (see NetworkKey).
   const GuessKey source = guessKey("source", check.source.slash56().key());
+  const GuessKey home = guessKey("home", check.source.slash48().key());
   if (std::int64_t waitMs = signUps_.admit(
-          {source}, options_.clock->nowMillis(),
-          [&](GuessLimiter::Window& window) { return window.untilBelow(source, perSource); }, check.source)) {
+          {source, home}, options_.clock->nowMillis(),
+          [&](GuessLimiter::Window& window) {
+            return std::max(window.untilBelow(source, perSource), window.untilBelow(home, 2 * perSource));
+          },
+          check.source)) {
     check.answer = tooMany(waitMs, "Too many new accounts from this address. Wait a minute, then try again.");
     return check;
   }

@@ -96,19 +96,24 @@ HouseholdApi::CodeGuess HouseholdApi::guessCode(Call& call) {
   guess.code = typedCode(call.body().text("code"));
   const GuessLimits& limits = options_.limits;
   guess.account = guessKey("member", std::to_string(*userId));
-  // A source is counted with the other /64s of its /56 (see NetworkKey).
+  // A source is counted with the other /64s of its /56, and its /56 with the rest of its home, its
+  // /48, which holds the share of two (see NetworkKey).
   const NetworkKey from = NetworkKey::of(call.request.peerAddress);
   guess.source = guessKey("source", from.slash56().key());
+  guess.home = guessKey("home", from.slash48().key());
   guess.nowMs = options_.clock->nowMillis();
   const GuessKey account = guess.account;
   const GuessKey source = guess.source;
+  const GuessKey home = guess.home;
   std::int64_t waitMs = codeGuesses_.admit(
-      {account, source}, guess.nowMs,
+      {account, source, home}, guess.nowMs,
       [&](GuessLimiter::Window& window) {
-        // A busy source is refused only for the accounts that guessed wrong from it: it lets go when
-        // either does.
+        // A busy source (or home) is refused only for the accounts that guessed wrong from it: it
+        // lets go when either does.
+        const std::int64_t busy = std::max(window.untilBelow(source, limits.codesPerSource),
+                                           window.untilBelow(home, 2 * limits.codesPerSource));
         return std::max(window.untilBelow(account, limits.codesPerAccount),
-                        std::min(window.untilBelow(source, limits.codesPerSource), window.untilBelow(account, 1)));
+                        std::min(busy, window.untilBelow(account, 1)));
       },
       from);
   if (waitMs > 0) {
@@ -131,7 +136,7 @@ Reply HouseholdApi::acceptInvite(Call& call) {
     store.moveInto(guess.userId, guess.invite->householdId);
     return jsonReply(200, familyJson(store, guess.invite->householdId, guess.userId));
   });
-  if (joined.status == 200) codeGuesses_.forgive({guess.account, guess.source}, guess.nowMs);
+  if (joined.status == 200) codeGuesses_.forgive({guess.account, guess.source, guess.home}, guess.nowMs);
   return joined;
 }
 
@@ -140,7 +145,7 @@ Reply HouseholdApi::acceptInvite(Call& call) {
 Reply HouseholdApi::checkInvite(Call& call) {
   CodeGuess guess = guessCode(call);
   if (guess.answer) return *guess.answer;
-  codeGuesses_.forgive({guess.account, guess.source}, guess.nowMs);
+  codeGuesses_.forgive({guess.account, guess.source, guess.home}, guess.nowMs);
   return jsonReply(200, {{"code", guess.invite->code}, {"expiresAt", instantText(guess.invite->expiresAtMs)}});
 }
 

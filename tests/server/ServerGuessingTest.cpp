@@ -145,6 +145,16 @@ TEST_F(ServerGuessingTest, SignUpsAreBoundedPerSource) {
   EXPECT_EQ(signUp("lee@example.com", "127.0.0.1"), 201);
 }
 
+// One home's networks (the /56s of its /48) share two sources' sign-ups, however many of them it
+// uses; another home is not held up.
+TEST_F(ServerGuessingTest, SignUpsFromOneHomesNetworksShareItsBound) {
+  auto network = [](int i) { return "2001:db8:5:" + std::to_string(i + 1) + "00::1"; };
+  for (int i = 0; i < 2 * limits.signUpsPerSource; ++i)
+    EXPECT_EQ(signUp("home" + std::to_string(i) + "@example.com", network(i)), 201) << network(i);
+  EXPECT_EQ(signUp("kim@example.com", network(40)), 429);
+  EXPECT_EQ(signUp("kim@example.com", "2001:db8:6:100::1"), 201);
+}
+
 // The limits count what the look-up finds: every spelling of an address that folds to one account
 // (invisible characters, case, compatibility forms) is that account to the limits too, so after 15
 // checks in 30 s a new spelling waits like the plain one, right password or not.

@@ -85,15 +85,17 @@ TEST_F(ServerMembershipTest, OneAccountsWrongCodesNeverRefuseAnothersRightCode) 
 
 struct SourceCase {
   const char* name;
-  std::string (*address)(int i);  // the i-th address of one source
+  std::string (*address)(int i);  // the i-th address of one source, or of one home
+  int shares = 1;                 // the sources' shares it holds: a home's /48 holds two
 };
 void PrintTo(const SourceCase& source, std::ostream* out) { *out << source.name; }
 
 class ServerGuessSourceTest : public ServerMembershipTest, public ::testing::WithParamInterface<SourceCase> {};
 
 // An address is no identity: fresh accounts, each from an address of its own within one source,
-// share the source's wrong codes. Past them each account that has not guessed yet has its one
-// check, so the account that holds a right code still gets in.
+// share the source's wrong codes, and those of one home's networks share the home's. Past them
+// each account that has not guessed yet has its one check, so the account that holds a right
+// code still gets in.
 TEST_P(ServerGuessSourceTest, FreshAccountsFromOneSourceShareItsWrongCodes) {
   constexpr int kAccounts = 12;
   const server::GuessLimits limits;
@@ -105,7 +107,7 @@ TEST_P(ServerGuessSourceTest, FreshAccountsFromOneSourceShareItsWrongCodes) {
     }
   }
   // One address each would have let every account make all its guesses: 60.
-  EXPECT_LE(checked, limits.codesPerSource + kAccounts);
+  EXPECT_LE(checked, GetParam().shares * limits.codesPerSource + kAccounts);
   Json kim = server.api().signUp("kim@example.com", "Kim");
   EXPECT_EQ(accept(kim, newCode(), GetParam().address(kAccounts)).status, 200);
 }
@@ -117,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](int i) { return "127.0." + std::to_string(i / 200) + "." + std::to_string(1 + i % 200); }},
         SourceCase{"loopback addresses mapped into IPv6",
                    [](int i) { return "::ffff:127.1.1." + std::to_string(1 + i); }},
-        SourceCase{"addresses of one IPv6 /64", [](int i) { return "2001:db8:0:7:" + std::to_string(i) + "::1"; }}),
+        SourceCase{"addresses of one IPv6 /64", [](int i) { return "2001:db8:0:7:" + std::to_string(i) + "::1"; }},
+        SourceCase{"the /56s of one IPv6 /48", [](int i) { return "2001:db8:7:" + std::to_string(i + 1) + "00::1"; },
+                   2}),
     [](const auto& info) {
       std::string name = info.param.name;
       std::replace_if(
