@@ -6,7 +6,9 @@
 // client is given an address of its own in X-Forwarded-For; the program's own Argon2id cost. The
 // connections pool cannot be flooded this way (every loopback peer is the proxy, whose connections
 // take no share): its row is held by the tests. Each case's argument is the flood's spread: 1 (one
-// source), 16 (16 /64s of one /56) or 48 (16 /56s of one /48).
+// source), 16 (16 /64s of one /56) or 48 (16 /56s of one /48); for the bodies and the serving
+// threads also 0, the member's own address, where the member's requests take their turn apart from
+// the flood's anonymous ones.
 #include "bench/server/BenchHouseholds.h"
 #include "bench/server/BenchService.h"
 #include "bench/server/ServiceProgram.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -38,11 +41,13 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr const char* kPassword = "correct horse";
 constexpr const char* kMember = "198.51.100.5";
 
-constexpr int kOneHome = 48;  // the spread of 16 /56s of one /48
+constexpr int kOneHome = 48;        // the spread of 16 /56s of one /48
+constexpr int kMembersAddress = 0;  // the flood from the member's own address (a home's one IPv4 address)
 
-// The flood's `i`th address: one /64 when it floods from one source, 16 /64s of one /56, or one
-// /64 in each of 16 /56s of one /48.
+// The flood's `i`th address: the member's own, one /64 when it floods from one source, 16 /64s of
+// one /56, or one /64 in each of 16 /56s of one /48.
 std::string floodSource(int spread, int i) {
+  if (spread == kMembersAddress) return kMember;
   char text[64];
   if (spread == kOneHome) {
     std::snprintf(text, sizeof text, "2001:db8:66:%x00::1", (i % 16) + 1);
@@ -377,50 +382,34 @@ void BM_FloodReadersBesideWrites(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FloodBodiesBeingRead)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(kOneHome)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_FloodSignInLanes)
-    ->Args({1, 0})
-    ->Args({16, 0})
-    ->Args({kOneHome, 0})
-    ->Args({1, 1})
-    ->Args({16, 1})
-    ->Args({kOneHome, 1})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_FloodLimiterMemory)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(kOneHome)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_FloodServingThreads)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(kOneHome)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_FloodUnreadAnswers)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(kOneHome)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
-BENCHMARK(BM_FloodReadersBesideWrites)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(kOneHome)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+// Every row of the matrix, once each and timed by the clock: the flood's spreads, each beside the
+// second arguments given (none, or the sign-in lanes).
+void rows(benchmark::internal::Benchmark* row, std::initializer_list<int> spreads,
+          std::initializer_list<int> seconds = {}) {
+  if (seconds.size() == 0) {
+    for (int spread : spreads) row->Arg(spread);
+  } else {
+    for (int second : seconds) {
+      for (int spread : spreads) row->Args({spread, second});
+    }
+  }
+  row->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+// The flood from one source, one network and one home; where the member's own turn is at stake,
+// from the member's own address too.
+void everySpread(benchmark::internal::Benchmark* row) { rows(row, {1, 16, kOneHome}); }
+void everySpreadAndTheMembersAddress(benchmark::internal::Benchmark* row) {
+  rows(row, {kMembersAddress, 1, 16, kOneHome});
+}
+
+BENCHMARK(BM_FloodBodiesBeingRead)->Apply(everySpreadAndTheMembersAddress);
+BENCHMARK(BM_FloodSignInLanes)->Apply([](benchmark::internal::Benchmark* row) {
+  rows(row, {1, 16, kOneHome}, {0, 1});
+});
+BENCHMARK(BM_FloodLimiterMemory)->Apply(everySpread);
+BENCHMARK(BM_FloodServingThreads)->Apply(everySpreadAndTheMembersAddress);
+BENCHMARK(BM_FloodUnreadAnswers)->Apply(everySpread);
+BENCHMARK(BM_FloodReadersBesideWrites)->Apply(everySpread);
 
 }  // namespace
