@@ -25,6 +25,9 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
   // A mark whose value lives elsewhere (an item's check in a list the core keeps): a click only
   // asks for the new value through the change callback, and the mark shows what its owner sets.
   void leaveValueToOwner() { ownerSetsValue_ = true; }
+  // The value a reader is told where it is not the one drawn: a value the owner shows at once but
+  // has not settled yet (sent, not yet kept) is not claimed. Nothing: the value drawn.
+  void setToldValue(std::optional<bool> told) { told_ = told; }
   const std::optional<QString>& label() const { return label_; }
   void setOnChange(std::function<void(bool)> onChange) { onChange_ = std::move(onChange); }
   static TamselTextFont labelFont();
@@ -33,7 +36,7 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
   QSize minimumSizeHint() const override { return sizeHint(); }
 
   QString accessibleLabel() const override;
-  std::optional<bool> accessibleChecked() const override { return isOn_; }
+  std::optional<bool> accessibleChecked() const override { return told_.value_or(isOn_); }
   bool hasAccessiblePress() const override { return true; }
   bool accessiblePress() override;
 
@@ -54,6 +57,7 @@ class TamselChoiceMark : public QWidget, public TamselAccessible {
  private:
   bool isOn_;
   bool ownerSetsValue_ = false;
+  std::optional<bool> told_;
   std::optional<QString> label_;
   std::function<void(bool)> onChange_;
   TamselPress* press_;

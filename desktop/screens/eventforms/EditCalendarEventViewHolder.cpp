@@ -12,7 +12,10 @@
 namespace pelmora {
 
 EditCalendarEventViewHolder::EditCalendarEventViewHolder()
-    : delegate_(std::make_shared<WeakListener<EditCalendarEventViewDelegate>>()) {
+    : delegate_(std::make_shared<WeakListener<EditCalendarEventViewDelegate>>()), loadFailure_(QStringLiteral("form")) {
+  loadFailure_.setTryAgain([weak = std::weak_ptr(delegate_)] {
+    if (auto live = weak.lock()) live->forward(&EditCalendarEventViewDelegate::didTapTryAgain);
+  });
   wireEventFields(*fields_.get([] { return new EventFields; }), delegate_);
   fields()->watchWith(error_);
 }
@@ -33,49 +36,18 @@ void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEven
 }
 
 void EditCalendarEventViewHolder::renderLoadFailure(const EditCalendarEventViewModel& viewModel) {
-  const bool wasFailing = loadFailure_.has_value();
-  const bool toldAgain = viewModel.loadFailureTold != loadFailureTold_;
-  loadFailure_ = viewModel.loadFailure;
-  loadFailureTold_ = viewModel.loadFailureTold;
-  const bool failing = loadFailure_.has_value();
-  if (failing != wasFailing) {
-    // Built first, so that what is shown again is shown inside the form, never as a window.
-    form();
-    fields()->setVisible(!failing);
-    deleteButton()->setVisible(!failing);
-    tryAgainRow_.peek()->setVisible(failing);
-  }
-  if (failing) {
-    if (toldAgain || !wasFailing) sayLoadFailure();
-    return;
-  }
-  loadLine_.render(std::nullopt);
+  // Built first, so that what is shown again is shown inside the form, never as a window.
+  form();
+  const LoadFailureView::Change change =
+      loadFailure_.render(viewModel.loadFailure, viewModel.loadFailureTold, [this](bool failing) {
+        fields()->setVisible(!failing);
+        deleteButton()->setVisible(!failing);
+        loadFailure_.view()->setVisible(failing);
+      });
   // The button that held the keyboard is gone: the keyboard goes to the event's first field.
-  if (wasFailing && form_.peek() != nullptr && form_.peek()->isVisible()) {
+  if (change == LoadFailureView::Change::ended && form_.peek()->isVisible()) {
     fields()->title()->input()->field()->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void EditCalendarEventViewHolder::sayLoadFailure() {
-  // Taken away first, so the same words said again are announced again.
-  loadLine_.render(std::nullopt);
-  loadLine_.render(loadFailure_);
-  if (form_.peek() != nullptr && form_.peek()->isVisible()) tryAgainButton()->setFocus(Qt::OtherFocusReason);
-}
-
-TamselButton* EditCalendarEventViewHolder::tryAgainButton() {
-  return tryAgain_.get([this] {
-    std::weak_ptr<EditCalendarEventViewHolder> weak = weak_from_this();
-    auto* button =
-        new TamselButton(QStringLiteral("Try again"), TamselButtonVariant::primary, TamselSize::large, true, [weak] {
-          if (auto self = weak.lock()) {
-            self->delegate_->forward(&EditCalendarEventViewDelegate::didTapTryAgain);
-          }
-        });
-    button->setObjectName(QStringLiteral("form.tryAgain"));
-    tryAgainRow_.get([button] { return fullWidthRow(button); })->setVisible(false);
-    return button;
-  });
 }
 
 TamselButton* EditCalendarEventViewHolder::deleteButton() {
@@ -96,15 +68,14 @@ TamselButton* EditCalendarEventViewHolder::deleteButton() {
 
 QWidget* EditCalendarEventViewHolder::form() {
   return form_.get([this] {
-    tryAgainButton();
-    return modalForm({loadLine_.label(), tryAgainRow_.peek(), error_.label(), fields(), fullWidthRow(deleteButton())});
+    return modalForm({loadFailure_.view(), error_.label(), fields(), fullWidthRow(deleteButton())});
   });
 }
 
 void EditCalendarEventViewHolder::save() {
   // Nothing was loaded, so nothing is sent: the page says so again.
-  if (loadFailure_) {
-    sayLoadFailure();
+  if (loadFailure_.failing()) {
+    loadFailure_.sayAgain();
     return;
   }
   // A date or time that cannot be read is corrected first: nothing else is saved in its place.

@@ -3,6 +3,7 @@
 #include "desktop/kit/TamselAlert.h"
 #include "desktop/kit/TamselButton.h"
 #include "desktop/screens/shared/FormErrorLine.h"
+#include "desktop/screens/shared/LoadFailureView.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/ViewSlot.h"
 #include "desktop/screens/eventforms/EventFormSupport.h"
@@ -46,24 +47,18 @@ class EditCalendarEventViewHolder final : public EditCalendarEventView,
 
   EventFields* fields() const { return fields_.peek(); }
   TamselButton* deleteButton();
-  TamselButton* tryAgainButton();
-  FormErrorLine& loadFailureLine() { return loadLine_; }
+  LoadFailureView& loadFailure() { return loadFailure_; }
   // The confirmation now open, if any.
   TamselAlert* confirmation() const { return confirmation_.data(); }
 
  private:
   void confirmDelete();
   void renderLoadFailure(const EditCalendarEventViewModel& viewModel);
-  void sayLoadFailure();
 
   DelegateBox<EditCalendarEventViewDelegate> delegate_;
   OwnedView<EventFields> fields_;
   OwnedView<TamselButton> deleteButton_;
-  OwnedView<TamselButton> tryAgain_;
-  OwnedView<QWidget> tryAgainRow_;
-  FormErrorLine loadLine_;
-  std::optional<std::string> loadFailure_;
-  std::int32_t loadFailureTold_ = 0;
+  LoadFailureView loadFailure_;
   OwnedView<QWidget> form_;
   FormErrorLine error_;
   RenderedText shownTitle_;

@@ -25,6 +25,7 @@ constexpr qreal kCheckboxMargin = 8;
 GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemAction onTapRow, QWidget* parent)
     : QWidget(parent),
       row_(row),
+      kept_(row.sending ? !row.checked : row.checked),
       name_(QString::fromStdString(row.name)),
       quantity_(QString::fromStdString(row.quantityLabel)),
       onToggle_(std::move(onToggle)),
@@ -36,6 +37,7 @@ GroceryRowView::GroceryRowView(const GroceryRow& row, ItemAction onToggle, ItemA
   checkbox_ = new TamselCheckbox(
       row.checked, std::nullopt, [this](bool) { toggle(); }, this);
   checkbox_->leaveValueToOwner();
+  checkbox_->setToldValue(kept_);
   checkbox_->setAccessibleName(name_);
   // Space is the check box's key on the row too; Return opens the item.
   press_ = new TamselPress(this,
@@ -64,11 +66,18 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   // item the keyboard was on, and a reader that stays on the row never hears the new name.
   const bool anotherItem = row.id != row_.id;
   const bool renamed = row.name != row_.name || row.quantityLabel != row_.quantityLabel;
-  const bool checkChanged = row.checked != row_.checked && !anotherItem;
+  const bool wasKept = kept_;
+  kept_ = keptFor(row);
+  // Told once the service kept it: a mark only sent claims nothing, and one taken back was never
+  // told as made.
+  const bool checkChanged = kept_ != wasKept && !anotherItem;
   row_ = row;
-  if (checkbox_ != nullptr && checkbox_->isOn() != row.checked) {
-    checkbox_->setOn(row.checked);
-    checkbox_->update();
+  if (checkbox_ != nullptr) {
+    checkbox_->setToldValue(kept_);
+    if (checkbox_->isOn() != row.checked) {
+      checkbox_->setOn(row.checked);
+      checkbox_->update();
+    }
   }
   if (checkChanged) {
     // Told by whichever of the two has the keyboard: the row (Space) or its box.
@@ -88,12 +97,18 @@ void GroceryRowView::setRow(const GroceryRow& row) {
   if (anotherItem && hasKeyboard()) TamselLabel::speak(window(), spokenWhole());
 }
 
+bool GroceryRowView::keptFor(const GroceryRow& row) const {
+  if (!row.sending) return row.checked;
+  // Sent from this row: the mark kept is the one before. Another item comes in sent after one press.
+  return row.id == row_.id ? kept_ : !row.checked;
+}
+
 bool GroceryRowView::hasKeyboard() const { return hasFocus() || (checkbox_ != nullptr && checkbox_->hasFocus()); }
 
 QString GroceryRowView::spokenWhole() const {
   QString spoken = name_;
   if (!quantity_.isEmpty()) spoken += QStringLiteral(", ") + quantity_;
-  return spoken + (row_.checked ? QStringLiteral(", checked") : QStringLiteral(", not checked"));
+  return spoken + (kept_ ? QStringLiteral(", checked") : QStringLiteral(", not checked"));
 }
 
 void GroceryRowView::measure() {

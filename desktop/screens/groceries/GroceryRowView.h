@@ -22,6 +22,8 @@ class TamselPress;
 // From the keyboard the row is a Tab stop: Space checks or clears the item, Return opens it; the
 // check box, named by the item for a screen reader, is the next stop. Left and Right move between
 // the two and never leave the row.
+// A mark sent and not yet kept shows at once, but a reader is told the mark kept until the service
+// answers: then a kept mark is told as a change, and a refused one was never claimed.
 class GroceryRowView final : public QWidget, public TamselAccessible {
   Q_OBJECT
 
@@ -58,7 +60,7 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
   QString accessibleLabel() const override;
   QString accessibleValue() const override;
   QString accessibleDescription() const override { return accessibleValue(); }
-  std::optional<bool> accessibleChecked() const override { return row_.checked; }
+  std::optional<bool> accessibleChecked() const override { return kept_; }
   bool hasAccessiblePress() const override { return static_cast<bool>(onTapRow_); }
   bool accessiblePress() override;
   bool hasAccessibleToggle() const override { return true; }
@@ -71,10 +73,14 @@ class GroceryRowView final : public QWidget, public TamselAccessible {
 
  private:
   void measure();
+  // The mark kept for `row`, shown after `row_`.
+  bool keptFor(const GroceryRow& row) const;
   // Asks the core to check or clear the item; the mark follows the row it is given next.
   void toggle();
 
   GroceryRow row_;
+  // The mark as the service keeps it, which a reader is told; the one drawn may be ahead of it.
+  bool kept_;
   QString name_;
   QString quantity_;
   ItemAction onToggle_;

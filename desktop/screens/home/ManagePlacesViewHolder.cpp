@@ -24,6 +24,7 @@ QWidget* ManagePlacesViewHolder::root() {
 
 QWidget* ManagePlacesViewHolder::makeNSView() {
   QWidget* view = root();
+  loadFailure_.setTryAgain(delegateAction(shared_from_this(), [](ManagePlacesViewDelegate& d) { d.didTapTryAgain(); }));
   modal_.setHost(view);
   postDidAppear(shared_from_this());
   return view;
@@ -53,6 +54,12 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     if (picker_ != nullptr) modal_.dismiss();
   }
   if (picker_ != nullptr) picker_->errorLine().render(viewModel.pickerErrorMessage);
+  // Places that could not be loaded are not shown as none: the page shows only that they could not.
+  const LoadFailureView::Change load =
+      loadFailure_.render(viewModel.loadFailure, viewModel.loadFailureTold, [this](bool failing) {
+        if (failing) scroll_->setRows({failureCard()});
+      });
+  if (loadFailure_.failing()) return;
   // A refused deletion left the list as it was: the row it was asked from is no longer waited for,
   // so a later reload never moves the keyboard to whatever row is then at that place.
   if (viewModel.errorMessage) deletion_.refused();
@@ -81,6 +88,20 @@ void ManagePlacesViewHolder::renderManagePlaces(const ManagePlacesViewModel& vie
     scroll_->setRows({first, add});
   }
   deletion_.rendered(list_.data(), viewModel.places.size(), add_.data());
+  if (load == LoadFailureView::Change::ended) focusFirst();
+}
+
+void ManagePlacesViewHolder::focusFirst() {
+  if (!root()->isVisible()) return;
+  QWidget* first = list_ != nullptr && list_->isVisible() ? list_->focusRow(0) : nullptr;
+  if (first == nullptr && add_ != nullptr) add_->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ManagePlacesViewHolder::failureCard() {
+  // Owned by the page's view, like the error line: the column lends it back once the places show.
+  QWidget* card = loadFailure_.view();
+  if (card->parentWidget() == nullptr) card->setParent(root());
+  return card;
 }
 
 QWidget* ManagePlacesViewHolder::errorLabel() {

@@ -2,6 +2,7 @@
 
 #include "desktop/screens/shared/FormErrorLine.h"
 #include "desktop/screens/shared/HolderSupport.h"
+#include "desktop/screens/shared/LoadFailureView.h"
 #include "desktop/screens/shared/ModalPresenter.h"
 #include "desktop/screens/shared/NSViewRenderable.h"
 #include "desktop/screens/shared/RowButton.h"
@@ -27,6 +28,9 @@ class TamselScroll;
 // place (the row, never its "Delete": a second Return must not delete a second place), or on "Add
 // a place" when no place is left. The picker stays open until the service kept the new place, and
 // shows its refusal otherwise; a refused change or deletion shows on the page's error line.
+// While the places could not be loaded the page shows none of them and no "Add a place": it says so,
+// with "Try again" holding the keyboard; once they are back, the keyboard goes to the first place,
+// or to "Add a place" when there is none.
 class ManagePlacesViewHolder final : public ManagePlacesView,
                                      public NSViewRenderable,
                                      public std::enable_shared_from_this<ManagePlacesViewHolder> {
@@ -40,6 +44,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   // The picker page now shown, if any.
   QWidget* pickerPage() const { return modal_.page(); }
   FormErrorLine& errorLine() { return error_; }
+  LoadFailureView& loadFailure() { return loadFailure_; }
 
  private:
   QWidget* root();
@@ -47,6 +52,9 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   TamselList* placesList(TamselList::Source source);
   QWidget* errorLabel();
   QWidget* addButton();
+  QWidget* failureCard();
+  // After the places came back: the keyboard, left on the hidden "Try again", goes to the page.
+  void focusFirst();
 
   WeakListener<ManagePlacesViewDelegate> delegate_;
   OwnedView<QWidget> root_;
@@ -57,6 +65,7 @@ class ManagePlacesViewHolder final : public ManagePlacesView,
   ModalPresenter modal_;
   QPointer<PlacePickerView> picker_;
   FormErrorLine error_;
+  LoadFailureView loadFailure_{QStringLiteral("places")};
   std::int64_t lastBeginSignal_ = 0;
   std::int64_t lastSavedSignal_ = 0;
   RowDeletion deletion_;

@@ -42,9 +42,13 @@ struct ManagePlacesViewModel {
   std::optional<std::string> pickerErrorMessage = std::nullopt;
   // Why the service refused a change or a deletion of a saved place; the page shows it.
   std::optional<std::string> errorMessage = std::nullopt;
+  // Why the places are not shown: the page's load got no answer. The page then offers to try again.
+  std::optional<std::string> loadFailure = std::nullopt;
+  // Raised each time the load's failure is to be said (again).
+  std::int32_t loadFailureTold = 0;
 
   PELMORA_RECORD(ManagePlacesViewModel, places, isLoading, beginAddPlaceSignal, placeSavedSignal, pickerErrorMessage,
-                 errorMessage)
+                 errorMessage, loadFailure, loadFailureTold)
 };
 
 class ManagePlacesViewDelegate {
@@ -57,6 +61,7 @@ class ManagePlacesViewDelegate {
   virtual void didCreatePlace(const PlaceDraft& place) = 0;
   virtual void didUpdatePlace(const std::string& placeId, const PlaceDraft& place) = 0;
   virtual void didDeletePlace(const std::string& placeId) = 0;
+  virtual void didTapTryAgain() = 0;
 };
 
 class ManagePlacesViewable : public virtual ViewControllable {
@@ -111,6 +116,8 @@ class ManagePlacesPresentable : public virtual Presentable {
   virtual void presentPickerError(const std::optional<std::string>& message) = 0;
   // The page's refusal of a change or deletion, or none.
   virtual void presentError(const std::optional<std::string>& message) = 0;
+  // Says the places could not be loaded (said again on each call), or takes that away once they are.
+  virtual void presentLoadFailure(const std::optional<std::string>& message) = 0;
 };
 
 class ManagePlacesPresentableListener {
@@ -121,6 +128,7 @@ class ManagePlacesPresentableListener {
   virtual void createPlace(const PlaceDraft& place) = 0;
   virtual void updatePlace(const std::string& placeId, const PlaceDraft& place) = 0;
   virtual void deletePlace(const std::string& placeId) = 0;
+  virtual void retryLoad() = 0;
 };
 
 class ManagePlacesBuildable {

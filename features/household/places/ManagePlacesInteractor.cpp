@@ -10,6 +10,8 @@ namespace pelmora {
 
 namespace {
 
+constexpr const char* kNotLoaded = "Your places couldn't be loaded, so nothing here can be changed yet.";
+
 // What the place holds now, as a sentence after the service's words.
 std::string nowHolds(const Place& place) {
   std::string text = "It now reads \u201c" + place.name + "\u201d";
@@ -26,16 +28,53 @@ ManagePlacesInteractor::ManagePlacesInteractor(std::shared_ptr<ManagePlacesPrese
 void ManagePlacesInteractor::didBecomeActive() {
   editor_.reset();
   presenter()->presentLoading();
-  activeScope().launch(refreshPlaces());
+  load();
   activeScope().launch(locationService_->places().collect([this](std::vector<Place> places) {
     shown_ = places;
     presenter()->present(places);
   }));
 }
 
-Task<void> ManagePlacesInteractor::refreshPlaces() {
-  // A failed reload leaves the list as the service holds it.
-  (co_await attempt(locationService_->refreshPlaces())).ignoreFailure();
+// Deactivation cancels a running load; a later activation loads again.
+void ManagePlacesInteractor::willResignActive() { loading_ = false; }
+
+void ManagePlacesInteractor::load() {
+  if (loading_) return;
+  loading_ = true;
+  activeScope().launch(loadTask());
+}
+
+void ManagePlacesInteractor::retryLoad() {
+  if (!isActive() || !loadFailed_) return;
+  load();
+}
+
+Task<void> ManagePlacesInteractor::loadTask() {
+  // A load that got no answer is said as such, with a way to try again: the page never shows the
+  // copy it could not read (empty, or older) as if it were the household's places.
+  Attempt<void> loaded = co_await attempt<std::exception>(locationService_->refreshPlaces());
+  loading_ = false;
+  const bool wasFailing = loadFailed_;
+  loadFailed_ = !loaded.succeeded();
+  if (loadFailed_) {
+    std::move(loaded).ignoreFailure();
+    presenter()->presentLoadFailure(kNotLoaded);
+    co_return;
+  }
+  if (!wasFailing) co_return;
+  // The places just read show as the failure goes, never the copy before them for a moment.
+  Attempt<std::vector<Place>> read = co_await attempt<std::exception>(locationService_->places().first());
+  std::vector<Place> now = std::move(read).valueOr(shown_);
+  if (now != shown_) {
+    shown_ = std::move(now);
+    presenter()->present(shown_);
+  }
+  presenter()->presentLoadFailure(std::nullopt);
+}
+
+bool ManagePlacesInteractor::toldNotLoaded() {
+  if (loadFailed_) presenter()->presentLoadFailure(kNotLoaded);
+  return loadFailed_;
 }
 
 void ManagePlacesInteractor::back() { forward(&ManagePlacesListener::didRequestClose, *this); }
@@ -57,7 +96,7 @@ void ManagePlacesInteractor::createPlace(const PlaceDraft& place) {
 }
 
 void ManagePlacesInteractor::updatePlace(const std::string& placeId, const PlaceDraft& place) {
-  if (!isActive()) return;
+  if (!isActive() || toldNotLoaded()) return;
   presenter()->presentError(std::nullopt);
   const std::int64_t seen = seenVersion(placeId);
   editor_.update(
@@ -67,7 +106,7 @@ void ManagePlacesInteractor::updatePlace(const std::string& placeId, const Place
 }
 
 void ManagePlacesInteractor::deletePlace(const std::string& placeId) {
-  if (!isActive()) return;
+  if (!isActive() || toldNotLoaded()) return;
   presenter()->presentError(std::nullopt);
   const std::int64_t seen = seenVersion(placeId);
   editor_.remove(

@@ -12,7 +12,9 @@
 
 namespace pelmora {
 
-// Shows every list of places the location service holds and hands each edit to it.
+// Shows every list of places the location service holds and hands each edit to it. The page loads
+// the places when it opens; a load that got no answer is told, with a way to try again, and no
+// change or delete goes out from the copy the page could not read.
 class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPresentable, ManagePlacesListener>,
                                      public ManagePlacesInteractable,
                                      public ManagePlacesPresentableListener {
@@ -28,12 +30,17 @@ class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPr
   void createPlace(const PlaceDraft& place) override;
   void updatePlace(const std::string& placeId, const PlaceDraft& place) override;
   void deletePlace(const std::string& placeId) override;
+  void retryLoad() override;
 
  protected:
   void didBecomeActive() override;
+  void willResignActive() override;
 
  private:
-  Task<void> refreshPlaces();
+  void load();
+  Task<void> loadTask();
+  // Says again that nothing was loaded; true when the page's load failed.
+  bool toldNotLoaded();
   // Tells a refused change or delete of `placeId`, which named the state `seen`; `again` says what
   // a second press does once the place turns out changed.
   void refused(const std::string& reason, const std::string& placeId, std::int64_t seen, const char* again);
@@ -46,6 +53,9 @@ class ManagePlacesInteractor final : public PresentableInteractor<ManagePlacesPr
   // The places as last shown: an edit names the state of the place the member saw.
   std::vector<Place> shown_;
   std::weak_ptr<ManagePlacesRouting> router_;
+  bool loading_ = false;
+  // The page's last load got no answer: the page shows no places until a try again reads them.
+  bool loadFailed_ = false;
 };
 
 }  // namespace pelmora

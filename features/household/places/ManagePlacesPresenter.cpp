@@ -53,6 +53,13 @@ void ManagePlacesPresenter::presentError(const std::optional<std::string>& messa
   render();
 }
 
+void ManagePlacesPresenter::presentLoadFailure(const std::optional<std::string>& message) {
+  if (!message && !viewModel_.loadFailure) return;
+  viewModel_.loadFailure = message;
+  if (message) ++viewModel_.loadFailureTold;
+  render();
+}
+
 void ManagePlacesPresenter::didTapBack() { forward(&ManagePlacesPresentableListener::back); }
 
 void ManagePlacesPresenter::didRequestAddPlace() { forward(&ManagePlacesPresentableListener::requestAddPlace); }
@@ -68,6 +75,8 @@ void ManagePlacesPresenter::didUpdatePlace(const std::string& placeId, const Pla
 void ManagePlacesPresenter::didDeletePlace(const std::string& placeId) {
   forward(&ManagePlacesPresentableListener::deletePlace, placeId);
 }
+
+void ManagePlacesPresenter::didTapTryAgain() { forward(&ManagePlacesPresentableListener::retryLoad); }
 
 void ManagePlacesPresenter::render() { view()->renderManagePlaces(viewModel_); }
 

@@ -17,6 +17,7 @@ class ManagePlacesPresenter final : public Presenter<ManagePlacesViewable, Manag
   void presentPlaceSaved() override;
   void presentPickerError(const std::optional<std::string>& message) override;
   void presentError(const std::optional<std::string>& message) override;
+  void presentLoadFailure(const std::optional<std::string>& message) override;
 
   void didAppear() override {}
   void willDisappear() override {}
@@ -25,6 +26,7 @@ class ManagePlacesPresenter final : public Presenter<ManagePlacesViewable, Manag
   void didCreatePlace(const PlaceDraft& place) override;
   void didUpdatePlace(const std::string& placeId, const PlaceDraft& place) override;
   void didDeletePlace(const std::string& placeId) override;
+  void didTapTryAgain() override;
 
   const ManagePlacesViewModel& viewModel() const { return viewModel_; }
 

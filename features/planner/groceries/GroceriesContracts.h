@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ class GroceriesPresentable {
   // Shows `message` over the list, which stays, or takes the shown one away; a load or an error
   // takes it away too.
   virtual void presentNotice(const std::optional<std::string>& message) = 0;
+  // The items whose check was sent and not yet answered; their rows show it from the next list
+  // presented as sent, not yet kept.
+  virtual void setSending(std::set<std::string> ids) = 0;
 };
 
 class GroceriesDependency : public virtual Dependency {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,12 @@ GroceriesInteractor::GroceriesInteractor(std::shared_ptr<GroceriesPresentable> p
       list_(
           *this, presenter, [service = groceriesService_] { return service->fetch(); }, kLoadFailed, kRefreshFailed) {}
 
-void GroceriesInteractor::didBecomeActive() { list_.load(); }
+void GroceriesInteractor::didBecomeActive() {
+  // Checks whose answers an earlier activation dropped are not waited for.
+  sending_.clear();
+  presenter()->setSending({});
+  list_.load();
+}
 
 void GroceriesInteractor::retry() { list_.load(); }
 
@@ -82,7 +88,10 @@ void GroceriesInteractor::toggleItem(const std::string& id) {
   }
   // A load already running may answer with the mark as it was: the mark is made again on it.
   list_.changeHere(markChecked(id, changed.checked));
-  // The new mark shows before the request leaves; what was said about an earlier check goes.
+  // The new mark shows before the request leaves, as sent: it is told as kept once the service
+  // answers. What was said about an earlier check goes.
+  ++sending_[id];
+  presenter()->setSending(sendingIds());
   presenter()->presentNotice(std::nullopt);
   presenter()->present(list_.items());
   activeScope().launch(updateTask(std::move(changed)));
@@ -116,6 +125,7 @@ Task<void> GroceriesInteractor::updateTask(GroceryItem changed) {
       groceriesService_->update(changed.id, changed.name, changed.quantity, changed.checked, changed.version));
   if (updated.succeeded()) {
     takeStored(std::move(updated).value());
+    kept(changed.id);
     co_return;
   }
   if (changedReason(updated.failure())) {
@@ -153,7 +163,8 @@ Task<void> GroceriesInteractor::checkCurrentTask(std::string id, bool checked, s
         continue;  // changed again meanwhile: read it once more
       }
     }
-    // The list as the service holds it now shows the check and the other member's change.
+    // The check is kept; the list as the service holds it now shows the other member's change.
+    kept(id);
     list_.refresh();
     co_return;
   }
@@ -168,7 +179,26 @@ void GroceriesInteractor::takeStored(const GroceryItem& stored) {
   }
 }
 
+void GroceriesInteractor::answered(const std::string& id) {
+  auto found = sending_.find(id);
+  if (found == sending_.end()) return;
+  if (--found->second == 0) sending_.erase(found);
+  presenter()->setSending(sendingIds());
+}
+
+void GroceriesInteractor::kept(const std::string& id) {
+  answered(id);
+  presenter()->present(list_.items());
+}
+
+std::set<std::string> GroceriesInteractor::sendingIds() const {
+  std::set<std::string> ids;
+  for (const auto& entry : sending_) ids.insert(entry.first);
+  return ids;
+}
+
 void GroceriesInteractor::takeBackCheck(const std::string& id, bool checked, const std::exception_ptr& failure) {
+  answered(id);
   if (std::optional<std::string> gone = goneReason(failure)) {
     // Another member deleted the item: nothing to try again. It leaves the list at once, never
     // shown unchecked or checked again on the way; the reason comes first, then the list without

@@ -4,6 +4,10 @@
 #include "features/planner/util/TabListStates.h"
 #include "ribs/Interactor.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 namespace pelmora {
 
 // Shows the items and their loading states (see TabListStates) and forwards the view's events.
@@ -26,10 +30,13 @@ class GroceriesPresenter final
   void didTapRetry() override;
 
   void presentNotice(const std::optional<std::string>& message) override;
+  void setSending(std::set<std::string> ids) override { sending_ = std::move(ids); }
 
  private:
   void render(const GroceriesViewModel& viewModel) override { view()->renderGroceries(viewModel); }
-  GroceryRow rowOf(const GroceryItem& item) const override { return GroceryRow::of(item); }
+  GroceryRow rowOf(const GroceryItem& item) const override { return GroceryRow::of(item, sending_.contains(item.id)); }
+
+  std::set<std::string> sending_;
 };
 
 }  // namespace pelmora

@@ -2,6 +2,8 @@
 
 namespace pelmora {
 
-GroceryRow GroceryRow::of(const GroceryItem& item) { return {item.id, item.name, item.quantity, item.checked}; }
+GroceryRow GroceryRow::of(const GroceryItem& item, bool sending) {
+  return {item.id, item.name, item.quantity, item.checked, sending};
+}
 
 }  // namespace pelmora

@@ -13,11 +13,14 @@ struct GroceryRow {
   std::string id;
   std::string name;
   std::string quantityLabel;
+  // The mark shown, at once after a press.
   bool checked = false;
+  // The mark was sent and the service has not answered yet: shown, not yet kept.
+  bool sending = false;
 
-  static GroceryRow of(const GroceryItem& item);
+  static GroceryRow of(const GroceryItem& item, bool sending = false);
 
-  PELMORA_RECORD(GroceryRow, id, name, quantityLabel, checked)
+  PELMORA_RECORD(GroceryRow, id, name, quantityLabel, checked, sending)
 };
 
 inline constexpr const char* kGroceriesReradiLine =

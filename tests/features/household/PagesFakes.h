@@ -131,6 +131,9 @@ class FakeManagePlacesView final
   void remove(const std::string& placeId) {
     send([&](ManagePlacesViewDelegate& d) { d.didDeletePlace(placeId); });
   }
+  void tryAgain() {
+    send([](ManagePlacesViewDelegate& d) { d.didTapTryAgain(); });
+  }
 };
 
 using FakeSampleDetailViewFactory = FakeFactoryOf<SampleDetailViewFactory, FakeSampleDetailView>;

@@ -151,6 +151,39 @@ TEST_F(PlacesTest, ARefusedEditIsToldAndNeverShownAsSaved) {
   EXPECT_EQ(view().renders.last().errorMessage, "Only the owner can delete places.");
 }
 
+// The page's own load got no answer: it says so rather than showing no places, and no change or
+// delete goes out from the copy it could not read (each press says it again). Try again while one
+// is on its way sends nothing more; once the places come, the page shows them.
+TEST_F(PlacesTest, AFailedLoadIsToldSendsNothingAndTryAgainLoads) {
+  const std::string notLoaded = "Your places couldn't be loaded, so nothing here can be changed yet.";
+  locationTransport().failTransport();
+  mountPage();
+  ASSERT_EQ(locationTransport().requestCount(), 1U);
+  EXPECT_EQ(view().renders.last().loadFailure, notLoaded);
+  const std::int32_t told = view().renders.last().loadFailureTold;
+
+  view().remove("p1");
+  view().update(kHome);
+  settle();
+  EXPECT_EQ(locationTransport().requestCount(), 1U) << "nothing is sent from places never read";
+  EXPECT_EQ(view().renders.last().loadFailureTold, told + 2) << "each press says it again";
+
+  auto reload = locationTransport().hold();
+  view().tryAgain();
+  view().tryAgain();
+  settle();
+  EXPECT_EQ(locationTransport().requestCount(), 2U) << "one load at a time";
+  EXPECT_EQ(view().renders.last().loadFailure, notLoaded) << "told until the places are read";
+  reload->resolve(HttpResponse(200, {}, placesAnswer({kHome})));
+  settle();
+  EXPECT_EQ(view().renders.last().loadFailure, std::nullopt);
+  EXPECT_EQ(view().renders.last().places, page({kHome}).places);
+
+  view().tryAgain();
+  settle();
+  EXPECT_EQ(locationTransport().requestCount(), 2U) << "nothing to try again once loaded";
+}
+
 // Another member changed a place since the page showed it. A refused delete or change says what the
 // place holds now and what a second press does; the second press names the place as it is now and
 // goes through. A refusal for any other reason is told as the service said it.

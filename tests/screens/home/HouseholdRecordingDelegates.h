@@ -92,6 +92,7 @@ class RecordingPlacesDelegate final : public ManagePlacesViewDelegate, public Ca
   }
   void didUpdatePlace(const std::string& id, const PlaceDraft&) override { add("didUpdatePlace " + id); }
   void didDeletePlace(const std::string& id) override { add("didDeletePlace " + id); }
+  void didTapTryAgain() override { add("didTapTryAgain"); }
 };
 
 }  // namespace pelmora::testing

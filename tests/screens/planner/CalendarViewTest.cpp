@@ -275,13 +275,13 @@ TEST(EventForms, AFailedLoadIsToldWithTryAgainAndNoFields) {
   delegate->echo();
   pumpEvents();
 
-  TamselLabel* line = edit->loadFailureLine().label();
+  TamselLabel* line = edit->loadFailure().line();
   EXPECT_TRUE(line->isVisible());
   EXPECT_EQ(line->text().toStdString(), notLoaded);
   EXPECT_FALSE(edit->fields()->isVisible()) << "no empty event is shown";
   EXPECT_FALSE(edit->deleteButton()->isVisible());
-  ASSERT_TRUE(edit->tryAgainButton()->isVisible());
-  EXPECT_TRUE(pumpEventsUntil([&] { return edit->tryAgainButton()->hasFocus(); }));
+  ASSERT_TRUE(edit->loadFailure().tryAgainButton()->isVisible());
+  EXPECT_TRUE(pumpEventsUntil([&] { return edit->loadFailure().tryAgainButton()->hasFocus(); }));
   EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(notLoaded)});
   window.save("form-event-not-loaded");
 
@@ -299,7 +299,7 @@ TEST(EventForms, AFailedLoadIsToldWithTryAgainAndNoFields) {
   delegate->echo();
   pumpEvents();
   EXPECT_FALSE(line->isVisible());
-  EXPECT_FALSE(edit->tryAgainButton()->isVisible());
+  EXPECT_FALSE(edit->loadFailure().tryAgainButton()->isVisible());
   EXPECT_TRUE(edit->fields()->isVisible());
   EXPECT_TRUE(edit->deleteButton()->isVisible());
   EXPECT_TRUE(pumpEventsUntil([&] { return edit->fields()->title()->input()->field()->hasFocus(); }));

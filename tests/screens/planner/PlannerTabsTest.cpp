@@ -18,7 +18,10 @@
 #include "desktop/screens/groceries/GroceryRowView.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
 #include "tests/screens/ScreenTree.h"
+#include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QKeyEvent>
@@ -128,6 +131,65 @@ TEST_F(PlannerTabsTest, GroceriesAddCheckRefuseAndDelete) {
   tree.window.click(buttonTitled(tree.page(), "Delete item"));
   ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && screen->rowViews().size() == 2; }));
   EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk", "Eggs*"}));
+}
+
+// A tick from the keyboard shows at once, but what a reader hears first never claims it is kept:
+// a kept tick is told "checked" once, when the service answered; a tick on an item another member
+// deleted is told as the service's words, then the item now under the keyboard, never as checked.
+TEST_F(PlannerTabsTest, ATickIsToldCheckedOnlyOnceTheServiceKeptIt) {
+  tree.service.addGrocery(userId, "Milk");
+  const std::string bread = tree.service.addGrocery(userId, "Bread");
+  const std::string eggs = tree.service.addGrocery(userId, "Eggs");
+  openTab(Qt::Key_3, "groceries");
+  auto* screen = tree.window.findVisible<GroceriesScreen>("groceries");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(pumpEventsUntil([&] { return screen->rowViews().size() == 3; }));
+
+  struct Case {
+    const char* name;
+    std::size_t row;
+    bool gone;
+  };
+  const QString goneWords = QStringLiteral("That item is no longer on the list.");
+  for (const Case& c : {Case{"kept", 0, false}, Case{"gone", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    GroceryRowView* row = screen->rowViews()[c.row];
+    const std::string id = row->row().id;
+    if (c.gone) {
+      tree.service.failNext("PUT", "/groceries/" + id, 1, 404, R"({"error":"That item is no longer on the list."})");
+      tree.service.failNext("GET", "/groceries", 1, 200,
+                            R"([{"id":")" + screen->rowViews()[0]->row().id +
+                                R"(","name":"Milk","checked":true,"version":2},{"id":")" + eggs +
+                                R"(","name":"Eggs","version":1}])");
+    }
+    row->setFocus(Qt::TabFocusReason);
+    pumpEvents();
+    ListeningReader reader;
+    // Only the key: no answer can arrive before the mark is seen.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(row, &space);
+    EXPECT_TRUE(row->checkbox()->isOn()) << "the mark shows at once";
+    EXPECT_EQ(row->accessibleChecked(), false) << "a reader is not told it is kept yet";
+    EXPECT_TRUE(reader.all().empty()) << "nothing is said before the answer";
+
+    const auto stateChanges = [&] {
+      return reader.count(QAccessible::StateChanged, row) + reader.count(QAccessible::StateChanged, row->checkbox());
+    };
+    if (!c.gone) {
+      ASSERT_TRUE(pumpEventsUntil([&] { return row->accessibleChecked() == true; }));
+      pumpEvents();
+      EXPECT_EQ(reader.count(QAccessible::StateChanged, row), 1) << "told checked once";
+      EXPECT_TRUE(reader.spoken().empty());
+      continue;
+    }
+    ASSERT_TRUE(pumpEventsUntil([&] { return reader.spoken().size() >= 2; }));
+    ASSERT_TRUE(pumpEventsUntil([&] { return screen->rowViews().size() == 2; }));
+    EXPECT_EQ(reader.spoken(), (std::vector<QString>{goneWords, QStringLiteral("Eggs, not checked")}));
+    EXPECT_EQ(reader.all().front().alert, goneWords) << "the refusal is heard first";
+    EXPECT_EQ(stateChanges(), 0) << "the gone item was never told as checked";
+    EXPECT_EQ(namesOf(screen), (std::vector<std::string>{"Milk*", "Eggs"}));
+    EXPECT_EQ(tree.requestCount("PUT /groceries/" + bread), 1U) << "one press, one change";
+  }
 }
 
 TEST_F(PlannerTabsTest, CalendarAddEditAndDeleteWithTheConfirmation) {

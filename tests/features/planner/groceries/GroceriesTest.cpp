@@ -107,7 +107,7 @@ std::vector<EventCase> eventCases() {
        [](auto& d) { d.didToggleItem("g-1"); },
        status(200),
        {kMilkChecked},
-       {"[Milk 2 ✓, Eggs ✓]"},
+       {"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs ✓]"},
        {}},
       {"ToggleRefusedFlipsTheItemBack",
        [](auto& d) { d.didToggleItem("g-1"); },
@@ -303,9 +303,9 @@ TEST_F(GroceriesTest, AFailedToggleTakesBackOnlyItsOwnChange) {
   settle();
   milk->resolve(HttpResponse(500, {}, ""));
   settle();
-  // Eggs keeps its change, which the server accepted; only Milk flips back.
+  // Eggs keeps its change, which the server accepted (shown again as kept); only Milk flips back.
   EXPECT_EQ(describe(view().renders.take()),
-            (std::vector<std::string>{"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs]", "[Milk 2, Eggs]",
+            (std::vector<std::string>{"[Milk 2 ✓, Eggs ✓]", "[Milk 2 ✓, Eggs]", "[Milk 2 ✓, Eggs]", "[Milk 2, Eggs]",
                                       "[Milk 2, Eggs] error=Couldn't update the item (500)."}));
 }
 
@@ -411,7 +411,7 @@ TEST_F(GroceriesTest, DuplicateIdsChangeTheFirstItemInPlaceOfBoth) {
   transport().respond(200);
   delegate()->didToggleItem("g-1");
   settle();
-  EXPECT_EQ(describe(view().renders.take()), std::vector<std::string>{"[Milk ✓, Milk ✓]"});
+  EXPECT_EQ(describe(view().renders.take()), (std::vector<std::string>{"[Milk ✓, Milk ✓]", "[Milk ✓, Milk ✓]"}));
   delegate()->didTapItem("g-1");
   EXPECT_EQ(factory->editForms->views.at(0)->renders.last(), (EditGroceryItemViewModel{"Milk", ""}));
 }
