@@ -282,10 +282,11 @@ std::vector<Operation> operations() {
           "OneEvent", [](Services& s) { return discard(s.calendar.event("e-1")); },
           withFallback("Couldn't load the event")),
       withoutBody(op(
-          "AddEvent", [](Services& s) { return s.calendar.add("Dentist", "2024-03-05", "09:30", ""); },
+          "AddEvent", [](Services& s) { return discard(s.calendar.add("Dentist", "2024-03-05", "09:30", "")); },
           withFallback("Couldn't save the event"))),
       withoutBody(op(
-          "UpdateEvent", [](Services& s) { return s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes"); },
+          "UpdateEvent",
+          [](Services& s) { return discard(s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes")); },
           withFallback("Couldn't save the event"))),
       withoutBody(op(
           "DeleteEvent", [](Services& s) { return s.calendar.deleteEvent("e-1"); },

@@ -174,10 +174,13 @@ const std::vector<Change>& changes() {
        }},
       {"DeleteItem", [](Program& p, const Seen& s) { return p.groceries.deleteItem(s.item.id, s.item.version); }},
       {"ClearList", [](Program& p, const Seen&) { return p.groceries.clearAll(); }},
-      {"AddEvent", [](Program& p, const Seen&) { return p.calendar.add("Swimming", "2026-03-06", "17:00", ""); }, true},
+      {"AddEvent",
+       [](Program& p, const Seen&) { return testing::ended(p.calendar.add("Swimming", "2026-03-06", "17:00", "")); },
+       true},
       {"EditEvent",
        [](Program& p, const Seen& s) {
-         return p.calendar.update(s.event.id, "Dentist, bring card", "2026-03-05", "09:30", "", s.event.version);
+         return testing::ended(
+             p.calendar.update(s.event.id, "Dentist, bring card", "2026-03-05", "09:30", "", s.event.version));
        }},
       {"DeleteEvent", [](Program& p, const Seen& s) { return p.calendar.deleteEvent(s.event.id, s.event.version); }},
       {"AddTransaction",
