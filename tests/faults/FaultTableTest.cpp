@@ -332,10 +332,12 @@ std::vector<Operation> operations() {
       op(
           "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
       withReload(withoutBody(op(
-          "CreatePlace", [](Services& s) { return s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100); },
+          "CreatePlace",
+          [](Services& s) { return discard(s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100)); },
           withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
-          "UpdatePlace", [](Services& s) { return s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80); },
+          "UpdatePlace",
+          [](Services& s) { return discard(s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80)); },
           withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
           "DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); },

@@ -190,11 +190,15 @@ const std::vector<Change>& changes() {
                  .first());
        },
        true},
-      {"AddPlace", [](Program& p, const Seen&) { return p.places.createPlace("Pool", std::nullopt, 51.4, -0.1, 100); },
+      {"AddPlace",
+       [](Program& p, const Seen&) {
+         return testing::ended(p.places.createPlace("Pool", std::nullopt, 51.4, -0.1, 100));
+       },
        true},
       {"EditPlace",
        [](Program& p, const Seen& s) {
-         return p.places.updatePlace(s.place.id, "Big school", std::nullopt, 51.5, -0.12, 200, s.place.version);
+         return testing::ended(
+             p.places.updatePlace(s.place.id, "Big school", std::nullopt, 51.5, -0.12, 200, s.place.version));
        }},
       {"DeletePlace", [](Program& p, const Seen& s) { return p.places.deletePlace(s.place.id, s.place.version); }},
       {"RenameHousehold", [](Program& p, const Seen&) { return testing::ended(p.family.rename("Noor's home")); }},

@@ -144,10 +144,10 @@ const Kind kEvents{
 
 const Kind kPlaces{
     "places",
-    [](Member& m) { return m.places.createPlace("School", std::nullopt, 51.5, -0.12, 150); },
+    [](Member& m) { return testing::ended(m.places.createPlace("School", std::nullopt, 51.5, -0.12, 150)); },
     readPlace,
     [](Member& m, Copy seen, std::string name) {
-      return m.places.updatePlace(seen.id, name, std::nullopt, 51.5, -0.12, 200, seen.version);
+      return testing::ended(m.places.updatePlace(seen.id, name, std::nullopt, 51.5, -0.12, 200, seen.version));
     },
     [](Member& m, Copy seen) { return m.places.deletePlace(seen.id, seen.version); },
     "Someone changed this place since you opened it.",
