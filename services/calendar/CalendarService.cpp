@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarService.h"
 
+#include "platform/json/JsonError.h"
 #include "platform/json/JsonText.h"
 #include "services/api/ApiRequest.h"
 #include "services/calendar/CalendarEventDto.h"
@@ -7,9 +8,10 @@
 #include "services/api/UrlEncoding.h"
 #include "platform/time/LocalDateTime.h"
 
+#include <algorithm>
 #include <cstdio>
-
 #include <utility>
+#include <vector>
 
 namespace pelmora {
 
@@ -62,14 +64,20 @@ Task<std::optional<CalendarEvent>> fetchEvent(Api api, std::string id) {
   co_return readJson<CalendarEventDto>(response.body).toDomain();
 }
 
-Task<void> addEvent(Api api, std::string body) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Post, "/events", std::move(body));
-  if (response.status != 201 && response.status != 200) throw failure(*api, response, "Couldn't save the event");
-}
-
-Task<void> updateEvent(Api api, std::string id, std::string body) {
-  HttpResponse response = co_await sendTo(api, HttpMethod::Put, eventPath(id), std::move(body));
-  if (response.status != 200) throw failure(*api, response, "Couldn't save the event");
+// The event as the service stored it, with its id and the state the next change names. A success
+// without a readable event (a service that sends only the status) still saved it: it yields the
+// event as sent, naming no state, and the next change is served as before.
+Task<CalendarEvent> keepEvent(Api api, HttpMethod method, std::string path, std::string body,
+                              std::vector<int> successes, CalendarEvent sent) {
+  HttpResponse response = co_await sendTo(api, method, std::move(path), std::move(body));
+  if (std::ranges::find(successes, response.status) == successes.end()) {
+    throw failure(*api, response, "Couldn't save the event");
+  }
+  try {
+    co_return readJson<CalendarEventDto>(response.body).toDomain();
+  } catch (const JsonError&) {
+    co_return sent;
+  }
 }
 
 Task<void> removeEvent(Api api, std::string id, std::int64_t seenVersion) {
@@ -91,14 +99,18 @@ Task<std::vector<CalendarEvent>> CalendarService::upcoming() { return fetchUpcom
 
 Task<std::optional<CalendarEvent>> CalendarService::event(std::string id) { return fetchEvent(api_, std::move(id)); }
 
-Task<void> CalendarService::add(std::string title, std::string date, std::string time, std::string notes) {
-  return addEvent(api_, eventBody(std::move(title), std::move(date), std::move(time), std::move(notes)));
+Task<CalendarEvent> CalendarService::add(std::string title, std::string date, std::string time, std::string notes) {
+  std::string body = eventBody(title, date, time, notes);
+  CalendarEvent sent("", std::move(title), std::move(date), std::move(time), std::move(notes));
+  return keepEvent(api_, HttpMethod::Post, "/events", std::move(body), {201, 200}, std::move(sent));
 }
 
-Task<void> CalendarService::update(std::string id, std::string title, std::string date, std::string time,
-                                   std::string notes, std::int64_t seenVersion) {
-  return updateEvent(api_, std::move(id),
-                     eventBody(std::move(title), std::move(date), std::move(time), std::move(notes), seenVersion));
+Task<CalendarEvent> CalendarService::update(std::string id, std::string title, std::string date, std::string time,
+                                            std::string notes, std::int64_t seenVersion) {
+  std::string body = eventBody(title, date, time, notes, seenVersion);
+  CalendarEvent sent(id, std::move(title), std::move(date), std::move(time), std::move(notes));
+  std::string path = eventPath(id);
+  return keepEvent(api_, HttpMethod::Put, std::move(path), std::move(body), {200}, std::move(sent));
 }
 
 Task<void> CalendarService::deleteEvent(std::string id, std::int64_t seenVersion) {

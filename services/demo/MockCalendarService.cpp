@@ -36,20 +36,20 @@ Task<std::optional<CalendarEvent>> MockCalendarService::event(std::string id) {
   co_return *found;
 }
 
-Task<void> MockCalendarService::add(std::string title, std::string date, std::string time, std::string notes) {
-  events_.emplace_back("evt-" + std::to_string(nextId_), std::move(title), std::move(date), std::move(time),
-                       std::move(notes));
+Task<CalendarEvent> MockCalendarService::add(std::string title, std::string date, std::string time, std::string notes) {
+  CalendarEvent added("evt-" + std::to_string(nextId_), std::move(title), std::move(date), std::move(time),
+                      std::move(notes));
   ++nextId_;
-  co_return;
+  events_.push_back(added);
+  co_return added;
 }
 
-Task<void> MockCalendarService::update(std::string id, std::string title, std::string date, std::string time,
-                                       std::string notes, std::int64_t) {
-  auto found = std::find_if(events_.begin(), events_.end(), [&](const CalendarEvent& e) { return e.id == id; });
-  if (found != events_.end()) {
-    *found = CalendarEvent(std::move(id), std::move(title), std::move(date), std::move(time), std::move(notes));
-  }
-  co_return;
+Task<CalendarEvent> MockCalendarService::update(std::string id, std::string title, std::string date, std::string time,
+                                                std::string notes, std::int64_t) {
+  CalendarEvent changed(std::move(id), std::move(title), std::move(date), std::move(time), std::move(notes));
+  auto found = std::find_if(events_.begin(), events_.end(), [&](const CalendarEvent& e) { return e.id == changed.id; });
+  if (found != events_.end()) *found = changed;
+  co_return changed;
 }
 
 Task<void> MockCalendarService::deleteEvent(std::string id, std::int64_t) {

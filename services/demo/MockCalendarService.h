@@ -19,9 +19,9 @@ class MockCalendarService final : public CalendarServiceInterface {
   Task<std::vector<CalendarEvent>> upcoming() override;
   Task<std::optional<CalendarEvent>> event(std::string id) override;
   // Ids run "evt-100", "evt-101", ...
-  Task<void> add(std::string title, std::string date, std::string time, std::string notes) override;
-  Task<void> update(std::string id, std::string title, std::string date, std::string time, std::string notes,
-                    std::int64_t seenVersion = 0) override;
+  Task<CalendarEvent> add(std::string title, std::string date, std::string time, std::string notes) override;
+  Task<CalendarEvent> update(std::string id, std::string title, std::string date, std::string time, std::string notes,
+                             std::int64_t seenVersion = 0) override;
   Task<void> deleteEvent(std::string id, std::int64_t seenVersion = 0) override;
 
  private:

@@ -61,13 +61,16 @@ StateView<LocationAuthStatus> MockLocationService::authStatus() const { return a
 
 StateView<std::optional<DeviceLocation>> MockLocationService::myLocation() const { return myLocation_.view(); }
 
-Task<void> MockLocationService::createPlace(std::string, std::optional<std::string>, double, double, std::int32_t) {
-  return done();
+// The demo keeps nothing: an add or a change yields the place as sent, naming no state.
+Task<Place> MockLocationService::createPlace(std::string name, std::optional<std::string> address, double latitude,
+                                             double longitude, std::int32_t radiusMeters) {
+  co_return Place("", std::move(name), std::move(address), latitude, longitude, radiusMeters);
 }
 
-Task<void> MockLocationService::updatePlace(std::string, std::string, std::optional<std::string>, double, double,
-                                            std::int32_t, std::int64_t) {
-  return done();
+Task<Place> MockLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
+                                             double latitude, double longitude, std::int32_t radiusMeters,
+                                             std::int64_t) {
+  co_return Place(std::move(placeId), std::move(name), std::move(address), latitude, longitude, radiusMeters);
 }
 
 Task<void> MockLocationService::deletePlace(std::string, std::int64_t) { return done(); }

@@ -28,10 +28,10 @@ class MockLocationService final : public LocationServiceInterface {
   void stopTracking() override {}
   void shutdown() override {}
 
-  Task<void> createPlace(std::string name, std::optional<std::string> address, double latitude, double longitude,
-                         std::int32_t radiusMeters) override;
-  Task<void> updatePlace(std::string placeId, std::string name, std::optional<std::string> address, double latitude,
-                         double longitude, std::int32_t radiusMeters, std::int64_t seenVersion = 0) override;
+  Task<Place> createPlace(std::string name, std::optional<std::string> address, double latitude, double longitude,
+                          std::int32_t radiusMeters) override;
+  Task<Place> updatePlace(std::string placeId, std::string name, std::optional<std::string> address, double latitude,
+                          double longitude, std::int32_t radiusMeters, std::int64_t seenVersion = 0) override;
   Task<void> deletePlace(std::string placeId, std::int64_t seenVersion = 0) override;
   Flow<std::vector<Place>> places() const override;
   Task<void> refreshPlaces() override;

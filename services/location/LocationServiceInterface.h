@@ -41,13 +41,15 @@ class LocationServiceInterface {
   // Disconnects from the controller and stops all background work for good.
   virtual void shutdown() = 0;
 
-  virtual Task<void> createPlace(std::string name, std::optional<std::string> address, double latitude,
-                                 double longitude, std::int32_t radiusMeters) = 0;
+  // An add and a change yield the place as the service stored it, with the state the next change
+  // names (an answer that carries no place yields the one sent, naming none).
+  virtual Task<Place> createPlace(std::string name, std::optional<std::string> address, double latitude,
+                                  double longitude, std::int32_t radiusMeters) = 0;
   // A change or delete names the place's state it was made from (`seenVersion`, 0 for none): the
   // service refuses it, as changed, once another member has changed the place since.
-  virtual Task<void> updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
-                                 double latitude, double longitude, std::int32_t radiusMeters,
-                                 std::int64_t seenVersion = 0) = 0;
+  virtual Task<Place> updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
+                                  double latitude, double longitude, std::int32_t radiusMeters,
+                                  std::int64_t seenVersion = 0) = 0;
   virtual Task<void> deletePlace(std::string placeId, std::int64_t seenVersion = 0) = 0;
   virtual Flow<std::vector<Place>> places() const = 0;
   // Reloads the places that places() reports.

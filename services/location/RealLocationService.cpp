@@ -6,6 +6,7 @@
 #include "platform/async/SupervisorScope.h"
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
+#include "platform/json/JsonError.h"
 #include "platform/json/JsonText.h"
 #include "services/api/ApiRequest.h"
 #include "services/api/ServiceError.h"
@@ -13,7 +14,9 @@
 #include "services/location/LocationUploadThrottle.h"
 #include "services/api/UrlEncoding.h"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace pelmora {
@@ -35,6 +38,16 @@ Task<void> ignoringFailure(Task<void> task) {
 // The member that stands for this device on the map.
 HouseholdMember meMember(const DeviceLocation& location) {
   return HouseholdMember("me", "You", "Y", location.latitude, location.longitude, "You");
+}
+
+// The place a success's answer carries, with the state the service gave it; nothing when the body
+// holds none.
+std::optional<Place> storedPlace(const std::string& body) {
+  try {
+    return readJson<PlaceDto>(body).toPlace();
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
 }
 
 // This device's own member always comes last.
@@ -79,8 +92,10 @@ class RealLocationService::Core final : public LocationUpdatesListener,
   static Task<void> fetchHousehold(std::shared_ptr<Core> core);
   static Task<void> fetchPlaces(std::shared_ptr<Core> core);
   static Task<void> fetchGeofenceEvents(std::shared_ptr<Core> core);
-  static Task<void> editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback,
-                              bool goneIsDone = false);
+  static Task<std::optional<Place>> editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback,
+                                              bool goneIsDone = false);
+  static Task<Place> keepPlace(std::shared_ptr<Core> core, HttpRequest request, Place sent);
+  static Task<void> removePlace(std::shared_ptr<Core> core, HttpRequest request);
   static Task<std::vector<TrailPoint>> history(std::shared_ptr<Core> core, std::string userId);
 
   const std::shared_ptr<AuthenticatedApiClient> api;
@@ -111,6 +126,19 @@ class RealLocationService::Core final : public LocationUpdatesListener,
     std::lock_guard lock(placesMutex);
     if (ticket < placesApplied) return;
     placesApplied = ticket;
+    placesState.set(std::move(list));
+  }
+  // The place as the service stored it replaces its older copy in the list at once, newer than any
+  // read still on its way: should the reload after it fail, the next change from the list still
+  // names the state the service gave it. A new place waits for the reload, so a list never read
+  // does not show it alone.
+  void keepStored(const Place& stored) {
+    std::lock_guard lock(placesMutex);
+    std::vector<Place> list = placesState.value();
+    auto found = std::ranges::find(list, stored.id, &Place::id);
+    if (found == list.end()) return;
+    *found = stored;
+    placesApplied = ++placesIssued;
     placesState.set(std::move(list));
   }
 
@@ -175,22 +203,39 @@ Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> 
   core->alertsState.set(std::move(list));
 }
 
-Task<void> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request, std::string fallback,
-                                                bool goneIsDone) {
+Task<std::optional<Place>> RealLocationService::Core::editPlace(std::shared_ptr<Core> core, HttpRequest request,
+                                                                std::string fallback, bool goneIsDone) {
   // A request that got no answer reaches the caller at once and skips the reload. Any answer,
   // refusal too, is followed by a reload, so the places shown are the ones the service holds; a
-  // refusal then reaches the caller with the service's reason.
+  // refusal then reaches the caller with the service's reason. A success yields the place its
+  // answer carries, if any.
   const HttpMethod method = request.method;
   HttpResponse response = co_await core->api->http().send(std::move(request));
   // Refused for a household the member has left: there is nothing of theirs to reload, and the
   // page that sent it says why before the screens move on.
   noteHouseholdRefusal(*core->api, method, response);
   if (refusedAsNotMember(response)) throw failure(*core->api, response, fallback);
+  const bool succeeded = response.status >= 200 && response.status <= 299;
+  std::optional<Place> stored = succeeded ? storedPlace(response.body) : std::nullopt;
+  if (stored) core->keepStored(*stored);
   co_await ignoringFailure(fetchPlaces(core));
-  if (response.status >= 200 && response.status <= 299) co_return;
+  if (succeeded) co_return stored;
   ServiceError refused = failure(*core->api, response, fallback);
   // A place another member deleted first is gone, as a delete asked.
   if (!(goneIsDone && refused.gone())) throw refused;
+  co_return std::nullopt;
+}
+
+// A success without a place (a service that sends only the status) still saved it: the place as
+// sent, naming no state, and the next change is served as before.
+Task<Place> RealLocationService::Core::keepPlace(std::shared_ptr<Core> core, HttpRequest request, Place sent) {
+  std::optional<Place> stored = co_await editPlace(std::move(core), std::move(request), "Couldn't save the place");
+  if (stored) co_return std::move(*stored);
+  co_return sent;
+}
+
+Task<void> RealLocationService::Core::removePlace(std::shared_ptr<Core> core, HttpRequest request) {
+  co_await editPlace(std::move(core), std::move(request), "Couldn't delete the place", true);
 }
 
 Task<std::vector<TrailPoint>> RealLocationService::Core::history(std::shared_ptr<Core> core, std::string userId) {
@@ -258,29 +303,30 @@ void RealLocationService::shutdown() {
   core_->scope.cancel();
 }
 
-Task<void> RealLocationService::createPlace(std::string name, std::optional<std::string> address, double latitude,
-                                            double longitude, std::int32_t radiusMeters) {
-  CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
-  return Core::editPlace(
+Task<Place> RealLocationService::createPlace(std::string name, std::optional<std::string> address, double latitude,
+                                             double longitude, std::int32_t radiusMeters) {
+  CreatePlaceBody body(name, address, latitude, longitude, radiusMeters);
+  Place sent("", std::move(name), std::move(address), latitude, longitude, radiusMeters);
+  return Core::keepPlace(
       core_,
       HttpRequest(HttpMethod::Post, core_->api->url(inShownHousehold(*core_->api, "/places")), {}, writeJson(body)),
-      "Couldn't save the place");
+      std::move(sent));
 }
 
-Task<void> RealLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
-                                            double latitude, double longitude, std::int32_t radiusMeters,
-                                            std::int64_t seenVersion) {
-  CreatePlaceBody body(std::move(name), std::move(address), latitude, longitude, radiusMeters);
+Task<Place> RealLocationService::updatePlace(std::string placeId, std::string name, std::optional<std::string> address,
+                                             double latitude, double longitude, std::int32_t radiusMeters,
+                                             std::int64_t seenVersion) {
+  CreatePlaceBody body(name, address, latitude, longitude, radiusMeters);
   body.version = seenVersion;
   std::string url = core_->api->url(inShownHousehold(*core_->api, "/places/" + encodePathSegment(placeId)));
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)),
-                         "Couldn't save the place");
+  Place sent(std::move(placeId), std::move(name), std::move(address), latitude, longitude, radiusMeters);
+  return Core::keepPlace(core_, HttpRequest(HttpMethod::Patch, std::move(url), {}, writeJson(body)), std::move(sent));
 }
 
 Task<void> RealLocationService::deletePlace(std::string placeId, std::int64_t seenVersion) {
   std::string url = core_->api->url(
       inShownHousehold(*core_->api, withSeenVersion("/places/" + encodePathSegment(placeId), seenVersion)));
-  return Core::editPlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)), "Couldn't delete the place", true);
+  return Core::removePlace(core_, HttpRequest(HttpMethod::Delete, std::move(url)));
 }
 
 Flow<std::vector<Place>> RealLocationService::places() const { return core_->placesState.flow(); }

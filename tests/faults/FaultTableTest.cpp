@@ -282,10 +282,11 @@ std::vector<Operation> operations() {
           "OneEvent", [](Services& s) { return discard(s.calendar.event("e-1")); },
           withFallback("Couldn't load the event")),
       withoutBody(op(
-          "AddEvent", [](Services& s) { return s.calendar.add("Dentist", "2024-03-05", "09:30", ""); },
+          "AddEvent", [](Services& s) { return discard(s.calendar.add("Dentist", "2024-03-05", "09:30", "")); },
           withFallback("Couldn't save the event"))),
       withoutBody(op(
-          "UpdateEvent", [](Services& s) { return s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes"); },
+          "UpdateEvent",
+          [](Services& s) { return discard(s.calendar.update("e-1", "Dentist", "2024-03-05", "", "notes")); },
           withFallback("Couldn't save the event"))),
       withoutBody(op(
           "DeleteEvent", [](Services& s) { return s.calendar.deleteEvent("e-1"); },
@@ -331,10 +332,12 @@ std::vector<Operation> operations() {
       op(
           "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
       withReload(withoutBody(op(
-          "CreatePlace", [](Services& s) { return s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100); },
+          "CreatePlace",
+          [](Services& s) { return discard(s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100)); },
           withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
-          "UpdatePlace", [](Services& s) { return s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80); },
+          "UpdatePlace",
+          [](Services& s) { return discard(s.location.updatePlace("p-1", "Gym", "High St", 51.5, -0.1, 80)); },
           withFallback("Couldn't save the place")))),
       withReload(withoutBody(op(
           "DeletePlace", [](Services& s) { return s.location.deletePlace("p-1"); },

@@ -174,10 +174,13 @@ const std::vector<Change>& changes() {
        }},
       {"DeleteItem", [](Program& p, const Seen& s) { return p.groceries.deleteItem(s.item.id, s.item.version); }},
       {"ClearList", [](Program& p, const Seen&) { return p.groceries.clearAll(); }},
-      {"AddEvent", [](Program& p, const Seen&) { return p.calendar.add("Swimming", "2026-03-06", "17:00", ""); }, true},
+      {"AddEvent",
+       [](Program& p, const Seen&) { return testing::ended(p.calendar.add("Swimming", "2026-03-06", "17:00", "")); },
+       true},
       {"EditEvent",
        [](Program& p, const Seen& s) {
-         return p.calendar.update(s.event.id, "Dentist, bring card", "2026-03-05", "09:30", "", s.event.version);
+         return testing::ended(
+             p.calendar.update(s.event.id, "Dentist, bring card", "2026-03-05", "09:30", "", s.event.version));
        }},
       {"DeleteEvent", [](Program& p, const Seen& s) { return p.calendar.deleteEvent(s.event.id, s.event.version); }},
       {"AddTransaction",
@@ -187,11 +190,15 @@ const std::vector<Change>& changes() {
                  .first());
        },
        true},
-      {"AddPlace", [](Program& p, const Seen&) { return p.places.createPlace("Pool", std::nullopt, 51.4, -0.1, 100); },
+      {"AddPlace",
+       [](Program& p, const Seen&) {
+         return testing::ended(p.places.createPlace("Pool", std::nullopt, 51.4, -0.1, 100));
+       },
        true},
       {"EditPlace",
        [](Program& p, const Seen& s) {
-         return p.places.updatePlace(s.place.id, "Big school", std::nullopt, 51.5, -0.12, 200, s.place.version);
+         return testing::ended(
+             p.places.updatePlace(s.place.id, "Big school", std::nullopt, 51.5, -0.12, 200, s.place.version));
        }},
       {"DeletePlace", [](Program& p, const Seen& s) { return p.places.deletePlace(s.place.id, s.place.version); }},
       {"RenameHousehold", [](Program& p, const Seen&) { return testing::ended(p.family.rename("Noor's home")); }},

@@ -133,10 +133,10 @@ const Kind kItems{
 
 const Kind kEvents{
     "events",
-    [](Member& m) { return m.calendar.add("Dentist", "2026-03-05", "09:30", ""); },
+    [](Member& m) { return testing::ended(m.calendar.add("Dentist", "2026-03-05", "09:30", "")); },
     readEvent,
     [](Member& m, Copy seen, std::string name) {
-      return m.calendar.update(seen.id, name, "2026-03-05", "10:00", "", seen.version);
+      return testing::ended(m.calendar.update(seen.id, name, "2026-03-05", "10:00", "", seen.version));
     },
     [](Member& m, Copy seen) { return m.calendar.deleteEvent(seen.id, seen.version); },
     "Someone changed this event since you opened it.",
@@ -144,10 +144,10 @@ const Kind kEvents{
 
 const Kind kPlaces{
     "places",
-    [](Member& m) { return m.places.createPlace("School", std::nullopt, 51.5, -0.12, 150); },
+    [](Member& m) { return testing::ended(m.places.createPlace("School", std::nullopt, 51.5, -0.12, 150)); },
     readPlace,
     [](Member& m, Copy seen, std::string name) {
-      return m.places.updatePlace(seen.id, name, std::nullopt, 51.5, -0.12, 200, seen.version);
+      return testing::ended(m.places.updatePlace(seen.id, name, std::nullopt, 51.5, -0.12, 200, seen.version));
     },
     [](Member& m, Copy seen) { return m.places.deletePlace(seen.id, seen.version); },
     "Someone changed this place since you opened it.",
@@ -320,7 +320,8 @@ TEST(StaleEventFormTest, AFormOpenedBeforeAnotherChangeTellsAndASecondPressGoesT
   const std::string id = view.renders.last().events.at(0).id;
   auto moveBySam = [&](const std::string& time) {
     const Copy seen = runMain(readEvent(home.sam()));
-    EXPECT_FALSE(refusalOf(home.sam().calendar.update(id, "Dentist", "2024-03-06", time, "", seen.version)));
+    EXPECT_FALSE(
+        refusalOf(testing::ended(home.sam().calendar.update(id, "Dentist", "2024-03-06", time, "", seen.version))));
   };
 
   view.requireDelegate()->didTapEvent(id);
@@ -427,8 +428,8 @@ TEST_P(SaveAgainTest, KeepsWhatEachMemberChanged) {
     refusal = [&form] { return form.renders.last().errorMessage; };
     shown = [&form] { return std::pair{form.renders.last().title, form.renders.last().notes}; };
     const CalendarEvent seen = runMain(home.sam().calendar.fetch()).at(0);
-    EXPECT_FALSE(
-        refusalOf(home.sam().calendar.update(id, c.sam.first, "2024-03-05", "09:30", c.sam.second, seen.version)));
+    EXPECT_FALSE(refusalOf(testing::ended(
+        home.sam().calendar.update(id, c.sam.first, "2024-03-05", "09:30", c.sam.second, seen.version))));
   } else {
     items->views[0]->requireDelegate()->didTapItem(id);
     auto& form = *items->editForms->views.at(0);

@@ -9,6 +9,9 @@ namespace pelmora {
 
 namespace {
 
+// What the service stored comes to every screen with its list of places.
+Task<void> edited(Task<Place> edit) { co_await std::move(edit); }
+
 // Awaits `edit`; a failure goes to `refused` with its text (a caller that passed none lets it go:
 // the service's next reload shows the places as it holds them). True when the edit succeeded.
 Task<bool> told(Task<void> edit, const PlaceEditor::Refused& refused) {
@@ -32,9 +35,9 @@ PlaceEditor::PlaceEditor(std::shared_ptr<LocationServiceInterface> locationServi
 bool PlaceEditor::create(SupervisorScope& scope, const PlaceDraft& place, Saved saved, Refused refused) {
   if (creating_) return false;
   creating_ = true;
-  scope.launch(runCreate(
-      locationService_->createPlace(place.name, place.address, place.latitude, place.longitude, place.radiusMeters),
-      form_, std::move(saved), std::move(refused)));
+  scope.launch(runCreate(edited(locationService_->createPlace(place.name, place.address, place.latitude,
+                                                              place.longitude, place.radiusMeters)),
+                         form_, std::move(saved), std::move(refused)));
   return true;
 }
 
@@ -50,8 +53,8 @@ Task<void> PlaceEditor::runCreate(Task<void> edit, std::int64_t form, Saved save
 
 void PlaceEditor::update(SupervisorScope& scope, const std::string& placeId, const PlaceDraft& place, Refused refused,
                          std::int64_t seenVersion) {
-  scope.launch(runUpdate(locationService_->updatePlace(placeId, place.name, place.address, place.latitude,
-                                                       place.longitude, place.radiusMeters, seenVersion),
+  scope.launch(runUpdate(edited(locationService_->updatePlace(placeId, place.name, place.address, place.latitude,
+                                                              place.longitude, place.radiusMeters, seenVersion)),
                          refused));
 }
 

@@ -4,6 +4,14 @@
 
 namespace pelmora {
 
+namespace {
+
+// The form closes once the event is kept, and the calendar reads it again: what was stored is the
+// calendar's.
+Task<void> added(Task<CalendarEvent> add) { co_await std::move(add); }
+
+}  // namespace
+
 AddCalendarEventInteractor::AddCalendarEventInteractor(std::shared_ptr<AddCalendarEventPresentable> presenter,
                                                        std::shared_ptr<CalendarServiceInterface> calendarService,
                                                        const Clock& clock)
@@ -39,7 +47,7 @@ void AddCalendarEventInteractor::setAllDay(bool allDay) {
 void AddCalendarEventInteractor::save(const std::string& title, const std::string& notes) {
   if (!isActive() || !schedule_.hasDate() || !save_.begin()) return;
   presenter()->presentError(std::nullopt);
-  auto add = calendarService_->add(title, schedule_.wireDate(), schedule_.wireTime(), notes);
+  auto add = added(calendarService_->add(title, schedule_.wireDate(), schedule_.wireTime(), notes));
   activeScope().launch(save_.run(
       std::move(add), [this] { finish(); }, [this](const std::string& reason) { presenter()->presentError(reason); }));
 }

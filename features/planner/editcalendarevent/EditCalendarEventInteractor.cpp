@@ -12,6 +12,10 @@ namespace pelmora {
 
 namespace {
 
+// The form closes once the event is saved, and the calendar reads it again: what was stored is the
+// calendar's.
+Task<void> saved(Task<CalendarEvent> update) { co_await std::move(update); }
+
 // What the event holds now, as a sentence after the service's words.
 std::string nowHolds(const CalendarEvent& event) {
   std::string text = "It now reads \u201c" + event.title + "\u201d on " + prettyDateFull(event.date);
@@ -118,7 +122,7 @@ void EditCalendarEventInteractor::save(const std::string& title, const std::stri
   sent.notes = notes;
   sent.date = schedule_.wireDate();
   sent.time = schedule_.wireTime();
-  auto update = calendarService_->update(eventId_, sent.title, sent.date, sent.time, sent.notes, version_);
+  auto update = saved(calendarService_->update(eventId_, sent.title, sent.date, sent.time, sent.notes, version_));
   activeScope().launch(requests_.runSave(madeFromSeen(
       std::move(update), [this, sent] { return readAgain(sent); }, "Save again to keep yours.", false)));
 }

@@ -47,14 +47,14 @@ std::vector<Operation> operations() {
        {200},
        {{500, "Couldn't load the event (500)."}}},
       {"add",
-       [](CalendarService& s) { return s.add("Picnic", "2024-03-05", "", ""); },
+       [](CalendarService& s) { return testing::ended(s.add("Picnic", "2024-03-05", "", "")); },
        HttpMethod::Post,
        "/events",
        R"({"title":"Picnic","date":"2024-03-05","time":"","notes":""})",
        {201, 200},
        {{204, "Couldn't save the event (204)."}}},
       {"update",
-       [](CalendarService& s) { return s.update("e1", "Dinner", "2024-03-05", "19:00", "n"); },
+       [](CalendarService& s) { return testing::ended(s.update("e1", "Dinner", "2024-03-05", "19:00", "n")); },
        HttpMethod::Put,
        "/events/e1",
        R"({"title":"Dinner","date":"2024-03-05","time":"19:00","notes":"n"})",
@@ -122,6 +122,23 @@ TEST(CalendarServiceTest, AnUnknownEventIsNothingAndIdsStayOneSegment) {
   EXPECT_EQ(api.transport().request(1).url, api.url("/events/..%2Fhousehold"));
   EXPECT_EQ(api.transport().request(2).url, api.url("/events/e1%3Fall%3D1"));
   EXPECT_EQ(api.transport().request(3).url, api.url("/events/%2E%2E"));
+}
+
+// An add's and a change's answer carry the event as the service stored it: that event, with the id
+// and the state the service gave it, is what they yield. An answer with only a status still counts
+// as kept, and yields the event as sent, naming no state.
+TEST(CalendarServiceTest, AnAddOrAChangeYieldsTheEventTheServiceStored) {
+  FakeApiClient api;
+  CalendarService service(api);
+  const std::string stored =
+      R"({"id":"e7","title":"Dinner","date":"2024-03-06","time":"20:00","notes":"","version":9})";
+  const CalendarEvent kept("e7", "Dinner", "2024-03-06", "20:00", "", 9);
+  api.transport().respond(201, stored).respond(200, stored).respond(201).respond(200, "not json");
+  EXPECT_EQ(runMain(service.add(" Dinner ", "2024-03-06", "20:00", "")), kept);
+  EXPECT_EQ(runMain(service.update("e7", " Dinner ", "2024-03-06", "20:00", "", 3)), kept);
+  EXPECT_EQ(runMain(service.add("Picnic", "2024-03-05", "", "")), CalendarEvent("", "Picnic", "2024-03-05", "", ""));
+  EXPECT_EQ(runMain(service.update("e1", "Dinner", "2024-03-05", "19:00", "n", 4)),
+            CalendarEvent("e1", "Dinner", "2024-03-05", "19:00", "n", 0));
 }
 
 // The service may run in any zone: the member's own local now goes with the request, so the

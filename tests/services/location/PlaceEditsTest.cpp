@@ -43,7 +43,8 @@ class PlaceEditsTest : public ::testing::Test {
 };
 
 // A refused edit fails with the service's reason, after the places were reloaded.
-std::string refusal(Task<void> edit) {
+template <class T>
+std::string refusal(Task<T> edit) {
   try {
     runMain(std::move(edit));
   } catch (const ServiceError& error) {
@@ -78,6 +79,35 @@ TEST_F(PlaceEditsTest, EditsReloadThePlacesAndARefusalFailsWithTheServiceText) {
   EXPECT_EQ(request(6), HttpRequest(HttpMethod::Delete, url("/places/%2E%2E")));
   EXPECT_EQ(transport().requestCount(), 8u);
   EXPECT_EQ(places(), kOld);
+}
+
+// An add's and a change's answer carry the place as the service stored it: that place, with the id
+// and the state the service gave it, is what they yield. The list holds the changed place at once,
+// so the next change from it names that state even when the reload after it gets no list. An
+// answer with only a status still counts as saved, naming no state.
+TEST_F(PlaceEditsTest, AnAddOrAChangeYieldsThePlaceTheServiceStored) {
+  transport().respond(200, R"([{"id":"p1","name":"Home","latitude":1,"longitude":2,"version":3}])");
+  runMain(service.refreshPlaces());
+  const Place moved("p1", "Home", std::nullopt, 1.5, 2, 200, 9);
+  transport()
+      .respond(200, R"({"id":"p1","name":"Home","latitude":1.5,"longitude":2,"radiusMeters":200,"version":9})")
+      .respond(500);
+  EXPECT_EQ(runMain(service.updatePlace("p1", " Home ", std::nullopt, 1.5, 2, 200, 3)), moved);
+  EXPECT_EQ(places(), std::vector<Place>{moved});
+
+  const Place gym("p2", "Gym", "1 High St", 3, 4, 80, 1);
+  transport()
+      .respond(201, R"({"id":"p2","name":"Gym","address":"1 High St","latitude":3,"longitude":4,"radiusMeters":80,)"
+                    R"("version":1})")
+      .respond(500);
+  EXPECT_EQ(runMain(service.createPlace("Gym", "1 High St", 3, 4, 80)), gym);
+  EXPECT_EQ(places(), std::vector<Place>{moved});
+
+  transport().respond(200).respond(500).respond(201, "[]").respond(500);
+  EXPECT_EQ(runMain(service.updatePlace("p1", "Home", std::nullopt, 1, 2, 150, 9)),
+            Place("p1", "Home", std::nullopt, 1, 2, 150));
+  EXPECT_EQ(runMain(service.createPlace("Gym", std::nullopt, 3, 4, 80)), Place("", "Gym", std::nullopt, 3, 4, 80));
+  EXPECT_EQ(places(), std::vector<Place>{moved});
 }
 
 TEST_F(PlaceEditsTest, AnEditThatGetsNoAnswerFailsWithoutReloading) {
