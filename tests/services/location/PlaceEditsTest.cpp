@@ -116,11 +116,17 @@ TEST_F(PlaceEditsTest, AnEditThatGetsNoAnswerFailsWithoutReloading) {
   EXPECT_EQ(transport().requestCount(), 1u);
 }
 
-TEST_F(PlaceEditsTest, RefreshKeepsThePlacesOnAStatusAndFailsOnAnUnreadableBody) {
-  transport().respond(200, kOldPlaces).respond(500, kNewPlaces).respond(200, R"([{"id":"p2"}])");
+// A refusal is a load that failed, as an unreadable answer is, so the page can say the places were
+// not read instead of showing none; the places kept stay as they were.
+TEST_F(PlaceEditsTest, RefreshFailsOnARefusalOrAnUnreadableBodyAndKeepsThePlaces) {
+  transport().respond(200, kOldPlaces);
   runMain(service.refreshPlaces());
-  runMain(service.refreshPlaces());
-  EXPECT_EQ(places(), kOld);
+  for (int status : {500, 503, 404}) {
+    transport().respond(status, kNewPlaces);
+    EXPECT_THROW(runMain(service.refreshPlaces()), ServiceError) << status;
+    EXPECT_EQ(places(), kOld) << status;
+  }
+  transport().respond(200, R"([{"id":"p2"}])");
   EXPECT_THROW(runMain(service.refreshPlaces()), JsonError);
   EXPECT_EQ(places(), kOld);
 }
