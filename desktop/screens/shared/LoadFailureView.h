@@ -17,7 +17,6 @@
 
 namespace pelmora {
 
-
 // What a page shows in place of a record it could not load: a card with a message block that says
 // so, and "Try again" under it, which holds the keyboard (Return presses it). The page shows the
 // card instead of its content while the view model brings a reason, and its content again once the

@@ -32,7 +32,9 @@ class PlacesLoadRoadTest : public ::testing::TestWithParam<Next> {
     ASSERT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("settings.places") != nullptr; }));
   }
 
-  QWidget* placeRow() const { return tree.window.findVisible<TamselListRow>(QString::fromStdString("places.place." + placeId)); }
+  QWidget* placeRow() const {
+    return tree.window.findVisible<TamselListRow>(QString::fromStdString("places.place." + placeId));
+  }
 
   ScreenTree tree;
   std::string placeId;
@@ -63,7 +65,9 @@ TEST_P(PlacesLoadRoadTest, TellsTheFailureSendsNothingAndTheNextStepLoads) {
       QWidget* focus = QApplication::focusWidget();
       return focus != nullptr && (focus == placeRow() || placeRow()->isAncestorOf(focus));
     })) << "the keyboard goes to the first place, not "
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " + QApplication::focusWidget()->metaObject()->className() : "nowhere");
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " +
+                                              QApplication::focusWidget()->metaObject()->className()
+                                        : "nowhere");
   } else {
     tree.window.key(Qt::Key_Escape);
     ASSERT_TRUE(pumpEventsUntil([&] { return tree.window.findVisible("settings.places") != nullptr; }));
