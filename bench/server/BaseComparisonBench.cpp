@@ -3,10 +3,13 @@
 // two, so that a machine busy at one moment weighs on both alike, and reports each build's median
 // and their ratio (this build over the other; above 1 is more for "/s" figures, worse for "ms").
 // Without PELMORA_BENCH_BASE_SERVER each case is skipped. Run it with the service on cores of its own
-// where the machine has them, and the load of the machine noted beside the figures.
+// where the machine has them (PELMORA_BENCH_SERVICE_CPUS, and the benchmark itself on others), and
+// the load of the machine noted beside the figures (each case reports it as it ends, "load_1min").
+// Every case here is named "Base/...": --benchmark_filter=^Base/ runs them all.
 #include "bench/server/BenchHouseholds.h"
 #include "bench/server/BenchService.h"
 #include "bench/server/ServiceProgram.h"
+#include "server/storage/Database.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -32,12 +35,15 @@
 namespace {
 
 using namespace pelmora::server::bench;
+using pelmora::server::Database;
 using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kRounds = 4;
 constexpr auto kRoundLength = 2s;
+// The long list most cases read: a household's grocery list of years, about 3.9 MB as an answer.
+constexpr int kLongGroceries = 50000;
 
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -72,7 +78,13 @@ double cpuMillis(pid_t pid) {
 // age opens it; a newer build brings it up to date as it opens its copy): each household signed up
 // from an address of its own, through the loopback address trusted as a proxy, with its
 // transactions (of the longest texts the service takes) added. Kept in `folder` with its log.
-void makeTemplate(const std::filesystem::path& folder, std::vector<Household>& households) {
+// Then, past the bounds a client may reach, a long grocery list is written into one household's
+// list straight in the file, as years of a large household's shopping would leave it.
+struct LongGroceries {
+  std::size_t household = 0;
+  int items = 0;
+};
+void makeTemplate(const std::filesystem::path& folder, std::vector<Household>& households, LongGroceries groceries) {
   std::vector<std::string> options = {"--trusted-proxy", "127.0.0.1"};
   if (ServiceProgram::takes("--proxy-header")) options.insert(options.end(), {"--proxy-header", "X-Forwarded-For"});
   ServiceProgram maker(options);
@@ -103,14 +115,31 @@ void makeTemplate(const std::filesystem::path& folder, std::vector<Household>& h
       std::filesystem::copy_file(from, folder / ("household.db" + std::string(end)),
                                  std::filesystem::copy_options::overwrite_existing);
   }
+  if (groceries.items == 0) return;
+  Database file((folder / "household.db").string());
+  const std::string fill =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(groceries.items) +
+      ") INSERT INTO groceries (household_id, name, quantity, checked) "
+      "SELECT (SELECT household_id FROM users WHERE email = 'bench" +
+      std::to_string(groceries.household) + "@example.com'), 'Item ' || i, (i % 5) + 1, i % 7 = 0 FROM n";
+  file.execute(fill.c_str());
 }
 
-// Runs `round` on a fresh program of each build in turn, over a copy of the households' data file,
-// `kRounds` times each, and reports the medians of each figure it returns, by name, with their
-// ratio.
+// The machine's load over the last minute, as `uptime` shows it.
+double loadAverage() {
+  std::ifstream loads("/proc/loadavg");
+  double minute = 0;
+  loads >> minute;
+  return minute;
+}
+
+// Runs `round` on a fresh program of each build in turn, over a copy of the households' data file
+// (with a long grocery list where `groceries` says), `kRounds` times each, and reports the
+// medians of each figure it returns, by name, with their ratio.
 using Figures = std::vector<std::pair<std::string, double>>;
 using Round = std::function<Figures(ServiceProgram&, const std::vector<Household>&)>;
-void sideBySide(benchmark::State& state, const Round& round, std::vector<Household> households = {{"", 0}}) {
+void sideBySide(benchmark::State& state, const Round& round, std::vector<Household> households = {{"", 0}},
+                LongGroceries groceries = {}) {
   const char* base = std::getenv("PELMORA_BENCH_BASE_SERVER");
   if (!base || !*base) {
     state.SkipWithError("PELMORA_BENCH_BASE_SERVER names no build to compare with");
@@ -121,7 +150,7 @@ void sideBySide(benchmark::State& state, const Round& round, std::vector<Househo
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("pelmora-bench-base-" + std::to_string(getpid()));
   setenv("PELMORA_BENCH_SERVER", base, 1);
-  makeTemplate(folder, households);
+  makeTemplate(folder, households, groceries);
   for (auto _ : state) {
     std::vector<std::pair<std::string, std::vector<double>>> figures[2];
     for (int n = 0; n < 2 * kRounds; ++n) {
@@ -151,6 +180,7 @@ void sideBySide(benchmark::State& state, const Round& round, std::vector<Househo
       state.counters[name + "_now"] = now;
       state.counters[name + "_ratio"] = then == 0 ? 0 : now / then;
     }
+    state.counters["load_1min"] = loadAverage();
   }
 }
 
@@ -194,20 +224,21 @@ long onThreads(int count, std::chrono::milliseconds length, const std::function<
   return done.load();
 }
 
-// A household's long list (5,600 transactions, about 6.9 MB) read on `state.range(0)` connections:
-// answers a second, and the service's processor time an answer.
+// A household's long list read on `state.range(0)` connections: its 5,600 transactions (about
+// 6.9 MB, state.range(1) == 0) or its 50,000 grocery items (state.range(1) == 1).
+// Answers a second, and the service's processor time an answer.
 void BM_LongListReads(benchmark::State& state) {
   const int connections = static_cast<int>(state.range(0));
+  const bool groceries = state.range(1) == 1;
+  const std::string path = groceries ? "/api/v1/groceries" : "/api/v1/transactions";
   sideBySide(state,
              [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
-               const std::string token = households[0].token;
+               const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                                           households[0].token + "\r\nConnection: close\r\n\r\n";
                const double cpuBefore = cpuMillis(service.pid());
                const auto begun = SteadyClock::now();
                long answers = onThreads(connections, kRoundLength, [&](int, long) {
                  int fd = connectTo(service.port());
-                 const std::string request =
-                     "GET /api/v1/transactions HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
-                     "\r\nConnection: close\r\n\r\n";
                  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
                  const bool whole = readAnswer(fd, 0);
                  close(fd);
@@ -218,7 +249,7 @@ void BM_LongListReads(benchmark::State& state) {
                return {{"reads_per_s", static_cast<double>(answers) / seconds},
                        {"cpu_ms_per_answer", answers == 0 ? 0 : cpu / static_cast<double>(answers)}};
              },
-             {{"", 5600}});
+             {{"", groceries ? 0 : 5600}}, {0, groceries ? kLongGroceries : 0});
 }
 
 // Small reads (a household's short grocery list) one after another on one connection.
@@ -244,7 +275,8 @@ void BM_GroceryAddsOneClient(benchmark::State& state) {
 }
 
 // A household's small read, 200 times, beside 8 clients of another household adding items, and
-// (state.range(0) == 1) beside 2 readers of a third household's long list too: its 99th percentile.
+// (state.range(0) == 1) beside 2 readers of a third household's 50,000 grocery items too: its 99th
+// percentile.
 void BM_SmallReadBesideAdders(benchmark::State& state) {
   const bool readersToo = state.range(0) == 1;
   sideBySide(state,
@@ -262,7 +294,7 @@ void BM_SmallReadBesideAdders(benchmark::State& state) {
                for (int i = 0; readersToo && i < 2; ++i) {
                  load.emplace_back([&] {
                    Client reader(service.port(), households[2].token);
-                   while (!stopping) reader.get("/transactions");
+                   while (!stopping) reader.get("/groceries");
                  });
                }
                Client member(service.port(), households[0].token);
@@ -276,10 +308,11 @@ void BM_SmallReadBesideAdders(benchmark::State& state) {
                for (auto& thread : load) thread.join();
                return {{"small_read_p99_ms", percentile(latencies, 0.99)}};
              },
-             {{"", 0}, {"", 0}, {"", 5600}});
+             {{"", 0}, {"", 0}, {"", 0}}, {2, kLongGroceries});
 }
 
-// A member's 100 adds beside 6 readers of another household's long list: their 99th percentile.
+// A member's 100 adds beside 6 readers of another household's 50,000 grocery items: their 99th
+// percentile.
 void BM_WriteBesideReaders(benchmark::State& state) {
   sideBySide(state,
              [&](ServiceProgram& service, const std::vector<Household>& households) -> Figures {
@@ -288,7 +321,7 @@ void BM_WriteBesideReaders(benchmark::State& state) {
                for (int i = 0; i < 6; ++i) {
                  readers.emplace_back([&] {
                    Client reader(service.port(), households[1].token);
-                   while (!stopping) reader.get("/transactions");
+                   while (!stopping) reader.get("/groceries");
                  });
                }
                Client member(service.port(), households[0].token);
@@ -302,13 +335,43 @@ void BM_WriteBesideReaders(benchmark::State& state) {
                for (auto& thread : readers) thread.join();
                return {{"write_p99_ms", percentile(latencies, 0.99)}};
              },
-             {{"", 0}, {"", 5600}});
+             {{"", 0}, {"", 0}}, {1, kLongGroceries});
 }
 
 }  // namespace
 
-BENCHMARK(BM_LongListReads)->Arg(6)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_SmallReadsOneConnection)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_GroceryAddsOneClient)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_SmallReadBesideAdders)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_WriteBesideReaders)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LongListReads)
+    ->Name("Base/LongListReads")
+    ->ArgNames({"connections", "groceries"})
+    ->Args({6, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({6, 0})
+    ->Args({2, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_SmallReadsOneConnection)
+    ->Name("Base/SmallReadsOneConnection")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_GroceryAddsOneClient)
+    ->Name("Base/GroceryAddsOneClient")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_SmallReadBesideAdders)
+    ->Name("Base/SmallReadBesideAdders")
+    ->ArgName("longReadersToo")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteBesideReaders)
+    ->Name("Base/WriteBesideReaders")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();

@@ -1,6 +1,7 @@
 #include "bench/server/ServiceProgram.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 extern char** environ;
@@ -30,6 +33,42 @@ bool ServiceProgram::takes(const std::string& option) {
   }
   return help.find(option) != std::string::npos;
 }
+
+namespace {
+
+// The cores PELMORA_BENCH_SERVICE_CPUS names ("2-4", "2,3,6"): the program runs on them, apart from
+// the benchmark's own clients, for as long as this calling thread is moved there while it spawns
+// the program (a child keeps the cores of the thread that made it, its own threads with it).
+class OnServiceCores final {
+ public:
+  OnServiceCores() {
+    const char* named = std::getenv("PELMORA_BENCH_SERVICE_CPUS");
+    if (!named || !*named) return;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    std::istringstream list(named);
+    for (std::string range; std::getline(list, range, ',');) {
+      const auto dash = range.find('-');
+      const int first = std::stoi(range.substr(0, dash));
+      const int last = dash == std::string::npos ? first : std::stoi(range.substr(dash + 1));
+      for (int core = first; core <= last; ++core) CPU_SET(core, &cores);
+    }
+    if (sched_getaffinity(0, sizeof own_, &own_) != 0) return;
+    moved_ = sched_setaffinity(0, sizeof cores, &cores) == 0;
+    if (!moved_) throw std::runtime_error(std::string("cannot run on the cores ") + named);
+  }
+  ~OnServiceCores() {
+    if (moved_) sched_setaffinity(0, sizeof own_, &own_);
+  }
+  OnServiceCores(const OnServiceCores&) = delete;
+  OnServiceCores& operator=(const OnServiceCores&) = delete;
+
+ private:
+  cpu_set_t own_{};
+  bool moved_ = false;
+};
+
+}  // namespace
 
 ServiceProgram::ServiceProgram(std::vector<std::string> options,
                                const std::function<void(const std::string& data)>& prepare) {
@@ -53,7 +92,10 @@ ServiceProgram::ServiceProgram(std::vector<std::string> options,
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors ? errors : "/dev/null",
                                    O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  {
+    OnServiceCores pinned;
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   // "listening on http://127.0.0.1:PORT/api/v1", or nothing when it did not start.

@@ -127,10 +127,10 @@ class HouseholdApi final {
     }
   }
 
-  // Runs `work` on the store in one read transaction, beside other reads and the writer.
+  // Runs `work` on the store in one read transaction, beside other reads and the writer. It passes
+  // no gate: a cut of the log waits for the reads that began before it, never holds one back.
   template <class Work>
   decltype(auto) read(Work&& work) {
-    LogGate::Pass pass(logGate_);
     Lease lease(*this);
     return lease->db->transaction(false, [&]() -> decltype(auto) { return work(*lease->store); });
   }
@@ -246,7 +246,7 @@ class HouseholdApi final {
   GuessLimiter codeGuesses_;
   GuessLimiter signUps_;
   std::shared_ptr<StoreLedger> ledger_;         // what the stores on every connection share
-  LogGate logGate_;                             // every transaction passes it (see Checkpointer)
+  LogGate logGate_;                             // every write passes it (see Checkpointer)
   std::unique_ptr<Checkpointer> checkpointer_;  // declared last: stopped before the connections close
   std::once_flag dummyHashOnce_;
   std::string dummyHash_;

@@ -20,24 +20,21 @@ Json toJson(const GeofenceRecord& event);
 Json toJson(const PositionRecord& position);
 Json tokenJson(const TokenPair& pair);
 
-// A list answer written as text a few hundred items at a time: the same text a tree of the whole
-// list gives, but only a small tree lives at a time. A hundred thousand items as one tree take
-// tens of megabytes, and a serving thread's first such answer pays for every page of them. The
-// text counts toward the memory answers take while they are made (see AnswerMemory) as it grows.
+// A list answer written as text an item at a time: the same text a tree of the whole list gives,
+// but only one item's tree lives at a time, and each is written straight onto the answer's text,
+// never into a text of its own first. A hundred thousand items as one tree take tens of megabytes,
+// and a serving thread's first such answer pays for every page of them. The text counts toward the
+// memory answers take while they are made (see AnswerMemory) as it grows.
 template <class Record>
 Reply jsonListReply(const std::vector<Record>& records) {
-  constexpr std::size_t kChunk = 256;
   std::string text = "[";
   text.reserve(80 * records.size() + 2);
   std::size_t counted = text.capacity();
   AnswerMemory::taken(counted);
-  for (std::size_t start = 0; start < records.size(); start += kChunk) {
-    const std::size_t end = std::min(records.size(), start + kChunk);
-    Json chunk = Json::array();
-    for (std::size_t i = start; i < end; ++i) chunk.push_back(toJson(records[i]));
-    std::string part = chunk.dump();
-    if (start > 0) text += ',';
-    text.append(part, 1, part.size() - 2);  // without the chunk's own brackets
+  nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(text), ' ');
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) text += ',';
+    writer.dump(toJson(records[i]), false, false, 0);
     if (text.capacity() > counted) {
       AnswerMemory::taken(text.capacity() - counted);
       counted = text.capacity();

@@ -10,6 +10,7 @@
 
 namespace pelmora::server {
 
+class Database;
 class LogGate;
 
 // Copies the write-ahead log of a database file back into the file from a thread and a
@@ -17,8 +18,8 @@ class LogGate;
 // serving connection, they would stall every request behind the one that triggered them.
 // The log stays near `logLimitBytes`: a copy that never blocks anyone cannot catch up with a
 // steady writer, and the log would grow until the disk is full, so a log past the limit is
-// copied whole and emptied, with writers held back for as long as that takes, and with new
-// transactions held at `gate` (if any) until the ones that still read from the log have ended.
+// copied whole and emptied, with writers held back for as long as that takes: new writes are held
+// at `gate` (if any) while the ones inside end and the reads that still read from the log end.
 // `logSize` hears the log's size at every turn, once it is cut back where it was past the limit: a
 // log that could not be cut is what it hears then (for the storage ceiling).
 class Checkpointer final {
@@ -32,6 +33,8 @@ class Checkpointer final {
 
  private:
   void run();
+  // Copies the log back whole and empties it, with the writes held at the gate.
+  void cutBack(Database& db, std::uintmax_t size);
   std::uintmax_t logBytes() const;
 
   std::string path_;

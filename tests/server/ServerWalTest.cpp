@@ -107,5 +107,59 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
 INSTANTIATE_TEST_SUITE_P(Readers, ServerWalTest, ::testing::Values(0, 6),
                          [](const auto& info) { return std::to_string(info.param) + "Readers"; });
 
+// A long read that began before a burst of writes keeps the log from being cut back until it ends;
+// meanwhile the gate holds writes back at each try, and a household's small read must still go
+// through at once, not wait at the gate behind the long one. Once the long read ends, the log is
+// cut back all the same.
+TEST(ServerWalCutTest, ASmallReadPassesWhileTheCutWaitsForALongRead) {
+  ServerHarness server;
+  Json account = server.api().signUp("robin@example.com");
+  std::string token = account.at("accessToken");
+  std::string item =
+      server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "1"}}).json().at("id");
+  auto itemRow = server::parseWireId("g", item);
+  std::int64_t household = server.routes().read([&](server::HouseholdStore& store) {
+    return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
+  });
+  constexpr std::uintmax_t kCutBackAbove = 8 * kMiB;
+  std::atomic<bool> reading = false;
+  std::atomic<bool> endTheLongRead = false;
+  std::thread longRead([&] {
+    server.routes().read([&](server::HouseholdStore& store) {
+      store.grocery(household, *itemRow);  // its view of the file is taken here, before the writes
+      reading = true;
+      testing::Poll(std::chrono::seconds(120)).until([&] { return endTheLongRead.load(); });
+    });
+  });
+  testing::Poll(std::chrono::seconds(30)).until([&] { return reading.load(); });
+  for (int i = 0; logBytes(server) <= kCutBackAbove; ++i) {
+    server.routes().change([&](server::HouseholdStore& store) {
+      auto grocery = store.grocery(household, *itemRow);
+      grocery->name = "Milk " + std::to_string(i);
+      store.updateGrocery(household, *grocery);
+    });
+  }
+  // Every turn of the checkpointer closes the gate for as long as it waits for the long read; a
+  // small read made then must find the gate still closed from inside its transaction.
+  bool passedWhileClosed = false;
+  for (int attempt = 0; attempt < 20 && !passedWhileClosed; ++attempt) {
+    testing::Poll(std::chrono::seconds(30)).until([&] { return !server.routes().readsMayWait(); });
+    passedWhileClosed = server.routes().read([&](server::HouseholdStore& store) {
+      store.grocery(household, *itemRow);
+      return !server.routes().readsMayWait();
+    });
+  }
+  EXPECT_TRUE(passedWhileClosed) << "a small read waited at the gate while the cut waited for a long read";
+  EXPECT_GT(logBytes(server), kCutBackAbove) << "the log was cut back under a read that still needed it";
+
+  endTheLongRead = true;
+  longRead.join();
+  testing::Poll(std::chrono::seconds(120)).until([&] { return logBytes(server) <= kCutBackAbove; });
+  EXPECT_LE(logBytes(server), kCutBackAbove);
+  Json list = server.api().call("GET", "/groceries", token).json();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at(0).at("name").get<std::string>().rfind("Milk ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace pelmora::testing
