@@ -115,6 +115,7 @@ void TamselLabel::speak(QWidget* within, const QString& text) {
   auto* label =
       announced(text, TamselFont::system(13), QColor(Qt::transparent), Qt::AlignLeft, false, std::nullopt, within);
   label->setObjectName(QStringLiteral("spoken"));
+  label->speaksOnce_ = true;
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   label->setGeometry(0, 0, 1, 1);
   label->show();
@@ -151,9 +152,14 @@ void TamselLabel::setText(const QString& text) {
 
 void TamselLabel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (announced_ && !text_.isEmpty() && !event->spontaneous()) {
+  if (announced_ && !spent_ && !text_.isEmpty() && !event->spontaneous()) {
     announcedShown(this);
   }
+}
+
+void TamselLabel::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (speaksOnce_ && !event->spontaneous()) spent_ = true;
 }
 
 void TamselLabel::setTextColor(const QColor& color) {

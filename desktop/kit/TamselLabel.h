@@ -44,7 +44,8 @@ class TamselLabel : public QWidget, public TamselAccessible {
   bool isAnnounced() const { return announced_; }
   // Tells a screen reader `text` once, wherever the keyboard is, without showing it: for what just
   // happened that the page as it now stands does not show. An announced label in `within` that no
-  // one sees, gone a few seconds later.
+  // one sees, gone a few seconds later; hidden meanwhile (a page covering `within`), it is spent,
+  // and shown again it is plain text, never spoken twice.
   static void speak(QWidget* within, const QString& text);
   const TamselTextFont& textFont() const { return font_; }
   const QColor& textColor() const { return color_; }
@@ -70,7 +71,9 @@ class TamselLabel : public QWidget, public TamselAccessible {
   bool hasHeightForWidth() const override { return multiline_; }
   int heightForWidth(int width) const override;
 
-  QAccessible::Role accessibleRole() const override { return announced_ ? kAnnouncedRole : QAccessible::StaticText; }
+  QAccessible::Role accessibleRole() const override {
+    return announced_ && !spent_ ? kAnnouncedRole : QAccessible::StaticText;
+  }
   QString accessibleLabel() const override { return text_; }
 
   // Drawing helpers shared by every component that writes text.
@@ -85,6 +88,7 @@ class TamselLabel : public QWidget, public TamselAccessible {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void hideWhileEmpty();
@@ -105,6 +109,9 @@ class TamselLabel : public QWidget, public TamselAccessible {
   const bool announced_;
   // Hidden by itself for want of text, not by its owner since; shown again by the next text.
   bool hiddenWhileEmpty_ = false;
+  // Made by speak: said as it first showed, and spent once hidden.
+  bool speaksOnce_ = false;
+  bool spent_ = false;
   std::optional<qreal> maxWidth_;
   std::optional<Engraving> engraving_;
   mutable std::optional<qreal> naturalWidth_;

@@ -1,5 +1,7 @@
 #include "services/api/HouseholdScope.h"
 
+#include <utility>
+
 namespace pelmora {
 
 std::string HouseholdScope::named() const {
@@ -7,10 +9,22 @@ std::string HouseholdScope::named() const {
   return named_;
 }
 
-void HouseholdScope::sawMember(const std::string& id) {
+namespace {
+
+std::optional<HouseholdScope::Seen> find(const std::map<std::string, HouseholdScope::Seen>& seen,
+                                         const std::string& id) {
+  auto it = seen.find(id);
+  if (it == seen.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
+void HouseholdScope::sawMember(const std::string& id, std::optional<Seen> seen) {
   {
     std::lock_guard lock(mutex_);
     latest_ = id;
+    if (seen) seen_[id] = std::move(*seen);
     if (named_.empty()) named_ = id;
     if (named_ == id) return;
   }
@@ -38,9 +52,16 @@ void HouseholdScope::choose(const std::string& id) {
 void HouseholdScope::moveOn() {
   {
     std::lock_guard lock(mutex_);
-    named_ = latest_ == named_ ? std::string() : latest_;
+    const bool unknown = latest_ == named_;
+    move_ = Move{find(seen_, named_), unknown ? std::nullopt : find(seen_, latest_)};
+    named_ = unknown ? std::string() : latest_;
   }
   state_.set(State::Current);
+}
+
+std::optional<HouseholdScope::Move> HouseholdScope::takeMove() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(move_, std::nullopt);
 }
 
 void HouseholdScope::reset() {
@@ -48,6 +69,8 @@ void HouseholdScope::reset() {
     std::lock_guard lock(mutex_);
     named_.clear();
     latest_.clear();
+    seen_.clear();
+    move_.reset();
   }
   state_.set(State::Current);
 }

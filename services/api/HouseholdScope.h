@@ -2,7 +2,9 @@
 
 #include "platform/async/StateStream.h"
 
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace pelmora {
@@ -21,19 +23,33 @@ class HouseholdScope final {
     Moved,    // a read showed the member elsewhere: the screens are built anew now
   };
 
+  // A household as an answer about it showed it; `members` 0 when the answer did not count them.
+  struct Seen {
+    std::string name;
+    int members = 0;
+  };
+  // What the screens were built anew after (see moveOn): the household they showed and the one the
+  // member is in now, each as the last answer about it showed it; nothing where none did.
+  struct Move {
+    std::optional<Seen> left;
+    std::optional<Seen> now;
+  };
+
   // The household's id as the service names it; empty until one was read.
   std::string named() const;
   // An answer showed the member in `id`: the household shown from now on when none is yet, the
-  // member moved under the screens when it is another.
-  void sawMember(const std::string& id);
+  // member moved under the screens when it is another. `seen` is what the answer told of it.
+  void sawMember(const std::string& id, std::optional<Seen> seen = std::nullopt);
   // The service refused a request because the member no longer belongs to the household it
   // named: a change (Stale) or a read (Moved).
   void sawRefusal(bool reading);
   // The member moved to `id` from this program (joined, left): the screens follow on purpose.
   void choose(const std::string& id);
   // The screens are built anew: they show the household the member was last seen in, or the next
-  // one read when no answer said.
+  // one read when no answer said. The move is kept for the new screens to tell (takeMove).
   void moveOn();
+  // The move the screens were last built anew after, once: the new screens say what happened.
+  std::optional<Move> takeMove();
   // The screens close (signed out): the next household read is the one they show.
   void reset();
   StateView<State> state() const { return state_.view(); }
@@ -41,7 +57,9 @@ class HouseholdScope final {
  private:
   mutable std::mutex mutex_;
   std::string named_;
-  std::string latest_;  // the member's household as the last answer showed it
+  std::string latest_;                // the member's household as the last answer showed it
+  std::map<std::string, Seen> seen_;  // by id, the households answers told of
+  std::optional<Move> move_;
   StateStream<State> state_{State::Current};
 };
 

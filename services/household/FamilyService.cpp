@@ -43,7 +43,7 @@ Task<Family> familyRequest(Api api, HttpMethod method, std::string path, std::op
     if (shows == Shows::Chosen) {
       scope->choose(family.id);
     } else {
-      scope->sawMember(family.id);
+      scope->sawMember(family.id, HouseholdScope::Seen{family.name, family.memberCount()});
     }
   }
   co_return family;

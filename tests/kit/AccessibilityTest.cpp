@@ -206,6 +206,25 @@ TEST(KitAccessibilityTest, AnnouncedLabelIsSpokenWhenItAppearsAndAtEachNewText) 
   EXPECT_EQ(QAccessible::queryAccessibleInterface(plain)->role(), QAccessible::StaticText);
 }
 
+// A text spoken from a view is said once: a page covering the view and uncovering it again does not
+// say it anew, and shown again it is plain text a reader may still read.
+TEST(KitAccessibilityTest, ASpokenTextIsSaidOnceThoughItsViewIsCoveredAndShownAgain) {
+  QWidget page;
+  testing::settle(page, QSize(300, 100));
+  auto* view = new QWidget(&page);
+  view->show();
+  testing::ListeningReader reader;
+  TamselLabel::speak(view, QStringLiteral("Your household has changed."));
+  view->hide();
+  view->show();
+  EXPECT_EQ(reader.spoken(), (std::vector<QString>{"Your household has changed."}));
+  auto* spoken = view->findChild<TamselLabel*>(QStringLiteral("spoken"));
+  ASSERT_NE(spoken, nullptr);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(spoken);
+  EXPECT_EQ(face->role(), QAccessible::StaticText);
+  EXPECT_EQ(face->text(QAccessible::Name), "Your household has changed.");
+}
+
 // An announced label is never shown to a reader empty: its page appearing leaves it hidden (a reader
 // reading it late would speak the text it gets a moment later twice), its first text shows it and is
 // heard once, and emptied it hides again; an owner that hides it keeps it hidden.

@@ -119,6 +119,10 @@ void FakeHouseholdService::joinHousehold(const std::string& userId, const std::s
       [&](HouseholdStore& store) { store.moveInto(userRow(store, userId), householdOf(store, householdOfUserId)); });
 }
 
+void FakeHouseholdService::startHousehold(const std::string& userId) {
+  impl_->api.change([&](HouseholdStore& store) { store.startHousehold(userRow(store, userId)); });
+}
+
 void FakeHouseholdService::renameHousehold(const std::string& userId, const std::string& name) {
   impl_->api.change([&](HouseholdStore& store) { store.renameHousehold(householdOf(store, userId), name); });
 }

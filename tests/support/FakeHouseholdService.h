@@ -92,6 +92,8 @@ class FakeHouseholdService final {
   std::string addUser(const std::string& email, const std::string& password, const std::string& name);
   // Moves `userId` into the household of `householdOfUserId` as a plain member.
   void joinHousehold(const std::string& userId, const std::string& householdOfUserId);
+  // Moves `userId` into a fresh household of their own, as the owner removing them does.
+  void startHousehold(const std::string& userId);
   void renameHousehold(const std::string& userId, const std::string& name);
   std::string addGrocery(const std::string& userId, const std::string& name, const std::string& quantity = "",
                          bool checked = false);

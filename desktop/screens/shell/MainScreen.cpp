@@ -2,6 +2,8 @@
 
 #include "desktop/kit/PinEdges.h"
 #include "desktop/kit/Tamsel.h"
+#include "desktop/kit/TamselBanner.h"
+#include "desktop/kit/TamselButton.h"
 #include "desktop/kit/TamselFocus.h"
 #include "desktop/kit/TamselRelease.h"
 #include "desktop/screens/shared/FilledView.h"
@@ -11,10 +13,24 @@
 #include "desktop/screens/shell/SideMenuTab.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
 namespace pelmora {
 namespace {
+
+// Around the household line, inside the content column.
+constexpr int kNoticeInset = 16;
+
+// The household line reads as a banner but is no announcement of its own: shown again as a page
+// over the window closes, it would be spoken again. The root speaks it once, as the shell shows.
+class HouseholdNotice final : public TamselBanner {
+ public:
+  explicit HouseholdNotice(const QString& text) : TamselBanner(Status::info, text) {}
+  QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
+
+ protected:
+  void showEvent(QShowEvent* event) override { QWidget::showEvent(event); }
+};
 
 void replaceIn(QPointer<QWidget>& slot, QWidget* view, QWidget* container) {
   if (slot != view) removeFromSuperview(slot.data());
@@ -25,7 +41,10 @@ void replaceIn(QPointer<QWidget>& slot, QWidget* view, QWidget* container) {
 }  // namespace
 
 MainScreen::MainScreen(QWidget* parent)
-    : QWidget(parent), sidebar_(new QWidget(this)), content_(new FilledView(Tamsel::panel(), this)) {
+    : QWidget(parent),
+      sidebar_(new QWidget(this)),
+      column_(new FilledView(Tamsel::panel(), this)),
+      content_(new FilledView(Tamsel::panel(), column_)) {
   setObjectName("main");
   sidebar_->setObjectName("main.sidebar");
   content_->setObjectName("main.content");
@@ -34,7 +53,11 @@ MainScreen::MainScreen(QWidget* parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(sidebar_);
-  row->addWidget(content_, 1);
+  row->addWidget(column_, 1);
+  auto* column = new QVBoxLayout(column_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(content_, 1);
 }
 
 void MainScreen::showSidebar(QWidget* view) { replaceIn(sidebarChild_, view, sidebar_); }
@@ -60,6 +83,31 @@ void MainScreen::showOverlay(QWidget* view) {
 void MainScreen::hideOverlay() {
   removeFromSuperview(overlay_.data());
   overlay_.clear();
+}
+
+void MainScreen::showNotice(const QString& text) {
+  if (notice_) releaseLater(notice_->parentWidget());
+  auto* banner = new HouseholdNotice(text);
+  banner->setObjectName("main.notice");
+  auto* dismiss = new TamselButton("Dismiss", TamselButtonVariant::secondary, TamselSize::small, false,
+                                   [this] { dismissNotice(); });
+  dismiss->setObjectName("main.notice.dismiss");
+  if (auto* line = qobject_cast<QBoxLayout*>(banner->layout())) line->addWidget(dismiss, 0, Qt::AlignVCenter);
+  // In a frame of the content's colour, so that the line keeps its inset from the column's edges.
+  auto* frame = new QWidget;
+  auto* inset = new QVBoxLayout(frame);
+  inset->setContentsMargins(kNoticeInset, kNoticeInset, kNoticeInset, 0);
+  inset->addWidget(banner);
+  static_cast<QVBoxLayout*>(column_->layout())->insertWidget(0, frame);
+  notice_ = banner;
+}
+
+void MainScreen::dismissNotice() {
+  if (notice_ == nullptr) return;
+  const bool hadKeyboard = notice_->isAncestorOf(QApplication::focusWidget());
+  releaseLater(notice_->parentWidget());
+  notice_.clear();
+  if (hadKeyboard) focusEntry();
 }
 
 void MainScreen::chooseTab(std::size_t position) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "desktop/kit/TamselBanner.h"
+
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <cstddef>
@@ -16,6 +19,10 @@ namespace pelmora {
 // switch replaces the content), and when the screen appears with the keyboard nowhere, the keyboard
 // goes to the side menu's selected tab (or the alert's first control): never to the screen itself,
 // which a screen reader could only call an unnamed panel.
+//
+// A shell built anew because the household changed under the last one says so in a line over the
+// content, on every tab, until "Dismiss" takes it away. The root speaks it as the shell first shows;
+// the line says nothing itself.
 class MainScreen final : public QWidget {
   Q_OBJECT
 
@@ -29,6 +36,8 @@ class MainScreen final : public QWidget {
   QWidget* sidebarChild() const { return sidebarChild_.data(); }
   QWidget* contentChild() const { return contentChild_.data(); }
   QWidget* overlay() const { return overlay_.data(); }
+  // The household line while it shows; null before it came and once dismissed.
+  TamselBanner* notice() const { return notice_.data(); }
 
   // No view empties the slot.
   void showSidebar(QWidget* view);
@@ -36,6 +45,7 @@ class MainScreen final : public QWidget {
   void clearContent();
   void showOverlay(QWidget* view);
   void hideOverlay();
+  void showNotice(const QString& text);
   // The window's shortcuts for the tabs come here: the tab at `position` in the menu.
   void setOnChooseTab(std::function<void(std::size_t position)> onChooseTab) { onChooseTab_ = std::move(onChooseTab); }
   void chooseTab(std::size_t position) const;
@@ -48,8 +58,12 @@ class MainScreen final : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  void dismissNotice();
+
   QWidget* sidebar_;
+  QWidget* column_;
   QWidget* content_;
+  QPointer<TamselBanner> notice_;
   QPointer<QWidget> sidebarChild_;
   QPointer<QWidget> contentChild_;
   QPointer<QWidget> overlay_;

@@ -22,6 +22,10 @@ QWidget* MainViewHolder::makeNSView() { return screen(); }
 
 void MainViewHolder::renderMain(const MainViewModel& /*viewModel*/) {}
 
+void MainViewHolder::showHouseholdNotice(const std::string& text) {
+  screen()->showNotice(QString::fromStdString(text));
+}
+
 void MainViewHolder::showTabBar(std::shared_ptr<SideMenuViewControllable> child) {
   screen()->showSidebar(viewOf(child));
 }

@@ -20,6 +20,7 @@ class MainViewHolder final : public MainView, public NSViewRenderable {
   std::shared_ptr<MainViewDelegate> delegate() const override { return delegate_.get(); }
   void setDelegate(std::weak_ptr<MainViewDelegate> delegate) override;
   void renderMain(const MainViewModel& viewModel) override;
+  void showHouseholdNotice(const std::string& text) override;
   void showTabBar(std::shared_ptr<SideMenuViewControllable> child) override;
   void showContent(std::shared_ptr<ViewControllable> child) override;
   void clearContent() override;

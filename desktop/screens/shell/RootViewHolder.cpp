@@ -73,7 +73,11 @@ void RootViewHolder::focusShellEntry(const QString& spoken) {
     auto* main = qobject_cast<MainScreen*>(shown.data());
     if (main == nullptr) return;
     main->focusEntry();
-    if (!spoken.isEmpty()) TamselLabel::speak(main, spoken);
+    if (spoken.isEmpty()) return;
+    // A shell that says on a line of its own why it was built anew is spoken in those words. Said
+    // from the window, which no page covers: said from the shell, a page opened over it and closed
+    // again would show the words anew, and a reader would speak them twice.
+    TamselLabel::speak(main->window(), main->notice() != nullptr ? main->notice()->textView()->text() : spoken);
   });
 }
 

@@ -18,8 +18,9 @@ class FlippedView;
 // a time. Lives for the whole run.
 //
 // A signed-in shell replaced by a fresh one means the household changed (joined by a code, or
-// left): the page the user acted on is gone with the old shell, so a screen reader is told what
-// happened, and the keyboard lands on the new shell's selected tab.
+// left here, or changed under the screens elsewhere): the page the user acted on is gone with the
+// old shell, so a screen reader is told what happened (by the new shell's own line when it shows
+// one), and the keyboard lands on the new shell's selected tab.
 //
 // A new account whose invite code the service refused gets the join page over the whole window,
 // the keyboard in its code field and the refusal on its error line: "Join" tries another code,

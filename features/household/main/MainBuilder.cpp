@@ -10,6 +10,7 @@
 #include "features/planner/calendar/CalendarBuilder.h"
 #include "features/planner/groceries/GroceriesBuilder.h"
 #include "services/demo/MockCrashDetectionService.h"
+#include "services/household/FamilyService.h"
 #include "services/location/RealLocationService.h"
 #include "services/session/Session.h"
 
@@ -109,9 +110,9 @@ std::shared_ptr<MainRouting> MainBuilder::build(std::weak_ptr<MainListener> list
   auto component = std::make_shared<MainComponent>(dependency());
   std::shared_ptr<MainView> view = component->mainViewFactory()->create();
   auto presenter = std::make_shared<MainPresenter>(view);
-  auto interactor =
-      std::make_shared<MainInteractor>(presenter, component->crashDetectionService(), component->sessionManager(),
-                                       component->locationService(), component->dependency()->householdScope());
+  auto interactor = std::make_shared<MainInteractor>(
+      presenter, component->crashDetectionService(), component->sessionManager(), component->locationService(),
+      component->dependency()->householdScope(), std::make_shared<FamilyService>(component->authenticatedApiClient()));
   interactor->setListener(std::move(listener));
   presenter->setListener(interactor);
   view->setDelegate(presenter);

@@ -51,6 +51,9 @@ class MainViewable : public virtual ViewControllable {
   virtual std::shared_ptr<MainViewDelegate> delegate() const = 0;
   virtual void setDelegate(std::weak_ptr<MainViewDelegate> delegate) = 0;
   virtual void renderMain(const MainViewModel& viewModel) = 0;
+  // A line over the open tab saying why the screens were built anew (the household changed under
+  // them), until the member dismisses it.
+  virtual void showHouseholdNotice(const std::string& text) = 0;
 };
 
 class MainViewControllable : public virtual ViewControllable {
@@ -121,7 +124,10 @@ class MainListener {
   virtual void didChangeHousehold(MainInteractable& interactor) = 0;
 };
 
-class MainPresentable : public virtual BasePresentable {};
+class MainPresentable : public virtual BasePresentable {
+ public:
+  virtual void presentHouseholdNotice(const std::string& text) = 0;
+};
 
 class MainPresentableListener {
  public:

@@ -1,5 +1,7 @@
 #include "features/household/main/MainInteractor.h"
 
+#include "features/household/main/HouseholdMoveText.h"
+#include "platform/async/Attempt.h"
 #include "services/values/UnicodeWhitespace.h"
 
 #include <algorithm>
@@ -24,12 +26,14 @@ MainInteractor::MainInteractor(std::shared_ptr<MainPresentable> presenter,
                                std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService,
                                std::shared_ptr<SessionManagerInterface> sessionManager,
                                std::shared_ptr<LocationServiceInterface> locationService,
-                               std::shared_ptr<HouseholdScope> householdScope)
+                               std::shared_ptr<HouseholdScope> householdScope,
+                               std::shared_ptr<FamilyServiceInterface> familyService)
     : PresentableInteractor(std::move(presenter)),
       crashDetectionService_(std::move(crashDetectionService)),
       sessionManager_(std::move(sessionManager)),
       locationService_(std::move(locationService)),
-      householdScope_(std::move(householdScope)) {}
+      householdScope_(std::move(householdScope)),
+      familyService_(std::move(familyService)) {}
 
 void MainInteractor::didBecomeActive() {
   locationService_->start();
@@ -38,7 +42,10 @@ void MainInteractor::didBecomeActive() {
   // The tab opened above may already have taken the whole unit down again.
   if (!isActive()) return;
   activeScope().launch(openCrashAlerts());
-  if (householdScope_) activeScope().launch(followHousehold());
+  if (!householdScope_) return;
+  // Built anew because the household changed under the last screens: these say so.
+  if (auto move = householdScope_->takeMove()) presenter()->presentHouseholdNotice(householdMoveText(*move));
+  activeScope().launch(followHousehold());
 }
 
 // Screens signed in anew (another account, say) start from no household; screens built anew for
@@ -56,10 +63,18 @@ Task<void> MainInteractor::followHousehold() {
   auto moves = householdScope_->state().collect([this](HouseholdScope::State state) {
     if (state != HouseholdScope::State::Moved || movingOn_) return;
     movingOn_ = true;
-    householdScope_->moveOn();
-    forward(&MainListener::didChangeHousehold, *this);
+    activeScope().launch(moveOn());
   });
   co_await std::move(moves);
+}
+
+// A refused read tells only that the member is elsewhere: where, and with whom, is asked first
+// (the answer reaches the scope), so that the new screens say what happened. Unanswered, they
+// still move on and say less.
+Task<void> MainInteractor::moveOn() {
+  if (familyService_) (co_await attempt(familyService_->family())).ignoreFailure();
+  householdScope_->moveOn();
+  forward(&MainListener::didChangeHousehold, *this);
 }
 
 Task<void> MainInteractor::openCrashAlerts() {

@@ -5,6 +5,7 @@
 #include "ribs/Interactor.h"
 #include "services/api/HouseholdScope.h"
 #include "services/crash/CrashDetectionServiceInterface.h"
+#include "services/household/FamilyServiceInterface.h"
 #include "services/location/LocationServiceInterface.h"
 
 #include <optional>
@@ -27,7 +28,8 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
                  std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService,
                  std::shared_ptr<SessionManagerInterface> sessionManager,
                  std::shared_ptr<LocationServiceInterface> locationService,
-                 std::shared_ptr<HouseholdScope> householdScope = nullptr);
+                 std::shared_ptr<HouseholdScope> householdScope = nullptr,
+                 std::shared_ptr<FamilyServiceInterface> familyService = nullptr);
 
   std::shared_ptr<MainRouting> router() const override { return router_.lock(); }
   void setRouter(std::weak_ptr<MainRouting> router) override { router_ = std::move(router); }
@@ -58,11 +60,14 @@ class MainInteractor final : public PresentableInteractor<MainPresentable, MainL
   void select(const std::string& id);
   Task<void> openCrashAlerts();
   Task<void> followHousehold();
+  Task<void> moveOn();
 
   std::shared_ptr<CrashDetectionServiceInterface> crashDetectionService_;
   std::shared_ptr<SessionManagerInterface> sessionManager_;
   std::shared_ptr<LocationServiceInterface> locationService_;
   std::shared_ptr<HouseholdScope> householdScope_;
+  // Asked where the member is now before the screens move on, so that the new ones can say it.
+  std::shared_ptr<FamilyServiceInterface> familyService_;
   // The screens are going to be built anew for the member's household: what the scope names stays.
   bool movingOn_ = false;
   std::weak_ptr<MainRouting> router_;

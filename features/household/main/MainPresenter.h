@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-// The shell's view only holds the slots it is given: nothing is ever rendered.
+// The shell's view holds the slots it is given, and the one line that says the household changed.
 class MainPresenter final : public Presenter<MainViewable, MainPresentableListener>,
                             public MainPresentable,
                             public MainViewDelegate {
@@ -16,6 +16,8 @@ class MainPresenter final : public Presenter<MainViewable, MainPresentableListen
   void hideLoading(std::function<void()> callback = {}) override {
     if (callback) callback();
   }
+
+  void presentHouseholdNotice(const std::string& text) override { view()->showHouseholdNotice(text); }
 
   void didAppear() override {}
   void willDisappear() override {}

@@ -1,6 +1,7 @@
 // The signed-in shell on its own: built over a fake dependency, with the real tabs, side menu and
 // crash alert behind fake views, and the real services over a fake remote.
 
+#include "features/household/main/HouseholdMoveText.h"
 #include "features/household/main/MainBuilder.h"
 #include "ribs/ActiveHelpers.h"
 #include "services/api/HouseholdScope.h"
@@ -305,6 +306,52 @@ TEST_F(MainTest, TheScreensMoveOnOnceAReadShowsTheHouseholdChanged) {
   scope.sawRefusal(true);
   settle();
   EXPECT_EQ(listener->calls.size(), 1u);
+}
+
+// The screens built anew after the household changed under the last ones say so, once.
+TEST_F(MainTest, ScreensBuiltAnewAfterTheHouseholdChangedSayWhatHappenedOnce) {
+  attach();
+  HouseholdScope& scope = *dependency->scope;
+  scope.sawMember("h1", HouseholdScope::Seen{"The Okafors", 3});
+  scope.sawMember("h2", HouseholdScope::Seen{"Noor's household", 1});
+  settle();
+  ASSERT_EQ(listener->calls, (std::vector<std::string>{"didChangeHousehold"}));
+  EXPECT_TRUE(view().notices.empty()) << "the old screens say nothing";
+
+  unmount(*router);
+  attach();
+  EXPECT_EQ(view().notices,
+            (std::vector<std::string>{householdMoveText(
+                {HouseholdScope::Seen{"The Okafors", 3}, HouseholdScope::Seen{"Noor's household", 1}})}));
+  EXPECT_EQ(scope.named(), "h2");
+
+  // Built again (signed in anew, say): nothing more to tell.
+  unmount(*router);
+  attach();
+  EXPECT_TRUE(view().notices.empty());
+}
+
+// What the line says, as far as the answers tell: alone now is removed (or left elsewhere), with
+// others is joined elsewhere; an unread household is left unnamed rather than guessed.
+TEST(HouseholdMoveTextTest, SaysWhyAsFarAsTheAnswersTell) {
+  using Seen = HouseholdScope::Seen;
+  const struct {
+    HouseholdScope::Move move;
+    std::string text;
+  } cases[] = {
+      {{Seen{"The Okafors", 3}, Seen{"Noor's household", 1}},
+       "You're no longer a member of \u201CThe Okafors\u201D: you were removed, or left it on another computer. "
+       "You're now in \u201CNoor's household\u201D, a household of your own."},
+      {{Seen{"The Okafors", 3}, Seen{"Lee's family", 2}},
+       "You're no longer a member of \u201CThe Okafors\u201D: you joined \u201CLee's family\u201D on another "
+       "computer. It's your household now."},
+      {{std::nullopt, Seen{"Noor's household", 1}},
+       "You're no longer a member of the household shown before: you were removed, or left it on another "
+       "computer. You're now in \u201CNoor's household\u201D, a household of your own."},
+      {{Seen{"The Okafors", 3}, std::nullopt},
+       "You're no longer a member of \u201CThe Okafors\u201D. Pelmora now shows the household you're in."},
+  };
+  for (const auto& row : cases) EXPECT_EQ(householdMoveText(row.move), row.text);
 }
 
 // Signing out forgets the household: the next account's screens name the one it reads.

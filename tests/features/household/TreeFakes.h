@@ -66,6 +66,8 @@ class FakeMainView final : public FakeView<MainView, MainViewDelegate> {
  public:
   explicit FakeMainView(std::shared_ptr<CallLog> log) : log_(std::move(log)) {}
   void renderMain(const MainViewModel&) override { log_->add("main.render"); }
+  void showHouseholdNotice(const std::string& text) override { notices.push_back(text); }
+  std::vector<std::string> notices;
   void showTabBar(std::shared_ptr<SideMenuViewControllable> child) override {
     log_->add(child ? "main.showTabBar" : "main.showTabBar(null)");
   }

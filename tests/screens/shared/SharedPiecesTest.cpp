@@ -90,6 +90,7 @@ class ViewlessHolder final : public MainView {
   std::shared_ptr<MainViewDelegate> delegate() const override { return nullptr; }
   void setDelegate(std::weak_ptr<MainViewDelegate>) override {}
   void renderMain(const MainViewModel&) override {}
+  void showHouseholdNotice(const std::string&) override {}
   void showTabBar(std::shared_ptr<SideMenuViewControllable>) override {}
   void showContent(std::shared_ptr<ViewControllable>) override {}
   void clearContent() override {}

@@ -75,7 +75,8 @@ TEST(MainScreenTest, TheSidebarIsAlways172WideAndTheContentTakesTheRest) {
     window.widget()->resize(width, 760);
     pumpEvents();
     EXPECT_EQ(holder.screen()->sidebar()->geometry(), QRect(0, 0, 172, 760));
-    EXPECT_EQ(holder.screen()->content()->geometry(), QRect(172, 0, width - 172, 760));
+    QWidget* content = holder.screen()->content();
+    EXPECT_EQ(QRect(content->mapTo(holder.screen(), QPoint(0, 0)), content->size()), QRect(172, 0, width - 172, 760));
   }
   holder.renderMain(MainViewModel("x"));
   pumpEvents();
