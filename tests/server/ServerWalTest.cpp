@@ -26,6 +26,26 @@ std::uintmax_t logBytes(const ServerHarness& server) {
   return error ? 0 : size;
 }
 
+// One member with one grocery item: what every writer here renames and every reader reads.
+struct OneItem {
+  std::string token;
+  std::int64_t household = 0;
+  std::int64_t itemRow = 0;
+};
+
+OneItem oneItem(ServerHarness& server) {
+  Json account = server.api().signUp("robin@example.com");
+  OneItem made;
+  made.token = account.at("accessToken");
+  std::string item =
+      server.api().call("POST", "/groceries", made.token, Json{{"name", "Milk"}, {"quantity", "1"}}).json().at("id");
+  made.itemRow = *server::parseWireId("g", item);
+  made.household = server.routes().read([&](server::HouseholdStore& store) {
+    return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
+  });
+  return made;
+}
+
 // Renaming one grocery item over and over writes a page to the log per rename: the log must be
 // copied back and started over while the writes go on, and come back small once they stop, or any
 // member could fill the disk that every household shares. Each writer measures the log after every
@@ -39,14 +59,7 @@ class ServerWalTest : public ::testing::TestWithParam<int> {};
 TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
   const int readers = GetParam();
   ServerHarness server;
-  Json account = server.api().signUp("robin@example.com");
-  std::string token = account.at("accessToken");
-  std::string item =
-      server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "1"}}).json().at("id");
-  auto itemRow = server::parseWireId("g", item);
-  std::int64_t household = server.routes().read([&](server::HouseholdStore& store) {
-    return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
-  });
+  const auto [token, household, itemRow] = oneItem(server);
   constexpr int kWriters = 4;
   constexpr std::uintmax_t kCutBackAbove = 8 * kMiB;
   constexpr std::uintmax_t kGiveUpAt = 128 * kMiB;
@@ -62,7 +75,7 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
     readerThreads.emplace_back([&] {
       while (!done()) {
         server.routes().read([&](server::HouseholdStore& store) {
-          for (int i = 0; i < 2000; ++i) store.grocery(household, *itemRow);
+          for (int i = 0; i < 2000; ++i) store.grocery(household, itemRow);
         });
         ++reads;
       }
@@ -75,7 +88,7 @@ TEST_P(ServerWalTest, TheLogStaysBoundedUnderSteadyWritesAndShrinksAfterThem) {
         // One commit each, as a rename over HTTP makes, without the HTTP that would make the
         // burst take minutes under the sanitizers.
         server.routes().change([&](server::HouseholdStore& store) {
-          auto grocery = store.grocery(household, *itemRow);
+          auto grocery = store.grocery(household, itemRow);
           grocery->name = "Milk " + std::to_string(writer) + "/" + std::to_string(i);
           store.updateGrocery(household, *grocery);
         });
@@ -113,20 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Readers, ServerWalTest, ::testing::Values(0, 6),
 // cut back all the same.
 TEST(ServerWalCutTest, ASmallReadPassesWhileTheCutWaitsForALongRead) {
   ServerHarness server;
-  Json account = server.api().signUp("robin@example.com");
-  std::string token = account.at("accessToken");
-  std::string item =
-      server.api().call("POST", "/groceries", token, Json{{"name", "Milk"}, {"quantity", "1"}}).json().at("id");
-  auto itemRow = server::parseWireId("g", item);
-  std::int64_t household = server.routes().read([&](server::HouseholdStore& store) {
-    return store.user(*server::parseWireId("u", account.at("userId").get<std::string>()))->householdId;
-  });
+  const auto [token, household, itemRow] = oneItem(server);
   constexpr std::uintmax_t kCutBackAbove = 8 * kMiB;
   std::atomic<bool> reading = false;
   std::atomic<bool> endTheLongRead = false;
   std::thread longRead([&] {
     server.routes().read([&](server::HouseholdStore& store) {
-      store.grocery(household, *itemRow);  // its view of the file is taken here, before the writes
+      store.grocery(household, itemRow);  // its view of the file is taken here, before the writes
       reading = true;
       testing::Poll(std::chrono::seconds(120)).until([&] { return endTheLongRead.load(); });
     });
@@ -134,7 +140,7 @@ TEST(ServerWalCutTest, ASmallReadPassesWhileTheCutWaitsForALongRead) {
   testing::Poll(std::chrono::seconds(30)).until([&] { return reading.load(); });
   for (int i = 0; logBytes(server) <= kCutBackAbove; ++i) {
     server.routes().change([&](server::HouseholdStore& store) {
-      auto grocery = store.grocery(household, *itemRow);
+      auto grocery = store.grocery(household, itemRow);
       grocery->name = "Milk " + std::to_string(i);
       store.updateGrocery(household, *grocery);
     });
@@ -145,7 +151,7 @@ TEST(ServerWalCutTest, ASmallReadPassesWhileTheCutWaitsForALongRead) {
   for (int attempt = 0; attempt < 20 && !passedWhileClosed; ++attempt) {
     testing::Poll(std::chrono::seconds(30)).until([&] { return !server.routes().readsMayWait(); });
     passedWhileClosed = server.routes().read([&](server::HouseholdStore& store) {
-      store.grocery(household, *itemRow);
+      store.grocery(household, itemRow);
       return !server.routes().readsMayWait();
     });
   }
