@@ -187,7 +187,7 @@ Task<void> RealLocationService::Core::fetchPlaces(std::shared_ptr<Core> core) {
   HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/places");
   // A refusal is a load that failed, never an answer that the household has no places: the page
   // that asked says so and offers to try again, and the places kept stay as they were.
-  if (response.status != 200) throw failure(*core->api, response, "Couldn't load the places.");
+  if (response.status != 200) throw failure(*core->api, response, "Couldn't load the places");
   auto rows = readJson<std::vector<PlaceDto>>(response.body);
   std::vector<Place> list;
   list.reserve(rows.size());

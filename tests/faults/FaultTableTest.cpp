@@ -330,7 +330,8 @@ std::vector<Operation> operations() {
       op(
           "MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); }, takesAnyStatus()),
       op(
-          "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); }, takesAnyStatus()),
+          "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); },
+          withFallback("Couldn't load the places")),
       withReload(withoutBody(op(
           "CreatePlace",
           [](Services& s) { return discard(s.location.createPlace("Gym", std::nullopt, 51.5, -0.1, 100)); },
