@@ -127,7 +127,10 @@ TEST(AdmissionTest, AMembersBodiesTakeAShareApartFromAnonymousOnes) {
   std::vector<Admission::BodyGrant> members;
   while (auto grant = admission.body(10, home, until, member)) members.push_back(std::move(*grant));
   EXPECT_EQ(members.size(), 2u) << "the members' share, beside the flood's";
-  EXPECT_GE(admission.bodyRetryAfter(10, home, member), std::chrono::seconds(59)) << "its own bodies end by then";
+  // Read against the clock after the answer, so a slow machine's pause between the two cannot fail it.
+  const auto retry = admission.bodyRetryAfter(10, home, member);
+  EXPECT_GE(retry, std::chrono::ceil<std::chrono::seconds>(until - Admission::Clock::now()))
+      << "its own bodies end by then";
   EXPECT_FALSE(admission.body(10, home, until)) << "the members' bodies made no room for anonymous ones";
 
   flood.clear();
