@@ -6,6 +6,7 @@
 #include "desktop/kit/TamselLabel.h"
 #include "tests/screens/ScreenTree.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
+#include "tests/screens/planner/SignedInRoadTest.h"
 #include "tests/support/ListeningReader.h"
 
 #include <QAccessible>
@@ -46,20 +47,8 @@ std::string nearestMarch3(Form form) {
   return day.toString(Qt::ISODate).toStdString();
 }
 
-class DateCorrectionRoadTest : public ::testing::TestWithParam<Row> {
+class DateCorrectionRoadTest : public SignedInRoadTest<::testing::TestWithParam<Row>> {
  protected:
-  void SetUp() override {
-    userId = *tree.service.userIdOf(ScreenTree::kEmail);
-    tree.launch();
-    ASSERT_TRUE(tree.signInToHome());
-  }
-
-  QWidget* focused() const { return QApplication::focusWidget(); }
-  std::string focusedName() const { return tree.focusedName(); }
-
-  void type(const QString& text) const { tree.typeKeys(text); }
-  bool tabTo(const std::string& name) const { return tree.tabTo(name); }
-
   // A new event or transaction, filled in but for the date.
   void openForm(Form form) const {
     tree.window.key(form == Form::event ? Qt::Key_2 : Qt::Key_4, Qt::ControlModifier);
@@ -93,9 +82,6 @@ class DateCorrectionRoadTest : public ::testing::TestWithParam<Row> {
     auto* line = tree.window.findVisible<TamselLabel>("form.error");
     return line != nullptr ? line->text() : QString();
   }
-
-  ScreenTree tree;
-  std::string userId;
 };
 
 TEST_P(DateCorrectionRoadTest, KeepsTheDateMeantOrNothingAndSaysWhy) {

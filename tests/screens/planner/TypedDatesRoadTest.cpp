@@ -7,6 +7,7 @@
 #include "desktop/kit/TamselToggle.h"
 #include "tests/screens/ScreenTree.h"
 #include "tests/screens/planner/PlannerScreenTestSupport.h"
+#include "tests/screens/planner/SignedInRoadTest.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -22,20 +23,8 @@ namespace {
 
 enum class Reach { tab, click };
 
-class TypedDatesRoadTest : public ::testing::Test {
+class TypedDatesRoadTest : public SignedInRoadTest<> {
  protected:
-  void SetUp() override {
-    userId = *tree.service.userIdOf(ScreenTree::kEmail);
-    tree.launch();
-    ASSERT_TRUE(tree.signInToHome());
-  }
-
-  QWidget* focused() const { return QApplication::focusWidget(); }
-  std::string focusedName() const { return tree.focusedName(); }
-
-  void type(const QString& text) const { tree.typeKeys(text); }
-  bool tabTo(const std::string& name) const { return tree.tabTo(name); }
-
   // Brings the keyboard into the date or time field: by Tab from where it is, or by a click on the
   // middle of the field's second part (the day, or the minutes).
   void reach(const char* name, Reach how) const {
@@ -63,9 +52,6 @@ class TypedDatesRoadTest : public ::testing::Test {
     if (found == events.end()) return std::nullopt;
     return *found;
   }
-
-  ScreenTree tree;
-  std::string userId;
 };
 
 struct EventCase {
