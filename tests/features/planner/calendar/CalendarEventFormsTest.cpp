@@ -31,6 +31,15 @@ class EventFormTest : public testing::PlannerTest {
     settle();
   }
 
+  // Closes the form and gives the next row a service and a log of its own.
+  void startAfresh() {
+    unmount(*router);
+    router.reset();
+    log->clear();
+    api = std::make_shared<testing::ScriptedApiClient>();
+    service = std::make_shared<CalendarService>(api);
+  }
+
   std::shared_ptr<AddCalendarEventViewDelegate> openAdd() {
     auto dependency = std::make_shared<testing::FakeAddCalendarEventDependency>(service, clock);
     router = AddCalendarEventBuilder(dependency).build(listener);
@@ -292,11 +301,7 @@ TEST_F(EventFormTest, AFailedLoadIsToldAndTryAgainLoadsTheEvent) {
     settle();
     EXPECT_EQ(requests().back(), kPutDentist);
     EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
-    unmount(*router);
-    router.reset();
-    log->clear();
-    api = std::make_shared<testing::ScriptedApiClient>();
-    service = std::make_shared<CalendarService>(api);
+    startAfresh();
   }
   auto form = openEdit(answers(500));
   form->didTapCancel();
@@ -454,11 +459,7 @@ TEST_F(EventFormTest, EditSavesNothingUntilTheLoadFoundTheEvent) {
     EXPECT_EQ(requests().back(), "DELETE /events/e-1");
     form->didTapCancel();
     EXPECT_EQ(*log, std::vector<std::string>{"didFinishEditEvent"});
-    unmount(*router);
-    router.reset();
-    log->clear();
-    api = std::make_shared<testing::ScriptedApiClient>();
-    service = std::make_shared<CalendarService>(api);
+    startAfresh();
   }
   // While the load still runs, a save is not sent either.
   auto load = transport().hold();
