@@ -96,7 +96,9 @@ Reply HouseholdApi::budgetSummary(Call& call) {
 Reply HouseholdApi::listTransactions(Call& call) {
   std::string month = monthQuery(call, "");
   int limit = limitQuery(call);
-  return jsonListReply(call.store->transactions(call.householdId, month, limit));
+  JsonListAnswer answer;
+  call.store->transactions(call.householdId, month, limit, answer.adder<TransactionRecord>());
+  return std::move(answer).reply();
 }
 
 // Totals are summed in 64 bits; one that would pass what the app can read is refused here, rather

@@ -61,10 +61,14 @@ Reply HouseholdApi::listEvents(Call& call) {
     // Events not yet over: all-day events of that day and timed ones from that minute on. A client
     // that does not say its own now gets the service's.
     LocalNow now = askedNow(call.query("from")).value_or(serviceNow(call.store->now()));
-    return jsonListReply(
-        call.store->eventsFrom(call.householdId, now.date, now.time, static_cast<int>(kUpcomingLimit)));
+    JsonListAnswer answer;
+    call.store->eventsFrom(call.householdId, now.date, now.time, static_cast<int>(kUpcomingLimit),
+                           answer.adder<EventRecord>());
+    return std::move(answer).reply();
   }
-  return jsonListReply(call.store->events(call.householdId));
+  JsonListAnswer answer;
+  call.store->events(call.householdId, answer.adder<EventRecord>());
+  return std::move(answer).reply();
 }
 
 Reply HouseholdApi::getEvent(Call& call) {

@@ -34,7 +34,11 @@ const RecordKind<GroceryRecord> kGroceries{kIdPrefixGrocery,
 
 }  // namespace
 
-Reply HouseholdApi::listGroceries(Call& call) { return jsonListReply(call.store->groceries(call.householdId)); }
+Reply HouseholdApi::listGroceries(Call& call) {
+  JsonListAnswer answer;
+  call.store->groceries(call.householdId, answer.adder<GroceryRecord>());
+  return std::move(answer).reply();
+}
 
 Reply HouseholdApi::addGrocery(Call& call) {
   GroceryFields fields = readGrocery(call.body());

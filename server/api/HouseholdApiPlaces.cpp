@@ -57,7 +57,11 @@ Reply HouseholdApi::uploadLocation(Call& call) {
   return noContent();
 }
 
-Reply HouseholdApi::listPlaces(Call& call) { return jsonListReply(call.store->places(call.householdId)); }
+Reply HouseholdApi::listPlaces(Call& call) {
+  JsonListAnswer answer;
+  call.store->places(call.householdId, answer.adder<PlaceRecord>());
+  return std::move(answer).reply();
+}
 
 Reply HouseholdApi::createPlace(Call& call) {
   PlaceRecord place = readPlace(call.body());

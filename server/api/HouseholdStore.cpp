@@ -14,6 +14,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 
 namespace pelmora::server {
@@ -65,29 +66,62 @@ constexpr std::int64_t kWidestVersion = std::numeric_limits<std::int64_t>::max()
 
 UserRecord readUser(Statement& row) { return {row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4)}; }
 
-GroceryRecord readGrocery(Statement& row) {
-  return {row.integer(0), row.text(1), row.text(2), row.integer(3) != 0, row.integer(4)};
+// The records read most, each into a record that is read into again row after row: its texts keep
+// their room, so that a long list read a row at a time allocates next to nothing.
+void readGrocery(Statement& row, GroceryRecord& item) {
+  item.id = row.integer(0);
+  row.text(1, item.name);
+  row.text(2, item.quantity);
+  item.checked = row.integer(3) != 0;
+  item.version = row.integer(4);
 }
 
-EventRecord readEvent(Statement& row) {
-  return {row.integer(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5)};
+void readEvent(Statement& row, EventRecord& event) {
+  event.id = row.integer(0);
+  row.text(1, event.title);
+  row.text(2, event.date);
+  row.text(3, event.time);
+  row.text(4, event.notes);
+  event.version = row.integer(5);
 }
 
-TransactionRecord readTransaction(Statement& row) {
-  return {row.integer(0),      row.integer(1), row.text(2),        row.text(3),
-          row.optionalText(4), row.text(5),    row.optionalText(6)};
+void readTransaction(Statement& row, TransactionRecord& transaction) {
+  transaction.id = row.integer(0);
+  transaction.amountCents = row.integer(1);
+  row.text(2, transaction.type);
+  row.text(3, transaction.category);
+  row.optionalText(4, transaction.merchant);
+  row.text(5, transaction.occurredOn);
+  row.optionalText(6, transaction.note);
 }
 
-PlaceRecord readPlace(Statement& row) {
-  return {row.integer(0), row.text(1), row.optionalText(2), row.real(3), row.real(4), static_cast<int>(row.integer(5)),
-          row.integer(6)};
+void readPlace(Statement& row, PlaceRecord& place) {
+  place.id = row.integer(0);
+  row.text(1, place.name);
+  row.optionalText(2, place.address);
+  place.latitude = row.real(3);
+  place.longitude = row.real(4);
+  place.radiusMeters = static_cast<int>(row.integer(5));
+  place.version = row.integer(6);
 }
 
 PositionRecord readPosition(Statement& row, int first) {
   return {row.real(first), row.real(first + 1), row.optionalReal(first + 2), row.integer(first + 3)};
 }
 
-// A list read for an answer counts toward the memory answers take while they are made (see
+// A row as a record, by a reader that returns it or one that reads into a record it is given.
+template <class Record, class Read>
+Record readRow(Statement& row, Read& read) {
+  if constexpr (std::is_invocable_v<Read&, Statement&, Record&>) {
+    Record record;
+    read(row, record);
+    return record;
+  } else {
+    return read(row);
+  }
+}
+
+// A list read whole counts toward the memory answers take while they are made (see
 // AnswerMemory): the room the vector keeps for its records, and their texts. Not under the write
 // lock, where waiting for room would hold up every write: what a write reads is small.
 template <class Record, class Read>
@@ -96,18 +130,59 @@ std::vector<Record> readAll(Statement& rows, Read read) {
   const bool counted = !rows.inWriteTransaction();
   while (rows.next()) {
     const std::size_t capacity = records.capacity();
-    records.push_back(read(rows));
+    records.push_back(readRow<Record>(rows, read));
     if (counted) AnswerMemory::taken((records.capacity() - capacity) * sizeof(Record) + rows.rowBytes());
   }
   return records;
 }
 
+// A list read a row at a time into one record, which `each` sees in turn: nothing is kept here,
+// so nothing is counted; whatever `each` keeps of it counts for itself.
+template <class Record, class Read>
+void readEach(Statement& rows, Read read, const EachRecord<Record>& each) {
+  Record record;
+  while (rows.next()) {
+    read(rows, record);
+    each(record);
+  }
+}
+
 template <class Record, class Read>
 std::optional<Record> readOne(Statement& rows, Read read) {
   std::optional<Record> record;
-  if (rows.next()) record = read(rows);
+  if (rows.next()) record = readRow<Record>(rows, read);
   rows.done();
   return record;
+}
+
+// The rows of the lists read whole or a row at a time.
+Statement& groceryRows(Database& db, std::int64_t householdId) {
+  return db.statement(sql(kGroceryColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId);
+}
+
+Statement& eventRows(Database& db, std::int64_t householdId) {
+  return db.statement(sql(kEventColumns, "WHERE household_id = ?1 ORDER BY date, time, id")).with(householdId);
+}
+
+// Times are "HH:MM" or empty (all day), so text order is time order.
+Statement& eventRowsFrom(Database& db, std::int64_t householdId, const std::string& firstDate,
+                         const std::string& firstTime, int limit) {
+  return db
+      .statement(sql(kEventColumns,
+                     "WHERE household_id = ?1 AND (date > ?2 OR (date = ?2 AND (time = '' OR time >= ?3))) "
+                     "ORDER BY date, time, id LIMIT ?4"))
+      .with(householdId, firstDate, firstTime, limit);
+}
+
+Statement& transactionRows(Database& db, std::int64_t householdId, const std::string& month, int limit) {
+  return db
+      .statement(sql(kTransactionColumns, "WHERE household_id = ?1 AND (?2 = '' OR ", kInMonth,
+                     ") ORDER BY occurred_on DESC, id DESC LIMIT ?3"))
+      .with(householdId, month, limit < 1 ? -1 : limit);
+}
+
+Statement& placeRows(Database& db, std::int64_t householdId) {
+  return db.statement(sql(kPlaceColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId);
 }
 
 // What the file keeps of each kind of row: the row's entry and one entry in each of its indexes,
@@ -515,8 +590,11 @@ std::int64_t HouseholdStore::rowCount(HouseholdRows kind, std::int64_t household
 // Groceries
 
 std::vector<GroceryRecord> HouseholdStore::groceries(std::int64_t householdId) {
-  return readAll<GroceryRecord>(
-      db_.statement(sql(kGroceryColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId), readGrocery);
+  return readAll<GroceryRecord>(groceryRows(db_, householdId), readGrocery);
+}
+
+void HouseholdStore::groceries(std::int64_t householdId, const EachRecord<GroceryRecord>& each) {
+  readEach(groceryRows(db_, householdId), readGrocery, each);
 }
 
 std::optional<GroceryRecord> HouseholdStore::grocery(std::int64_t householdId, std::int64_t id) {
@@ -557,20 +635,21 @@ void HouseholdStore::clearGroceries(std::int64_t householdId) {
 // Events
 
 std::vector<EventRecord> HouseholdStore::events(std::int64_t householdId) {
-  return readAll<EventRecord>(
-      db_.statement(sql(kEventColumns, "WHERE household_id = ?1 ORDER BY date, time, id")).with(householdId),
-      readEvent);
+  return readAll<EventRecord>(eventRows(db_, householdId), readEvent);
+}
+
+void HouseholdStore::events(std::int64_t householdId, const EachRecord<EventRecord>& each) {
+  readEach(eventRows(db_, householdId), readEvent, each);
 }
 
 std::vector<EventRecord> HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate,
                                                     const std::string& firstTime, int limit) {
-  // Times are "HH:MM" or empty (all day), so text order is time order.
-  return readAll<EventRecord>(
-      db_.statement(sql(kEventColumns,
-                        "WHERE household_id = ?1 AND (date > ?2 OR (date = ?2 AND (time = '' OR time >= ?3))) "
-                        "ORDER BY date, time, id LIMIT ?4"))
-          .with(householdId, firstDate, firstTime, limit),
-      readEvent);
+  return readAll<EventRecord>(eventRowsFrom(db_, householdId, firstDate, firstTime, limit), readEvent);
+}
+
+void HouseholdStore::eventsFrom(std::int64_t householdId, const std::string& firstDate, const std::string& firstTime,
+                                int limit, const EachRecord<EventRecord>& each) {
+  readEach(eventRowsFrom(db_, householdId, firstDate, firstTime, limit), readEvent, each);
 }
 
 std::optional<EventRecord> HouseholdStore::event(std::int64_t householdId, std::int64_t id) {
@@ -605,10 +684,12 @@ void HouseholdStore::deleteEvent(std::int64_t householdId, std::int64_t id) {
 
 std::vector<TransactionRecord> HouseholdStore::transactions(std::int64_t householdId, const std::string& month,
                                                             int limit) {
-  return readAll<TransactionRecord>(db_.statement(sql(kTransactionColumns, "WHERE household_id = ?1 AND (?2 = '' OR ",
-                                                      kInMonth, ") ORDER BY occurred_on DESC, id DESC LIMIT ?3"))
-                                        .with(householdId, month, limit < 1 ? -1 : limit),
-                                    readTransaction);
+  return readAll<TransactionRecord>(transactionRows(db_, householdId, month, limit), readTransaction);
+}
+
+void HouseholdStore::transactions(std::int64_t householdId, const std::string& month, int limit,
+                                  const EachRecord<TransactionRecord>& each) {
+  readEach(transactionRows(db_, householdId, month, limit), readTransaction, each);
 }
 
 TransactionRecord HouseholdStore::addTransaction(std::int64_t householdId, TransactionRecord transaction) {
@@ -649,8 +730,11 @@ std::vector<CategorySpend> HouseholdStore::spendingByCategory(std::int64_t house
 // Places
 
 std::vector<PlaceRecord> HouseholdStore::places(std::int64_t householdId) {
-  return readAll<PlaceRecord>(
-      db_.statement(sql(kPlaceColumns, "WHERE household_id = ?1 ORDER BY id")).with(householdId), readPlace);
+  return readAll<PlaceRecord>(placeRows(db_, householdId), readPlace);
+}
+
+void HouseholdStore::places(std::int64_t householdId, const EachRecord<PlaceRecord>& each) {
+  readEach(placeRows(db_, householdId), readPlace, each);
 }
 
 std::optional<PlaceRecord> HouseholdStore::place(std::int64_t householdId, std::int64_t id) {

@@ -132,6 +132,11 @@ struct TokenLifetimes {
 // The kinds of rows a household keeps a bounded number of.
 enum class HouseholdRows { Groceries, Events, Transactions, Places };
 
+// Takes the records of a list read a row at a time, each in turn: the record it is given is read into
+// again for the next row, so it keeps what it needs of it before it returns.
+template <class Record>
+using EachRecord = std::function<void(const Record&)>;
+
 // What the stores on every connection to one data file share: the ids handed out ahead of the
 // file's counters, and the room it has. The ids are the one writer's, used only in write
 // transactions under the service's write lock; whoever rolls back a write transaction on a store
@@ -170,7 +175,9 @@ struct StoreLedger {
 // transaction. A meter without room stops such a read part-way by throwing its Refusal (a 503 with
 // the meter's text); nothing is changed, the caller gets that Refusal as thrown and ends its
 // transaction (Database::transaction rolls it back), and may read again once there is room.
-// Inside a write transaction nothing is counted, so no write ends in the meter's 503.
+// Inside a write transaction nothing is counted, so no write ends in the meter's 503. The long
+// lists can also be read a row at a time (those that take an EachRecord), for an answer written
+// as they are read: they keep nothing, so they count nothing; what is made of them counts itself.
 class HouseholdStore final {
  public:
   HouseholdStore(Database& db, std::shared_ptr<const Clock> clock, TokenLifetimes lifetimes,
@@ -247,6 +254,7 @@ class HouseholdStore final {
   std::int64_t rowCount(HouseholdRows kind, std::int64_t householdId);
 
   std::vector<GroceryRecord> groceries(std::int64_t householdId);
+  void groceries(std::int64_t householdId, const EachRecord<GroceryRecord>& each);
   std::optional<GroceryRecord> grocery(std::int64_t householdId, std::int64_t id);
   GroceryRecord addGrocery(std::int64_t householdId, const std::string& name, const std::string& quantity,
                            bool checked);
@@ -257,9 +265,12 @@ class HouseholdStore final {
 
   // Ordered by date, then time (all-day first), then when they were added.
   std::vector<EventRecord> events(std::int64_t householdId);
+  void events(std::int64_t householdId, const EachRecord<EventRecord>& each);
   // Events from `firstDate` on, those of that date timed before `firstTime` left out.
   std::vector<EventRecord> eventsFrom(std::int64_t householdId, const std::string& firstDate,
                                       const std::string& firstTime, int limit);
+  void eventsFrom(std::int64_t householdId, const std::string& firstDate, const std::string& firstTime, int limit,
+                  const EachRecord<EventRecord>& each);
   std::optional<EventRecord> event(std::int64_t householdId, std::int64_t id);
   EventRecord addEvent(std::int64_t householdId, EventRecord event);
   void updateEvent(std::int64_t householdId, const EventRecord& event);
@@ -267,12 +278,15 @@ class HouseholdStore final {
 
   // Newest first; an empty month means every month, a limit below 1 no limit.
   std::vector<TransactionRecord> transactions(std::int64_t householdId, const std::string& month, int limit);
+  void transactions(std::int64_t householdId, const std::string& month, int limit,
+                    const EachRecord<TransactionRecord>& each);
   TransactionRecord addTransaction(std::int64_t householdId, TransactionRecord transaction);
   MonthTotals monthTotals(std::int64_t householdId, const std::string& month);
   // Spending by category, largest first, ties by name.
   std::vector<CategorySpend> spendingByCategory(std::int64_t householdId, const std::string& month);
 
   std::vector<PlaceRecord> places(std::int64_t householdId);
+  void places(std::int64_t householdId, const EachRecord<PlaceRecord>& each);
   std::optional<PlaceRecord> place(std::int64_t householdId, std::int64_t id);
   PlaceRecord addPlace(std::int64_t householdId, PlaceRecord place);
   void updatePlace(std::int64_t householdId, const PlaceRecord& place);

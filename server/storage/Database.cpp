@@ -47,9 +47,10 @@ std::size_t sequenceLength(std::string_view bytes) {
 }
 
 // Text that another tool wrote into the file may hold bytes that are not UTF-8, which no JSON
-// answer can carry: each such byte reads as U+FFFD, so the record still shows.
-std::string wellFormedText(std::string_view bytes) {
-  std::string text;
+// answer can carry: each such byte reads as U+FFFD, so the record still shows. Read into `text`,
+// in place of what it held.
+void readWellFormed(std::string_view bytes, std::string& text) {
+  text.clear();
   std::size_t start = 0;
   for (std::size_t at = 0; at < bytes.size();) {
     if (std::size_t length = sequenceLength(bytes.substr(at))) {
@@ -59,8 +60,7 @@ std::string wellFormedText(std::string_view bytes) {
     text.append(bytes.substr(start, at - start)).append("\xEF\xBF\xBD");
     start = ++at;
   }
-  if (start == 0) return std::string(bytes);
-  return text.append(bytes.substr(start));
+  text.append(bytes.substr(start));
 }
 
 }  // namespace
@@ -131,14 +131,26 @@ std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(
 double Statement::real(int column) const { return sqlite3_column_double(statement_, column); }
 
 std::string Statement::text(int column) const {
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-  if (!bytes) return {};
-  return wellFormedText(std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))));
+  std::string text;
+  this->text(column, text);
+  return text;
 }
 
 std::optional<std::string> Statement::optionalText(int column) const {
   if (isNull(column)) return std::nullopt;
   return text(column);
+}
+
+void Statement::text(int column, std::string& into) const {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (!bytes) return into.clear();
+  readWellFormed(std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))), into);
+}
+
+void Statement::optionalText(int column, std::optional<std::string>& into) const {
+  if (isNull(column)) return into.reset();
+  if (!into) into.emplace();
+  text(column, *into);
 }
 
 std::optional<double> Statement::optionalReal(int column) const {

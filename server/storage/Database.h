@@ -62,6 +62,10 @@ class Statement final {
   // Always well-formed UTF-8: a byte that is not reads as U+FFFD.
   std::string text(int column) const;
   std::optional<std::string> optionalText(int column) const;
+  // The same, read into `into`, whose room is kept: a record read into row after row allocates
+  // only when a text is longer than any before it.
+  void text(int column, std::string& into) const;
+  void optionalText(int column, std::optional<std::string>& into) const;
   std::optional<double> optionalReal(int column) const;
 
  private:
