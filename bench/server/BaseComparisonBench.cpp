@@ -276,7 +276,8 @@ void BM_GroceryAddsOneClient(benchmark::State& state) {
 
 // A household's small read, 200 times, beside 8 clients of another household adding items, and
 // (state.range(0) == 1) beside 2 readers of a third household's 50,000 grocery items too: its 99th
-// percentile.
+// percentile, the second slowest of the 200 and so the round's most uncertain figure, and its
+// median beside it.
 void BM_SmallReadBesideAdders(benchmark::State& state) {
   const bool readersToo = state.range(0) == 1;
   sideBySide(state,
@@ -306,7 +307,7 @@ void BM_SmallReadBesideAdders(benchmark::State& state) {
                }
                stopping = true;
                for (auto& thread : load) thread.join();
-               return {{"small_read_p99_ms", percentile(latencies, 0.99)}};
+               return {{"small_read_p99_ms", percentile(latencies, 0.99)}, {"small_read_p50_ms", median(latencies)}};
              },
              {{"", 0}, {"", 0}, {"", 0}}, {2, kLongGroceries});
 }
