@@ -133,7 +133,7 @@ QWidget* budgetScreen() {
 }
 
 QWidget* homeScreen() {
-  auto* screen = new HomeScreen(HomeScreen::Actions{nothing, nothing, nothing, nothing, nothing});
+  auto* screen = new HomeScreen(HomeScreen::Actions{nothing, nothing, nothing, nothing, nothing, nothing});
   screen->render(homeViewModel());
   return screen;
 }

@@ -57,6 +57,10 @@ Flow<Household> MockLocationService::household() const {
   return Flow<Household>::of({Household(members_, places_, alerts_)});
 }
 
+StateView<HouseholdReads> MockLocationService::householdReads() const { return reads_.view(); }
+
+Task<void> MockLocationService::refreshHousehold() { return done(); }
+
 StateView<LocationAuthStatus> MockLocationService::authStatus() const { return authStatus_.view(); }
 
 StateView<std::optional<DeviceLocation>> MockLocationService::myLocation() const { return myLocation_.view(); }

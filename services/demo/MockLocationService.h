@@ -19,6 +19,8 @@ class MockLocationService final : public LocationServiceInterface {
   // Each collection yields the demo data once and ends.
   Flow<std::vector<HouseholdMember>> members() const override;
   Flow<Household> household() const override;
+  StateView<HouseholdReads> householdReads() const override;
+  Task<void> refreshHousehold() override;
   StateView<LocationAuthStatus> authStatus() const override;
   StateView<std::optional<DeviceLocation>> myLocation() const override;
 
@@ -44,6 +46,8 @@ class MockLocationService final : public LocationServiceInterface {
   const std::vector<HouseholdMember> members_;
   const std::vector<LocationAlert> alerts_;
   const std::vector<TrailPoint> trail_;
+  // The demonstration lists are there from the start.
+  const StateStream<HouseholdReads> reads_{HouseholdReads{ListRead::read, ListRead::read, ListRead::read}};
   const StateStream<LocationAuthStatus> authStatus_{LocationAuthStatus::NOT_DETERMINED};
   const StateStream<std::optional<DeviceLocation>> myLocation_{std::nullopt};
 };

@@ -5,6 +5,7 @@
 #include "platform/async/Task.h"
 #include "services/location/DeviceLocation.h"
 #include "services/location/Household.h"
+#include "services/location/HouseholdReads.h"
 #include "services/location/HouseholdMember.h"
 #include "services/location/LocationAuthStatus.h"
 #include "services/location/Place.h"
@@ -28,6 +29,11 @@ class LocationServiceInterface {
   virtual Flow<std::vector<HouseholdMember>> members() const = 0;
   // Members as in members(), with the places and the alerts.
   virtual Flow<Household> household() const = 0;
+  // Which of household()'s lists have been read; an empty list not read is no answer.
+  virtual StateView<HouseholdReads> householdReads() const = 0;
+  // Reads the members' positions, the places and the alerts once now, as each refresh does;
+  // householdReads() then tells how it went. Never fails.
+  virtual Task<void> refreshHousehold() = 0;
   virtual StateView<LocationAuthStatus> authStatus() const = 0;
   // The last fix, or nothing.
   virtual StateView<std::optional<DeviceLocation>> myLocation() const = 0;
@@ -54,7 +60,8 @@ class LocationServiceInterface {
   virtual Flow<std::vector<Place>> places() const = 0;
   // Reloads the places that places() reports.
   virtual Task<void> refreshPlaces() = 0;
-  // The member's trail in the server's order.
+  // The member's trail in the server's order; fails when it could not be read, so that a trail
+  // never read is not shown as one with no points.
   virtual Task<std::vector<TrailPoint>> memberHistory(std::string userId) = 0;
   // The signed-in user's id as the location data names it; nothing until it is known.
   virtual std::optional<std::string> myUserId() const = 0;

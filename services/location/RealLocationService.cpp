@@ -88,6 +88,8 @@ class RealLocationService::Core final : public LocationUpdatesListener,
   }
 
   static Task<void> pollLoop(std::shared_ptr<Core> core);
+  static Task<void> readHousehold(std::shared_ptr<Core> core);
+  static Task<void> noting(std::shared_ptr<Core> core, ListRead HouseholdReads::*list, Task<void> read);
   static Task<void> pushLocation(std::shared_ptr<Core> core, DeviceLocation location);
   static Task<void> fetchHousehold(std::shared_ptr<Core> core);
   static Task<void> fetchPlaces(std::shared_ptr<Core> core);
@@ -105,7 +107,17 @@ class RealLocationService::Core final : public LocationUpdatesListener,
   StateStream<std::vector<HouseholdMember>> membersState;
   StateStream<std::vector<Place>> placesState;
   StateStream<std::vector<LocationAlert>> alertsState;
+  StateStream<HouseholdReads> readsState;
   LocationUploadThrottle throttle;
+
+  // A list once read stays read; one never read is failed after a read that failed.
+  void noteRead(ListRead HouseholdReads::*list, bool succeeded) {
+    std::lock_guard lock(readsMutex);
+    HouseholdReads reads = readsState.value();
+    if (reads.*list == ListRead::read) return;
+    reads.*list = succeeded ? ListRead::read : ListRead::failed;
+    readsState.set(reads);
+  }
 
  private:
   void setUserId(std::string id) {
@@ -142,6 +154,7 @@ class RealLocationService::Core final : public LocationUpdatesListener,
     placesState.set(std::move(list));
   }
 
+  std::mutex readsMutex;
   mutable std::mutex userIdMutex;
   std::optional<std::string> myUserId;
   std::recursive_mutex placesMutex;
@@ -152,11 +165,29 @@ class RealLocationService::Core final : public LocationUpdatesListener,
 Task<void> RealLocationService::Core::pollLoop(std::shared_ptr<Core> core) {
   // Each read checks first that the task is still active, so no pass starts once it is cancelled.
   for (;;) {
-    co_await ignoringFailure(fetchHousehold(core));
-    co_await ignoringFailure(fetchPlaces(core));
-    co_await ignoringFailure(fetchGeofenceEvents(core));
+    co_await readHousehold(core);
     co_await delay(kPollPeriodMillis);
   }
+}
+
+// A failed read keeps the copy already shown; householdReads() tells a list never read apart.
+Task<void> RealLocationService::Core::readHousehold(std::shared_ptr<Core> core) {
+  co_await ignoringFailure(noting(core, &HouseholdReads::positions, fetchHousehold(core)));
+  co_await ignoringFailure(noting(core, &HouseholdReads::places, fetchPlaces(core)));
+  co_await ignoringFailure(noting(core, &HouseholdReads::alerts, fetchGeofenceEvents(core)));
+}
+
+Task<void> RealLocationService::Core::noting(std::shared_ptr<Core> core, ListRead HouseholdReads::*list,
+                                             Task<void> read) {
+  try {
+    co_await std::move(read);
+  } catch (const CancellationError&) {
+    throw;
+  } catch (...) {
+    core->noteRead(list, false);
+    throw;
+  }
+  core->noteRead(list, true);
 }
 
 Task<void> RealLocationService::Core::pushLocation(std::shared_ptr<Core> core, DeviceLocation location) {
@@ -166,7 +197,8 @@ Task<void> RealLocationService::Core::pushLocation(std::shared_ptr<Core> core, D
 
 Task<void> RealLocationService::Core::fetchHousehold(std::shared_ptr<Core> core) {
   HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/household/locations");
-  if (response.status != 200) co_return;
+  // A refusal is a read that failed, never a household where nobody shares a position.
+  if (response.status != 200) throw failure(*core->api, response, "Couldn't load the family's locations");
   auto rows = readJson<std::vector<MemberLocationDto>>(response.body);
   std::optional<std::string> me;
   std::vector<HouseholdMember> others;
@@ -197,7 +229,7 @@ Task<void> RealLocationService::Core::fetchPlaces(std::shared_ptr<Core> core) {
 
 Task<void> RealLocationService::Core::fetchGeofenceEvents(std::shared_ptr<Core> core) {
   HttpResponse response = co_await sendTo(core->api, HttpMethod::Get, "/household/geofence-events");
-  if (response.status != 200) co_return;
+  if (response.status != 200) throw failure(*core->api, response, "Couldn't load the arrivals and departures");
   auto rows = readJson<std::vector<GeofenceEventDto>>(response.body);
   std::vector<LocationAlert> list;
   list.reserve(rows.size());
@@ -243,8 +275,10 @@ Task<void> RealLocationService::Core::removePlace(std::shared_ptr<Core> core, Ht
 Task<std::vector<TrailPoint>> RealLocationService::Core::history(std::shared_ptr<Core> core, std::string userId) {
   HttpResponse response =
       co_await sendTo(core->api, HttpMethod::Get, "/household/members/" + encodePathSegment(userId) + "/history");
+  // A refusal (a member no longer in the household too) is a trail that could not be read, never
+  // one with no points: the map says so rather than showing someone who has not moved.
+  if (response.status != 200) throw failure(*core->api, response, "Couldn't load the trail");
   std::vector<TrailPoint> trail;
-  if (response.status != 200) co_return trail;
   auto rows = readJson<std::vector<HistoryPointDto>>(response.body);
   trail.reserve(rows.size());
   for (const HistoryPointDto& row : rows) trail.push_back(row.toTrailPoint());
@@ -274,6 +308,10 @@ Flow<Household> RealLocationService::household() const {
                    return Household(both.first, both.second, alerts);
                  });
 }
+
+StateView<HouseholdReads> RealLocationService::householdReads() const { return core_->readsState.view(); }
+
+Task<void> RealLocationService::refreshHousehold() { return Core::readHousehold(core_); }
 
 StateView<LocationAuthStatus> RealLocationService::authStatus() const { return core_->authStatusState.view(); }
 
@@ -333,7 +371,9 @@ Task<void> RealLocationService::deletePlace(std::string placeId, std::int64_t se
 
 Flow<std::vector<Place>> RealLocationService::places() const { return core_->placesState.flow(); }
 
-Task<void> RealLocationService::refreshPlaces() { return Core::fetchPlaces(core_); }
+Task<void> RealLocationService::refreshPlaces() {
+  return Core::noting(core_, &HouseholdReads::places, Core::fetchPlaces(core_));
+}
 
 Task<std::vector<TrailPoint>> RealLocationService::memberHistory(std::string userId) {
   return Core::history(core_, std::move(userId));

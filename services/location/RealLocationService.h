@@ -37,6 +37,8 @@ class RealLocationService final : public LocationServiceInterface, public Locati
 
   Flow<std::vector<HouseholdMember>> members() const override;
   Flow<Household> household() const override;
+  StateView<HouseholdReads> householdReads() const override;
+  Task<void> refreshHousehold() override;
   StateView<LocationAuthStatus> authStatus() const override;
   StateView<std::optional<DeviceLocation>> myLocation() const override;
 

@@ -328,7 +328,8 @@ std::vector<Operation> operations() {
           "RemoveMember", [](Services& s) { return discard(s.family.removeMember("u-2")); },
           householdRule("Couldn't remove that member")),
       op(
-          "MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); }, takesAnyStatus()),
+          "MemberHistory", [](Services& s) { return discard(s.location.memberHistory("u-2")); },
+          withFallback("Couldn't load the trail")),
       op(
           "RefreshPlaces", [](Services& s) { return s.location.refreshPlaces(); },
           withFallback("Couldn't load the places")),

@@ -242,6 +242,10 @@ HomeScreen::HomeScreen(Actions actions, QWidget* parent)
   accountButton_ = new AvatarButton("?", actions_.onAccount);
   auto* bar = new TamselNavBar("Home", std::nullopt, {}, accountButton_);
   installTabChrome(this, bar, scroll_);
+  QPointer<HomeScreen> self(this);
+  mapFailure_.setTryAgain([self] {
+    if (self && self->actions_.onTryAgainMap) self->actions_.onTryAgainMap();
+  });
 }
 
 void HomeScreen::paintEvent(QPaintEvent* /*event*/) {
@@ -265,6 +269,16 @@ FamilyMapView* HomeScreen::familyMap() {
   return mapView_;
 }
 
+QWidget* HomeScreen::mapFailureCard() {
+  // Owned by the screen, like the map: the column only borrows it.
+  QWidget* card = mapFailure_.view();
+  if (card->parentWidget() == nullptr) {
+    card->setParent(this);
+    card->hide();
+  }
+  return card;
+}
+
 QWidget* HomeScreen::mapSection(const HomeViewModel& viewModel) {
   if (viewModel.locationPermission != LocationPermissionState::GRANTED) {
     QPointer<HomeScreen> self(this);
@@ -275,6 +289,8 @@ QWidget* HomeScreen::mapSection(const HomeViewModel& viewModel) {
       if (action) action();
     });
   }
+  // Locations never read are no empty map: the card says so, with Try again.
+  if (viewModel.mapLoadFailure) return mapFailureCard();
   FamilyMapView* map = familyMap();
   map->update(viewModel.members, viewModel.places);
   return map;
@@ -291,7 +307,17 @@ bool HomeScreen::permissionHadKeyboard() const {
 void HomeScreen::render(const HomeViewModel& viewModel) {
   accountButton_->setInitial(viewModel.email.empty() ? QString("?")
                                                      : TamselAvatar::firstCharacter(text(viewModel.email)).toUpper());
+  const bool tryAgainHadKeyboard = mapFailure_.failing() && mapFailure_.tryAgainButton()->hasFocus();
   placeRows(rowsFor(viewModel));
+  // The locations came back while Try again held the keyboard: the map takes it in its place at
+  // once, so the renders that follow in the same turn find it there and leave it.
+  if (tryAgainHadKeyboard && !viewModel.mapLoadFailure && mapView_ != nullptr && mapView_->isVisible()) {
+    mapView_->map()->setFocus(Qt::OtherFocusReason);
+  }
+  // The card is in the column already: the words are said, and the keyboard moved, on what is shown.
+  if (viewModel.locationPermission == LocationPermissionState::GRANTED) {
+    mapFailure_.render(viewModel.mapLoadFailure, viewModel.mapLoadFailureTold, [](bool /*failing*/) {});
+  }
 }
 
 std::vector<TamselFocusKeeping::Row> HomeScreen::rowsFor(const HomeViewModel& viewModel) {
@@ -324,6 +350,7 @@ std::vector<TamselFocusKeeping::Row> HomeScreen::rowsFor(const HomeViewModel& vi
 
 void HomeScreen::placeRows(std::vector<TamselFocusKeeping::Row> rows) {
   const bool mapShown = rows.front().widget() == mapView_;
+  const bool mapOrCardShown = mapShown || rows.front().widget() == mapFailureCard();
   // Location access was just allowed from the card: the map stands where it was, and takes the
   // keyboard, now or as the question over the window goes.
   TamselFocusKeeping::Keeper keeper;
@@ -333,7 +360,7 @@ void HomeScreen::placeRows(std::vector<TamselFocusKeeping::Row> rows) {
   // Each render makes the rows anew: the keyboard stays on the card or row it was on.
   keyboard_.place(std::move(rows), std::move(keeper));
   // The column's own first row: a card that read the same stayed in place of its new copy.
-  permissionCard_ = mapShown ? nullptr : scroll_->rows().front();
+  permissionCard_ = mapOrCardShown ? nullptr : scroll_->rows().front();
 }
 
 }  // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselFocusKeeping.h"
+#include "desktop/screens/shared/LoadFailureView.h"
 #include "features/household/home/HomeContracts.h"
 
 #include <QPointer>
@@ -30,6 +31,8 @@ class HomeScreen final : public QWidget {
     std::function<void()> onOpenSettings;
     std::function<void()> onCenterMe;
     std::function<void()> onFitAll;
+    // "Try again" where the family's locations could not be loaded.
+    std::function<void()> onTryAgainMap;
   };
 
   explicit HomeScreen(Actions actions, QWidget* parent = nullptr);
@@ -39,6 +42,8 @@ class HomeScreen final : public QWidget {
   AvatarButton* accountButton() const { return accountButton_; }
   // Nothing until the first render with location access granted.
   FamilyMapView* mapView() const { return mapView_; }
+  // Shown in place of the map while the family's locations were never read.
+  LoadFailureView& mapFailure() { return mapFailure_; }
   TamselScroll* scroll() const { return scroll_; }
 
  protected:
@@ -49,6 +54,7 @@ class HomeScreen final : public QWidget {
   void placeRows(std::vector<TamselFocusKeeping::Row> rows);
   QWidget* mapSection(const HomeViewModel& viewModel);
   FamilyMapView* familyMap();
+  QWidget* mapFailureCard();
   // Whether the card asking for location access holds the keyboard, or held it when the question
   // it opened came over the window.
   bool permissionHadKeyboard() const;
@@ -59,6 +65,7 @@ class HomeScreen final : public QWidget {
   TamselFocusKeeping keyboard_;
   AvatarButton* accountButton_;
   FamilyMapView* mapView_ = nullptr;
+  LoadFailureView mapFailure_{"home.map"};
   // The card asking for location access, while it is shown.
   QPointer<QWidget> permissionCard_;
 };

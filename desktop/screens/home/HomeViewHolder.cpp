@@ -14,6 +14,7 @@ HomeScreen* HomeViewHolder::screen() {
         delegateAction(self, [](HomeViewDelegate& d) { d.didTapOpenSystemSettings(); }),
         delegateAction(self, [](HomeViewDelegate& d) { d.didTapCenterOnMe(); }),
         delegateAction(self, [](HomeViewDelegate& d) { d.didTapFitAll(); }),
+        delegateAction(self, [](HomeViewDelegate& d) { d.didTapTryAgainMap(); }),
     });
   });
 }

@@ -49,8 +49,11 @@ struct MemberTrail {
   std::string memberId;
   std::string memberName;
   std::vector<TrailPoint> points;
+  // Said in place of the path when the history could not be read ("Sam's trail couldn't be
+  // loaded."); selecting the member again tries again.
+  std::optional<std::string> loadFailure = std::nullopt;
 
-  PELMORA_RECORD(MemberTrail, memberId, memberName, points)
+  PELMORA_RECORD(MemberTrail, memberId, memberName, points, loadFailure)
 };
 
 // One row of the recent-activity list.
@@ -75,6 +78,14 @@ struct HomeViewModel {
   LocationPermissionState locationPermission = LocationPermissionState::PRIMING;
   std::optional<MapCenterCommand> centerCommand;
   std::optional<MemberTrail> selectedTrail;
+  // Counts each failed trail to be said, also one that reads as the last did.
+  std::int32_t trailFailureTold = 0;
+  // Said in place of the map while the members' positions or the places were never read, with a way
+  // to try again; the count grows each time it is to be said again.
+  std::optional<std::string> mapLoadFailure = std::nullopt;
+  std::int32_t mapLoadFailureTold = 0;
+  // Said in place of the alerts while they were never read.
+  std::optional<std::string> alertsLoadFailure = std::nullopt;
   // Each increase asks the view, once, to begin adding a place.
   std::int64_t beginAddPlaceSignal = 0;
   std::string reradiGreeting;
@@ -84,8 +95,8 @@ struct HomeViewModel {
   std::vector<ActivityItem> activity;
 
   PELMORA_RECORD(HomeViewModel, welcome, email, members, memberCount, places, alerts, mapExpanded, locationPermission,
-                 centerCommand, selectedTrail, beginAddPlaceSignal, reradiGreeting, budgetSummary, groceriesSummary,
-                 calendarSummary, activity)
+                 centerCommand, selectedTrail, trailFailureTold, mapLoadFailure, mapLoadFailureTold, alertsLoadFailure,
+                 beginAddPlaceSignal, reradiGreeting, budgetSummary, groceriesSummary, calendarSummary, activity)
 };
 
 class HomeViewDelegate {
@@ -106,6 +117,8 @@ class HomeViewDelegate {
   virtual void didTapOpenSystemSettings() = 0;
   virtual void didTapMember(const std::string& memberId) = 0;
   virtual void didClearTrail() = 0;
+  // "Try again" where the map could not be loaded.
+  virtual void didTapTryAgainMap() = 0;
   virtual void didRequestAddPlace() = 0;
   virtual void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                               double longitude, std::int32_t radiusMeters) = 0;
@@ -204,6 +217,9 @@ class HomePresentable : public virtual Presentable {
   virtual void presentLocationPermission(LocationPermissionState state) = 0;
   virtual void presentMapCenter(const MapCenterCommand& command) = 0;
   virtual void presentTrail(const std::optional<MemberTrail>& trail) = 0;
+  // A reason to say in place of the map, or nothing once it is read; likewise for the alerts.
+  virtual void presentMapLoadFailure(const std::optional<std::string>& message) = 0;
+  virtual void presentAlertsLoadFailure(const std::optional<std::string>& message) = 0;
   virtual void presentDashboard(const std::string& greeting, const std::string& budget, const std::string& groceries,
                                 const std::string& calendar, const std::vector<ActivityItem>& activity) = 0;
 };
@@ -223,6 +239,7 @@ class HomePresentableListener {
   virtual void openSystemSettings() = 0;
   virtual void selectMember(const std::string& memberId) = 0;
   virtual void clearTrail() = 0;
+  virtual void retryHousehold() = 0;
   virtual void requestAddPlace() = 0;
   virtual void createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                            double longitude, std::int32_t radiusMeters) = 0;

@@ -9,6 +9,9 @@ namespace pelmora {
 
 namespace {
 
+constexpr const char* kMapNotLoaded = "Your family's locations couldn't be loaded.";
+constexpr const char* kAlertsNotLoaded = "Arrivals and departures couldn't be loaded.";
+
 LocationPermissionState permissionOf(LocationAuthStatus status) {
   switch (status) {
     case LocationAuthStatus::NOT_DETERMINED:
@@ -45,6 +48,8 @@ HomeInteractor::HomeInteractor(std::shared_ptr<HomePresentable> presenter,
 
 void HomeInteractor::didBecomeActive() {
   placeEditor_.reset();
+  // A retry cancelled with the last activation is over.
+  retryingHousehold_ = false;
   std::optional<std::string> email;
   if (auto session = sessionManager_->currentSession()) email = session->email;
   presenter()->presentWelcome(email);
@@ -53,6 +58,7 @@ void HomeInteractor::didBecomeActive() {
   activeScope().launch(
       locationService_->authStatus().collect([this](LocationAuthStatus status) { onAuthStatus(status); }));
   activeScope().launch(locationService_->household().collect([this](Household household) { onHousehold(household); }));
+  activeScope().launch(locationService_->householdReads().collect([this](HouseholdReads reads) { onReads(reads); }));
 }
 
 // Dashboard.
@@ -153,6 +159,33 @@ void HomeInteractor::onHousehold(const Household& household) {
   presenter()->presentHousehold(household);
 }
 
+// Only a list never read is told: once read, a failed refresh keeps the copy shown, as it should.
+void HomeInteractor::onReads(const HouseholdReads& reads) {
+  const bool mapFailing = reads.positions == ListRead::failed || reads.places == ListRead::failed;
+  if (mapFailing != mapFailing_) {
+    mapFailing_ = mapFailing;
+    presenter()->presentMapLoadFailure(mapFailing ? std::optional<std::string>(kMapNotLoaded) : std::nullopt);
+  }
+  const bool alertsFailing = reads.alerts == ListRead::failed;
+  presenter()->presentAlertsLoadFailure(alertsFailing ? std::optional<std::string>(kAlertsNotLoaded) : std::nullopt);
+}
+
+void HomeInteractor::retryHousehold() {
+  if (!isActive() || !mapFailing_ || retryingHousehold_) return;
+  retryingHousehold_ = true;
+  activeScope().launch(runRetryHousehold());
+}
+
+Task<void> HomeInteractor::runRetryHousehold() {
+  co_await locationService_->refreshHousehold();
+  retryingHousehold_ = false;
+  // Failed again: the state read the same, so nothing else says it; it is said again here.
+  HouseholdReads reads = locationService_->householdReads().value();
+  if (reads.positions == ListRead::failed || reads.places == ListRead::failed) {
+    presenter()->presentMapLoadFailure(kMapNotLoaded);
+  }
+}
+
 void HomeInteractor::enableLocation() {
   locationService_->requestAuthorization();
   locationService_->startTracking();
@@ -194,33 +227,58 @@ std::string HomeInteractor::memberName(const std::string& memberId) const {
 
 void HomeInteractor::selectMember(const std::string& memberId) {
   if (selectedMemberId_ == memberId) {
+    // The member whose trail could not be read: selecting them again is the way to try again.
+    if (trailFailed_) {
+      loadTrail(memberId);
+      return;
+    }
     clearTrail();
     return;
   }
   selectedMemberId_ = memberId;
-  std::string name = memberName(memberId);
+  loadTrail(memberId);
+}
+
+void HomeInteractor::loadTrail(const std::string& memberId) {
+  ++trailTicket_;
+  trailFailed_ = false;
   std::optional<std::string> historyId = memberId == kMeId ? locationService_->myUserId() : memberId;
   if (!historyId) {
     clearTrail();
     return;
   }
   if (!isActive()) return;
-  activeScope().launch(runTrail(memberId, std::move(name), std::move(*historyId)));
+  activeScope().launch(runTrail(trailTicket_, memberId, memberName(memberId), std::move(*historyId)));
 }
 
-Task<void> HomeInteractor::runTrail(std::string memberId, std::string memberName, std::string historyId) {
+Task<void> HomeInteractor::runTrail(std::uint64_t ticket, std::string memberId, std::string memberName,
+                                    std::string historyId) {
   Attempt<std::vector<TrailPoint>> history = co_await attempt(locationService_->memberHistory(std::move(historyId)));
-  std::vector<TrailPoint> points = std::move(history).valueOr(std::vector<TrailPoint>());
-  // Dropped when the selection was cleared or moved on while the history loaded.
-  if (selectedMemberId_ != memberId) co_return;
+  std::optional<std::vector<TrailPoint>> points = std::move(history).toOptional();
+  // Dropped, read or not, when the selection was cleared, moved on or loaded again meanwhile.
+  if (ticket != trailTicket_) co_return;
   MemberTrail trail;
   trail.memberId = std::move(memberId);
   trail.memberName = std::move(memberName);
-  trail.points = std::move(points);
+  // A trail never read is said as such, never drawn as someone who has not moved.
+  trailFailed_ = !points;
+  if (points) {
+    trail.points = std::move(*points);
+  } else {
+    trail.loadFailure = trailFailure(trail.memberId, trail.memberName);
+  }
   presenter()->presentTrail(trail);
 }
 
+std::string HomeInteractor::trailFailure(const std::string& memberId, const std::string& name) {
+  if (memberId == kMeId) return "Your trail couldn't be loaded.";
+  if (name == kUnnamedMember || name.empty()) return "This member's trail couldn't be loaded.";
+  return name + "'s trail couldn't be loaded.";
+}
+
 void HomeInteractor::clearTrail() {
+  ++trailTicket_;
+  trailFailed_ = false;
   selectedMemberId_.reset();
   presenter()->presentTrail(std::nullopt);
 }

@@ -56,6 +56,7 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   void openSystemSettings() override;
   void selectMember(const std::string& memberId) override;
   void clearTrail() override;
+  void retryHousehold() override;
   void requestAddPlace() override;
   void createPlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                    double longitude, std::int32_t radiusMeters) override;
@@ -78,7 +79,11 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   Task<void> runDashboard();
   void onAuthStatus(LocationAuthStatus status);
   void onHousehold(const Household& household);
-  Task<void> runTrail(std::string memberId, std::string memberName, std::string historyId);
+  void onReads(const HouseholdReads& reads);
+  Task<void> runRetryHousehold();
+  void loadTrail(const std::string& memberId);
+  Task<void> runTrail(std::uint64_t ticket, std::string memberId, std::string memberName, std::string historyId);
+  static std::string trailFailure(const std::string& memberId, const std::string& name);
   std::string memberName(const std::string& memberId) const;
   void presentCenter(MapCenterKind kind, double latitude, double longitude);
   void setMapExpanded(bool expanded);
@@ -97,6 +102,12 @@ class HomeInteractor final : public PresentableInteractor<HomePresentable, HomeL
   std::function<void()> firstLoadWaiter_;
   std::optional<Household> lastHousehold_;
   std::optional<std::string> selectedMemberId_;
+  // Each trail load and each clearing takes a new ticket: an answer for an older one is dropped.
+  std::uint64_t trailTicket_ = 0;
+  // The selected member's trail could not be read: selecting them again tries again.
+  bool trailFailed_ = false;
+  bool mapFailing_ = false;
+  bool retryingHousehold_ = false;
   std::int64_t centerCounter_ = 0;
   bool mapExpanded_ = false;
 };

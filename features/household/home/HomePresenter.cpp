@@ -42,6 +42,20 @@ void HomePresenter::presentMapCenter(const MapCenterCommand& command) {
 
 void HomePresenter::presentTrail(const std::optional<MemberTrail>& trail) {
   viewModel_.selectedTrail = trail;
+  if (trail && trail->loadFailure) ++viewModel_.trailFailureTold;
+  render();
+}
+
+void HomePresenter::presentMapLoadFailure(const std::optional<std::string>& message) {
+  if (!message && !viewModel_.mapLoadFailure) return;
+  viewModel_.mapLoadFailure = message;
+  if (message) ++viewModel_.mapLoadFailureTold;
+  render();
+}
+
+void HomePresenter::presentAlertsLoadFailure(const std::optional<std::string>& message) {
+  if (message == viewModel_.alertsLoadFailure) return;
+  viewModel_.alertsLoadFailure = message;
   render();
 }
 
@@ -69,6 +83,7 @@ void HomePresenter::didTapCenterOnMe() { forward(&HomePresentableListener::cente
 void HomePresenter::didTapFitAll() { forward(&HomePresentableListener::fitAll); }
 void HomePresenter::didTapOpenSystemSettings() { forward(&HomePresentableListener::openSystemSettings); }
 void HomePresenter::didClearTrail() { forward(&HomePresentableListener::clearTrail); }
+void HomePresenter::didTapTryAgainMap() { forward(&HomePresentableListener::retryHousehold); }
 void HomePresenter::didRequestAddPlace() { forward(&HomePresentableListener::requestAddPlace); }
 
 void HomePresenter::didTapMember(const std::string& memberId) {

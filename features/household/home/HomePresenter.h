@@ -19,6 +19,8 @@ class HomePresenter final : public Presenter<HomeViewable, HomePresentableListen
   void presentLocationPermission(LocationPermissionState state) override;
   void presentMapCenter(const MapCenterCommand& command) override;
   void presentTrail(const std::optional<MemberTrail>& trail) override;
+  void presentMapLoadFailure(const std::optional<std::string>& message) override;
+  void presentAlertsLoadFailure(const std::optional<std::string>& message) override;
   void presentDashboard(const std::string& greeting, const std::string& budget, const std::string& groceries,
                         const std::string& calendar, const std::vector<ActivityItem>& activity) override;
 
@@ -37,6 +39,7 @@ class HomePresenter final : public Presenter<HomeViewable, HomePresentableListen
   void didTapOpenSystemSettings() override;
   void didTapMember(const std::string& memberId) override;
   void didClearTrail() override;
+  void didTapTryAgainMap() override;
   void didRequestAddPlace() override;
   void didCreatePlace(const std::string& name, const std::optional<std::string>& address, double latitude,
                       double longitude, std::int32_t radiusMeters) override;

@@ -31,6 +31,7 @@ class RecordingHomeDelegate final : public HomeViewDelegate, public Calls {
   void didTapOpenSystemSettings() override { add("didTapOpenSystemSettings"); }
   void didTapMember(const std::string& id) override { add("didTapMember " + id); }
   void didClearTrail() override { add("didClearTrail"); }
+  void didTapTryAgainMap() override { add("didTapTryAgainMap"); }
   void didRequestAddPlace() override { add("didRequestAddPlace"); }
   void didCreatePlace(const std::string& name, const std::optional<std::string>&, double, double,
                       std::int32_t) override {

@@ -97,6 +97,29 @@ TEST_F(LocationServiceTest, PollsThreeReadsThenWaitsTwentySecondsWithOneLoopOnly
   EXPECT_EQ(household(), Household({HouseholdMember("u2", "", "?", 1, 2, "")}, {}, {}));
 }
 
+TEST_F(LocationServiceTest, AListNeverReadIsToldFailedAndOnceReadStaysRead) {
+  using R = ListRead;
+  const auto reads = [&] { return service->householdReads().value(); };
+  EXPECT_EQ(reads(), (HouseholdReads{R::pending, R::pending, R::pending}));
+
+  // A refusal, an answer that cannot be read and no answer are each a list not read.
+  transport().respond(500, "[]").respond(200, kPlaces).respond(200, "not json");
+  service->startTracking();
+  EXPECT_EQ(reads(), (HouseholdReads{R::failed, R::read, R::failed}));
+  EXPECT_EQ(household(), Household({}, kPlaceList, {}));
+
+  transport().respond(200, kMembers).respond(403).failTransport();
+  time.advanceBy(RealLocationService::kPollPeriodMillis);
+  EXPECT_EQ(reads(), (HouseholdReads{R::read, R::read, R::failed}));
+  EXPECT_EQ(household(), Household(kOthers, kPlaceList, {}));
+
+  // Reading again at once; a list read once keeps its copy and stays read through a failure.
+  transport().respond(500).respond(200, "[]").respond(200, kEvents);
+  runMain(service->refreshHousehold());
+  EXPECT_EQ(reads(), (HouseholdReads{R::read, R::read, R::read}));
+  EXPECT_EQ(household(), Household(kOthers, {}, kAlerts));
+}
+
 TEST_F(LocationServiceTest, StopTrackingEndsTheLoopAndStartingAgainPollsAtOnce) {
   scriptPass();
   service->startTracking();

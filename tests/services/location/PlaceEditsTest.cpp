@@ -148,14 +148,19 @@ TEST_F(PlaceEditsTest, AStalePollAnswerDoesNotUndoTheReloadAfterAnEdit) {
   EXPECT_EQ(places(), kNew);
 }
 
-TEST_F(PlaceEditsTest, HistoryGivesTheTrailOnlyOn200) {
+TEST_F(PlaceEditsTest, HistoryGivesTheTrailOn200AndFailsOtherwise) {
   transport()
       .respond(200, R"([{"latitude":1,"longitude":2,"speedMps":null},{"latitude":3,"longitude":4,"recordedAt":"x"}])")
-      .respond(404, R"([{"latitude":9,"longitude":9}])")
+      .respond(200, "[]")
+      .respond(404, R"({"error":"That person isn't in your household."})")
+      .respond(500, R"([{"latitude":9,"longitude":9}])")
       .respond(200, "{}");
   EXPECT_EQ(runMain(service.memberHistory("u 1/2")), (std::vector<TrailPoint>{TrailPoint(1, 2), TrailPoint(3, 4)}));
   EXPECT_EQ(request(0).url, url("/household/members/u%201%2F2/history"));
+  // A member who has not moved has an empty trail; a trail that could not be read is no such trail.
   EXPECT_TRUE(runMain(service.memberHistory("u1")).empty());
+  EXPECT_EQ(refusal(service.memberHistory("u1")), "That person isn't in your household.");
+  EXPECT_EQ(refusal(service.memberHistory("u1")), "Couldn't load the trail (500).");
   EXPECT_THROW(runMain(service.memberHistory("u1")), JsonError);
 }
 
