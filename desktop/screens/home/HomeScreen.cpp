@@ -21,6 +21,7 @@
 #include "desktop/screens/shared/SectionLabel.h"
 #include "desktop/screens/shared/Text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -308,6 +309,7 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
   accountButton_->setInitial(viewModel.email.empty() ? QString("?")
                                                      : TamselAvatar::firstCharacter(text(viewModel.email)).toUpper());
   const bool tryAgainHadKeyboard = mapFailure_.failing() && mapFailure_.tryAgainButton()->hasFocus();
+  const bool keyboardOnMapSlot = mapSlotHasKeyboard();
   placeRows(rowsFor(viewModel));
   // The locations came back while Try again held the keyboard: the map takes it in its place at
   // once, so the renders that follow in the same turn find it there and leave it.
@@ -316,8 +318,20 @@ void HomeScreen::render(const HomeViewModel& viewModel) {
   }
   // The card is in the column already: the words are said, and the keyboard moved, on what is shown.
   if (viewModel.locationPermission == LocationPermissionState::GRANTED) {
-    mapFailure_.render(viewModel.mapLoadFailure, viewModel.mapLoadFailureTold, [](bool /*failing*/) {});
+    // Home is in use when the locations fail: Try again takes the keyboard only from the map, or
+    // when no other control of the page holds it.
+    const auto keyboard = keyboardOnMapSlot ? LoadFailureView::Keyboard::take : LoadFailureView::Keyboard::leave;
+    mapFailure_.render(
+        viewModel.mapLoadFailure, viewModel.mapLoadFailureTold, [](bool /*failing*/) {}, keyboard);
   }
+}
+
+bool HomeScreen::mapSlotHasKeyboard() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || focused == this || !isAncestorOf(focused)) return true;
+  if (mapView_ != nullptr && (focused == mapView_ || mapView_->isAncestorOf(focused))) return true;
+  QWidget* card = mapFailure_.view();
+  return focused == card || card->isAncestorOf(focused);
 }
 
 std::vector<TamselFocusKeeping::Row> HomeScreen::rowsFor(const HomeViewModel& viewModel) {

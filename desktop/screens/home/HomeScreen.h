@@ -55,6 +55,8 @@ class HomeScreen final : public QWidget {
   QWidget* mapSection(const HomeViewModel& viewModel);
   FamilyMapView* familyMap();
   QWidget* mapFailureCard();
+  // Whether the keyboard is on the map or its failure card, or on no other control of the page.
+  bool mapSlotHasKeyboard();
   // Whether the card asking for location access holds the keyboard, or held it when the question
   // it opened came over the window.
   bool permissionHadKeyboard() const;

@@ -44,7 +44,7 @@ TamselButton* LoadFailureView::tryAgainButton() {
 }
 
 LoadFailureView::Change LoadFailureView::render(const std::optional<std::string>& failure, std::int32_t told,
-                                                const std::function<void(bool failing)>& swap) {
+                                                const std::function<void(bool failing)>& swap, Keyboard keyboard) {
   const bool wasFailing = failing();
   const bool toldAgain = told != told_;
   failure_ = failure;
@@ -52,7 +52,7 @@ LoadFailureView::Change LoadFailureView::render(const std::optional<std::string>
   const bool nowFailing = failing();
   if (nowFailing != wasFailing) swap(nowFailing);
   if (nowFailing) {
-    if (toldAgain || !wasFailing) sayAgain();
+    if (toldAgain || !wasFailing) sayAgain(keyboard);
     return wasFailing ? Change::none : Change::began;
   }
   if (!wasFailing) return Change::none;
@@ -60,10 +60,10 @@ LoadFailureView::Change LoadFailureView::render(const std::optional<std::string>
   return Change::ended;
 }
 
-void LoadFailureView::sayAgain() {
+void LoadFailureView::sayAgain(Keyboard keyboard) {
   if (!failure_) return;
   block()->say(QString::fromStdString(*failure_));
-  if (view()->isVisible()) button_->setFocus(Qt::OtherFocusReason);
+  if (keyboard == Keyboard::take && view()->isVisible()) button_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace pelmora

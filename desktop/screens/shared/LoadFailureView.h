@@ -32,13 +32,18 @@ class LoadFailureView final {
   // What the last render brought about, for the page to show or hide its content.
   enum class Change { none, began, ended };
 
+  // Whether telling the reason moves the keyboard to "Try again". A page that opens on the failure
+  // gives it always; a page already in use gives it only when the keyboard was on what the card
+  // replaced, so a late failure never pulls it off another control.
+  enum class Keyboard { take, leave };
+
   // Takes the view model's reason and its count. On a change `swap(failing)` shows the card or the
   // content first, so the words are said, and the keyboard moved, on what is shown.
   Change render(const std::optional<std::string>& failure, std::int32_t told,
-                const std::function<void(bool failing)>& swap);
+                const std::function<void(bool failing)>& swap, Keyboard keyboard = Keyboard::take);
   bool failing() const { return failure_.has_value(); }
-  // Says the reason again, with the keyboard on "Try again".
-  void sayAgain();
+  // Says the reason again, with the keyboard on "Try again" unless told to leave it.
+  void sayAgain(Keyboard keyboard = Keyboard::take);
 
   // The card, made on first use and owned here; hidden until a failure.
   TamselCard* view();

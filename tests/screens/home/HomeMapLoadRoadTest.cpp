@@ -7,6 +7,7 @@
 #include "tests/screens/ScreenTree.h"
 #include "tests/support/ListeningReader.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTime>
 
@@ -19,8 +20,21 @@
 namespace pelmora::testing {
 namespace {
 
-enum class Next { serviceBack, stillAway };
-void PrintTo(Next next, std::ostream* out) { *out << (next == Next::serviceBack ? "ServiceBack" : "StillAway"); }
+// stillAwayFromElsewhere: the keyboard has moved on in the page, and Try again is pressed through
+// the reader's action, which moves no keyboard; the failure told again leaves it where it is.
+enum class Next { serviceBack, stillAway, stillAwayFromElsewhere };
+const char* nameOf(Next next) {
+  switch (next) {
+    case Next::serviceBack:
+      return "ServiceBack";
+    case Next::stillAway:
+      return "StillAway";
+    case Next::stillAwayFromElsewhere:
+      return "StillAwayFromElsewhere";
+  }
+  return "";
+}
+void PrintTo(Next next, std::ostream* out) { *out << nameOf(next); }
 
 const QString kNotLoaded = QStringLiteral("Your family's locations couldn't be loaded.");
 
@@ -59,7 +73,18 @@ TEST_P(HomeMapLoadRoadTest, TellsTheFailureAndTryAgainDoesWhatTheServiceAllows) 
   EXPECT_EQ(timesSaid(reader), 1);
   tree.window.save("home-map-not-loaded");
 
-  tree.window.key(Qt::Key_Return);
+  std::string keyboardOn = "home.map.tryAgain";
+  if (GetParam() == Next::stillAwayFromElsewhere) {
+    tree.window.key(Qt::Key_Tab);
+    keyboardOn = tree.focusedName();
+    ASSERT_NE(keyboardOn, "home.map.tryAgain");
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(tryAgain);
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->actionInterface(), nullptr);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  } else {
+    tree.window.key(Qt::Key_Return);
+  }
   if (serviceBack) {
     ASSERT_TRUE(pumpEventsUntil([&] {
       auto* map = tree.window.findVisible<FamilyMapView>("home.map");
@@ -72,15 +97,14 @@ TEST_P(HomeMapLoadRoadTest, TellsTheFailureAndTryAgainDoesWhatTheServiceAllows) 
   } else {
     ASSERT_TRUE(pumpEventsUntil([&] { return timesSaid(reader) == 2; })) << "said again";
     EXPECT_NE(tree.window.findVisible("home.map.notLoaded"), nullptr);
-    EXPECT_EQ(tree.focusedName(), "home.map.tryAgain");
+    EXPECT_EQ(tree.focusedName(), keyboardOn) << "the keyboard stays where the member had it";
   }
   EXPECT_GE(tree.requestCount("GET /household/locations"), 2U) << "Try again read them again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, HomeMapLoadRoadTest, ::testing::Values(Next::serviceBack, Next::stillAway),
-                         [](const auto& info) {
-                           return info.param == Next::serviceBack ? "ServiceBack" : "StillAway";
-                         });
+INSTANTIATE_TEST_SUITE_P(Steps, HomeMapLoadRoadTest,
+                         ::testing::Values(Next::serviceBack, Next::stillAway, Next::stillAwayFromElsewhere),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace
 }  // namespace pelmora::testing
