@@ -1,9 +1,13 @@
 #include "desktop/kit/DateTimeAccessible.h"
 
+#include "desktop/kit/TamselAccessible.h"
 #include "desktop/kit/TamselDateTimeField.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPointer>
+
+#include <tuple>
 
 namespace pelmora {
 
@@ -34,13 +38,54 @@ QVariant DateTimeAccessible::maximumValue() const { return secondsOf(field()->ma
 
 int DateTimeAccessible::cursorPosition() const { return edit() != nullptr ? edit()->cursorPosition() : 0; }
 
-int DateTimeAccessible::selectionCount() const { return edit() != nullptr && edit()->hasSelectedText() ? 1 : 0; }
+int DateTimeAccessible::selectionCount() const {
+  if (holdsChoice()) {
+    releaseChoiceSoon();
+    return 0;
+  }
+  return chosen().first >= 0 ? 1 : 0;
+}
 
 void DateTimeAccessible::selection(int index, int* start, int* end) const {
   *start = *end = 0;
   if (index != 0 || selectionCount() == 0) return;
-  *start = edit()->selectionStart();
-  *end = *start + static_cast<int>(edit()->selectedText().size());
+  std::tie(*start, *end) = chosen();
+}
+
+std::pair<int, int> DateTimeAccessible::chosen() const {
+  if (edit() == nullptr || !edit()->hasSelectedText()) return {-1, -1};
+  const int start = edit()->selectionStart();
+  return {start, start + static_cast<int>(edit()->selectedText().size())};
+}
+
+bool DateTimeAccessible::holdsChoice() const {
+  return heldStart_ >= 0 && field()->hasFocus() && chosen() == std::pair(heldStart_, heldEnd_);
+}
+
+void DateTimeAccessible::holdEntryChoice(QDateTimeEdit* field) {
+  auto* face = dynamic_cast<DateTimeAccessible*>(QAccessible::queryAccessibleInterface(field));
+  if (face == nullptr) return;
+  std::tie(face->heldStart_, face->heldEnd_) = face->chosen();
+}
+
+// Told on the next turn, after the reader's read has been answered.
+void DateTimeAccessible::releaseChoiceSoon() const {
+  if (releasing_) return;
+  releasing_ = true;
+  QMetaObject::invokeMethod(
+      field(),
+      [held = QPointer<QDateTimeEdit>(field())] {
+        auto* face = dynamic_cast<DateTimeAccessible*>(QAccessible::queryAccessibleInterface(held.data()));
+        if (face != nullptr) face->releaseChoice();
+      },
+      Qt::QueuedConnection);
+}
+
+void DateTimeAccessible::releaseChoice() {
+  releasing_ = false;
+  const bool held = holdsChoice();
+  heldStart_ = heldEnd_ = -1;
+  if (held) TamselAccessible::announceTextSelection(field(), chosen().first, chosen().second);
 }
 
 QString DateTimeAccessible::attributes(int /*offset*/, int* start, int* end) const {

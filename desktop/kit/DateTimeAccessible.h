@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 class QDateTimeEdit;
 class QLineEdit;
 
@@ -45,10 +47,27 @@ class DateTimeAccessible final : public QAccessibleWidget,
   // Installed once, for every TamselDateTimeField.
   static QAccessibleInterface* factory(const QString& className, QObject* object);
 
+  // The text the field chose as the keyboard came in is shown to a reader as chosen only once the
+  // reader has read the field's choice, and it is then told of it as a change. A reader notes what
+  // is chosen as it takes the field and speaks a spin button's choice only when it changes after
+  // that; told together with the focus, the choice was already there when the reader noted it, so
+  // it was never heard.
+  static void holdEntryChoice(QDateTimeEdit* field);
+
  private:
   QDateTimeEdit* field() const;
   const QLineEdit* edit() const;
   QString shown() const;
+  // What the line edit has chosen now, as [start, end); start -1 for nothing.
+  std::pair<int, int> chosen() const;
+  // While the field holds the keyboard and the entry choice is still as it was made.
+  bool holdsChoice() const;
+  void releaseChoiceSoon() const;
+  void releaseChoice();
+
+  int heldStart_ = -1;
+  int heldEnd_ = -1;
+  mutable bool releasing_ = false;
 };
 
 }  // namespace pelmora

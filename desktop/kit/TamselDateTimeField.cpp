@@ -502,7 +502,7 @@ void TamselDateTimeField::chooseOnEntry() {
   } else {
     lineEdit()->setSelection(length, -length);
   }
-  tellSelection();
+  DateTimeAccessible::holdEntryChoice(this);
 }
 
 void TamselDateTimeField::focusOutEvent(QFocusEvent* event) {

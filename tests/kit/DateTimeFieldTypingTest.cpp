@@ -381,12 +381,8 @@ TEST(DateTimeFieldEntry, EveryWayBackAfterARefusalReadsAWholeDateTypedThere) {
           QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         ASSERT_EQ(edit->selectedText(), edit->text()) << "not the whole text chosen";
-        EXPECT_GE(reader.count(QAccessible::TextSelectionChanged, row.field()), 1) << "nothing told of the choice";
-        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(row.field())->textInterface();
-        int start = -1;
-        int end = -1;
-        text->selection(0, &start, &end);
-        EXPECT_EQ(text->text(start, end), QStringLiteral("Feb 30")) << "a reader is told of another choice";
+        EXPECT_EQ(testing::choiceToldAfterNoting(reader, row.field()), QStringLiteral("Feb 30"))
+            << "a reader that notes the field as it takes it is told of no choice, or of another";
       }
       row.type(QString::fromLatin1(typed.text));
       row.key(Qt::Key_Tab);

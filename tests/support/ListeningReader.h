@@ -3,8 +3,11 @@
 #include "desktop/kit/TamselAccessible.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -70,5 +73,24 @@ class ListeningReader {
     return events;
   }
 };
+
+// As a screen reader takes a field that holds the keyboard: it notes what is chosen there first,
+// then speaks a choice only as a change it is told of after that. Returns what is chosen when it
+// is told of a change; empty when it is told of none.
+inline QString choiceToldAfterNoting(const ListeningReader& reader, QWidget* field) {
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(field)->textInterface();
+  if (text == nullptr) return {};
+  const int told = reader.count(QAccessible::TextSelectionChanged, field);
+  text->selectionCount();
+  QDeadlineTimer deadline(5000);
+  while (reader.count(QAccessible::TextSelectionChanged, field) == told && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  if (reader.count(QAccessible::TextSelectionChanged, field) == told) return {};
+  int start = -1;
+  int end = -1;
+  text->selection(0, &start, &end);
+  return text->text(start, end);
+}
 
 }  // namespace pelmora::testing

@@ -23,12 +23,18 @@ EditCalendarEventViewHolder::EditCalendarEventViewHolder()
 EditCalendarEventViewHolder::~EditCalendarEventViewHolder() { releaseLater(confirmation_.data()); }
 
 void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEventViewModel& viewModel) {
-  EventFields* inputs = fields();
-  shownTitle_.apply(inputs->title()->input()->field(), viewModel.title);
-  shownNotes_.apply(inputs->notes()->input()->field(), viewModel.notes);
-  inputs->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
-  error_.render(viewModel.errorMessage);
+  // The fields take the event only while it is loaded, once shown and with the keyboard in the
+  // title. A screen reader that hears the title's text change once the field holds the keyboard
+  // (it hears late) takes the field as its place without a word and passes over the focus, so the
+  // field's name went unsaid when the text went in while the failure was still shown.
   renderLoadFailure(viewModel);
+  if (!loadFailure_.failing()) {
+    EventFields* inputs = fields();
+    shownTitle_.apply(inputs->title()->input()->field(), viewModel.title);
+    shownNotes_.apply(inputs->notes()->input()->field(), viewModel.notes);
+    inputs->show(viewModel.year, viewModel.month, viewModel.day, viewModel.hour, viewModel.minute, viewModel.allDay);
+  }
+  error_.render(viewModel.errorMessage);
   if (viewModel.showDeleteConfirmation && deleteArmed_) {
     deleteArmed_ = false;
     confirmDelete();
@@ -38,16 +44,16 @@ void EditCalendarEventViewHolder::renderEditCalendarEvent(const EditCalendarEven
 void EditCalendarEventViewHolder::renderLoadFailure(const EditCalendarEventViewModel& viewModel) {
   // Built first, so that what is shown again is shown inside the form, never as a window.
   form();
-  const LoadFailureView::Change change =
-      loadFailure_.render(viewModel.loadFailure, viewModel.loadFailureTold, [this](bool failing) {
-        fields()->setVisible(!failing);
-        deleteButton()->setVisible(!failing);
-        loadFailure_.view()->setVisible(failing);
-      });
-  // The button that held the keyboard is gone: the keyboard goes to the event's first field.
-  if (change == LoadFailureView::Change::ended && form_.peek()->isVisible()) {
-    fields()->title()->input()->field()->setFocus(Qt::OtherFocusReason);
-  }
+  loadFailure_.render(viewModel.loadFailure, viewModel.loadFailureTold, [this](bool failing) {
+    fields()->setVisible(!failing);
+    deleteButton()->setVisible(!failing);
+    // "Try again", which held the keyboard, goes: the keyboard goes to the event's first field
+    // first, so it never passes through the page on its way there.
+    if (!failing && form_.peek()->isVisible()) {
+      fields()->title()->input()->field()->setFocus(Qt::OtherFocusReason);
+    }
+    loadFailure_.view()->setVisible(failing);
+  });
 }
 
 TamselButton* EditCalendarEventViewHolder::deleteButton() {

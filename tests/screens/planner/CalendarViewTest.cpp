@@ -260,7 +260,9 @@ TEST(EventForms, TheDeleteConfirmationOpensOncePerClick) {
 
 // An event that could not be loaded shows no fields: the page says so, announced, and "Try again"
 // holds the keyboard, so Return presses it. Save sends nothing and says it again. Once the event
-// is back, its fields show and the keyboard goes to the title.
+// is back, its fields show and the keyboard goes to the title before the event's text goes in (a
+// reader that hears a text change in a field that holds the keyboard by the time it hears it takes
+// the field without saying its name).
 TEST(EventForms, AFailedLoadIsToldWithTryAgainAndNoFields) {
   auto edit = std::make_shared<EditCalendarEventViewHolder>();
   auto delegate = std::make_shared<EchoingEditDelegate>();
@@ -295,9 +297,16 @@ TEST(EventForms, AFailedLoadIsToldWithTryAgainAndNoFields) {
   EXPECT_TRUE(take(delegate->calls).empty()) << "nothing is saved from an event never read";
   EXPECT_EQ(reader.spoken(), std::vector<QString>{QString::fromStdString(notLoaded)}) << "Save says it again";
 
+  QLineEdit* title = edit->fields()->title()->input()->field();
+  std::vector<bool> heldWhenFilled;
+  QObject::connect(title, &QLineEdit::textChanged, title, [&] { heldWhenFilled.push_back(title->hasFocus()); });
+  delegate->echo();
+  pumpEvents();
+  EXPECT_EQ(heldWhenFilled, std::vector<bool>{}) << "a render while nothing is loaded fills nothing";
   delegate->model.loadFailure = std::nullopt;
   delegate->echo();
   pumpEvents();
+  EXPECT_EQ(heldWhenFilled, std::vector<bool>{true}) << "the title holds the keyboard before its text goes in";
   EXPECT_FALSE(line->isVisible());
   EXPECT_FALSE(edit->loadFailure().tryAgainButton()->isVisible());
   EXPECT_TRUE(edit->fields()->isVisible());

@@ -99,13 +99,8 @@ TEST_P(DateCorrectionRoadTest, KeepsTheDateMeantOrNothingAndSaysWhy) {
   auto* edit = field->findChild<QLineEdit*>();
   ASSERT_TRUE(pumpEventsUntil([&] { return edit->selectedText() == edit->text(); }))
       << "chosen: \"" << edit->selectedText().toStdString() << "\" of \"" << edit->text().toStdString() << '"';
-  EXPECT_GE(reader.count(QAccessible::TextSelectionChanged, field), 1) << "a reader heard nothing of what is chosen";
-  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(field)->textInterface();
-  ASSERT_NE(text, nullptr);
-  int start = -1;
-  int end = -1;
-  text->selection(0, &start, &end);
-  EXPECT_EQ(text->text(start, end), edit->text()) << "a reader is told another part is chosen";
+  EXPECT_EQ(choiceToldAfterNoting(reader, field), edit->text())
+      << "a reader that notes the field as it takes it is told of no choice, or of another part";
 
   std::optional<std::string> meant;
   switch (row.next) {
