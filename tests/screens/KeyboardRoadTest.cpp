@@ -162,6 +162,24 @@ TEST_F(KeyboardRoadTest, CtrlAndADigitOpenTheTabAndTheKeyboardLandsOnIt) {
   EXPECT_TRUE(pumpEventsUntil([&] { return tree.contentName() == "calendar"; })) << "right after a household change";
 }
 
+// A screen reader holds each key press back until it has heard it, so the window's shortcut for
+// Ctrl+1 comes before the press itself: right after a page closed, the keyboard is still on the
+// tab chosen, not on the first control of its content.
+TEST_F(KeyboardRoadTest, CtrlAndADigitRightAfterAPageClosedLandOnTheTabWithTheKeyPressHeldBack) {
+  tree.window.key(Qt::Key_2, Qt::ControlModifier);
+  ASSERT_EQ(tabThrough(1), (std::vector<std::string>{"nav.plus"}));
+  tree.window.key(Qt::Key_Return);
+  ASSERT_EQ(pageTitle(), "New event");
+  tree.window.key(Qt::Key_Escape);
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.page() == nullptr && focusedName() == "nav.plus"; }));
+
+  // The window system's shortcut step alone (QTest's own entry to it), the key press not yet sent.
+  ASSERT_TRUE(qt_sendShortcutOverrideEvent(tree.window.widget()->windowHandle(), 0, Qt::Key_1, Qt::ControlModifier));
+  ASSERT_TRUE(pumpEventsUntil([&] { return tree.contentName() == "home"; }));
+  pumpEvents();
+  EXPECT_EQ(focusedName(), "tab.home");
+}
+
 TEST_F(KeyboardRoadTest, ReturnSavesANewItemAndTheKeyboardGoesBackToThePlus) {
   tree.window.key(Qt::Key_3, Qt::ControlModifier);
   tabThrough(1);

@@ -186,6 +186,10 @@ void FocusReturn::focusChanged(QWidget* now) {
 bool FocusReturn::eventFilter(QObject* watched, QEvent* event) {
   if (!isPending()) return QObject::eventFilter(watched, event);
   switch (event->type()) {
+    // A key the window takes as a shortcut (Ctrl and a digit) is asked about first: with a screen
+    // reader, which holds each key press back until it has heard it, the shortcut has done its
+    // work before the press arrives, and a return still pending would take the keyboard from it.
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
       cancelPending();
