@@ -12,8 +12,6 @@ constexpr const char* kAside = "pelmora.releasedViews";
 // control in it that it spoke last.
 constexpr int kReleaseGraceMs = 2000;
 
-bool isReleased(const QWidget* view) { return view->property(kReleased).toBool(); }
-
 bool isAsideCorner(const QWidget* view) { return view->objectName() == QLatin1String(kAside); }
 
 // The window's hidden corner, made on first use.
@@ -68,6 +66,8 @@ void releaseLater(QWidget* view) {
   // Should the program end within the wait, the view goes with its window.
   QTimer::singleShot(kReleaseGraceMs, view, [view] { view->deleteLater(); });
 }
+
+bool isReleased(const QWidget* view) { return view->property(kReleased).toBool(); }
 
 bool isInUse(const QWidget* view, const QWidget* root) {
   for (const QWidget* up = view; up != nullptr && up != root; up = up->parentWidget()) {

@@ -22,6 +22,9 @@ namespace pelmora {
 void removeFromSuperview(QWidget* view);
 void releaseLater(QWidget* view);
 
+// Whether `view` was released: it goes by itself, and whoever held it holds it no more.
+bool isReleased(const QWidget* view);
+
 // Whether `view` is still where it was placed under `root`: neither it nor anything up to `root` was
 // set aside or released.
 bool isInUse(const QWidget* view, const QWidget* root);

@@ -71,8 +71,9 @@ class ScreenWindow {
     installTabShortcuts(window_.get());
   }
   ~ScreenWindow() {
-    // A holder's view belongs to its holder, which may outlive the window.
-    if (view_ && !ownsView_) view_->setParent(nullptr);
+    // A holder's view belongs to its holder, which may outlive the window. One its holder already
+    // released waits, parented, for a timer that a test ends before: it goes with the window.
+    if (view_ && !ownsView_ && !isReleased(view_)) view_->setParent(nullptr);
     window_.reset();
     pumpEvents(1);
   }
