@@ -330,6 +330,8 @@ bool HomeScreen::mapSlotHasKeyboard() {
   QWidget* focused = QApplication::focusWidget();
   if (focused == nullptr || focused == this || !isAncestorOf(focused)) return true;
   if (mapView_ != nullptr && (focused == mapView_ || mapView_->isAncestorOf(focused))) return true;
+  // The card exists only once a failure made it: a render that never failed makes none.
+  if (!mapFailure_.failing()) return false;
   QWidget* card = mapFailure_.view();
   return focused == card || card->isAncestorOf(focused);
 }
